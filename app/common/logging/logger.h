@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+enum class ReportType { info, objectInfo, warning, viewError, error };
+
+enum class PrintWhen { onlyInDebug };
+
+// One report as handed to Logger::r.
+struct LogRecord {
+    QString message;
+    ReportType type = ReportType::info;
+    QString tag;
+    QString trace;
+    bool useDebugPrint = true;
+};
+
+// The one logging facade. Debug builds write to stderr; release builds drop everything.
+class Logger {
+public:
+    static PrintWhen printWhen;
+
+    static void e(const QString& message, const QString& tag = {}, const QString& trace = {},
+                  bool useDebugPrint = true);
+    static void e(const std::exception& error, const QString& tag = {}, const QString& trace = {},
+                  bool useDebugPrint = true);
+    static void e(const std::exception_ptr& error, const QString& tag = {},
+                  const QString& trace = {}, bool useDebugPrint = true);
+    static void w(const QString& message, const QString& tag = {}, const QString& trace = {});
+    static void i(const QString& message, const QString& tag = {}, const QString& trace = {});
+    static void o(const QString& tag, bool created = true);
+    // An uncaught error of the view toolkit (a Qt warning, critical or fatal message).
+    static void fe(const QString& error, const QString& trace = {});
+    static void r(const QString& message, ReportType type, const QString& tag,
+                  const QString& trace = {}, bool useDebugPrint = true);
+
+    // Text form of an exception, for messages and error states.
+    static QString describe(const std::exception_ptr& error);
+
+    // Test seams: capture reports instead of printing them, and pretend to be a
+    // debug or release build.
+    using Sink = std::function<void(const LogRecord&)>;
+    static void setSinkForTest(Sink sink);
+    static void setDebugBuildForTest(bool debug);
+    static void resetForTest();
+
+    static QString typeName(ReportType type);
+};

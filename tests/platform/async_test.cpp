@@ -1,0 +1,147 @@
+#include "platform/async.h"
+#include "platform/async_lock.h"
+#include "platform/single_thread_executor.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TooSlow : std::runtime_error {
+    TooSlow() : std::runtime_error("too slow") {}
+};
+
+struct ManualClockScope {
+    ManualClock clock;
+    ManualClockScope() { Clock::setInstanceForTest(&clock); }
+    ~ManualClockScope() { Clock::setInstanceForTest(nullptr); }
+};
+
+QCoro::Task<int> valueAfter(Completer<int> source) { co_return co_await source.future(); }
+
+TEST(WithTimeout, ThrowsTheCallersExceptionAndDropsTheLateResult) {
+    ManualClockScope scope;
+    Completer<int> source;
+    auto result = startFuture(withTimeout(valueAfter(source), Millis(15000), TooSlow{}));
+    scope.clock.advance(Millis(14999));
+    EXPECT_FALSE(result.isCompleted());
+    scope.clock.advance(Millis(1));
+    ASSERT_TRUE(result.isCompleted());
+    source.complete(7);  // the late result goes nowhere
+    EXPECT_THROW(awaitSync(toTask(result)), TooSlow);
+}
+
+TEST(WithTimeout, PassesTheResultOrErrorThatComesInTime) {
+    ManualClockScope scope;
+    Completer<int> source;
+    auto result = startFuture(withTimeout(valueAfter(source), Millis(100), TooSlow{}));
+    source.complete(42);
+    EXPECT_EQ(awaitSync(toTask(result)), 42);
+    EXPECT_EQ(scope.clock.pendingTimers(), 0);
+
+    auto failing = []() -> QCoro::Task<int> {
+        throw std::logic_error("bad");
+        co_return 0;
+    };
+    EXPECT_THROW(awaitSync(withTimeout(failing(), Millis(100), TooSlow{})), std::logic_error);
+}
+
+TEST(AwaitSync, RethrowsAndDetachLoggedLogs) {
+    auto failing = []() -> QCoro::Task<void> {
+        co_await Clock::instance().sleep(Millis(1));
+        throw std::runtime_error("late failure");
+    };
+    EXPECT_THROW(awaitSync(failing()), std::runtime_error);
+
+    std::vector<LogRecord> records;
+    Logger::setSinkForTest([&](const LogRecord& r) { records.push_back(r); });
+    Logger::setDebugBuildForTest(true);
+    detachLogged(failing(), u"Tester"_s);
+    awaitSync(Clock::instance().sleep(Millis(20)));
+    Logger::resetForTest();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].tag, u"Tester"_s);
+    EXPECT_EQ(records[0].message, u"late failure"_s);
+    EXPECT_EQ(records[0].type, ReportType::error);
+}
+
+TEST(AsyncLock, RunsWorkInArrivalOrderOneAtATime) {
+    ManualClockScope scope;
+    AsyncLock lock;
+    std::vector<QString> events;
+    auto job = [&](QString name, int ms) {
+        return lock.synchronized([&, name, ms]() -> QCoro::Task<int> {
+            events.push_back(name + u" start"_s);
+            co_await Clock::instance().sleep(Millis(ms));
+            events.push_back(name + u" end"_s);
+            co_return ms;
+        });
+    };
+    auto a = startFuture(job(u"a"_s, 30));
+    auto b = startFuture(job(u"b"_s, 10));
+    auto c = startFuture(job(u"c"_s, 20));
+    EXPECT_TRUE(lock.isLocked());
+    scope.clock.advance(Millis(100));
+    EXPECT_EQ(awaitSync(toTask(c)), 20);
+    EXPECT_EQ(events, (std::vector<QString>{u"a start"_s, u"a end"_s, u"b start"_s, u"b end"_s,
+                                            u"c start"_s, u"c end"_s}));
+    EXPECT_FALSE(lock.isLocked());
+}
+
+TEST(AsyncLock, AFailingJobReleasesTheLock) {
+    AsyncLock lock;
+    auto bad = lock.synchronized([]() -> QCoro::Task<void> {
+        throw std::runtime_error("x");
+        co_return;
+    });
+    EXPECT_THROW(awaitSync(std::move(bad)), std::runtime_error);
+    auto good = lock.synchronized([]() -> QCoro::Task<int> { co_return 1; });
+    EXPECT_EQ(awaitSync(std::move(good)), 1);
+}
+
+struct Counter {
+    std::vector<int> seen;
+    QThread* thread = nullptr;
+};
+
+TEST(SingleThreadExecutor, RunsJobsInOrderOffTheUiThread) {
+    SingleThreadExecutor<Counter> executor([] { return std::make_unique<Counter>(); }, u"db"_s);
+    std::vector<Future<int>> results;
+    for (int i = 0; i < 50; ++i) {
+        results.push_back(executor.post([i](Counter& c) {
+            c.seen.push_back(i);
+            c.thread = QThread::currentThread();
+            return int(c.seen.size());
+        }));
+    }
+    auto failing = executor.post([](Counter&) -> int { throw std::runtime_error("sql"); });
+    EXPECT_EQ(awaitSync(toTask(results.back())), 50);
+    EXPECT_THROW(awaitSync(toTask(failing)), std::runtime_error);
+    QThread* ui = QThread::currentThread();
+    auto check = awaitSync(executor.run([ui](Counter& c) {
+        bool ordered = std::is_sorted(c.seen.begin(), c.seen.end()) && c.seen.size() == 50;
+        return ordered && c.thread != ui ? 1 : 0;
+    }));
+    EXPECT_EQ(check, 1);
+    EXPECT_NE(executor.thread(), QThread::currentThread());
+}
+
+TEST(ManualClock, FiresDueTimersInTimeOrderAndRepeats) {
+    ManualClock clock;
+    std::vector<QString> fired;
+    auto a = clock.singleShot(Millis(300), [&] { fired.push_back(u"a"_s); });
+    auto b = clock.singleShot(Millis(100), [&] { fired.push_back(u"b"_s); });
+    auto tick = clock.createTimer();
+    tick->start(Millis(1000), [&] { fired.push_back(u"tick"_s); }, true);
+    clock.advance(Millis(2500));
+    EXPECT_EQ(fired, (std::vector<QString>{u"b"_s, u"a"_s, u"tick"_s, u"tick"_s}));
+    EXPECT_EQ(clock.now(), Millis(2500));
+    tick.reset();
+    clock.advance(Millis(1000));
+    EXPECT_EQ(fired.size(), 4u);
+}
+
+}  // namespace

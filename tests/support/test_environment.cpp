@@ -1,0 +1,48 @@
+#include "support/test_environment.h"
+
+#include "platform/standard_dirs.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QTemporaryDir* homeDir = nullptr;
+}
+
+void TestEnvironment::prepareProcess() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    setenv("LANG", "en_US.UTF-8", 1);
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    setenv("LANGUAGE", "en", 1);
+    // Left behind on purpose only when a test crashes; the OS cleans /tmp.
+    homeDir = new QTemporaryDir(QDir::tempPath() + u"/tavelune-test-XXXXXX"_s);
+    const QByteArray home = homeDir->path().toUtf8();
+    setenv("HOME", home.constData(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                             "XDG_RUNTIME_DIR"}) {
+        const QByteArray dir = home + "/" + QByteArray(name).toLower();
+        QDir().mkpath(QString::fromUtf8(dir));
+        setenv(name, dir.constData(), 1);
+    }
+    QFile::setPermissions(QString::fromUtf8(home + "/xdg_runtime_dir"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    std::atexit([] { delete homeDir; });
+}
+
+void TestEnvironment::afterApplication() {
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    StandardDirs::setRootForTest(homeDir->path() + u"/dirs"_s);
+}
+
+QString TestEnvironment::home() { return homeDir->path(); }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Sets up the process so that no test touches the real user's files or screen.
+class TestEnvironment {
+public:
+    // Before QApplication: offscreen platform, UTC, English locale, HOME and the XDG
+    // folders inside a fresh temporary folder.
+    static void prepareProcess();
+    // After QApplication: C numeric locale (libmpv needs it) and the standard
+    // directories seam pointed into the temporary folder.
+    static void afterApplication();
+    // The temporary folder that stands in for the user's home.
+    static QString home();
+};
