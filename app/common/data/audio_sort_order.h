@@ -1,0 +1,4 @@
+#pragma once
+
+// The order of a podcast's episodes.
+enum class AudioSortOrder { ascending, descending };

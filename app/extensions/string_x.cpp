@@ -1,0 +1,155 @@
+#include "extensions/string_x.h"
+
+#include "extensions/format_exception.h"
+
+#include <QStringList>
+
+#include <gumbo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+QString StringExtension::capitalized(const QString& text) {
+    if (text.isEmpty()) return text;
+    return text.left(1).toUpper() + text.mid(1).toLower();
+}
+
+QString StringExtension::everyWordCapitalized(const QString& text) {
+    QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
+    for (QString& p : pieces) p = capitalized(p);
+    return pieces.join(u' ');
+}
+
+QString StringExtension::camelToSentence(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (i == 0 && u >= u'a' && u <= u'z') {
+            out += QChar(u - u'a' + u'A');
+        } else if (u >= u'A' && u <= u'Z') {
+            out += u' ';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::pair<QString, std::optional<QString>> StringExtension::splitByDash(const QString& text) {
+    const QString separator = u" - "_s;
+    const QStringList pieces = text.split(separator, Qt::KeepEmptyParts);
+    if (pieces.size() < 2) return {pieces.value(0), std::nullopt};
+    if (pieces.size() == 3) return {pieces[0], pieces[1] + separator + pieces[2]};
+    return {pieces[0], pieces[1]};
+}
+
+namespace {
+
+// Iterative, so a deeply nested fragment from a feed cannot exhaust a worker's stack.
+void collectText(const GumboNode* root, std::string& out) {
+    std::vector<const GumboNode*> stack{root};
+    while (!stack.empty()) {
+        const GumboNode* node = stack.back();
+        stack.pop_back();
+        switch (node->type) {
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+            case GUMBO_NODE_CDATA:
+                out += node->v.text.text;
+                break;
+            case GUMBO_NODE_ELEMENT:
+            case GUMBO_NODE_TEMPLATE:
+            case GUMBO_NODE_DOCUMENT: {
+                const GumboVector& children = node->type == GUMBO_NODE_DOCUMENT
+                                                  ? node->v.document.children
+                                                  : node->v.element.children;
+                for (unsigned i = children.length; i > 0; --i) {
+                    stack.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+                }
+                break;
+            }
+            case GUMBO_NODE_COMMENT:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+QString NullableStringX::unEscapeHtml(const QString& html) {
+    if (html.isEmpty()) return html;
+    const QByteArray utf8 = html.toUtf8();
+    GumboOptions options = kGumboDefaultOptions;
+    // A fragment in a <div>: text is read as body content, not as the document's head.
+    options.fragment_context = GUMBO_TAG_DIV;
+    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    GumboOutput* output = gumbo_parse_with_options(&options, utf8.constData(),
+                                                   static_cast<size_t>(utf8.size()));
+    if (!output) return html;
+    std::string text;
+    collectText(output->root, text);
+    gumbo_destroy_output(&options, output);
+    return QString::fromStdString(text);
+}
+
+std::optional<QString> NullableStringX::unEscapeHtml(const std::optional<QString>& html) {
+    if (!html) return std::nullopt;
+    return unEscapeHtml(*html);
+}
+
+std::optional<std::chrono::microseconds> NullableStringX::parsedDuration(const QString& text) {
+    if (text == u"null") return std::nullopt;
+    const QStringList parts = text.split(u':');
+    bool ok = false;
+    const double seconds = parts.last().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds)) {
+        throw FormatException("Invalid duration: " + text.toStdString());
+    }
+    auto integer = [&text](const QString& piece) {
+        bool good = false;
+        const qint64 v = piece.toLongLong(&good);
+        if (!good) throw FormatException("Invalid duration: " + text.toStdString());
+        return v;
+    };
+    const qint64 minutes = parts.size() >= 2 ? integer(parts[parts.size() - 2]) : 0;
+    const qint64 hours = parts.size() >= 3 ? integer(parts[parts.size() - 3]) : 0;
+    // std::llround rounds halves away from zero.
+    const qint64 micros = hours * 3'600'000'000LL + minutes * 60'000'000LL +
+                          std::llround(seconds * 1'000'000.0);
+    return std::chrono::microseconds(micros);
+}
+
+QString NullableStringX::toDurationText(std::chrono::microseconds duration) {
+    qint64 us = duration.count();
+    const bool negative = us < 0;
+    if (negative) us = -us;
+    const qint64 hours = us / 3'600'000'000LL;
+    const qint64 minutes = (us / 60'000'000LL) % 60;
+    const qint64 seconds = (us / 1'000'000LL) % 60;
+    const qint64 fraction = us % 1'000'000LL;
+    return (negative ? u"-"_s : QString()) + QString::number(hours) + u':' +
+           QString::number(minutes).rightJustified(2, u'0') + u':' +
+           QString::number(seconds).rightJustified(2, u'0') + u'.' +
+           QString::number(fraction).rightJustified(6, u'0');
+}
+
+qint64 NullableStringX::extendedVersion(const QString& text) {
+    QString cleaned = text;
+    cleaned.remove(u'v');
+    const QStringList parts = cleaned.split(u'.');
+    if (parts.size() < 3) throw FormatException("Invalid version: " + text.toStdString());
+    qint64 numbers[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toLongLong(&ok);
+        if (!ok) throw FormatException("Invalid version: " + text.toStdString());
+    }
+    return numbers[0] * 100000 + numbers[1] * 1000 + numbers[2];
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+// Text operations. Pure and thread-safe.
+struct StringExtension {
+    // First UTF-16 unit upper-cased, the rest lower-cased ("ROCK" -> "Rock").
+    static QString capitalized(const QString& text);
+    // capitalized on every piece between single spaces; runs of spaces are kept.
+    static QString everyWordCapitalized(const QString& text);
+    // "podcastIndexApiKey" -> "Podcast Index Api Key"; a leading capital gets a leading space.
+    static QString camelToSentence(const QString& text);
+    // A stream title split at " - " into (artist, title). Without a separator the whole text
+    // is the first part and the second is absent; with exactly two separators everything
+    // after the first stays in the second part; with more, the second piece alone.
+    static std::pair<QString, std::optional<QString>> splitByDash(const QString& text);
+};
+
+// Operations on texts from outside (feeds, saved state, release names).
+struct NullableStringX {
+    // The text content of an HTML fragment: references decoded, elements removed, text
+    // nodes joined. Uses a full HTML5 parser; safe on worker threads. Absent stays absent.
+    static QString unEscapeHtml(const QString& html);
+    static std::optional<QString> unEscapeHtml(const std::optional<QString>& html);
+    // Reads "h:mm:ss.ffffff" (leading fields optional) as written by toDurationText; "null"
+    // gives absent. Throws FormatException on a piece that is no number.
+    static std::optional<std::chrono::microseconds> parsedDuration(const QString& text);
+    // The writer of that form: hours unpadded, two-digit minutes and seconds, six-digit
+    // fraction (0:03:07.250000).
+    static QString toDurationText(std::chrono::microseconds duration);
+    // "v1.2.3" -> 1 * 100000 + 2 * 1000 + 3. Throws FormatException on fewer than three
+    // numbers or a piece that is no integer.
+    static qint64 extendedVersion(const QString& text);
+};
