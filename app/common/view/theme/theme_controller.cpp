@@ -1,0 +1,68 @@
+#include "common/view/theme/theme_controller.h"
+
+#include "common/view/theme/app_style.h"
+#include "common/view/theme/text_theme.h"
+#include "common/view/theme/theme_palette.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+QPointer<ThemeController> installedController;
+}
+
+ThemeController::ThemeController(QObject* parent) : QObject(parent) { recompute(); }
+
+ThemeController::~ThemeController() = default;
+
+void ThemeController::setInputs(const ThemeInputs& inputs) {
+    if (inputs == inputs_) return;
+    inputs_ = inputs;
+    const ThemeData before = theme_;
+    recompute();
+    if (theme_ == before) return;
+    if (app_) applyTo(app_);
+    Q_EMIT themeChanged();
+}
+
+void ThemeController::recompute() {
+    const ThemeFamily family = ThemeSelection::family(inputs_);
+    const QRgb seed = ThemeSelection::seed(inputs_).rgba();
+    const bool dark = ThemeSelection::isDark(inputs_);
+    if (!cache_ || cache_->family != family || cache_->seed != seed)
+        cache_ = Cached{family, seed, nullptr, nullptr};
+    auto& slot = dark ? cache_->dark : cache_->light;
+    if (!slot) {
+        const QColor c = QColor::fromRgba(seed);
+        slot = std::make_shared<ThemeData>(dark ? ThemeSelection::darkTheme(family, c)
+                                                : ThemeSelection::lightTheme(family, c));
+    }
+    theme_ = *slot;
+}
+
+void ThemeController::applyTo(QApplication* app) {
+    if (!app) return;
+    if (!qobject_cast<AppStyle*>(app->style())) app->setStyle(new AppStyle);
+    app->setFont(applicationFont());
+    app->setPalette(ThemePalette::palette(theme_));
+    const QString sheet = ThemePalette::styleSheet(theme_);
+    if (sheet != appliedStyleSheet_) {
+        appliedStyleSheet_ = sheet;
+        app->setStyleSheet(sheet);
+    }
+}
+
+const ThemeData& ThemeController::current() {
+    if (installedController) return installedController->theme_;
+    static const ThemeData fallback = ThemeSelection::theme(ThemeInputs{});
+    return fallback;
+}
+
+ThemeController* ThemeController::installed() { return installedController.data(); }
+
+void ThemeController::install(QApplication* app) {
+    installedController = this;
+    app_ = app;
+    applyTo(app);
+    Q_EMIT themeChanged();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/view/theme/theme_data.h"
+#include "common/view/theme/theme_selection.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QApplication;
+
+// Holds the theme the application shows and restyles the running application in place when
+// an input changes: a new palette always, the style sheet only when its text changed. Custom
+// painted widgets read `current()` and repaint on QEvent::PaletteChange.
+class ThemeController : public QObject {
+    Q_OBJECT
+public:
+    explicit ThemeController(QObject* parent = nullptr);
+    ~ThemeController() override;
+
+    const ThemeInputs& inputs() const { return inputs_; }
+    const ThemeData& theme() const { return theme_; }
+
+    void setInputs(const ThemeInputs& inputs);
+    // Applies the current theme to the application (palette, style sheet, style).
+    void applyTo(QApplication* app);
+
+    // The theme of the controller that is installed, else the default light theme.
+    static const ThemeData& current();
+    static ThemeController* installed();
+    // Makes this controller the one `current()` reads and the application shows.
+    void install(QApplication* app);
+
+Q_SIGNALS:
+    void themeChanged();
+
+private:
+    void recompute();
+
+    ThemeInputs inputs_;
+    ThemeData theme_;
+    QString appliedStyleSheet_;
+    QApplication* app_ = nullptr;
+    // The last seed's two themes: the mode can flip without regenerating them.
+    struct Cached {
+        ThemeFamily family;
+        QRgb seed;
+        std::shared_ptr<ThemeData> light, dark;
+    };
+    std::optional<Cached> cache_;
+};
