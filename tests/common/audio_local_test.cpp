@@ -1,0 +1,225 @@
+#include "common/data/audio.h"
+#include "common/data/audio_creation_exception.h"
+#include "common/data/tag_reader.h"
+#include "support/audio_fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the callbacks saw, from whichever thread they ran on.
+struct Calls {
+    QMutex mutex;
+    QStringList errors;
+    QStringList parseErrors;
+    bool offMainThread = true;
+
+    AudioLocalOptions options(bool getImage) {
+        AudioLocalOptions o;
+        o.getImage = getImage;
+        o.onError = [this](const QString& p) { note(errors, p); };
+        o.onParseError = [this](const QString& p) { note(parseErrors, p); };
+        return o;
+    }
+    void note(QStringList& list, const QString& path) {
+        QMutexLocker lock(&mutex);
+        list.append(path);
+        offMainThread = offMainThread && QThread::currentThread() != qApp->thread();
+    }
+};
+
+Audio readOnWorker(const QString& path, Calls& calls, bool getImage = true) {
+    return Audio::localAsync(path, calls.options(getImage)).result();
+}
+
+FixtureTags fullTags() {
+    FixtureTags t;
+    t.title = u"Song \u00E9"_s;
+    t.artist = u"Artist"_s;
+    t.album = u"Album"_s;
+    t.albumArtist = u"Someone Else"_s;
+    t.genre = u"rock and roll"_s;
+    t.year = 1999;
+    t.trackNumber = 3;
+    t.trackTotal = 12;
+    t.discNumber = 1;
+    t.discTotal = 2;
+    t.lyrics = u"la la"_s;
+    // The first picture has no bytes: the record takes the second, with its own type.
+    t.pictures = {FixturePicture{QByteArray(), u"image/png"_s, 3, {}}, AudioFixtures::jpegCover()};
+    return t;
+}
+
+class AudioLocalFormats : public ::testing::TestWithParam<FixtureFormat> {};
+
+TEST_P(AudioLocalFormats, ReadsEveryMappedFieldOnAWorker) {
+    QTemporaryDir dir;
+    const FixtureFormat format = GetParam();
+    const QString path = AudioFixtures::write(dir.path(), u"song"_s, format, fullTags());
+    Calls calls;
+    const Audio a = readOnWorker(path, calls);
+
+    EXPECT_TRUE(calls.errors.isEmpty());
+    EXPECT_TRUE(calls.parseErrors.isEmpty());
+    EXPECT_EQ(a.audioType(), AudioType::local);
+    EXPECT_EQ(a.path(), path);
+    EXPECT_EQ(a.title(), u"Song \u00E9"_s);
+    EXPECT_EQ(a.artist(), u"Artist"_s);
+    EXPECT_EQ(a.albumArtist(), u"Artist"_s);  // the tags' album artist is not used
+    EXPECT_EQ(a.album(), u"Album"_s);
+    EXPECT_EQ(a.genre(), u"Rock And Roll"_s);
+    EXPECT_EQ(a.year(), 1999);
+    EXPECT_EQ(a.trackNumber(), 3);
+    EXPECT_FALSE(a.trackTotal());
+    ASSERT_TRUE(a.durationMs());
+    EXPECT_NEAR(*a.durationMs(), 1000.0, 120.0);
+    EXPECT_EQ(*a.durationMs(), std::trunc(*a.durationMs()));
+    EXPECT_EQ(a.discNumber(), 1);
+    EXPECT_EQ(a.discTotal(), 2);
+    EXPECT_EQ(a.lyrics(), u"la la"_s);
+    ASSERT_TRUE(a.pictureData());
+    EXPECT_EQ(*a.pictureData(), AudioFixtures::jpegCover().data);
+    EXPECT_EQ(a.pictureMimeType(), u"image/jpeg"_s);
+    EXPECT_FALSE(a.fileSize());
+}
+
+TEST_P(AudioLocalFormats, MissingValuesStayAbsentAndPicturesAreReadOnlyWhenAsked) {
+    QTemporaryDir dir;
+    FixtureTags t;
+    t.title = u""_s;
+    t.pictures = {AudioFixtures::pngCover()};
+    const QString path = AudioFixtures::write(dir.path(), u"bare"_s, GetParam(), t);
+    Calls calls;
+    const Audio a = readOnWorker(path, calls, false);
+    EXPECT_EQ(a.title(), u"bare"_s + AudioFixtures::extension(GetParam()));
+    for (const auto& text : {a.artist(), a.album(), a.albumArtist(), a.genre(), a.lyrics()}) {
+        EXPECT_FALSE(text) << text->toStdString();
+    }
+    for (const auto& n : {a.year(), a.trackNumber(), a.discNumber(), a.discTotal()}) {
+        EXPECT_FALSE(n);
+    }
+    EXPECT_FALSE(a.pictureData());
+    EXPECT_FALSE(a.pictureMimeType());
+    const Audio withImage = readOnWorker(path, calls, true);
+    EXPECT_EQ(withImage.pictureData(), AudioFixtures::pngCover().data);
+    EXPECT_EQ(withImage.pictureMimeType(), u"image/png"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AudioLocalFormats, ::testing::ValuesIn(AudioFixtures::allFormats()),
+                         [](const auto& info) { return AudioFixtures::name(info.param).toStdString(); });
+
+TEST(AudioLocal, RawNumericGenresUseTheGenreList) {
+    QTemporaryDir dir;
+    struct Row {
+        FixtureFormat format;
+        QString raw;
+        std::optional<QString> expected;
+    };
+    // Vorbis comments hand the raw text over; an ID3v2 number goes through the same list.
+    for (const Row& r : {Row{FixtureFormat::flac, u"(17)"_s, u"Rock"_s},
+                         Row{FixtureFormat::flac, u"(01)"_s, u"Classic Rock"_s},
+                         Row{FixtureFormat::ogg, u"(1)"_s, std::nullopt},
+                         Row{FixtureFormat::ogg, u"(17)Rock"_s, u"(17)rock"_s},
+                         Row{FixtureFormat::mp3, u"(17)"_s, u"Rock"_s},
+                         Row{FixtureFormat::mp3, u"14"_s, u"Rhythm And Blues"_s},
+                         Row{FixtureFormat::mp3, u"synthwave"_s, u"Synthwave"_s}}) {
+        FixtureTags t;
+        t.extraProperties[u"GENRE"_s] = {r.raw};
+        const QString path = AudioFixtures::write(dir.path(), u"g"_s, r.format, t);
+        EXPECT_EQ(Audio::local(path).genre(), r.expected) << r.raw.toStdString();
+    }
+}
+
+TEST(AudioLocal, UnparseableFilesGiveUnknownTagsThroughTheParseFailurePath) {
+    QTemporaryDir dir;
+    const QString emptyFlac = AudioFixtures::writeEmpty(dir.path(), u"broken.flac"_s);
+    const QString webm = dir.filePath(u"clip.webm"_s);
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                               u"sine=frequency=440:duration=0.3"_s, u"-c:a"_s, u"libopus"_s,
+                               u"-y"_s, webm});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0);
+    const QString randomOgg = AudioFixtures::writeRandomBytes(dir.path(), u"noise.ogg"_s, 4096);
+
+    for (const QString& path : {emptyFlac, webm, randomOgg}) {
+        Calls calls;
+        const Audio a = readOnWorker(path, calls);
+        EXPECT_EQ(calls.parseErrors, QStringList{path});
+        EXPECT_TRUE(calls.errors.isEmpty());
+        EXPECT_TRUE(calls.offMainThread);
+        EXPECT_EQ(a.path(), path);
+        EXPECT_EQ(a.title(), QFileInfo(path).completeBaseName());
+        for (const auto& f : {a.artist(), a.album(), a.albumArtist(), a.genre()}) {
+            EXPECT_EQ(f, u"Unknown"_s);
+        }
+    }
+    EXPECT_THROW(TagReader::read(webm, false), std::exception);
+}
+
+TEST(AudioLocal, MissingOrUnplayableFilesAbortAfterOnError) {
+    QTemporaryDir dir;
+    const QString notes = AudioFixtures::writeBytes(dir.path(), u"notes.txt"_s, "hello");
+    const QString cover = AudioFixtures::writeBytes(dir.path(), u"cover.jpg"_s, "x");
+    const QString playlist = AudioFixtures::writeBytes(dir.path(), u"MIX.M3U"_s, "#EXTM3U\n");
+    QDir(dir.path()).mkdir(u"folder.mp3"_s);
+    for (const QString& path : {dir.filePath(u"missing.mp3"_s), notes, cover, playlist,
+                                dir.filePath(u"folder.mp3"_s)}) {
+        Calls calls;
+        try {
+            Audio::local(path, calls.options(true));
+            ADD_FAILURE() << "no exception for " << path.toStdString();
+        } catch (const AudioCreationException& e) {
+            EXPECT_STREQ(e.what(), "Audio creation aborted! File does not exist or is not playable");
+        }
+        EXPECT_EQ(calls.errors, QStringList{path});
+        EXPECT_TRUE(calls.parseErrors.isEmpty());
+    }
+}
+
+TEST(AudioLocal, GarbageWithAnAudioExtensionNeverCrashes) {
+    QTemporaryDir dir;
+    const QString randomMp3 = AudioFixtures::writeRandomBytes(dir.path(), u"noise.mp3"_s, 65536);
+    const QString randomWav = AudioFixtures::writeRandomBytes(dir.path(), u"noise.wav"_s, 4096, 7);
+    const QString emptyMp3 = AudioFixtures::writeEmpty(dir.path(), u"empty.mp3"_s);
+    const QString randomM4a = AudioFixtures::writeRandomBytes(dir.path(), u"noise.m4a"_s, 4096, 3);
+    for (const QString& path : {randomMp3, randomWav, emptyMp3, randomM4a}) {
+        Calls calls;
+        const Audio a = readOnWorker(path, calls);
+        EXPECT_EQ(a.path(), path);
+        EXPECT_TRUE(a.title());
+        EXPECT_TRUE(calls.errors.isEmpty()) << path.toStdString();
+    }
+}
+
+TEST(AudioLocal, AFiftyMegabytePictureIsReadWhole) {
+    QTemporaryDir dir;
+    FixtureTags t;
+    t.title = u"Big"_s;
+    QByteArray huge = AudioFixtures::jpegCover().data;
+    huge.append(QByteArray(50 * 1024 * 1024, '\x5a'));
+    // ID3v2 frames can hold it; a FLAC picture block cannot (24-bit length).
+    t.pictures = {FixturePicture{huge, u"image/jpeg"_s, 3, {}}};
+    const QString path = AudioFixtures::write(dir.path(), u"big"_s, FixtureFormat::mp3, t);
+    Calls calls;
+    const Audio a = readOnWorker(path, calls);
+    EXPECT_EQ(a.title(), u"Big"_s);
+    ASSERT_TRUE(a.pictureData());
+    EXPECT_EQ(a.pictureData()->size(), huge.size());
+    EXPECT_FALSE(readOnWorker(path, calls, false).pictureData());
+}
+
+}  // namespace
