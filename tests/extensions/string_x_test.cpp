@@ -1,0 +1,102 @@
+#include "extensions/format_exception.h"
+#include "extensions/string_x.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(StringExtension, Capitalising) {
+    EXPECT_EQ(StringExtension::capitalized(u"ROCK"_s), u"Rock"_s);
+    EXPECT_EQ(StringExtension::capitalized(u""_s), u""_s);
+    EXPECT_EQ(StringExtension::capitalized(u"\u00DFig"_s), u"SSig"_s);  // full case mapping
+    EXPECT_EQ(StringExtension::everyWordCapitalized(u"rock  and roll"_s), u"Rock  And Roll"_s);
+    EXPECT_EQ(StringExtension::everyWordCapitalized(u" hip-HOP "_s), u" Hip-hop "_s);
+    EXPECT_EQ(StringExtension::camelToSentence(u"podcastIndexApiKey"_s),
+              u"Podcast Index Api Key"_s);
+    EXPECT_EQ(StringExtension::camelToSentence(u"unitedStates"_s), u"United States"_s);
+    EXPECT_EQ(StringExtension::camelToSentence(u"ABc"_s), u" A Bc"_s);
+}
+
+TEST(StringExtension, SplitByDash) {
+    struct Row {
+        QString text;
+        QString first;
+        std::optional<QString> second;
+    };
+    for (const Row& r : {Row{u"Artist - Title"_s, u"Artist"_s, u"Title"_s},
+                         Row{u"A - B - C"_s, u"A"_s, u"B - C"_s},
+                         Row{u"A - B - C - D"_s, u"A"_s, u"B"_s},
+                         Row{u"Jean-Michel"_s, u"Jean-Michel"_s, std::nullopt},
+                         Row{u""_s, u""_s, std::nullopt},
+                         Row{u" - Title"_s, u""_s, u"Title"_s}}) {
+        const auto [first, second] = StringExtension::splitByDash(r.text);
+        EXPECT_EQ(first, r.first) << r.text.toStdString();
+        EXPECT_EQ(second, r.second) << r.text.toStdString();
+    }
+}
+
+TEST(NullableStringX, UnEscapeHtmlGivesTheTextContent) {
+    struct Row {
+        QString html;
+        QString text;
+    };
+    for (const Row& r : {Row{u"<p>a &amp; b</p><p>c</p>"_s, u"a & bc"_s},
+                         Row{u"&nbsp;"_s, u"\u00A0"_s},
+                         Row{u"a < b"_s, u"a < b"_s},
+                         Row{u"&#x1F600; &#8212; &hellip;"_s, u"\U0001F600 \u2014 \u2026"_s},
+                         Row{u"&NotNestedGreaterGreater;&ecaron;"_s, u"\u2AA2\u0338\u011B"_s},
+                         Row{u"<!--c-->x<br>y"_s, u"xy"_s},
+                         Row{u"  two  spaces\n"_s, u"  two  spaces\n"_s},
+                         Row{u"<b>bold</b> <i>it</i>"_s, u"bold it"_s},
+                         Row{u"AT&T &amp"_s, u"AT&T &"_s},
+                         Row{u"<title>t</title>body"_s, u"tbody"_s},
+                         Row{u""_s, u""_s}}) {
+        EXPECT_EQ(NullableStringX::unEscapeHtml(r.html), r.text) << r.html.toStdString();
+    }
+    EXPECT_EQ(NullableStringX::unEscapeHtml(std::optional<QString>()), std::nullopt);
+}
+
+TEST(NullableStringX, UnEscapeHtmlIsSafeOnWorkersAndDeepNesting) {
+    QString deep;
+    for (int i = 0; i < 20000; ++i) deep += u"<span>"_s;
+    deep += u"x"_s;
+    QList<QString> inputs(64, u"<p>caf&eacute;</p>"_s);
+    inputs.append(deep);
+    const QList<QString> out = QtConcurrent::blockingMapped(
+        inputs, [](const QString& s) { return NullableStringX::unEscapeHtml(s); });
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(out[i], u"caf\u00E9"_s);
+    EXPECT_EQ(out.last(), u"x"_s);
+}
+
+TEST(NullableStringX, ParsedDurationReadsTheSavedForm) {
+    EXPECT_EQ(NullableStringX::parsedDuration(u"2:03"_s), 123s);
+    EXPECT_EQ(NullableStringX::parsedDuration(u"45.25"_s), 45250ms);
+    EXPECT_EQ(NullableStringX::parsedDuration(u"1:02:03.500000"_s), 3723500ms);
+    EXPECT_EQ(NullableStringX::parsedDuration(u"9:1:02:03.0000005"_s),
+              std::chrono::microseconds(3723000001));  // extra pieces ignored, half rounds up
+    EXPECT_EQ(NullableStringX::parsedDuration(u"null"_s), std::nullopt);
+    for (const QString& bad : {u"x:03"_s, u"1:xx"_s, u""_s, u"1::"_s}) {
+        EXPECT_THROW(NullableStringX::parsedDuration(bad), FormatException) << bad.toStdString();
+    }
+    for (auto d : {0us, 187250000us, 3723500000us, 360000000000us + 1us}) {
+        EXPECT_EQ(NullableStringX::parsedDuration(NullableStringX::toDurationText(d)), d);
+    }
+    EXPECT_EQ(NullableStringX::toDurationText(187250000us), u"0:03:07.250000"_s);
+}
+
+TEST(NullableStringX, ExtendedVersion) {
+    EXPECT_EQ(NullableStringX::extendedVersion(u"v2.10.3"_s), 210003);
+    EXPECT_EQ(NullableStringX::extendedVersion(u"1.100.0"_s),
+              NullableStringX::extendedVersion(u"2.0.0"_s));
+    EXPECT_EQ(NullableStringX::extendedVersion(u"1.2.3.4"_s), 102003);
+    for (const QString& bad : {u"1.2"_s, u"v1.x.3"_s, u""_s, u"1.2.3-beta"_s}) {
+        EXPECT_THROW(NullableStringX::extendedVersion(bad), FormatException) << bad.toStdString();
+    }
+}
+
+}  // namespace
