@@ -42,7 +42,10 @@ struct Calls {
 };
 
 Audio readOnWorker(const QString& path, Calls& calls, bool getImage = true) {
-    return Audio::localAsync(path, calls.options(getImage)).result();
+    QFuture<Audio> future = Audio::localAsync(path, calls.options(getImage));
+    // Not result() at once: a waiting thread may run a task that has not started yet.
+    while (!future.isFinished()) QThread::yieldCurrentThread();
+    return future.result();
 }
 
 FixtureTags fullTags() {
