@@ -1,0 +1,126 @@
+#include "l10n/l10n_test_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A copy of the data that a case may break, and the generator run on it as the build runs it.
+class GeneratorRun {
+public:
+    GeneratorRun() {
+        const QString source = QString::fromUtf8(TAVELUNE_L10N_DATA_DIR);
+        QDir().mkpath(data() + u"/locales"_s);
+        QFile::copy(source + u"/catalogue.json"_s, data() + u"/catalogue.json"_s);
+        for (const QString& name : QDir(source + u"/locales"_s).entryList({u"*.json"_s}, QDir::Files)) {
+            QFile::copy(source + u"/locales/"_s + name, data() + u"/locales/"_s + name);
+        }
+    }
+
+    QString data() const { return dir_.path() + u"/data"_s; }
+
+    // Replaces one exact piece of a data file; fails the test when the piece is not there.
+    void edit(const QString& file, const QString& from, const QString& to) {
+        QFile f(data() + u'/' + file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        ASSERT_TRUE(text.contains(from)) << file.toStdString() << " lacks " << from.toStdString();
+        text.replace(from, to);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+
+    int run() {
+        QProcess process;
+        process.start(QString::fromUtf8(TAVELUNE_PYTHON),
+                      {QString::fromUtf8(TAVELUNE_L10N_GENERATOR), u"--catalogue"_s, data() + u"/catalogue.json"_s,
+                       u"--locales"_s, data() + u"/locales"_s, u"--template"_s,
+                       QString::fromUtf8(TAVELUNE_L10N_TEMPLATE), u"--out"_s, dir_.path() + u"/out"_s});
+        if (!process.waitForFinished(60000)) return -1;
+        errors_ = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    const QString& errors() const { return errors_; }
+    bool generated(const QString& name) const { return QFile::exists(dir_.path() + u"/out/"_s + name); }
+
+private:
+    QTemporaryDir dir_;
+    QString errors_;
+};
+
+struct BrokenData {
+    const char* name;
+    std::function<void(GeneratorRun&)> breakIt;
+    QString error;  // what the message must name
+};
+
+} // namespace
+
+TEST(Generator, AcceptsTheData) {
+    GeneratorRun run;
+    ASSERT_EQ(run.run(), 0) << run.errors().toStdString();
+    EXPECT_TRUE(run.generated(u"app_localizations.h"_s));
+    EXPECT_TRUE(run.generated(u"app_localizations_pt_br.cpp"_s));
+}
+
+TEST(Generator, StopsTheBuildOnBrokenData) {
+    const QString catalogue = u"catalogue.json"_s;
+    const QList<BrokenData> cases{
+        {"unknown key in a locale", [](GeneratorRun& r) {
+             r.edit(u"locales/de.json"_s, u"\"regionNone\": \"Keine\""_s,
+                    u"\"retryingInSeconds\": \"x\", \"regionNone\": \"Keine\""_s);
+         }, u"de.json: retryingInSeconds: unknown key"_s},
+        {"unknown placeholder in a locale", [](GeneratorRun& r) {
+             r.edit(u"locales/ja.json"_s, u"({count})"_s, u"({cnt})"_s);
+         }, u"playAllEpisodes: unknown placeholder {cnt}"_s},
+        {"placeholder in a message without arguments", [](GeneratorRun& r) {
+             r.edit(u"locales/de.json"_s, u"\"Keine\""_s, u"\"Keine {x}\""_s);
+         }, u"regionNone: unknown placeholder {x}"_s},
+        {"argument twice in a locale", [](GeneratorRun& r) {
+             r.edit(u"locales/ja.json"_s, u"({count})"_s, u"({count}{count})"_s);
+         }, u"playAllEpisodes: placeholder {count} appears more than once"_s},
+        {"stray brace", [catalogue](GeneratorRun& r) {
+             r.edit(catalogue, u"\"Play all {count}\""_s, u"\"Play all {count\""_s);
+         }, u"playAllEpisodes: unmatched brace"_s},
+        {"English text without its placeholder", [catalogue](GeneratorRun& r) {
+             r.edit(catalogue, u"\"Retryng in {seconds} seconds\""_s, u"\"Retryng in seconds\""_s);
+         }, u"retryngInSeconds: placeholder {seconds} is missing"_s},
+        {"empty English text", [catalogue](GeneratorRun& r) {
+             r.edit(catalogue, u"\"en\": \"Other\""_s, u"\"en\": \"\""_s);
+         }, u"localPictureTypeOther: the English text is missing"_s},
+        {"message missing from a family", [catalogue](GeneratorRun& r) {
+             r.edit(catalogue, u"    {\"key\": \"regionChad\", \"family\": \"region\", \"en\": \"Chad\"},\n"_s, u""_s);
+         }, u"family region has 249 messages"_s},
+        {"key twice", [catalogue](GeneratorRun& r) {
+             r.edit(catalogue, u"\"key\": \"regionChad\""_s, u"\"key\": \"regionChile\""_s);
+         }, u"regionChile: key appears twice"_s},
+        {"not JSON", [catalogue](GeneratorRun& r) {
+             r.edit(catalogue, u"\"en\": \"Chad\"},"_s, u"\"en\": \"Chad\"}"_s);
+         }, u"catalogue.json: line"_s},
+        {"locale file missing", [](GeneratorRun& r) {
+             ASSERT_TRUE(QFile::remove(r.data() + u"/locales/sv.json"_s));
+         }, u"sv.json: file is missing"_s},
+        {"locale file not in the catalogue", [](GeneratorRun& r) {
+             QFile f(r.data() + u"/locales/nb.json"_s);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(R"({"locale": "nb", "texts": {}})");
+         }, u"nb.json: locale is not in the catalogue's list"_s},
+    };
+    for (const BrokenData& c : cases) {
+        GeneratorRun run;
+        c.breakIt(run);
+        EXPECT_EQ(run.run(), 1) << c.name;
+        EXPECT_TRUE(run.errors().contains(c.error)) << c.name << ": " << run.errors().toStdString();
+        EXPECT_FALSE(run.generated(u"app_localizations.h"_s)) << c.name;
+    }
+}
