@@ -272,7 +272,7 @@ GENERATED_NOTE = "// Generated from app/l10n/data by tools/generate_app_localiza
 def render_interface(template, messages):
     lines = []
     for m in messages:
-        lines.append(f"    // {comment_text(m['en'])}")
+        lines.append(f"    // en: \"{comment_text(m['en'])}\"")
         lines.append(f"    virtual QString {signature(m)} = 0;")
     marker = "    // @MESSAGES@\n"
     if marker not in template:
@@ -447,18 +447,40 @@ def generate(args):
             f.write("")
 
 
+def locale_file_text(code, texts, messages):
+    """The layout of a locale file: every key in the catalogue's order, one per line."""
+    rows = [f"    {json.dumps(m['key'])}: {json.dumps(texts.get(m['key'], ''), ensure_ascii=False)}"
+            for m in messages]
+    return "{\n  \"locale\": " + json.dumps(code) + ",\n  \"texts\": {\n" + ",\n".join(rows) + "\n  }\n}\n"
+
+
+def sync(args):
+    """Rewrites every locale file with all keys in order, empty where there is no text yet."""
+    locales, messages = read_catalogue(args.catalogue)
+    for loc in locales:
+        if loc["code"] == "en":
+            continue
+        path = os.path.join(args.locales, loc["code"] + ".json")
+        texts = read_locale(path, loc["code"], messages) if os.path.exists(path) else {}
+        write_if_changed(path, locale_file_text(loc["code"], texts, messages), set())
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--catalogue", required=True)
     p.add_argument("--locales", required=True)
-    p.add_argument("--template", required=True)
-    p.add_argument("--out", required=True)
+    p.add_argument("--template")
+    p.add_argument("--out", help="where the generated sources go")
+    p.add_argument("--sync", action="store_true",
+                   help="instead of generating, list every key in every locale file (new ones empty)")
     p.add_argument("--stamp")
     p.add_argument("--coverage", help="write how many texts each table words itself")
     p.add_argument("--expect", nargs="*", default=[], help="files the build system expects")
     args = p.parse_args()
+    if not args.sync and not (args.out and args.template):
+        p.error("--out and --template are required")
     try:
-        generate(args)
+        sync(args) if args.sync else generate(args)
     except DataError as e:
         print(f"error: {e}", file=sys.stderr)
         sys.exit(1)

@@ -52,6 +52,10 @@ public:
 
     const QString& errors() const { return errors_; }
     bool generated(const QString& name) const { return QFile::exists(dir_.path() + u"/out/"_s + name); }
+    QString source(const QString& name) const {
+        QFile f(dir_.path() + u"/out/"_s + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
 
 private:
     QTemporaryDir dir_;
@@ -71,6 +75,17 @@ TEST(Generator, AcceptsTheData) {
     ASSERT_EQ(run.run(), 0) << run.errors().toStdString();
     EXPECT_TRUE(run.generated(u"app_localizations.h"_s));
     EXPECT_TRUE(run.generated(u"app_localizations_pt_br.cpp"_s));
+}
+
+TEST(Generator, MissingTextsFallBack) {
+    GeneratorRun run;
+    run.edit(u"locales/de.json"_s, u"    \"regionNone\": \"Keine\",\n"_s, u""_s);
+    run.edit(u"locales/pt_BR.json"_s, u"    \"regionIran\": \"Irã\",\n"_s, u""_s);
+    ASSERT_EQ(run.run(), 0) << run.errors().toStdString();
+    EXPECT_TRUE(run.source(u"app_localizations_de.cpp"_s).contains(u"AppLocalizationsDe::regionNone() const {\n    return u\"None\"_s;"));
+    // Not overridden: pt's "Irão" answers.
+    EXPECT_FALSE(run.source(u"app_localizations_pt_br.cpp"_s).contains(u"regionIran"));
+    EXPECT_TRUE(run.source(u"app_localizations_pt_br.cpp"_s).contains(u"regionCaymanislands"));
 }
 
 TEST(Generator, StopsTheBuildOnBrokenData) {
