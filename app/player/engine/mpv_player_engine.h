@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/completer.h"
+#include "player/engine/mpv_engine_options.h"
+#include "player/engine/player_engine.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+
+struct mpv_handle;
+struct MpvEvent;
+
+// The engine over libmpv's client API. It is the one owner of the mpv handle. libmpv
+// calls the wake-up callback on its own thread; the callback only posts a drain to
+// the UI thread, where every pending event is read and turned into a signal.
+class MpvPlayerEngine : public PlayerEngine {
+    Q_OBJECT
+public:
+    // Throws PlayerEngineException when libmpv cannot be created or initialised.
+    explicit MpvPlayerEngine(MpvEngineOptions options = {}, QObject* parent = nullptr);
+    ~MpvPlayerEngine() override;
+
+    QCoro::Task<void> open(QString location) override;
+    void play() override;
+    void pause() override;
+    void playOrPause() override;
+    void seek(Duration position) override;
+    void setVolume(double volume) override;
+    void setRate(double rate) override;
+    void stop() override;
+    double volume() override;
+    void observeMetadata(bool on) override;
+    void dispose() override;
+
+    // The handle for a video view that renders through it; null once disposed.
+    mpv_handle* handle() const { return handle_; }
+
+private:
+    struct PendingOpen {
+        Completer<void> done;
+        QString location;
+        std::optional<std::int64_t> entry;
+    };
+
+    static void wakeup(void* self);
+    void drain();
+    void handleEvent(const MpvEvent& event);
+    void handleProperty(const MpvEvent& event);
+    void handleCommandReply(const MpvEvent& event);
+    void entryFinished(std::int64_t entry);
+    void completeAllOpens();
+    void updatePlaying();
+    void command(std::initializer_list<const char*> args, std::uint64_t reply = 0);
+    void setFlag(const char* name, bool value);
+    void setDouble(const char* name, double value);
+
+    mpv_handle* handle_ = nullptr;
+    std::atomic<bool> drainPending_{false};
+    std::uint64_t nextReply_ = 1000;
+    std::map<std::uint64_t, PendingOpen> opens_;
+    // Entries that loaded or ended before their loadfile reply arrived (kept short).
+    std::deque<std::int64_t> finishedEntries_;
+    QHash<std::int64_t, QString> entryLocations_;
+    std::int64_t currentEntry_ = -1;
+    bool paused_ = false;
+    bool idle_ = true;
+    bool playing_ = false;
+    bool eofReached_ = false;
+    bool observingMetadata_ = false;
+};

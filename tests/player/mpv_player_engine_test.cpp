@@ -1,0 +1,139 @@
+#include "platform/async.h"
+#include "player/engine/mpv_player_engine.h"
+#include "player/wav_fixture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+MpvEngineOptions nullOutputs() {
+    MpvEngineOptions options;
+    options.audioOutput = u"null"_s;
+    options.videoOutput = u"null"_s;
+    return options;
+}
+
+class MpvPlayerEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        wav = dir.filePath(u"tone.wav"_s);
+        ASSERT_TRUE(writeSineWav(wav, 1.5));
+    }
+    QTemporaryDir dir;
+    QString wav;
+};
+
+TEST_F(MpvPlayerEngineTest, PlaysAFileToItsEndWithEventsOnTheUiThread) {
+    MpvPlayerEngine engine(nullOutputs());
+    QList<bool> playing;
+    int completions = 0;
+    bool offThread = false;
+    Duration lastPosition{-1};
+    Duration duration{0};
+    QObject::connect(&engine, &PlayerEngine::playingChanged, [&](bool p) {
+        offThread |= QThread::currentThread() != qApp->thread();
+        playing << p;
+    });
+    QObject::connect(&engine, &PlayerEngine::completed, [&](bool c) { completions += c ? 1 : 0; });
+    QObject::connect(&engine, &PlayerEngine::positionChanged, [&](Duration p) { lastPosition = p; });
+    QObject::connect(&engine, &PlayerEngine::durationChanged, [&](Duration d) { duration = d; });
+
+    awaitSync(engine.open(wav));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completions > 0; }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !playing.isEmpty() && !playing.last(); }, 3000));
+    QTest::qWait(300);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(offThread);
+    ASSERT_FALSE(playing.isEmpty());
+    EXPECT_TRUE(playing.first());
+    EXPECT_NEAR(double(duration.count()) / 1e6, 1.5, 0.1);
+    EXPECT_GT(lastPosition.count(), 1'000'000);
+}
+
+TEST_F(MpvPlayerEngineTest, OpeningAfterAPauseStillPlays) {
+    MpvPlayerEngine engine(nullOutputs());
+    bool playing = false;
+    QObject::connect(&engine, &PlayerEngine::playingChanged, [&](bool p) { playing = p; });
+    awaitSync(engine.open(wav));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playing; }, 3000));
+    engine.pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !playing; }, 3000));
+    awaitSync(engine.open(wav));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playing; }, 3000));
+}
+
+TEST_F(MpvPlayerEngineTest, SeekVolumeAndRateReachTheEngine) {
+    ASSERT_TRUE(writeSineWav(wav, 6.0));
+    MpvPlayerEngine engine(nullOutputs());
+    EXPECT_DOUBLE_EQ(engine.volume(), 100.0);
+    double volume = -1, rate = -1;
+    Duration position{0};
+    QObject::connect(&engine, &PlayerEngine::volumeChanged, [&](double v) { volume = v; });
+    QObject::connect(&engine, &PlayerEngine::rateChanged, [&](double r) { rate = r; });
+    QObject::connect(&engine, &PlayerEngine::positionChanged, [&](Duration p) { position = p; });
+    awaitSync(engine.open(wav));
+    engine.setVolume(40);
+    engine.setRate(1.5);
+    engine.seek(4s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return volume == 40.0 && rate == 1.5; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position >= 4s; }, 3000));
+    EXPECT_DOUBLE_EQ(engine.volume(), 40.0);
+}
+
+TEST_F(MpvPlayerEngineTest, BrokenMediaGivesOneErrorAndTheOpenCompletes) {
+    const QString garbage = dir.filePath(u"garbage.mp3"_s);
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    struct Case {
+        QString location;
+    };
+    for (const auto& location : {dir.filePath(u"missing.wav"_s), garbage}) {
+        SCOPED_TRACE(location.toStdString());
+        MpvPlayerEngine engine(nullOutputs());
+        QStringList errors;
+        QObject::connect(&engine, &PlayerEngine::errorOccurred, [&](const QString& e) { errors << e; });
+        awaitSync(engine.open(location));
+        QTest::qWait(200);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(location)) << errors.first().toStdString();
+    }
+}
+
+TEST_F(MpvPlayerEngineTest, AnEncodedFileUrlOpensANameWithPercentSequences) {
+    const QString tricky = dir.filePath(u"a%41b.wav"_s);
+    ASSERT_TRUE(QFile::copy(wav, tricky));
+    MpvPlayerEngine engine(nullOutputs());
+    QStringList errors;
+    Duration duration{0};
+    QObject::connect(&engine, &PlayerEngine::errorOccurred, [&](const QString& e) { errors << e; });
+    QObject::connect(&engine, &PlayerEngine::durationChanged, [&](Duration d) { duration = d; });
+    awaitSync(engine.open(QUrl::fromLocalFile(tricky).toString(QUrl::FullyEncoded)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return duration.count() > 0; }, 3000));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(MpvPlayerEngineTest, StopEndsAPendingOpenAndDisposeReleasesTheHandle) {
+    MpvPlayerEngine engine(nullOutputs());
+    auto opening = startFuture(engine.open(wav));
+    engine.stop();
+    awaitSync(toTask(opening));
+    engine.dispose();
+    EXPECT_EQ(engine.handle(), nullptr);
+    EXPECT_THROW(engine.volume(), std::exception);
+    awaitSync(engine.open(wav));  // a released engine ignores calls
+}
+
+}  // namespace
