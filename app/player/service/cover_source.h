@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/data/audio.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+// What the player needs of the library's cover service.
+class CoverSource {
+public:
+    virtual ~CoverSource() = default;
+    // The cover bytes of a library album, or none.
+    virtual QCoro::Task<std::optional<QByteArray>> getCover(qint64 albumId) = 0;
+    // The picture address handed to the system's media controls, or none.
+    virtual QCoro::Task<std::optional<QUrl>> createMediaControlsArtUri(Audio audio) = 0;
+};

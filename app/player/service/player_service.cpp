@@ -1,0 +1,817 @@
+#include "player/service/player_service.h"
+
+#include "common/logging/logger.h"
+#include "extensions/double_x.h"
+#include "extensions/string_x.h"
+#include "platform/async.h"
+#include "player/data/player_exceptions.h"
+#include "player/engine/engine_track.h"
+#include "player/engine/player_engine.h"
+#include "player/persistence/player_dao.h"
+#include "player/service/cover_source.h"
+#include "player/service/download_path_source.h"
+#include "player/service/player_color.h"
+#include "player/service/title_reporter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QtConcurrent>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTag = u"PlayerService"_s;
+
+std::optional<qint64> wholeSeconds(std::optional<Duration> value) {
+    if (!value) return std::nullopt;
+    return value->count() / 1'000'000;
+}
+
+bool isHttpUrl(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty();
+}
+
+// Where the engine opens an audio. A local file goes as an encoded file URL (a raw path
+// after "file://" breaks on names with "%" sequences). Anything without a local path
+// plays only from http or https: feed and directory URLs must not reach local files or
+// the engine's special locations.
+QString mediaLocation(const Audio& audio) {
+    if (audio.path() && !audio.path()->isEmpty()) {
+        return QUrl::fromLocalFile(*audio.path()).toString(QUrl::FullyEncoded);
+    }
+    if (audio.url() && isHttpUrl(*audio.url())) return *audio.url();
+    throw NoMediaSourceException(audio.title().value_or(QString()));
+}
+
+QString durationText(std::optional<Duration> value) {
+    return value ? NullableStringX::toDurationText(*value) : QString();
+}
+
+}  // namespace
+
+const QString PlayerService::insertedAudioQueueName = u"Audio"_s;
+
+PlayerService::PlayerService(std::shared_ptr<PlayerEngine> engine, std::shared_ptr<PlayerDao> dao,
+                             std::shared_ptr<TitleReporter> reporter,
+                             std::shared_ptr<CoverSource> covers,
+                             std::shared_ptr<DownloadPathSource> downloads, PlayerTimings timings,
+                             Clock* clock, QObject* parent)
+    : QObject(parent),
+      engine_(std::move(engine)),
+      dao_(std::move(dao)),
+      reporter_(std::move(reporter)),
+      covers_(std::move(covers)),
+      downloads_(std::move(downloads)),
+      timings_(timings),
+      clock_(clock ? *clock : Clock::instance()),
+      random_(QRandomGenerator::global()->generate()) {}
+
+PlayerService::~PlayerService() {
+    for (auto& connection : subscriptions_) disconnect(connection);
+}
+
+void PlayerService::publishError(std::exception_ptr error) {
+    QString text = Logger::describe(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const PlayerException& e) {
+        text = e.message();
+    } catch (...) {
+    }
+    Q_EMIT message(PlayerMessage{text, error});
+}
+
+void PlayerService::publishText(const QString& text) { Q_EMIT message(PlayerMessage{text, nullptr}); }
+
+// --- Engine subscriptions ------------------------------------------------------------------
+
+QCoro::Task<void> PlayerService::init() {
+    PlayerEngine* engine = engine_.get();
+    auto subscribe = [this](Subscription which, auto&& connect) {
+        if (!subscriptions_[which]) subscriptions_[which] = connect();
+    };
+    subscribe(playingSub, [&] {
+        return connect(engine, &PlayerEngine::playingChanged, this, [this](bool p) { setIsPlaying(p); });
+    });
+    subscribe(errorSub, [&] {
+        return connect(engine, &PlayerEngine::errorOccurred, this, [this](const QString& text) {
+            Logger::e(text, kTag);
+            publishError(std::make_exception_ptr(PlayerEngineErrorException(text)));
+        });
+    });
+    subscribe(durationSub, [&] {
+        return connect(engine, &PlayerEngine::durationChanged, this, [this](Duration d) {
+            if (wholeSeconds(d) == 0) return;  // nothing known yet
+            setDuration(d);
+        });
+    });
+    subscribe(positionSub, [&] {
+        return connect(engine, &PlayerEngine::positionChanged, this, [this](Duration p) { setPosition(p); });
+    });
+    subscribe(bufferSub, [&] {
+        return connect(engine, &PlayerEngine::bufferChanged, this, [this](Duration b) { setBuffer(b); });
+    });
+    subscribe(completedSub, [&] {
+        return connect(engine, &PlayerEngine::completed, this, [this](bool done) {
+            if (done) detachLogged(onCompleted(), kTag);
+        });
+    });
+    try {
+        volume_ = engine->volume();
+    } catch (...) {
+        // The service keeps its own value.
+    }
+    subscribe(volumeSub, [&] {
+        return connect(engine, &PlayerEngine::volumeChanged, this, [this](double v) {
+            volume_ = v;
+            publish(VolumeChange{v});
+        });
+    });
+    subscribe(rateSub, [&] {
+        return connect(engine, &PlayerEngine::rateChanged, this, [this](double r) {
+            rate_ = r;
+            publish(RateChange{r});
+        });
+    });
+    subscribe(tracksSub, [&] {
+        return connect(engine, &PlayerEngine::tracksChanged, this,
+                       [this](const QList<EngineTrack>& tracks) { onTracks(tracks); });
+    });
+
+    if (!audio_ && firstPlay_) {
+        QPointer<PlayerService> self(this);
+        co_await _loadPlayerState();
+        if (!self) co_return;
+        co_await _loadLastPositions();
+    }
+}
+
+void PlayerService::onTracks(const QList<EngineTrack>& tracks) {
+    setIsVideo(false);
+    for (const auto& track : tracks) {
+        if (track.type == u"video"_s && track.fps && *track.fps > 1.0) {
+            setIsVideo(true);
+            return;
+        }
+    }
+}
+
+void PlayerService::setIsVideo(bool value) {
+    isVideo_ = value;
+    publish(IsVideoChange{value});
+}
+
+// --- Whole-second setters ----------------------------------------------------------------------
+
+void PlayerService::setPosition(std::optional<Duration> value) {
+    if (wholeSeconds(value) == wholeSeconds(position_)) return;
+    position_ = value;
+    publish(PositionChange{value});
+    if (callbacks_.onPosition) callbacks_.onPosition(value);
+}
+
+void PlayerService::setDuration(std::optional<Duration> value) {
+    if (wholeSeconds(value) == wholeSeconds(duration_)) return;
+    duration_ = value;
+    publish(DurationChange{value});
+    if (callbacks_.onDuration) callbacks_.onDuration(value);
+}
+
+void PlayerService::setBuffer(std::optional<Duration> value) {
+    if (wholeSeconds(value) == wholeSeconds(buffer_)) return;
+    buffer_ = value;
+    publish(BufferChange{value});
+}
+
+void PlayerService::setIsPlaying(bool value) {
+    if (value == isPlaying_) return;
+    isPlaying_ = value;
+    publish(IsPlayingChange{value});
+    if (callbacks_.onPlayingState) {
+        callbacks_.onPlayingState(value, audio_ ? std::optional(audio_->audioType()) : std::nullopt,
+                                  !queue_.isEmpty());
+    }
+}
+
+// --- Playing ------------------------------------------------------------------------------------
+
+QCoro::Task<void> PlayerService::play(QList<Audio> audios, QString listName, std::optional<int> index) {
+    if (audios.isEmpty()) co_return;
+    QPointer<PlayerService> self(this);
+    if (!subscriptions_[playingSub]) {
+        co_await init();
+        if (!self) co_return;
+    }
+    const bool validIndex = index && *index >= 0 && *index < audios.size();
+    std::optional<Audio> start;
+    if (audios.size() == queue_.size() && listName == queue_.name() && validIndex) {
+        start = audios.at(*index);
+    } else {
+        co_await setShuffle(false);
+        if (!self) co_return;
+        savedQueue_ = Queue();
+        start = validIndex ? audios.at(*index) : audios.first();
+        setQueue(Queue(listName, audios));
+    }
+    _setAudio(start);
+    position_ = getLastPosition(start->url());
+    _estimateNext();
+    co_await _play(position_);
+}
+
+QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
+    if (!audio_) co_return;
+    QPointer<PlayerService> self(this);
+    const std::uint64_t generation = ++playGeneration_;
+    const bool dips = newPosition && audio_->audioType() != AudioType::radio;
+    // A play that does not dip ends any dip still running: the user hears this title.
+    if (!dips) restoreDipVolume();
+    try {
+        if (audio_->audioType() == AudioType::podcast && audio_->url() && downloads_) {
+            if (auto path = downloads_->getDownloadPath(audio_)) {
+                audio_ = audio_->copyWith(AudioChanges{.path = *path});
+            }
+        }
+        const QString location = mediaLocation(*audio_);
+
+        try {
+            co_await withTimeout(engine_->open(location), timings_.openTimeout, PlayTimeoutException(),
+                                 clock_);
+        } catch (const PlayTimeoutException&) {
+            // Stop the open that timed out, or the audio starts after the error was shown.
+            if (self && generation == playGeneration_) engine_->stop();
+            throw;
+        }
+        if (!self || generation != playGeneration_) co_return;
+
+        if (dips) {
+            // Remember the user's volume once, even when a newer play dips again.
+            if (!dipUserVolume_) dipUserVolume_ = volume_;
+            dipOwner_ = generation;
+            engine_->setVolume(0);
+            co_await clock_.sleep(timings_.restoreDip);
+            if (!self) co_return;
+            const bool current = generation == playGeneration_;
+            if (current) engine_->seek(*newPosition);
+            if (dipOwner_ == generation) restoreDipVolume();
+            if (!current) co_return;
+        }
+
+        setRemoteImageUrl(audio_->imageUrl() ? audio_->imageUrl() : audio_->albumArtUrl());
+        co_await setMediaControlsMetaData(*audio_);
+        if (!self || !audio_) co_return;
+        if (reporter_) {
+            const QString artist =
+                audio_->artist().value_or(audio_->copyright().value_or(audio_->language().value_or(QString())));
+            co_await reporter_->exposeTitleOnline(artist, audio_->title().value_or(QString()));
+            if (!self) co_return;
+        }
+        firstPlay_ = false;
+    } catch (const std::exception&) {
+        const auto error = std::current_exception();
+        Logger::e(error, kTag);
+        if (self) publishError(error);
+        throw;
+    }
+}
+
+void PlayerService::restoreDipVolume() {
+    if (!dipUserVolume_) return;
+    const double volume = *dipUserVolume_;
+    dipUserVolume_.reset();
+    engine_->setVolume(volume);
+}
+
+void PlayerService::_setAudio(std::optional<Audio> audio) {
+    if (audio == audio_) return;
+    if (color_ && (!audio || audio->audioType() != AudioType::local)) _setColor(std::nullopt);
+    const std::optional<AudioType> oldType = audio_ ? std::optional(audio_->audioType()) : std::nullopt;
+    const std::optional<AudioType> newType = audio ? std::optional(audio->audioType()) : std::nullopt;
+    if (oldType != newType) {
+        if (shuffle_) {
+            shuffle_ = false;
+            publish(ShuffleChange{false});
+        }
+        savedQueue_ = Queue();
+        const RepeatMode mode = newType == AudioType::radio ? RepeatMode::loop : RepeatMode::none;
+        if (mode != playlistMode_) {
+            playlistMode_ = mode;
+            publish(PlaylistModeChange{mode});
+        }
+        detachLogged(setRate(1.0), kTag);
+    }
+    audio_ = audio;
+    publish(AudioChange{audio});
+    Q_EMIT newAudio(audio);
+    _setLocalColor(audio);
+}
+
+void PlayerService::_estimateNext() {
+    std::optional<Audio> next;
+    if (audio_ && !queue_.isEmpty()) {
+        const qsizetype index = queue_.indexOf(*audio_);
+        if (index >= 0) next = queue_.audios().at((index + 1) % queue_.size());
+    }
+    setNextAudio(next);
+}
+
+void PlayerService::setNextAudio(std::optional<Audio> next) {
+    if (next == nextAudio_) return;
+    nextAudio_ = next;
+    publish(NextAudioChange{});
+}
+
+QCoro::Task<void> PlayerService::onCompleted() {
+    switch (playlistMode_) {
+    case RepeatMode::single:
+        co_await _play();
+        break;
+    case RepeatMode::loop:
+        co_await playNext();
+        break;
+    case RepeatMode::none:
+        if (audio_) {
+            const qsizetype index = queue_.indexOf(*audio_);
+            if (index >= 0 && index < queue_.size() - 1) co_await playNext();
+        }
+        break;
+    }
+}
+
+QCoro::Task<void> PlayerService::playNext() {
+    QPointer<PlayerService> self(this);
+    co_await safeCurrentAudioPosition();
+    if (!self) co_return;
+    if (nextAudio_) {
+        _setAudio(nextAudio_);
+        _estimateNext();
+    }
+    co_await _play();
+}
+
+QCoro::Task<void> PlayerService::playPrevious() {
+    if (queue_.isEmpty() || !audio_ || !queue_.contains(*audio_)) co_return;
+    if (position_ && *wholeSeconds(position_) > 10) {
+        co_await seek(Duration::zero());
+        co_return;
+    }
+    const qsizetype index = queue_.indexOf(*audio_);
+    if (index <= 0) co_return;
+    _setAudio(queue_.audios().at(index - 1));
+    _estimateNext();
+    co_await _play();
+}
+
+QCoro::Task<void> PlayerService::playOrPause() {
+    if (firstPlay_) {
+        co_await _play(position_);
+    } else {
+        engine_->playOrPause();
+    }
+}
+
+QCoro::Task<void> PlayerService::resume() {
+    if (audio_) co_await playOrPause();
+}
+
+QCoro::Task<void> PlayerService::pause() {
+    engine_->pause();
+    co_return;
+}
+
+QCoro::Task<void> PlayerService::seek(Duration position) {
+    engine_->seek(position);
+    co_return;
+}
+
+// --- Queue ------------------------------------------------------------------------------------------
+
+void PlayerService::setQueue(const Queue& queue) {
+    if (queue.isEmpty()) return;
+    queue_ = queue;
+    publish(QueueChange{queue_});
+}
+
+QCoro::Task<void> PlayerService::insertIntoQueue(QList<Audio> audios) {
+    QPointer<PlayerService> self(this);
+    for (auto it = audios.crbegin(); it != audios.crend(); ++it) {
+        co_await insertOne(*it);
+        if (!self) co_return;
+    }
+}
+
+QCoro::Task<void> PlayerService::insertOne(Audio audio) {
+    if (queue_.isEmpty()) {
+        QList<Audio> single;  // not a braced list: g++ 12 mis-compiles one inside co_await
+        single.append(audio);
+        co_await play(single, insertedAudioQueueName);
+        co_return;
+    }
+    if (!audio_) co_return;
+    const qsizetype current = queue_.indexOf(*audio_);
+    const qsizetype existing = queue_.indexOf(audio);
+    if (existing >= 0) {
+        co_await moveAudioInQueue(int(existing), int(current + 1));
+        co_return;
+    }
+    queue_.mutableAudios().insert(current + 1, audio);
+    setNextAudio(audio);
+    publish(QueueChange{queue_});
+}
+
+QCoro::Task<void> PlayerService::moveAudioInQueue(int oldIndex, int newIndex) {
+    const qsizetype length = queue_.size();
+    // Any index out of range leaves the queue as it is.
+    if (length == 0 || oldIndex < 0 || oldIndex >= length || newIndex < 0 || newIndex > length) co_return;
+    auto& list = queue_.mutableAudios();
+    const Audio moved = list.takeAt(oldIndex);
+    list.insert(oldIndex < newIndex ? newIndex - 1 : newIndex, moved);
+    _estimateNext();
+    publish(QueueChange{queue_});
+}
+
+QCoro::Task<void> PlayerService::remove(Audio audio) {
+    if (const qsizetype index = queue_.indexOf(audio); index >= 0) queue_.mutableAudios().removeAt(index);
+    if (!savedQueue_.isEmpty()) {
+        if (const qsizetype index = savedQueue_.indexOf(audio); index >= 0) {
+            savedQueue_.mutableAudios().removeAt(index);
+        }
+    }
+    _estimateNext();
+    publish(QueueChange{queue_});
+    co_return;
+}
+
+void PlayerService::clearQueue() {
+    if (!audio_) {
+        queue_ = Queue();
+        setNextAudio(std::nullopt);
+    } else {
+        queue_ = Queue(queue_.name(), {*audio_});
+        nextAudio_ = audio_;  // the next audio is the current one; no event for it
+    }
+    savedQueue_ = Queue();
+    publish(QueueChange{queue_});
+}
+
+// --- Modes and levels ----------------------------------------------------------------------------------
+
+QCoro::Task<void> PlayerService::setShuffle(bool value) {
+    if (value == shuffle_) co_return;
+    if (value) {
+        savedQueue_ = queue_;
+        QList<Audio> shuffled = queue_.audios();
+        std::shuffle(shuffled.begin(), shuffled.end(), random_);
+        setQueue(Queue(queue_.name(), shuffled));
+    } else {
+        if (savedQueue_.name() == queue_.name() && !savedQueue_.isEmpty()) setQueue(savedQueue_);
+        savedQueue_ = Queue();
+    }
+    _estimateNext();
+    shuffle_ = value;
+    publish(ShuffleChange{value});
+}
+
+void PlayerService::setPlaylistMode() {
+    switch (playlistMode_) {
+    case RepeatMode::none: playlistMode_ = RepeatMode::loop; break;
+    case RepeatMode::loop: playlistMode_ = RepeatMode::single; break;
+    case RepeatMode::single: playlistMode_ = RepeatMode::none; break;
+    }
+    _estimateNext();
+    publish(PlaylistModeChange{playlistMode_});
+}
+
+QCoro::Task<void> PlayerService::setRate(double rate) {
+    // The engine's rate event stores the value and publishes it.
+    if (rate != rate_) engine_->setRate(rate);
+    co_return;
+}
+
+QCoro::Task<void> PlayerService::setVolume(double volume) {
+    if (volume == volume_) co_return;
+    volume_ = volume;
+    // A choice made while a restored position is reached muted is what the dip restores.
+    if (dipUserVolume_) dipUserVolume_ = volume;
+    engine_->setVolume(volume);
+}
+
+void PlayerService::setPauseTimer(std::optional<Duration> duration, QString text) {
+    const bool hadTimer = pauseTimer_ != nullptr;
+    pauseTimer_.reset();
+    if (duration) {
+        const auto delay = std::chrono::duration_cast<Millis>(*duration);
+        QPointer<PlayerService> self(this);
+        pauseTimer_ = clock_.singleShot(delay, [self, text]() {
+            // Not inside the timer's own callback: firing drops the timer.
+            QMetaObject::invokeMethod(
+                self, [self, text]() { if (self) self->onPauseTimerFired(text); }, Qt::QueuedConnection);
+        });
+    } else if (hadTimer) {
+        publishText(text);
+    }
+    publish(TimerChange{pauseTimer_ != nullptr});
+}
+
+void PlayerService::onPauseTimerFired(QString text) {
+    if (!pauseTimer_) return;
+    engine_->pause();
+    pauseTimer_.reset();
+    publish(TimerChange{false});
+    publishText(text);
+}
+
+// --- Colour and media controls ----------------------------------------------------------------------------
+
+void PlayerService::_setColor(std::optional<QColor> color) {
+    if (color == color_) return;
+    color_ = color;
+    publish(ColorChange{color});
+}
+
+void PlayerService::setRemoteImageUrl(std::optional<QString> url) {
+    if (url == remoteImageUrl_) return;
+    color_.reset();
+    remoteImageUrl_ = url;
+    ++colorGeneration_;
+    publish(ColorChange{color_});
+}
+
+void PlayerService::_setLocalColor(std::optional<Audio> audio) {
+    const std::uint64_t generation = ++colorGeneration_;
+    if (!audio) {
+        _setColor(std::nullopt);
+        return;
+    }
+    if (!audio->canHaveLocalCover() || !covers_) return;
+    detachLogged(
+        [](QPointer<PlayerService> self, Audio audio, std::shared_ptr<CoverSource> covers,
+           std::uint64_t generation) -> QCoro::Task<void> {
+            try {
+                const auto bytes = co_await covers->getCover(*audio.albumDbId());
+                if (!bytes || !self || self->colorGeneration_ != generation) co_return;
+                const QByteArray data = *bytes;
+                const auto color = co_await QtConcurrent::run([data]() { return PlayerColor::fromImageData(data); });
+                // Applied only while the same audio is current.
+                if (!self || self->colorGeneration_ != generation || !self->audio_ || !(*self->audio_ == audio)) {
+                    co_return;
+                }
+                if (color) self->_setColor(color);
+            } catch (...) {
+                Logger::e(std::current_exception(), kTag);
+            }
+        }(QPointer<PlayerService>(this), *audio, covers_, generation),
+        kTag);
+}
+
+QCoro::Task<void> PlayerService::setRemoteColorFromImageProvider(QImage image) {
+    QPointer<PlayerService> self(this);
+    const std::uint64_t generation = colorGeneration_;
+    try {
+        const auto color = co_await QtConcurrent::run([image]() { return PlayerColor::fromImage(image); });
+        if (!self || generation != colorGeneration_ || !color) co_return;
+        self->_setColor(PlayerColor::fullySaturated(*color));
+    } catch (...) {
+        Logger::e(std::current_exception(), kTag);
+    }
+}
+
+QCoro::Task<void> PlayerService::setMediaControlsMetaData(Audio audio) {
+    std::optional<QUrl> artUri;
+    if (covers_) {
+        QPointer<PlayerService> self(this);
+        artUri = co_await covers_->createMediaControlsArtUri(audio);
+        if (!self) co_return;
+    }
+    if (callbacks_.onMetadata) callbacks_.onMetadata(audio, artUri);
+}
+
+void PlayerService::registerMediaControlsCallBacks(MediaControlsCallbacks callbacks) {
+    callbacks_ = std::move(callbacks);
+}
+
+// --- Lifecycle ----------------------------------------------------------------------------------------------
+
+QCoro::Task<void> PlayerService::stop() {
+    QPointer<PlayerService> self(this);
+    ++playGeneration_;  // whatever still opens or waits is superseded
+    if (callbacks_.onStop) callbacks_.onStop();
+    co_await persistPlayerState();
+    if (!self) co_return;
+    restoreDipVolume();
+    _setAudio(std::nullopt);
+    if (reporter_) {
+        co_await reporter_->exposeTitleOnline(QString(), QString());
+        if (!self) co_return;
+    }
+    nextAudio_.reset();
+    queue_ = Queue();
+    savedQueue_ = Queue();
+    position_ = Duration::zero();
+    duration_.reset();
+    buffer_.reset();
+    isPlaying_ = false;
+    if (playlistMode_ != RepeatMode::none) {
+        playlistMode_ = RepeatMode::none;
+        publish(PlaylistModeChange{RepeatMode::none});
+    }
+    if (shuffle_) {
+        shuffle_ = false;
+        publish(ShuffleChange{false});
+    }
+    setRemoteImageUrl(std::nullopt);
+    _setColor(std::nullopt);
+    engine_->stop();
+    publish(ResetChange{});
+    co_await dispose(false);
+}
+
+QCoro::Task<void> PlayerService::dispose(bool disposePlayer) {
+    for (auto& connection : subscriptions_) {
+        disconnect(connection);
+        connection = {};
+    }
+    pauseTimer_.reset();
+    if (disposePlayer) engine_->dispose();
+    co_return;
+}
+
+QCoro::Task<void> PlayerService::shutdown() {
+    QPointer<PlayerService> self(this);
+    ++playGeneration_;
+    try {
+        if (callbacks_.onStop) callbacks_.onStop();
+    } catch (...) {
+        Logger::e(std::current_exception(), kTag);
+    }
+    try {
+        co_await persistPlayerState();
+    } catch (...) {
+        Logger::e(std::current_exception(), kTag);
+    }
+    if (!self) co_return;
+    if (reporter_) detachLogged(reporter_->exposeTitleOnline(QString(), QString()), kTag);
+    try {
+        engine_->stop();
+    } catch (...) {
+        Logger::e(std::current_exception(), kTag);
+    }
+    detachLogged(dispose(true), kTag);
+}
+
+// --- Saved state and podcast positions ------------------------------------------------------------------------
+
+QCoro::Task<void> PlayerService::persistPlayerState() {
+    QPointer<PlayerService> self(this);
+    co_await _writePlayerState();
+    if (!self) co_return;
+    co_await safeCurrentAudioPosition();
+}
+
+QCoro::Task<void> PlayerService::_writePlayerState() {
+    try {
+        PlayerStateRecord state;
+        if (audio_) state.audioJson = QString::fromUtf8(audio_->toJson());
+        if (position_) state.position = durationText(position_);
+        if (duration_) state.duration = durationText(duration_);
+        state.volume = DoubleX::toDecimalText(userVolume());
+        state.rate = DoubleX::toDecimalText(rate_);
+        co_await dao_->setPlayerState(state);
+        Logger::i(u"Player state saved, audio: %1, position: %2, volume: %3, rate: %4,"_s.arg(
+                      audio_ ? audio_->title().value_or(QString()) : QString(), state.position.value_or(u"null"_s),
+                      *state.volume, *state.rate),
+                  kTag);
+    } catch (...) {
+        Logger::e(std::current_exception(), kTag);
+    }
+}
+
+QCoro::Task<void> PlayerService::_loadPlayerState() {
+    QPointer<PlayerService> self(this);
+    try {
+        const PlayerStateRecord state = co_await dao_->getPlayerState();
+        if (!self) co_return;
+        if (state.volume) {
+            bool ok = false;
+            const double volume = state.volume->toDouble(&ok);
+            if (ok) co_await setVolume(volume);
+        }
+        if (state.rate) {
+            bool ok = false;
+            const double rate = state.rate->toDouble(&ok);
+            co_await setRate(ok ? rate : 1.0);
+        }
+        if (!state.audioJson) co_return;
+        const Audio audio = Audio::fromJson(state.audioJson->toUtf8());
+        _setAudio(audio);
+        setRemoteImageUrl(audio.imageUrl());
+        if (state.duration) setDuration(NullableStringX::parsedDuration(*state.duration));
+        if (state.position) setPosition(NullableStringX::parsedDuration(*state.position));
+        _estimateNext();
+        co_await setMediaControlsMetaData(audio);
+    } catch (...) {
+        // What was restored so far stays.
+        Logger::e(std::current_exception(), kTag);
+    }
+}
+
+QCoro::Task<void> PlayerService::_loadLastPositions() {
+    QPointer<PlayerService> self(this);
+    try {
+        auto positions = co_await dao_->getLastPositions();
+        if (!self) co_return;
+        lastPositions_ = std::move(positions);
+    } catch (...) {
+        Logger::e(std::current_exception(), kTag);
+        if (!self) co_return;
+        publishError(std::make_exception_ptr(PlayerStateException(u"Error while loading last positions."_s)));
+        lastPositions_.clear();
+    }
+}
+
+QCoro::Task<void> PlayerService::resetPlayerState() {
+    QPointer<PlayerService> self(this);
+    co_await stop();
+    if (!self) co_return;
+    co_await _wipePlayerState();
+}
+
+QCoro::Task<void> PlayerService::_wipePlayerState() {
+    try {
+        co_await dao_->deletePlayerState();
+    } catch (...) {
+        Logger::e(std::current_exception(), kTag);
+        publishError(std::make_exception_ptr(PlayerStateException(u"Error while wiping player state."_s)));
+    }
+}
+
+QCoro::Task<void> PlayerService::safeCurrentAudioPosition() {
+    if (!audio_ || audio_->audioType() != AudioType::podcast || !audio_->url() || !position_) co_return;
+    const QString url = *audio_->url();
+    Logger::i(u"Saving last position for %1: %2"_s.arg(url, durationText(position_)), kTag);
+    co_await addLastPosition(url, *position_);
+}
+
+QCoro::Task<void> PlayerService::addLastPosition(QString url, Duration position) {
+    QPointer<PlayerService> self(this);
+    try {
+        co_await dao_->addLastPosition(url, position);
+        if (!self) co_return;
+        lastPositions_.insert(url, position);
+        publish(LastPositionsChange{lastPositions_});
+    } catch (...) {
+        Logger::e(std::current_exception(), kTag);
+        if (self) {
+            publishError(
+                std::make_exception_ptr(PlayerStateException(u"Error while saving last position for "_s + url)));
+        }
+    }
+}
+
+std::optional<Duration> PlayerService::getLastPosition(const std::optional<QString>& url) const {
+    if (!url) return std::nullopt;
+    const auto it = lastPositions_.constFind(*url);
+    if (it == lastPositions_.constEnd()) return std::nullopt;
+    return *it;
+}
+
+QCoro::Task<void> PlayerService::toggleAudiosProgress(QList<Audio> audios, bool value) {
+    QPointer<PlayerService> self(this);
+    if (value) {
+        QList<Audio> played;
+        for (const auto& audio : audios) {
+            if (audio.url() && audio.durationMs()) played << audio;
+        }
+        if (played.isEmpty()) co_return;
+        co_await dao_->addLastPositions(played);
+        if (!self) co_return;
+        for (const auto& audio : played) {
+            lastPositions_.insert(*audio.url(),
+                                  std::chrono::milliseconds(static_cast<qint64>(*audio.durationMs())));
+        }
+    } else {
+        co_await dao_->deleteLastPositions(audios);
+        if (!self) co_return;
+        for (const auto& audio : audios) {
+            if (audio.url()) lastPositions_.remove(*audio.url());
+        }
+    }
+    publish(LastPositionsChange{lastPositions_});
+}
+
+QCoro::Task<void> PlayerService::clearAllLastPositions() {
+    QPointer<PlayerService> self(this);
+    co_await dao_->resetAllLastPositions();
+    if (!self) co_return;
+    lastPositions_.clear();
+    publish(LastPositionsChange{lastPositions_});
+}

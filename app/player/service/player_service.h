@@ -1,0 +1,226 @@
+#pragma once
+
+#include "common/data/audio.h"
+#include "platform/clock.h"
+#include "player/data/duration.h"
+#include "player/data/player_change.h"
+#include "player/data/player_message.h"
+#include "player/data/player_timings.h"
+#include "player/data/queue.h"
+#include "player/data/repeat_mode.h"
+#include "player/engine/engine_track.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include <qcoro/qcorotask.h>
+
+class PlayerEngine;
+class PlayerDao;
+class TitleReporter;
+class CoverSource;
+class DownloadPathSource;
+class ClockTimer;
+
+// The hub of playback: owns the engine for the life of the process, keeps the queue,
+// the current and next audio, repeat, shuffle, rate, volume, position, the player colour,
+// the pause timer and the podcast positions, and publishes every change on `changed`.
+// Everything runs on the UI thread; operations may interleave at their waiting points.
+class PlayerService : public QObject {
+    Q_OBJECT
+public:
+    // Set by the system media-controls bridge; each one is optional.
+    struct MediaControlsCallbacks {
+        std::function<void(bool isPlaying, std::optional<AudioType> audioType, bool queueNotEmpty)>
+            onPlayingState;
+        std::function<void(std::optional<Duration> duration)> onDuration;
+        std::function<void(const Audio& audio, const std::optional<QUrl>& artUri)> onMetadata;
+        std::function<void(std::optional<Duration> position)> onPosition;
+        std::function<void()> onStop;
+    };
+
+    // The name of the queue that inserting into an empty queue starts.
+    static const QString insertedAudioQueueName;
+
+    // `reporter`, `covers` and `downloads` may be null: then nothing is reported, no
+    // cover colour or art is found and episodes play from their URL.
+    PlayerService(std::shared_ptr<PlayerEngine> engine, std::shared_ptr<PlayerDao> dao,
+                  std::shared_ptr<TitleReporter> reporter, std::shared_ptr<CoverSource> covers,
+                  std::shared_ptr<DownloadPathSource> downloads, PlayerTimings timings = {},
+                  Clock* clock = nullptr, QObject* parent = nullptr);
+    ~PlayerService() override;
+
+    // --- State ------------------------------------------------------------------------
+    const std::optional<Audio>& audio() const { return audio_; }
+    const Queue& queue() const { return queue_; }
+    const Queue& savedQueue() const { return savedQueue_; }
+    const std::optional<Audio>& nextAudio() const { return nextAudio_; }
+    bool isPlaying() const { return isPlaying_; }
+    bool isVideo() const { return isVideo_; }
+    std::optional<Duration> position() const { return position_; }
+    std::optional<Duration> duration() const { return duration_; }
+    std::optional<Duration> buffer() const { return buffer_; }
+    RepeatMode playlistMode() const { return playlistMode_; }
+    bool shuffle() const { return shuffle_; }
+    double volume() const { return volume_; }
+    double rate() const { return rate_; }
+    bool firstPlay() const { return firstPlay_; }
+    bool hasPauseTimer() const { return pauseTimer_ != nullptr; }
+    const std::optional<QString>& remoteImageUrl() const { return remoteImageUrl_; }
+    const std::optional<QColor>& color() const { return color_; }
+    const QHash<QString, Duration>& lastPositions() const { return lastPositions_; }
+    PlayerEngine* engine() const { return engine_.get(); }
+
+    // --- Playback -----------------------------------------------------------------------
+    // Subscribes to the engine where not yet subscribed, takes the engine's volume and, on
+    // the first start, restores the saved state and the podcast positions.
+    QCoro::Task<void> init();
+    // Plays `audios` from `index` (else the first) as the queue `listName`.
+    QCoro::Task<void> play(QList<Audio> audios, QString listName, std::optional<int> index = {});
+    QCoro::Task<void> playOrPause();
+    QCoro::Task<void> resume();
+    QCoro::Task<void> pause();
+    QCoro::Task<void> seek(Duration position);
+    QCoro::Task<void> playNext();
+    QCoro::Task<void> playPrevious();
+
+    // --- Queue --------------------------------------------------------------------------
+    void setQueue(const Queue& queue);
+    QCoro::Task<void> insertIntoQueue(QList<Audio> audios);
+    QCoro::Task<void> moveAudioInQueue(int oldIndex, int newIndex);
+    QCoro::Task<void> remove(Audio audio);
+    void clearQueue();
+
+    // --- Modes and levels -----------------------------------------------------------------
+    QCoro::Task<void> setShuffle(bool value);
+    void setPlaylistMode();
+    QCoro::Task<void> setRate(double rate);
+    QCoro::Task<void> setVolume(double volume);
+    // Starts, replaces or (with no duration) cancels the pause timer.
+    void setPauseTimer(std::optional<Duration> duration, QString message);
+
+    // --- Colour and media controls ----------------------------------------------------------
+    void setRemoteImageUrl(std::optional<QString> url);
+    QCoro::Task<void> setRemoteColorFromImageProvider(QImage image);
+    QCoro::Task<void> setMediaControlsMetaData(Audio audio);
+    void registerMediaControlsCallBacks(MediaControlsCallbacks callbacks);
+
+    // --- Lifecycle --------------------------------------------------------------------------
+    QCoro::Task<void> stop();
+    QCoro::Task<void> dispose(bool disposePlayer);
+    QCoro::Task<void> shutdown();
+
+    // --- Saved state and podcast positions ---------------------------------------------------
+    QCoro::Task<void> persistPlayerState();
+    QCoro::Task<void> resetPlayerState();
+    QCoro::Task<void> safeCurrentAudioPosition();
+    QCoro::Task<void> addLastPosition(QString url, Duration position);
+    std::optional<Duration> getLastPosition(const std::optional<QString>& url) const;
+    QCoro::Task<void> toggleAudiosProgress(QList<Audio> audios, bool value);
+    QCoro::Task<void> clearAllLastPositions();
+
+    // --- Setters used by the engine handlers and the restore -----------------------------------
+    void setPosition(std::optional<Duration> value);
+    void setDuration(std::optional<Duration> value);
+    void setBuffer(std::optional<Duration> value);
+    void setIsPlaying(bool value);
+
+    // The random source of the shuffle (tests seed it).
+    void setShuffleSeedForTest(std::uint32_t seed) { random_.seed(seed); }
+
+    // Calls `handler` for every change of type T, while `context` lives.
+    template <typename T, typename F>
+    QMetaObject::Connection onChange(QObject* context, F handler) {
+        return connect(this, &PlayerService::changed, context, [handler](const PlayerChange& change) {
+            if (auto* c = std::get_if<T>(&change)) handler(*c);
+        });
+    }
+
+Q_SIGNALS:
+    void changed(const PlayerChange& change);
+    // Each newly set audio, also none.
+    void newAudio(const std::optional<Audio>& audio);
+    // Texts for the user and failures.
+    void message(const PlayerMessage& message);
+
+private:
+    enum Subscription {
+        playingSub, errorSub, durationSub, positionSub, bufferSub, completedSub,
+        volumeSub, rateSub, tracksSub, subscriptionCount
+    };
+
+    void publish(PlayerChange change) { Q_EMIT changed(change); }
+    void publishError(std::exception_ptr error);
+    void publishText(const QString& text);
+
+    QCoro::Task<void> _play(std::optional<Duration> newPosition = {});
+    void _setAudio(std::optional<Audio> audio);
+    void _estimateNext();
+    void setNextAudio(std::optional<Audio> next);
+    void _setColor(std::optional<QColor> color);
+    void _setLocalColor(std::optional<Audio> audio);
+    QCoro::Task<void> applyLocalColor(Audio audio);
+    QCoro::Task<void> insertOne(Audio audio);
+    QCoro::Task<void> onCompleted();
+    void onTracks(const QList<EngineTrack>& tracks);
+    void setIsVideo(bool value);
+    void onPauseTimerFired(QString message);
+    void restoreDipVolume();
+    // The volume the user chose, also while a restored position is reached muted.
+    double userVolume() const { return dipUserVolume_.value_or(volume_); }
+
+    QCoro::Task<void> _writePlayerState();
+    QCoro::Task<void> _loadPlayerState();
+    QCoro::Task<void> _loadLastPositions();
+    QCoro::Task<void> _wipePlayerState();
+
+    std::shared_ptr<PlayerEngine> engine_;
+    std::shared_ptr<PlayerDao> dao_;
+    std::shared_ptr<TitleReporter> reporter_;
+    std::shared_ptr<CoverSource> covers_;
+    std::shared_ptr<DownloadPathSource> downloads_;
+    PlayerTimings timings_;
+    Clock& clock_;
+
+    std::optional<Audio> audio_;
+    Queue queue_;
+    Queue savedQueue_;
+    std::optional<Audio> nextAudio_;
+    bool isPlaying_ = false;
+    bool isVideo_ = false;
+    std::optional<Duration> position_ = Duration::zero();
+    std::optional<Duration> duration_;
+    std::optional<Duration> buffer_ = Duration::zero();
+    RepeatMode playlistMode_ = RepeatMode::none;
+    bool shuffle_ = false;
+    double volume_ = 100.0;
+    double rate_ = 1.0;
+    bool firstPlay_ = true;
+    std::unique_ptr<ClockTimer> pauseTimer_;
+    std::optional<QString> remoteImageUrl_;
+    std::optional<QColor> color_;
+    QHash<QString, Duration> lastPositions_;
+    std::array<QMetaObject::Connection, subscriptionCount> subscriptions_;
+    MediaControlsCallbacks callbacks_;
+
+    // Each _play takes a new generation; a newer play or a stop supersedes older ones.
+    std::uint64_t playGeneration_ = 0;
+    // While a restored position is reached muted: the user's volume and the play that owns the dip.
+    std::optional<double> dipUserVolume_;
+    std::uint64_t dipOwner_ = 0;
+    // Counts colour requests so that a slow old picture cannot recolour a newer audio.
+    std::uint64_t colorGeneration_ = 0;
+    std::mt19937 random_;
+};
