@@ -1,0 +1,62 @@
+#include "common/persistence/database_worker.h"
+
+#include "common/persistence/database_module.h"
+
+#include <QDir>
+
+#include <mutex>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// SQLite's folder for temporary files: set once per process, before any connection
+// of ours opens, and never changed while one is open.
+void setTemporaryDirectory() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString dir = QDir::tempPath();
+        if (dir.isEmpty()) return;
+        sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(dir).constData());
+    });
+}
+
+}  // namespace
+
+DatabaseWorker::DatabaseWorker(DatabaseConfig config) : config_(std::move(config)) {}
+
+void DatabaseWorker::prepare() {
+    if (prepared_) {
+        if (prepareError_) std::rethrow_exception(prepareError_);
+        return;
+    }
+    prepared_ = true;
+    try {
+        setTemporaryDirectory();
+        path_ = QDir(DatabaseModule::resolveDirectory(config_)).filePath(config_.fileName);
+    } catch (...) {
+        prepareError_ = std::current_exception();
+        throw;
+    }
+}
+
+QString DatabaseWorker::filePath() {
+    prepare();
+    return path_;
+}
+
+SqlConnection& DatabaseWorker::connection() {
+    prepare();
+    if (connection_) return *connection_;
+    auto connection = std::make_unique<SqlConnection>(path_);
+    // References stay unenforced, as the schema expects; WAL keeps readers and the
+    // writer apart on disk.
+    connection->exec(u"PRAGMA foreign_keys = OFF"_s);
+    connection->exec(u"PRAGMA busy_timeout = %1"_s.arg(config_.busyTimeoutMs));
+    connection->exec(u"PRAGMA journal_mode = WAL"_s);
+    Migrator::open(*connection, config_.hooks);
+    connection_ = std::move(connection);
+    return *connection_;
+}

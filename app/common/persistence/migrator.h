@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+class SqlConnection;
+struct TableInfo;
+struct ColumnInfo;
+
+// Brings a file to the current schema version: creates the schema in a new file,
+// runs the upgrade steps of an older one. Each opening runs in one transaction that
+// also writes the version, so an interruption leaves the file as it was.
+class Migrator {
+public:
+    static constexpr int schemaVersion = 6;
+
+    struct Hooks {
+        // Called before each schema statement with its running number (from 0);
+        // tests throw or end the process here to simulate an interruption.
+        std::function<void(int step)> beforeStep;
+    };
+
+    static void open(SqlConnection& connection, const Hooks& hooks = {});
+    static int userVersion(SqlConnection& connection);
+
+private:
+    struct Run;
+    static void create(Run& run);
+    static void upgrade(Run& run, int from);
+    static void addColumnIfMissing(Run& run, const TableInfo& table, const ColumnInfo& column);
+};

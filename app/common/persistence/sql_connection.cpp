@@ -1,0 +1,223 @@
+#include "common/persistence/sql_connection.h"
+
+#include <QMutex>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QMutex observerMutex;
+SqlConnection::StatementObserver& observer() {
+    static SqlConnection::StatementObserver o;
+    return o;
+}
+
+int traceStatement(unsigned type, void*, void* stmt, void*) {
+    if (type != SQLITE_TRACE_STMT) return 0;
+    QMutexLocker lock(&observerMutex);
+    if (observer()) observer()(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+    return 0;
+}
+
+}  // namespace
+
+void SqlConnection::setStatementObserverForTest(StatementObserver o) {
+    QMutexLocker lock(&observerMutex);
+    observer() = std::move(o);
+}
+
+SqlConnection::SqlConnection(const QString& path) : path_(path), owner_(std::this_thread::get_id()) {
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DatabaseException(u"Cannot open the database %1: %2"_s.arg(path, message), rc);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, traceStatement, nullptr);
+}
+
+SqlConnection::~SqlConnection() {
+    cache_.clear();
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void SqlConnection::checkThread() const {
+    if (std::this_thread::get_id() != owner_)
+        throw DatabaseException(u"The database connection was used off its own thread"_s);
+}
+
+void SqlConnection::fail(int rc) const {
+    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_) ? sqlite3_extended_errcode(db_) : rc);
+}
+
+SqlStatement& SqlConnection::prepare(const QString& sql) {
+    checkThread();
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        (*it)->reset();
+        return **it;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+    if (!stmt) throw DatabaseException(u"Empty statement: "_s + sql);
+    // Bounded: DAO SQL is a fixed set of texts, but keep a stray dynamic one from growing it.
+    if (cache_.size() > 500) cache_.clear();
+    auto& slot = cache_[sql];
+    slot = std::make_shared<SqlStatement>(db_, stmt, sql);
+    return *slot;
+}
+
+void SqlConnection::exec(const QString& sql) {
+    checkThread();
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DatabaseException(message, sqlite3_extended_errcode(db_));
+    }
+}
+
+int SqlConnection::execute(const QString& sql, const SqlArgs& args) {
+    SqlStatement& st = prepare(sql);
+    st.bindAll(args);
+    const int changed = st.execute();
+    st.reset();
+    return changed;
+}
+
+void SqlConnection::query(const QString& sql, const SqlArgs& args,
+                          const std::function<void(SqlStatement&)>& onRow) {
+    SqlStatement& st = prepare(sql);
+    st.bindAll(args);
+    try {
+        while (st.step()) onRow(st);
+    } catch (...) {
+        st.reset();
+        throw;
+    }
+    st.reset();
+}
+
+std::optional<SqlValue> SqlConnection::queryValue(const QString& sql, const SqlArgs& args) {
+    std::optional<SqlValue> result;
+    query(sql, args, [&](SqlStatement& st) {
+        if (!result) result = st.value(0);
+    });
+    return result;
+}
+
+qint64 SqlConnection::lastInsertRowId() const {
+    checkThread();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int SqlConnection::changes() const {
+    checkThread();
+    return sqlite3_changes(db_);
+}
+
+void SqlConnection::begin() {
+    if (depth_ == 0)
+        exec(u"BEGIN IMMEDIATE"_s);
+    else
+        exec(u"SAVEPOINT tavelune_%1"_s.arg(depth_));
+    ++depth_;
+}
+
+void SqlConnection::commit() {
+    --depth_;
+    try {
+        if (depth_ == 0)
+            exec(u"COMMIT"_s);
+        else
+            exec(u"RELEASE tavelune_%1"_s.arg(depth_));
+    } catch (...) {
+        ++depth_;
+        throw;
+    }
+}
+
+void SqlConnection::rollback() {
+    --depth_;
+    // A failed COMMIT may already have ended the transaction; ignore a second error.
+    try {
+        if (depth_ == 0) {
+            if (!sqlite3_get_autocommit(db_)) exec(u"ROLLBACK"_s);
+        } else {
+            exec(u"ROLLBACK TO tavelune_%1; RELEASE tavelune_%1"_s.arg(depth_));
+        }
+    } catch (...) {
+    }
+}
+
+int SqlConnection::deleteWhere(const TableInfo& table, const QString& where, const SqlArgs& args) {
+    QString sql = u"DELETE FROM "_s + table.quotedName();
+    if (!where.isEmpty()) sql += u" WHERE "_s + where;
+    return execute(sql, args);
+}
+
+qint64 SqlConnection::insertColumns(const TableInfo& table, const ColumnValues& values, InsertMode mode) {
+    QString verb;
+    switch (mode) {
+    case InsertMode::insertOrIgnore: verb = u"INSERT OR IGNORE INTO "_s; break;
+    case InsertMode::insertOrReplace: verb = u"INSERT OR REPLACE INTO "_s; break;
+    default: verb = u"INSERT INTO "_s; break;
+    }
+    QString sql = verb + table.quotedName();
+    SqlArgs args;
+    args.reserve(values.size());
+    if (values.isEmpty()) {
+        sql += u" DEFAULT VALUES"_s;
+    } else {
+        QString columns, marks;
+        for (const auto& v : values) {
+            if (!columns.isEmpty()) {
+                columns += u", "_s;
+                marks += u", "_s;
+            }
+            columns += u'"' + v.column + u'"';
+            marks += u'?';
+            args.append(v.value);
+        }
+        sql += u" ("_s + columns + u") VALUES ("_s + marks + u')';
+    }
+    if (mode == InsertMode::upsert) {
+        const QStringList keys = table.keyColumnNames();
+        QStringList quotedKeys, sets;
+        for (const auto& k : keys) quotedKeys << u'"' + k + u'"';
+        for (const auto& v : values)
+            if (!keys.contains(v.column) && v.column != u"rowid"_s)
+                sets << u'"' + v.column + u"\" = excluded.\""_s + v.column + u'"';
+        sql += u" ON CONFLICT ("_s + quotedKeys.join(u", "_s) + u") DO "_s +
+               (sets.isEmpty() ? u"NOTHING"_s : u"UPDATE SET "_s + sets.join(u", "_s));
+    }
+    const int changed = execute(sql, args);
+    return changed > 0 ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+int SqlConnection::updateColumns(const TableInfo& table, const ColumnValues& values, const QString& where,
+                                 const SqlArgs& whereArgs) {
+    if (values.isEmpty()) return 0;
+    QStringList sets;
+    SqlArgs args;
+    for (const auto& v : values) {
+        sets << u'"' + v.column + u"\" = ?"_s;
+        args.append(v.value);
+    }
+    args.append(whereArgs);
+    QString sql = u"UPDATE "_s + table.quotedName() + u" SET "_s + sets.join(u", "_s);
+    if (!where.isEmpty()) sql += u" WHERE "_s + where;
+    return execute(sql, args);
+}
