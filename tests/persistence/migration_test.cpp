@@ -1,0 +1,263 @@
+#include "persistence_test_util.h"
+
+#include <QMutex>
+#include <QSet>
+
+#include <unistd.h>
+
+namespace {
+
+QStringList stationColumnsExcept(const QStringList& missing) {
+    QStringList names;
+    for (const auto& c : StarredStationTable::info.columns)
+        if (!missing.contains(c.name())) names << c.name();
+    return names;
+}
+
+// A file as an older version left it: the current schema with the later steps undone.
+// `stationMissing`: columns that starred_station_table lacks (versions below 5).
+void makeLegacyDb(const QString& path, int version, QStringList stationMissing = {}) {
+    SqlConnection c(path);
+    for (const TableInfo* t : DatabaseSchema::tables) {
+        const QString name = t->name();
+        if (version <= 2 && (name == u"podcast_genre_table"_s || name == u"podcast_genre_relation_table"_s))
+            continue;
+        QString sql = t->createSql();
+        if (version <= 3 && name == u"podcast_genre_relation_table"_s)
+            sql = u"CREATE TABLE \"podcast_genre_relation_table\" (\"feed_url\" TEXT NOT NULL, \"genre_id\" INTEGER NOT NULL);"_s;
+        if (version <= 5 && name == u"podcast_table"_s)
+            sql.remove(u", \"subscribed\" INTEGER NOT NULL DEFAULT 0 CHECK (\"subscribed\" IN (0, 1))"_s);
+        if (version <= 4 && name == u"starred_station_table"_s) {
+            QStringList defs;
+            for (const auto& col : t->columns)
+                if (!stationMissing.contains(col.name())) defs << col.definitionSql();
+            sql = u"CREATE TABLE \"starred_station_table\" ("_s + defs.join(u", "_s) + u", PRIMARY KEY (\"uuid\"));"_s;
+        }
+        c.exec(sql);
+    }
+    if (version >= 2) c.exec(DatabaseSchema::contentUrlIndex.createSql(false));
+
+    c.execute(u"INSERT INTO artist_table (name) VALUES ('A')"_s);
+    c.execute(u"INSERT INTO track_table (name, path, artist) VALUES ('T', '/a.mp3', 'A')"_s);
+    for (const char* feed : {"feed1", "feed2"})
+        c.execute(u"INSERT INTO podcast_table (feed_url, name, artist, description, last_updated) "
+                  "VALUES (?, 'n', 'a', '', 100)"_s,
+                  {QString::fromLatin1(feed)});
+    const QStringList stationCols = stationColumnsExcept(stationMissing);
+    QStringList marks;
+    SqlArgs args;
+    for (const auto& name : stationCols) {
+        marks << u"?"_s;
+        const ColumnInfo* info = StarredStationTable::info.column(name);
+        if (name == u"uuid"_s) args << QString(u"st-1"_s);
+        else if (info->kind == ColumnKind::text) args << name + u"-value"_s;
+        else if (info->kind == ColumnKind::real) args << 1.5;
+        else args << qint64(1);
+    }
+    c.execute(u"INSERT INTO starred_station_table (\""_s + stationCols.join(u"\", \""_s) + u"\") VALUES ("_s +
+                  marks.join(u", "_s) + u')',
+              args);
+    if (version >= 3) {
+        c.execute(u"INSERT INTO podcast_genre_relation_table (feed_url, genre_id) VALUES ('feed1', 1)"_s);
+        c.execute(u"INSERT INTO podcast_genre_relation_table (feed_url, genre_id) VALUES ('feed2', 1)"_s);
+    }
+    c.exec(u"PRAGMA user_version = %1"_s.arg(version));
+}
+
+QSet<QString> columnNames(SqlConnection& c, const QString& table) {
+    QSet<QString> names;
+    c.query(u"PRAGMA table_info(\""_s + table + u"\")"_s, {}, [&](SqlStatement& r) { names << r.text(1); });
+    return names;
+}
+
+// Records the statements SQLite runs, with the thread each ran on.
+struct StatementLog {
+    std::shared_ptr<QMutex> mutex = std::make_shared<QMutex>();
+    std::shared_ptr<QList<QString>> sql = std::make_shared<QList<QString>>();
+    StatementLog() {
+        SqlConnection::setStatementObserverForTest([m = mutex, s = sql](const QString& text) {
+            QMutexLocker lock(m.get());
+            s->append(text);
+        });
+    }
+    ~StatementLog() { SqlConnection::setStatementObserverForTest({}); }
+    int countStartingWith(const QString& prefix) const {
+        QMutexLocker lock(mutex.get());
+        int n = 0;
+        for (const auto& s : *sql)
+            if (s.trimmed().startsWith(prefix, Qt::CaseInsensitive)) ++n;
+        return n;
+    }
+};
+
+struct LegacyCase {
+    int version;
+    QStringList stationMissing;
+    qint64 relationRowsAfter;
+};
+
+class Upgrade : public ::testing::TestWithParam<LegacyCase> {};
+
+TEST_P(Upgrade, ReachesVersionSixWithRowsIntact) {
+    const LegacyCase param = GetParam();
+    TempDirs dirs;
+    QDir().mkpath(dirs.support());
+    makeLegacyDb(dirs.dbPath(), param.version, param.stationMissing);
+    const auto before = schemaDump(dirs.dbPath());
+
+    StatementLog log;
+    Database db(dirs.config());
+    awaitSync(db.run([&](SqlConnection& c) {
+        EXPECT_EQ(Migrator::userVersion(c), 6);
+        // Every table has exactly its declared columns (upgraded files may hold them in
+        // another physical order), and the index exists.
+        for (const TableInfo* t : DatabaseSchema::tables) {
+            QSet<QString> expected;
+            for (const auto& col : t->columns) expected << col.name();
+            EXPECT_EQ(columnNames(c, t->name()), expected) << t->sqlName;
+        }
+        EXPECT_TRUE(c.queryValue(u"SELECT name FROM sqlite_master WHERE name = 'podcast_episode_content_url'"_s));
+
+        EXPECT_EQ(c.select<ArtistTableData>().size(), 1);
+        const auto track = c.select<TrackTableData>().at(0);
+        EXPECT_EQ(track.path, u"/a.mp3"_s);
+        EXPECT_EQ(track.artist, std::optional<QString>(u"A"_s));
+        const auto podcasts = c.select<PodcastTableData>();
+        ASSERT_EQ(podcasts.size(), 2);
+        for (const auto& p : podcasts) EXPECT_FALSE(p.subscribed);
+        EXPECT_EQ(countRows(c, u"podcast_genre_relation_table"_s), param.relationRowsAfter);
+
+        // Read by name, not by position: the station's values land in their own fields.
+        const auto station = c.select<StarredStationTableData>().at(0);
+        EXPECT_EQ(station.uuid, u"st-1"_s);
+        const bool hasName = !param.stationMissing.contains(u"name"_s);
+        EXPECT_EQ(station.name, hasName ? std::optional<QString>(u"name-value"_s) : std::nullopt);
+        EXPECT_EQ(station.codec, param.stationMissing.contains(u"codec"_s) ? std::nullopt
+                                                                           : std::optional<QString>(u"codec-value"_s));
+        EXPECT_EQ(station.sslError, param.stationMissing.contains(u"ssl_error"_s) ? std::nullopt
+                                                                                  : std::optional<bool>(true));
+        EXPECT_EQ(station.geoLong, param.stationMissing.contains(u"geo_long"_s) ? std::nullopt
+                                                                                : std::optional<double>(1.5));
+
+        // A full row written after the upgrade reads back field for field.
+        StarredStationTableData full;
+        full.uuid = u"st-2"_s;
+        full.name = u"Name"_s;
+        full.sslError = false;
+        full.geoLat = 48.1;
+        full.geoLong = 11.5;
+        full.hasExtendedInfo = true;
+        full.clickCount = 12;
+        full.lastCheckTime = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+        c.insert(full.toCompanion());
+        EXPECT_EQ(c.select<StarredStationTableData>(u"uuid = ?"_s, {u"st-2"_s}).at(0), full);
+    }));
+
+    const int stationAlters = log.countStartingWith(u"ALTER TABLE \"starred_station_table\""_s);
+    if (param.version == 5) {
+        EXPECT_EQ(stationAlters, 0);
+    } else if (param.version == 4) {
+        EXPECT_EQ(stationAlters, param.stationMissing.size());
+    }
+    if (param.version == 7) {
+        // Nothing but the version changes.
+        const auto after = awaitSync(db.run([](SqlConnection& c) { return schemaDump(c); }));
+        EXPECT_EQ(after, before);
+    }
+}
+
+QStringList allButUuid() {
+    QStringList names = stationColumnsExcept({});
+    names.removeAll(u"uuid"_s);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, Upgrade,
+    ::testing::Values(LegacyCase{1, allButUuid(), 0}, LegacyCase{2, allButUuid(), 0},
+                      LegacyCase{3, allButUuid(), 0},  // the relation rows are dropped
+                      LegacyCase{4, {u"ssl_error"_s, u"geo_lat"_s}, 2}, LegacyCase{5, {}, 2},
+                      LegacyCase{7, {}, 2}),
+    [](const auto& info) { return "FromVersion" + std::to_string(info.param.version); });
+
+TEST(Migration, SecondOpeningRunsNoSchemaStatement) {
+    TempDirs dirs;
+    { Database db(dirs.config()); awaitSync(db.filePath()); awaitSync(db.run([](SqlConnection&) {})); }
+    StatementLog log;
+    Database db(dirs.config());
+    awaitSync(db.run([](SqlConnection&) {}));
+    EXPECT_EQ(log.countStartingWith(u"CREATE"_s) + log.countStartingWith(u"ALTER"_s) +
+                  log.countStartingWith(u"DROP"_s) + log.countStartingWith(u"BEGIN"_s),
+              0);
+}
+
+TEST(Migration, InterruptedUpgradeLeavesTheFileAsItWasAndCompletesNextTime) {
+    TempDirs dirs;
+    QDir().mkpath(dirs.support());
+    makeLegacyDb(dirs.dbPath(), 1, allButUuid());
+    const auto before = schemaDump(dirs.dbPath());
+
+    TempDirs reference;
+    QDir().mkpath(reference.support());
+    makeLegacyDb(reference.dbPath(), 1, allButUuid());
+    { Database db(reference.config()); awaitSync(db.run([](SqlConnection&) {})); }
+    const auto uninterrupted = schemaDump(reference.dbPath());
+
+    for (int failAt : {0, 3, 12, 30}) {
+        auto config = dirs.config();
+        config.hooks.beforeStep = [failAt](int step) {
+            if (step == failAt) throw DatabaseException(u"power cut"_s);
+        };
+        Database db(config);
+        EXPECT_THROW(awaitSync(db.run([](SqlConnection&) {})), DatabaseException) << failAt;
+        EXPECT_EQ(userVersionOf(dirs.dbPath()), 1);
+        EXPECT_EQ(schemaDump(dirs.dbPath()), before);
+    }
+    // The same Database retries the opening with its next statement.
+    int calls = 0;
+    auto config = dirs.config();
+    config.hooks.beforeStep = [&calls](int) {
+        if (calls++ == 5) throw DatabaseException(u"power cut"_s);
+    };
+    Database db(config);
+    EXPECT_THROW(awaitSync(db.run([](SqlConnection&) {})), DatabaseException);
+    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })), 6);
+    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return schemaDump(c); })), uninterrupted);
+    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return countRows(c, u"track_table"_s); })), 1);
+}
+
+TEST(Migration, ProcessKilledDuringCreationRecoversOnTheNextOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDirs dirs;
+    QDir().mkpath(dirs.support());
+    const QString path = dirs.dbPath();
+    for (int killAt : {5, 19}) {  // among the tables; right after the index
+        EXPECT_EXIT(
+            {
+                SqlConnection c(path);
+                c.exec(u"PRAGMA journal_mode = WAL"_s);
+                Migrator::Hooks hooks;
+                hooks.beforeStep = [killAt](int step) {
+                    if (step == killAt) ::_exit(7);
+                };
+                Migrator::open(c, hooks);
+            },
+            ::testing::ExitedWithCode(7), "");
+        EXPECT_EQ(userVersionOf(path), 0);
+    }
+    // What an opening without a transaction would leave: every object, version 0.
+    TempDirs partial;
+    QDir().mkpath(partial.support());
+    {
+        SqlConnection c(partial.dbPath());
+        for (const TableInfo* t : DatabaseSchema::tables) c.exec(t->createSql());
+        c.exec(DatabaseSchema::contentUrlIndex.createSql(false));
+    }
+    for (TempDirs* d : {&dirs, &partial}) {
+        Database db(d->config());
+        EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })), 6);
+        EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return schemaDump(c).size(); })), 19u);
+    }
+}
+
+}  // namespace
