@@ -72,7 +72,9 @@ TEST(Records, EveryTableRoundTripsThroughItsRowAndCompanion) {
         EXPECT_EQ(c.select<DownloadedPodcastEpisodeTableData>(), QList{r.downloaded});
 
         // A row with every nullable field absent reads back absent.
-        TrackTableData bare{u"Bare"_s, u"/m/bare.mp3"_s};
+        TrackTableData bare;
+        bare.name = u"Bare"_s;
+        bare.path = u"/m/bare.mp3"_s;
         c.insert(bare.toCompanion());
         EXPECT_EQ(c.select<TrackTableData>(u"path = ?"_s, {bare.path}).at(0), bare);
     }));
@@ -85,7 +87,9 @@ TEST(Records, TextAndJsonForms) {
     EXPECT_EQ((AlbumTableData{1, u"X"_s, u"Y"_s, false}).toString(),
               u"AlbumTableData(id: 1, name: X, artist: Y, pinned: false)"_s);
 
-    TrackTableData track{u"T"_s, u"/t"_s};
+    TrackTableData track;
+    track.name = u"T"_s;
+    track.path = u"/t"_s;
     EXPECT_TRUE(track.toString().contains(u"year: null"_s));
     EXPECT_TRUE(track.toJson()[u"year"_s].isNull());
     EXPECT_EQ(track.toJson()[u"path"_s].toString(), u"/t"_s);

@@ -72,7 +72,10 @@ SqlStatement& SqlConnection::prepare(const QString& sql) {
     if (rc != SQLITE_OK) fail(rc);
     if (!stmt) throw DatabaseException(u"Empty statement: "_s + sql);
     // Bounded: DAO SQL is a fixed set of texts, but keep a stray dynamic one from growing it.
-    if (cache_.size() > 500) cache_.clear();
+    if (cache_.size() > 500) {
+        cache_.clear();
+        insertCache_.clear();
+    }
     auto& slot = cache_[sql];
     slot = std::make_shared<SqlStatement>(db_, stmt, sql);
     return *slot;
@@ -168,7 +171,7 @@ int SqlConnection::deleteWhere(const TableInfo& table, const QString& where, con
     return execute(sql, args);
 }
 
-qint64 SqlConnection::insertColumns(const TableInfo& table, const ColumnValues& values, InsertMode mode) {
+QString SqlConnection::insertSql(const TableInfo& table, const ColumnValues& values, InsertMode mode) const {
     QString verb;
     switch (mode) {
     case InsertMode::insertOrIgnore: verb = u"INSERT OR IGNORE INTO "_s; break;
@@ -176,8 +179,6 @@ qint64 SqlConnection::insertColumns(const TableInfo& table, const ColumnValues& 
     default: verb = u"INSERT INTO "_s; break;
     }
     QString sql = verb + table.quotedName();
-    SqlArgs args;
-    args.reserve(values.size());
     if (values.isEmpty()) {
         sql += u" DEFAULT VALUES"_s;
     } else {
@@ -189,7 +190,6 @@ qint64 SqlConnection::insertColumns(const TableInfo& table, const ColumnValues& 
             }
             columns += u'"' + v.column + u'"';
             marks += u'?';
-            args.append(v.value);
         }
         sql += u" ("_s + columns + u") VALUES ("_s + marks + u')';
     }
@@ -203,7 +203,34 @@ qint64 SqlConnection::insertColumns(const TableInfo& table, const ColumnValues& 
         sql += u" ON CONFLICT ("_s + quotedKeys.join(u", "_s) + u") DO "_s +
                (sets.isEmpty() ? u"NOTHING"_s : u"UPDATE SET "_s + sets.join(u", "_s));
     }
-    const int changed = execute(sql, args);
+    return sql;
+}
+
+qint64 SqlConnection::insertColumns(const TableInfo& table, const ColumnValues& values, InsertMode mode) {
+    checkThread();
+    quint64 mask = 0;
+    bool cacheable = table.columns.size() < 63;
+    for (const auto& v : values) {
+        if (v.index >= 0) mask |= quint64(1) << v.index;
+        else if (v.column == u"rowid"_s) mask |= quint64(1) << 63;
+        else cacheable = false;
+    }
+    SqlStatement* st = nullptr;
+    if (cacheable) {
+        const InsertKey key{&table, int(mode), mask};
+        auto it = insertCache_.find(key);
+        if (it == insertCache_.end()) {
+            prepare(insertSql(table, values, mode));
+            it = insertCache_.insert(key, cache_.value(insertSql(table, values, mode)));
+        }
+        st = it->get();
+        st->reset();
+    } else {
+        st = &prepare(insertSql(table, values, mode));
+    }
+    for (int i = 0; i < values.size(); ++i) st->bind(i + 1, values[i].value);
+    const int changed = st->execute();
+    st->reset();
     return changed > 0 ? sqlite3_last_insert_rowid(db_) : 0;
 }
 

@@ -130,6 +130,18 @@ private:
     std::thread::id owner_;
     int depth_ = 0;
     QHash<QString, std::shared_ptr<SqlStatement>> cache_;
+    // Insert statements by (table, mode, given columns), so bulk inserts skip building SQL.
+    struct InsertKey {
+        const TableInfo* table;
+        int mode;
+        quint64 columns;
+        friend bool operator==(const InsertKey&, const InsertKey&) = default;
+        friend size_t qHash(const InsertKey& k, size_t seed = 0) {
+            return qHashMulti(seed, quintptr(k.table), k.mode, k.columns);
+        }
+    };
+    QHash<InsertKey, std::shared_ptr<SqlStatement>> insertCache_;
+    QString insertSql(const TableInfo& table, const ColumnValues& values, InsertMode mode) const;
 };
 
 // Reads a left-joined table's columns: nullopt (and the columns skipped) when the join

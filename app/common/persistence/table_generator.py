@@ -289,11 +289,11 @@ size_t hashField(size_t seed, const std::optional<T>& v) {
         cpp.append("")
         cpp.append(f"ColumnValues {comp}::toColumns() const {{")
         cpp.append("    ColumnValues values;")
-        for c in cols:
+        for i, c in enumerate(cols):
             f = camel(c["name"])
-            cpp.append(f'    if ({f}.present()) values.append({{u"{c["name"]}"_s, toSqlValue(*{f})}});')
+            cpp.append(f'    if ({f}.present()) values.append({{u"{c["name"]}"_s, toSqlValue(*{f}), {i}}});')
         if rowid:
-            cpp.append('    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});')
+            cpp.append('    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});')
         cpp.append("    return values;")
         cpp.append("}")
         cpp.append("")

@@ -83,10 +83,11 @@ QString TableInfo::selectColumns(const QString& alias) const {
 
 QList<ColumnError> TableInfo::validateIntegrity(const ColumnValues& values, bool isInserting) const {
     QList<ColumnError> errors;
-    for (const auto& c : columns) {
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const ColumnInfo& c = columns[i];
         const ColumnValue* given = nullptr;
         for (const auto& v : values)
-            if (v.column == QLatin1StringView(c.sqlName)) given = &v;
+            if (v.index == i || (v.index < 0 && v.column == QLatin1StringView(c.sqlName))) given = &v;
         if (given) {
             if (!c.nullable && isSqlNull(given->value))
                 errors.append({c.camel(),

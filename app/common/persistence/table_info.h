@@ -34,6 +34,7 @@ struct ColumnInfo {
 struct ColumnValue {
     QString column;
     SqlValue value;
+    int index = -1;  // position in TableInfo::columns; -1 for `rowid`
 };
 using ColumnValues = QList<ColumnValue>;
 

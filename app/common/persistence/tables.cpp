@@ -61,8 +61,8 @@ ArtistTableCompanion ArtistTableCompanion::insert(QString name) {
 
 ColumnValues ArtistTableCompanion::toColumns() const {
     ColumnValues values;
-    if (name.present()) values.append({u"name"_s, toSqlValue(*name)});
-    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});
+    if (name.present()) values.append({u"name"_s, toSqlValue(*name), 0});
+    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});
     return values;
 }
 
@@ -126,10 +126,10 @@ AlbumTableCompanion AlbumTableCompanion::insert(QString name, QString artist) {
 
 ColumnValues AlbumTableCompanion::toColumns() const {
     ColumnValues values;
-    if (id.present()) values.append({u"id"_s, toSqlValue(*id)});
-    if (name.present()) values.append({u"name"_s, toSqlValue(*name)});
-    if (artist.present()) values.append({u"artist"_s, toSqlValue(*artist)});
-    if (pinned.present()) values.append({u"pinned"_s, toSqlValue(*pinned)});
+    if (id.present()) values.append({u"id"_s, toSqlValue(*id), 0});
+    if (name.present()) values.append({u"name"_s, toSqlValue(*name), 1});
+    if (artist.present()) values.append({u"artist"_s, toSqlValue(*artist), 2});
+    if (pinned.present()) values.append({u"pinned"_s, toSqlValue(*pinned), 3});
     return values;
 }
 
@@ -199,10 +199,10 @@ AlbumArtTableCompanion AlbumArtTableCompanion::insert(qint64 album, QByteArray p
 
 ColumnValues AlbumArtTableCompanion::toColumns() const {
     ColumnValues values;
-    if (id.present()) values.append({u"id"_s, toSqlValue(*id)});
-    if (album.present()) values.append({u"album"_s, toSqlValue(*album)});
-    if (pictureData.present()) values.append({u"picture_data"_s, toSqlValue(*pictureData)});
-    if (pictureMimeType.present()) values.append({u"picture_mime_type"_s, toSqlValue(*pictureMimeType)});
+    if (id.present()) values.append({u"id"_s, toSqlValue(*id), 0});
+    if (album.present()) values.append({u"album"_s, toSqlValue(*album), 1});
+    if (pictureData.present()) values.append({u"picture_data"_s, toSqlValue(*pictureData), 2});
+    if (pictureMimeType.present()) values.append({u"picture_mime_type"_s, toSqlValue(*pictureMimeType), 3});
     return values;
 }
 
@@ -255,8 +255,8 @@ GenreTableCompanion GenreTableCompanion::insert(QString name) {
 
 ColumnValues GenreTableCompanion::toColumns() const {
     ColumnValues values;
-    if (name.present()) values.append({u"name"_s, toSqlValue(*name)});
-    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});
+    if (name.present()) values.append({u"name"_s, toSqlValue(*name), 0});
+    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});
     return values;
 }
 
@@ -350,19 +350,19 @@ TrackTableCompanion TrackTableCompanion::insert(QString name, QString path) {
 
 ColumnValues TrackTableCompanion::toColumns() const {
     ColumnValues values;
-    if (name.present()) values.append({u"name"_s, toSqlValue(*name)});
-    if (path.present()) values.append({u"path"_s, toSqlValue(*path)});
-    if (album.present()) values.append({u"album"_s, toSqlValue(*album)});
-    if (artist.present()) values.append({u"artist"_s, toSqlValue(*artist)});
-    if (albumArtist.present()) values.append({u"album_artist"_s, toSqlValue(*albumArtist)});
-    if (discNumber.present()) values.append({u"disc_number"_s, toSqlValue(*discNumber)});
-    if (discTotal.present()) values.append({u"disc_total"_s, toSqlValue(*discTotal)});
-    if (durationMs.present()) values.append({u"duration_ms"_s, toSqlValue(*durationMs)});
-    if (genre.present()) values.append({u"genre"_s, toSqlValue(*genre)});
-    if (trackNumber.present()) values.append({u"track_number"_s, toSqlValue(*trackNumber)});
-    if (year.present()) values.append({u"year"_s, toSqlValue(*year)});
-    if (lyrics.present()) values.append({u"lyrics"_s, toSqlValue(*lyrics)});
-    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});
+    if (name.present()) values.append({u"name"_s, toSqlValue(*name), 0});
+    if (path.present()) values.append({u"path"_s, toSqlValue(*path), 1});
+    if (album.present()) values.append({u"album"_s, toSqlValue(*album), 2});
+    if (artist.present()) values.append({u"artist"_s, toSqlValue(*artist), 3});
+    if (albumArtist.present()) values.append({u"album_artist"_s, toSqlValue(*albumArtist), 4});
+    if (discNumber.present()) values.append({u"disc_number"_s, toSqlValue(*discNumber), 5});
+    if (discTotal.present()) values.append({u"disc_total"_s, toSqlValue(*discTotal), 6});
+    if (durationMs.present()) values.append({u"duration_ms"_s, toSqlValue(*durationMs), 7});
+    if (genre.present()) values.append({u"genre"_s, toSqlValue(*genre), 8});
+    if (trackNumber.present()) values.append({u"track_number"_s, toSqlValue(*trackNumber), 9});
+    if (year.present()) values.append({u"year"_s, toSqlValue(*year), 10});
+    if (lyrics.present()) values.append({u"lyrics"_s, toSqlValue(*lyrics), 11});
+    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});
     return values;
 }
 
@@ -442,9 +442,9 @@ PlaylistTableCompanion PlaylistTableCompanion::insert(QString name) {
 
 ColumnValues PlaylistTableCompanion::toColumns() const {
     ColumnValues values;
-    if (id.present()) values.append({u"id"_s, toSqlValue(*id)});
-    if (name.present()) values.append({u"name"_s, toSqlValue(*name)});
-    if (fromExternalSource.present()) values.append({u"from_external_source"_s, toSqlValue(*fromExternalSource)});
+    if (id.present()) values.append({u"id"_s, toSqlValue(*id), 0});
+    if (name.present()) values.append({u"name"_s, toSqlValue(*name), 1});
+    if (fromExternalSource.present()) values.append({u"from_external_source"_s, toSqlValue(*fromExternalSource), 2});
     return values;
 }
 
@@ -506,9 +506,9 @@ PlaylistTrackTableCompanion PlaylistTrackTableCompanion::insert(qint64 playlist,
 
 ColumnValues PlaylistTrackTableCompanion::toColumns() const {
     ColumnValues values;
-    if (id.present()) values.append({u"id"_s, toSqlValue(*id)});
-    if (playlist.present()) values.append({u"playlist"_s, toSqlValue(*playlist)});
-    if (track.present()) values.append({u"track"_s, toSqlValue(*track)});
+    if (id.present()) values.append({u"id"_s, toSqlValue(*id), 0});
+    if (playlist.present()) values.append({u"playlist"_s, toSqlValue(*playlist), 1});
+    if (track.present()) values.append({u"track"_s, toSqlValue(*track), 2});
     return values;
 }
 
@@ -564,8 +564,8 @@ LikedTrackTableCompanion LikedTrackTableCompanion::insert(QString trackId) {
 
 ColumnValues LikedTrackTableCompanion::toColumns() const {
     ColumnValues values;
-    if (id.present()) values.append({u"id"_s, toSqlValue(*id)});
-    if (trackId.present()) values.append({u"track_id"_s, toSqlValue(*trackId)});
+    if (id.present()) values.append({u"id"_s, toSqlValue(*id), 0});
+    if (trackId.present()) values.append({u"track_id"_s, toSqlValue(*trackId), 1});
     return values;
 }
 
@@ -730,37 +730,37 @@ StarredStationTableCompanion StarredStationTableCompanion::insert(QString uuid) 
 
 ColumnValues StarredStationTableCompanion::toColumns() const {
     ColumnValues values;
-    if (uuid.present()) values.append({u"uuid"_s, toSqlValue(*uuid)});
-    if (changeUuid.present()) values.append({u"change_uuid"_s, toSqlValue(*changeUuid)});
-    if (serverUuid.present()) values.append({u"server_uuid"_s, toSqlValue(*serverUuid)});
-    if (name.present()) values.append({u"name"_s, toSqlValue(*name)});
-    if (url.present()) values.append({u"url"_s, toSqlValue(*url)});
-    if (urlResolved.present()) values.append({u"url_resolved"_s, toSqlValue(*urlResolved)});
-    if (homepage.present()) values.append({u"homepage"_s, toSqlValue(*homepage)});
-    if (favicon.present()) values.append({u"favicon"_s, toSqlValue(*favicon)});
-    if (tags.present()) values.append({u"tags"_s, toSqlValue(*tags)});
-    if (country.present()) values.append({u"country"_s, toSqlValue(*country)});
-    if (countryCode.present()) values.append({u"country_code"_s, toSqlValue(*countryCode)});
-    if (state.present()) values.append({u"state"_s, toSqlValue(*state)});
-    if (language.present()) values.append({u"language"_s, toSqlValue(*language)});
-    if (languageCodes.present()) values.append({u"language_codes"_s, toSqlValue(*languageCodes)});
-    if (votes.present()) values.append({u"votes"_s, toSqlValue(*votes)});
-    if (lastChangeTime.present()) values.append({u"last_change_time"_s, toSqlValue(*lastChangeTime)});
-    if (codec.present()) values.append({u"codec"_s, toSqlValue(*codec)});
-    if (bitrate.present()) values.append({u"bitrate"_s, toSqlValue(*bitrate)});
-    if (hls.present()) values.append({u"hls"_s, toSqlValue(*hls)});
-    if (lastCheckOk.present()) values.append({u"last_check_ok"_s, toSqlValue(*lastCheckOk)});
-    if (lastCheckTime.present()) values.append({u"last_check_time"_s, toSqlValue(*lastCheckTime)});
-    if (lastCheckOkTime.present()) values.append({u"last_check_ok_time"_s, toSqlValue(*lastCheckOkTime)});
-    if (lastLocalCheckTime.present()) values.append({u"last_local_check_time"_s, toSqlValue(*lastLocalCheckTime)});
-    if (clickTimestamp.present()) values.append({u"click_timestamp"_s, toSqlValue(*clickTimestamp)});
-    if (clickCount.present()) values.append({u"click_count"_s, toSqlValue(*clickCount)});
-    if (clickTrend.present()) values.append({u"click_trend"_s, toSqlValue(*clickTrend)});
-    if (sslError.present()) values.append({u"ssl_error"_s, toSqlValue(*sslError)});
-    if (geoLat.present()) values.append({u"geo_lat"_s, toSqlValue(*geoLat)});
-    if (geoLong.present()) values.append({u"geo_long"_s, toSqlValue(*geoLong)});
-    if (hasExtendedInfo.present()) values.append({u"has_extended_info"_s, toSqlValue(*hasExtendedInfo)});
-    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});
+    if (uuid.present()) values.append({u"uuid"_s, toSqlValue(*uuid), 0});
+    if (changeUuid.present()) values.append({u"change_uuid"_s, toSqlValue(*changeUuid), 1});
+    if (serverUuid.present()) values.append({u"server_uuid"_s, toSqlValue(*serverUuid), 2});
+    if (name.present()) values.append({u"name"_s, toSqlValue(*name), 3});
+    if (url.present()) values.append({u"url"_s, toSqlValue(*url), 4});
+    if (urlResolved.present()) values.append({u"url_resolved"_s, toSqlValue(*urlResolved), 5});
+    if (homepage.present()) values.append({u"homepage"_s, toSqlValue(*homepage), 6});
+    if (favicon.present()) values.append({u"favicon"_s, toSqlValue(*favicon), 7});
+    if (tags.present()) values.append({u"tags"_s, toSqlValue(*tags), 8});
+    if (country.present()) values.append({u"country"_s, toSqlValue(*country), 9});
+    if (countryCode.present()) values.append({u"country_code"_s, toSqlValue(*countryCode), 10});
+    if (state.present()) values.append({u"state"_s, toSqlValue(*state), 11});
+    if (language.present()) values.append({u"language"_s, toSqlValue(*language), 12});
+    if (languageCodes.present()) values.append({u"language_codes"_s, toSqlValue(*languageCodes), 13});
+    if (votes.present()) values.append({u"votes"_s, toSqlValue(*votes), 14});
+    if (lastChangeTime.present()) values.append({u"last_change_time"_s, toSqlValue(*lastChangeTime), 15});
+    if (codec.present()) values.append({u"codec"_s, toSqlValue(*codec), 16});
+    if (bitrate.present()) values.append({u"bitrate"_s, toSqlValue(*bitrate), 17});
+    if (hls.present()) values.append({u"hls"_s, toSqlValue(*hls), 18});
+    if (lastCheckOk.present()) values.append({u"last_check_ok"_s, toSqlValue(*lastCheckOk), 19});
+    if (lastCheckTime.present()) values.append({u"last_check_time"_s, toSqlValue(*lastCheckTime), 20});
+    if (lastCheckOkTime.present()) values.append({u"last_check_ok_time"_s, toSqlValue(*lastCheckOkTime), 21});
+    if (lastLocalCheckTime.present()) values.append({u"last_local_check_time"_s, toSqlValue(*lastLocalCheckTime), 22});
+    if (clickTimestamp.present()) values.append({u"click_timestamp"_s, toSqlValue(*clickTimestamp), 23});
+    if (clickCount.present()) values.append({u"click_count"_s, toSqlValue(*clickCount), 24});
+    if (clickTrend.present()) values.append({u"click_trend"_s, toSqlValue(*clickTrend), 25});
+    if (sslError.present()) values.append({u"ssl_error"_s, toSqlValue(*sslError), 26});
+    if (geoLat.present()) values.append({u"geo_lat"_s, toSqlValue(*geoLat), 27});
+    if (geoLong.present()) values.append({u"geo_long"_s, toSqlValue(*geoLong), 28});
+    if (hasExtendedInfo.present()) values.append({u"has_extended_info"_s, toSqlValue(*hasExtendedInfo), 29});
+    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});
     return values;
 }
 
@@ -866,8 +866,8 @@ FavoriteRadioTagTableCompanion FavoriteRadioTagTableCompanion::insert(QString na
 
 ColumnValues FavoriteRadioTagTableCompanion::toColumns() const {
     ColumnValues values;
-    if (name.present()) values.append({u"name"_s, toSqlValue(*name)});
-    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});
+    if (name.present()) values.append({u"name"_s, toSqlValue(*name), 0});
+    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});
     return values;
 }
 
@@ -953,15 +953,15 @@ PodcastTableCompanion PodcastTableCompanion::insert(QString feedUrl, QString nam
 
 ColumnValues PodcastTableCompanion::toColumns() const {
     ColumnValues values;
-    if (feedUrl.present()) values.append({u"feed_url"_s, toSqlValue(*feedUrl)});
-    if (name.present()) values.append({u"name"_s, toSqlValue(*name)});
-    if (artist.present()) values.append({u"artist"_s, toSqlValue(*artist)});
-    if (description.present()) values.append({u"description"_s, toSqlValue(*description)});
-    if (imageUrl.present()) values.append({u"image_url"_s, toSqlValue(*imageUrl)});
-    if (lastUpdated.present()) values.append({u"last_updated"_s, toSqlValue(*lastUpdated)});
-    if (ascending.present()) values.append({u"ascending"_s, toSqlValue(*ascending)});
-    if (subscribed.present()) values.append({u"subscribed"_s, toSqlValue(*subscribed)});
-    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});
+    if (feedUrl.present()) values.append({u"feed_url"_s, toSqlValue(*feedUrl), 0});
+    if (name.present()) values.append({u"name"_s, toSqlValue(*name), 1});
+    if (artist.present()) values.append({u"artist"_s, toSqlValue(*artist), 2});
+    if (description.present()) values.append({u"description"_s, toSqlValue(*description), 3});
+    if (imageUrl.present()) values.append({u"image_url"_s, toSqlValue(*imageUrl), 4});
+    if (lastUpdated.present()) values.append({u"last_updated"_s, toSqlValue(*lastUpdated), 5});
+    if (ascending.present()) values.append({u"ascending"_s, toSqlValue(*ascending), 6});
+    if (subscribed.present()) values.append({u"subscribed"_s, toSqlValue(*subscribed), 7});
+    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});
     return values;
 }
 
@@ -1028,8 +1028,8 @@ PodcastUpdateTableCompanion PodcastUpdateTableCompanion::insert(QString podcastF
 
 ColumnValues PodcastUpdateTableCompanion::toColumns() const {
     ColumnValues values;
-    if (id.present()) values.append({u"id"_s, toSqlValue(*id)});
-    if (podcastFeedUrl.present()) values.append({u"podcast_feed_url"_s, toSqlValue(*podcastFeedUrl)});
+    if (id.present()) values.append({u"id"_s, toSqlValue(*id), 0});
+    if (podcastFeedUrl.present()) values.append({u"podcast_feed_url"_s, toSqlValue(*podcastFeedUrl), 1});
     return values;
 }
 
@@ -1121,16 +1121,16 @@ PodcastEpisodeTableCompanion PodcastEpisodeTableCompanion::insert(QString podcas
 
 ColumnValues PodcastEpisodeTableCompanion::toColumns() const {
     ColumnValues values;
-    if (podcastFeedUrl.present()) values.append({u"podcast_feed_url"_s, toSqlValue(*podcastFeedUrl)});
-    if (title.present()) values.append({u"title"_s, toSqlValue(*title)});
-    if (episodeDescription.present()) values.append({u"episode_description"_s, toSqlValue(*episodeDescription)});
-    if (podcastDescription.present()) values.append({u"podcast_description"_s, toSqlValue(*podcastDescription)});
-    if (contentUrl.present()) values.append({u"content_url"_s, toSqlValue(*contentUrl)});
-    if (publicationDate.present()) values.append({u"publication_date"_s, toSqlValue(*publicationDate)});
-    if (durationMs.present()) values.append({u"duration_ms"_s, toSqlValue(*durationMs)});
-    if (positionMs.present()) values.append({u"position_ms"_s, toSqlValue(*positionMs)});
-    if (imageUrl.present()) values.append({u"image_url"_s, toSqlValue(*imageUrl)});
-    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});
+    if (podcastFeedUrl.present()) values.append({u"podcast_feed_url"_s, toSqlValue(*podcastFeedUrl), 0});
+    if (title.present()) values.append({u"title"_s, toSqlValue(*title), 1});
+    if (episodeDescription.present()) values.append({u"episode_description"_s, toSqlValue(*episodeDescription), 2});
+    if (podcastDescription.present()) values.append({u"podcast_description"_s, toSqlValue(*podcastDescription), 3});
+    if (contentUrl.present()) values.append({u"content_url"_s, toSqlValue(*contentUrl), 4});
+    if (publicationDate.present()) values.append({u"publication_date"_s, toSqlValue(*publicationDate), 5});
+    if (durationMs.present()) values.append({u"duration_ms"_s, toSqlValue(*durationMs), 6});
+    if (positionMs.present()) values.append({u"position_ms"_s, toSqlValue(*positionMs), 7});
+    if (imageUrl.present()) values.append({u"image_url"_s, toSqlValue(*imageUrl), 8});
+    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});
     return values;
 }
 
@@ -1199,8 +1199,8 @@ PodcastGenreTableCompanion PodcastGenreTableCompanion::insert(QString name) {
 
 ColumnValues PodcastGenreTableCompanion::toColumns() const {
     ColumnValues values;
-    if (id.present()) values.append({u"id"_s, toSqlValue(*id)});
-    if (name.present()) values.append({u"name"_s, toSqlValue(*name)});
+    if (id.present()) values.append({u"id"_s, toSqlValue(*id), 0});
+    if (name.present()) values.append({u"name"_s, toSqlValue(*name), 1});
     return values;
 }
 
@@ -1255,9 +1255,9 @@ PodcastGenreRelationTableCompanion PodcastGenreRelationTableCompanion::insert(QS
 
 ColumnValues PodcastGenreRelationTableCompanion::toColumns() const {
     ColumnValues values;
-    if (feedUrl.present()) values.append({u"feed_url"_s, toSqlValue(*feedUrl)});
-    if (genreId.present()) values.append({u"genre_id"_s, toSqlValue(*genreId)});
-    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});
+    if (feedUrl.present()) values.append({u"feed_url"_s, toSqlValue(*feedUrl), 0});
+    if (genreId.present()) values.append({u"genre_id"_s, toSqlValue(*genreId), 1});
+    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});
     return values;
 }
 
@@ -1353,10 +1353,10 @@ DownloadTableCompanion DownloadTableCompanion::insert(QString url, QString fileP
 
 ColumnValues DownloadTableCompanion::toColumns() const {
     ColumnValues values;
-    if (url.present()) values.append({u"url"_s, toSqlValue(*url)});
-    if (filePath.present()) values.append({u"file_path"_s, toSqlValue(*filePath)});
-    if (feedUrl.present()) values.append({u"feed_url"_s, toSqlValue(*feedUrl)});
-    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid)});
+    if (url.present()) values.append({u"url"_s, toSqlValue(*url), 0});
+    if (filePath.present()) values.append({u"file_path"_s, toSqlValue(*filePath), 1});
+    if (feedUrl.present()) values.append({u"feed_url"_s, toSqlValue(*feedUrl), 2});
+    if (rowid.present()) values.append({u"rowid"_s, toSqlValue(*rowid), -1});
     return values;
 }
 
@@ -1427,12 +1427,12 @@ PlayerStateTableCompanion PlayerStateTableCompanion::insert() {
 
 ColumnValues PlayerStateTableCompanion::toColumns() const {
     ColumnValues values;
-    if (id.present()) values.append({u"id"_s, toSqlValue(*id)});
-    if (audioJson.present()) values.append({u"audio_json"_s, toSqlValue(*audioJson)});
-    if (position.present()) values.append({u"position"_s, toSqlValue(*position)});
-    if (duration.present()) values.append({u"duration"_s, toSqlValue(*duration)});
-    if (volume.present()) values.append({u"volume"_s, toSqlValue(*volume)});
-    if (rate.present()) values.append({u"rate"_s, toSqlValue(*rate)});
+    if (id.present()) values.append({u"id"_s, toSqlValue(*id), 0});
+    if (audioJson.present()) values.append({u"audio_json"_s, toSqlValue(*audioJson), 1});
+    if (position.present()) values.append({u"position"_s, toSqlValue(*position), 2});
+    if (duration.present()) values.append({u"duration"_s, toSqlValue(*duration), 3});
+    if (volume.present()) values.append({u"volume"_s, toSqlValue(*volume), 4});
+    if (rate.present()) values.append({u"rate"_s, toSqlValue(*rate), 5});
     return values;
 }
 
