@@ -199,13 +199,44 @@ TEST(AudioLocal, GarbageWithAnAudioExtensionNeverCrashes) {
     const QString randomWav = AudioFixtures::writeRandomBytes(dir.path(), u"noise.wav"_s, 4096, 7);
     const QString emptyMp3 = AudioFixtures::writeEmpty(dir.path(), u"empty.mp3"_s);
     const QString randomM4a = AudioFixtures::writeRandomBytes(dir.path(), u"noise.m4a"_s, 4096, 3);
-    for (const QString& path : {randomMp3, randomWav, emptyMp3, randomM4a}) {
+    // An ID3v2 header that claims a tag far larger than the file.
+    QByteArray lying("ID3\x04\x00\x00\x7f\x7f\x7f\x7f", 10);
+    lying.append(QByteArray(2048, '\x55'));
+    const QString badHeader = AudioFixtures::writeBytes(dir.path(), u"lying.mp3"_s, lying);
+    for (const QString& path : {randomMp3, randomWav, emptyMp3, randomM4a, badHeader}) {
         Calls calls;
         const Audio a = readOnWorker(path, calls);
         EXPECT_EQ(a.path(), path);
         EXPECT_TRUE(a.title());
         EXPECT_TRUE(calls.errors.isEmpty()) << path.toStdString();
     }
+}
+
+TEST(AudioLocal, TagsInAWrongEncodingAreReadAsTheyStand) {
+    QTemporaryDir dir;
+    FixtureTags none;
+    none.id3v2 = false;
+    const QString path = AudioFixtures::write(dir.path(), u"latin"_s, FixtureFormat::mp3, none);
+    // An ID3v1 tag (Latin-1 by definition) holding UTF-8 bytes.
+    QByteArray v1("TAG", 3);
+    auto field = [&v1](const QByteArray& text, int size) {
+        v1.append(text.left(size).leftJustified(size, '\0'));
+    };
+    field("Caf\xC3\xA9", 30);
+    field("Artist", 30);
+    field("Album", 30);
+    field("1999", 4);
+    field("", 30);
+    v1.append(char(17));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(v1);
+    f.close();
+    const Audio a = Audio::local(path);
+    EXPECT_EQ(a.title(), u"Caf\u00C3\u00A9"_s);
+    EXPECT_EQ(a.artist(), u"Artist"_s);
+    EXPECT_EQ(a.year(), 1999);
+    EXPECT_EQ(a.genre(), u"Rock"_s);
 }
 
 TEST(AudioLocal, AFiftyMegabytePictureIsReadWhole) {

@@ -32,6 +32,7 @@ struct AudioLocalOptions {
 // The one record for everything that can be played: a local title, a radio station or a
 // podcast episode. Immutable and cheap to copy; copies share one object, and "the same
 // object" is part of the identity rule, so a copy of a record is always equal to it.
+// Records may be built on a worker and handed to the UI thread: nothing in one ever changes.
 //
 // Audio deliberately has no qHash: its equality is not one that a hash can agree with.
 // Key hash maps, sets and state families with identityKey() instead.
