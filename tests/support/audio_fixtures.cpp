@@ -64,33 +64,26 @@ QStringList encoderArgs(FixtureFormat format) {
     return {};
 }
 
-// Encoded audio without tags, one file per format and duration, for the whole process.
+QString seconds(int durationMs) { return QString::number(durationMs / 1000.0, 'f', 3); }
+
+QStringList sineInput(int durationMs) {
+    return {u"-f"_s, u"lavfi"_s, u"-i"_s,
+            u"sine=frequency=440:sample_rate=44100:duration=%1"_s.arg(seconds(durationMs))};
+}
+
+// Encoded media without tags, one file per key, made once for the whole process.
 class EncodedCache {
 public:
-    QString get(FixtureFormat format, int durationMs) {
+    // `arguments` are ffmpeg's inputs and output options; the output path is appended.
+    QString get(const QString& key, const QString& extension, const QStringList& arguments) {
         QMutexLocker lock(&mutex_);
-        const QString key = AudioFixtures::name(format) + u'-' + QString::number(durationMs);
         if (auto it = files_.constFind(key); it != files_.constEnd()) return *it;
         if (!dir_.isValid()) throw AudioFixtureError("audio fixtures: no temporary folder");
-        const QString path = dir_.filePath(key + AudioFixtures::extension(format));
-        QStringList args{u"-nostdin"_s,
-                         u"-hide_banner"_s,
-                         u"-loglevel"_s,
-                         u"error"_s,
-                         u"-y"_s,
-                         u"-f"_s,
-                         u"lavfi"_s,
-                         u"-i"_s,
-                         u"sine=frequency=440:sample_rate=44100:duration=%1"_s.arg(
-                             durationMs / 1000.0, 0, 'f', 3),
-                         u"-map_metadata"_s,
-                         u"-1"_s,
-                         u"-fflags"_s,
-                         u"+bitexact"_s,
-                         u"-flags:a"_s,
-                         u"+bitexact"_s};
-        args += encoderArgs(format);
-        args += path;
+        const QString path = dir_.filePath(key + extension);
+        QStringList args{u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s};
+        args += arguments;
+        args += {u"-map_metadata"_s, u"-1"_s, u"-fflags"_s, u"+bitexact"_s, u"-flags"_s,
+                 u"+bitexact"_s, path};
         QProcess ffmpeg;
         ffmpeg.start(u"ffmpeg"_s, args);
         if (!ffmpeg.waitForStarted(10000)) {
@@ -306,19 +299,49 @@ QByteArray encodeImage(int width, int height, QColor color, const char* format) 
     return bytes;
 }
 
-}  // namespace
-
-QString AudioFixtures::write(const QString& dir, const QString& baseName, FixtureFormat format,
-                             const FixtureTags& tags, int durationMs) {
-    const QString source = cache().get(format, durationMs);
+// A writable copy of a cached file.
+QString copyTo(const QString& source, const QString& dir, const QString& fileName) {
     QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(baseName + extension(format));
+    const QString path = QDir(dir).filePath(fileName);
     QFile::remove(path);
     if (!QFile::copy(source, path)) {
         throw AudioFixtureError("audio fixtures: cannot write " + path.toStdString());
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                     QFile::ReadOther);
+    return path;
+}
+
+}  // namespace
+
+QString AudioFixtures::writeWebm(const QString& dir, const QString& baseName, int durationMs) {
+    const QString source = cache().get(
+        u"webm-"_s + QString::number(durationMs), u".webm"_s,
+        sineInput(durationMs) + QStringList{u"-c:a"_s, u"libopus"_s, u"-b:a"_s, u"48k"_s,
+                                            u"-f"_s, u"webm"_s});
+    return copyTo(source, dir, baseName + u".webm"_s);
+}
+
+QString AudioFixtures::writeVideo(const QString& dir, const QString& baseName, int fps,
+                                  int durationMs, QSize size) {
+    const QString key = u"video-%1fps-%2x%3-%4"_s.arg(fps).arg(size.width()).arg(size.height()).arg(durationMs);
+    QStringList args{u"-f"_s, u"lavfi"_s, u"-i"_s,
+                     u"testsrc=duration=%1:size=%2x%3:rate=%4"_s.arg(seconds(durationMs))
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(fps)};
+    args += sineInput(durationMs);
+    args += {u"-c:v"_s, u"mpeg4"_s, u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"64k"_s, u"-shortest"_s,
+             u"-f"_s, u"mp4"_s};
+    return copyTo(cache().get(key, u".mp4"_s, args), dir, baseName + u".mp4"_s);
+}
+
+QString AudioFixtures::write(const QString& dir, const QString& baseName, FixtureFormat format,
+                             const FixtureTags& tags, int durationMs) {
+    const QString source =
+        cache().get(name(format) + u'-' + QString::number(durationMs), extension(format),
+                    sineInput(durationMs) + encoderArgs(format));
+    const QString path = copyTo(source, dir, baseName + extension(format));
     // Always through TagLib, also without tags: that strips what the encoder left behind
     // (Ogg's ENCODER comment).
     if (!tagFile(path, format, tags)) {

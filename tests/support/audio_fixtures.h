@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +12,9 @@
 #include <stdexcept>
 
 // Short, valid audio files made at test time: the audio is encoded once per format and
-// duration per process (ffmpeg, a sine tone, mono), cached in a temporary folder, then
-// copied and tagged with TagLib. Nothing binary is committed.
+// duration per process (ffmpeg: a 440 Hz tone, mono, 44.1 kHz; Opus at 48 kHz), cached in
+// a temporary folder, then copied and tagged with TagLib. Nothing binary is committed.
+// Safe to call from any thread.
 //
 // Formats and where the tags go:
 //   mp3   MPEG audio with an ID3v2 tag (APIC pictures; USLT lyrics), optionally ID3v1 too
@@ -73,6 +75,14 @@ public:
     // duration (about 100 ms); later calls only copy and tag.
     static QString write(const QString& dir, const QString& baseName, FixtureFormat format,
                          const FixtureTags& tags = {}, int durationMs = 1000);
+
+    // Opus audio in WebM, without tags: TagLib cannot parse Matroska, so this is a playable
+    // file that takes the parse-failure path. Returns dir/baseName.webm.
+    static QString writeWebm(const QString& dir, const QString& baseName, int durationMs = 1000);
+    // A video clip (MPEG-4 Part 2 video of ffmpeg's test pattern at `fps`, plus the tone as
+    // AAC) in an .mp4 container, for the player's video paths. Returns dir/baseName.mp4.
+    static QString writeVideo(const QString& dir, const QString& baseName, int fps = 25,
+                              int durationMs = 2000, QSize size = QSize(160, 120));
 
     // ".mp3", ".flac", ".ogg", ".opus", ".m4a", ".wav", ".aiff".
     static QString extension(FixtureFormat format);

@@ -102,3 +102,11 @@ std::optional<double> MpvTestPlayer::doubleProperty(const char* name) const {
     if (mpv_get_property(handle_, name, MPV_FORMAT_DOUBLE, &value) < 0) return std::nullopt;
     return value;
 }
+
+std::optional<QString> MpvTestPlayer::stringProperty(const char* name) const {
+    char* text = mpv_get_property_string(handle_, name);
+    if (!text) return std::nullopt;
+    const QString value = QString::fromUtf8(text);
+    mpv_free(text);
+    return value;
+}

@@ -63,6 +63,8 @@ public:
     bool drainedOnUiThread() const { return drainedOnUiThread_; }
 
     std::optional<double> doubleProperty(const char* name) const;
+    // A property as mpv formats it as text (e.g. "track-list/0/type"), or nullopt.
+    std::optional<QString> stringProperty(const char* name) const;
 
 private:
     static void wakeup(void* self);

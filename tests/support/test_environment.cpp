@@ -36,6 +36,14 @@ void TestEnvironment::prepareProcess() {
     QFile::setPermissions(QString::fromUtf8(home + "/xdg_runtime_dir"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // Tests only talk to loopback servers; a proxy from the machine (which Qt and libmpv
+    // would both follow) must not stand in between.
+    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                             "ALL_PROXY"}) {
+        unsetenv(name);
+    }
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
     std::atexit([] { delete homeDir; });
 }
 

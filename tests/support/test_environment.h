@@ -6,7 +6,7 @@
 class TestEnvironment {
 public:
     // Before QApplication: offscreen platform, UTC, English locale, HOME and the XDG
-    // folders inside a fresh temporary folder.
+    // folders inside a fresh temporary folder, no session bus, no HTTP proxy.
     static void prepareProcess();
     // After QApplication: C numeric locale (libmpv needs it) and the standard
     // directories seam pointed into the temporary folder.

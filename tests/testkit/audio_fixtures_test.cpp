@@ -242,6 +242,20 @@ TEST(AudioFixtures, BrokenFilesForTheParseFailurePaths) {
     EXPECT_EQ(again.readAll(), first.readAll());  // same seed, same bytes
 }
 
+TEST(AudioFixtures, WebmAndVideoClipsForThePlayerAndTheParseFailure) {
+    QTemporaryDir dir;
+    const QString webm = AudioFixtures::writeWebm(dir.path(), u"voice"_s);
+    EXPECT_EQ(QFileInfo(webm).fileName(), u"voice.webm"_s);
+    EXPECT_GT(QFileInfo(webm).size(), 0);
+    EXPECT_TRUE(TagLib::FileRef(QFile::encodeName(webm).constData()).isNull());
+
+    const QString clip = AudioFixtures::writeVideo(dir.path(), u"clip"_s, 1, 2000);
+    EXPECT_EQ(QFileInfo(clip).fileName(), u"clip.mp4"_s);
+    TagLib::FileRef ref(QFile::encodeName(clip).constData());
+    ASSERT_FALSE(ref.isNull());
+    EXPECT_NEAR(ref.audioProperties()->lengthInMilliseconds(), 2000, 150);
+}
+
 TEST(AudioFixtures, WritingTwiceReplacesTheFile) {
     QTemporaryDir dir;
     FixtureTags tags;

@@ -76,6 +76,26 @@ TEST(MpvTestPlayer, StreamsAFileFromTheLoopbackServer) {
     }
 }
 
+TEST(MpvTestPlayer, PlaysAWebmAndSeesTheVideoTrackOfAClip) {
+    QTemporaryDir dir;
+    MpvTestPlayer player(MpvTestPlayer::untimedOptions());
+
+    player.load(AudioFixtures::writeWebm(dir.path(), u"voice"_s));
+    ASSERT_TRUE(player.waitForFileLoaded());
+    EXPECT_EQ(player.stringProperty("track-list/count"), u"1"_s);
+    const std::optional<MpvEndFile> audioEnd = player.waitForEndFile();
+    ASSERT_TRUE(audioEnd.has_value());
+    EXPECT_EQ(audioEnd->reason, MPV_END_FILE_REASON_EOF);
+
+    player.load(AudioFixtures::writeVideo(dir.path(), u"clip"_s, 25, 1000));
+    ASSERT_TRUE(player.waitForFileLoaded());
+    EXPECT_EQ(player.stringProperty("track-list/0/type"), u"video"_s);
+    EXPECT_NEAR(player.doubleProperty("track-list/0/demux-fps").value_or(0), 25.0, 0.01);
+    const std::optional<MpvEndFile> videoEnd = player.waitForEndFile();
+    ASSERT_TRUE(videoEnd.has_value());
+    EXPECT_EQ(videoEnd->reason, MPV_END_FILE_REASON_EOF);
+}
+
 TEST(MpvTestPlayer, AMissingOrBrokenFileEndsWithAnError) {
     QTemporaryDir dir;
     const QString garbage = AudioFixtures::writeRandomBytes(dir.path(), u"noise.mp3"_s, 2048);
