@@ -83,6 +83,12 @@ void MpvTestPlayer::stop() {
     mpv_command(handle_, command);
 }
 
+void MpvTestPlayer::setProperty(const char* name, const QByteArray& value) {
+    if (const int status = mpv_set_property_string(handle_, name, value.constData()); status < 0) {
+        throw std::runtime_error(std::string("set ") + name + ": " + mpv_error_string(status));
+    }
+}
+
 std::optional<MpvEndFile> MpvTestPlayer::waitForEndFile(std::chrono::milliseconds timeout) {
     if (!QTest::qWaitFor([this] { return endFiles_.size() > endFilesTaken_; }, int(timeout.count()))) {
         return std::nullopt;

@@ -50,6 +50,9 @@ public:
     // loadfile <location> replace; the player starts playing at once.
     void load(const QString& pathOrUrl);
     void stop();
+    // Sets a property from text, e.g. setProperty("pause", "yes"). Throws on failure.
+    // Pause stays across loads: load paused to read a file's properties before it ends.
+    void setProperty(const char* name, const QByteArray& value);
 
     // Run the event loop until the next END_FILE (after the ones already seen) or the
     // time-out; nullopt when the time ran out.

@@ -16,10 +16,12 @@ TEST(MpvTestPlayer, PlaysAGeneratedFileToItsEndInRealTime) {
     QTemporaryDir dir;
     const QString path = AudioFixtures::write(dir.path(), u"tone"_s, FixtureFormat::mp3);
     MpvTestPlayer player;
+    player.setProperty("pause", "yes");
 
     player.load(path);
     ASSERT_TRUE(player.waitForFileLoaded());
     EXPECT_NEAR(player.doubleProperty("duration").value_or(0), 1.0, 0.1);
+    player.setProperty("pause", "no");
     const std::optional<MpvEndFile> end = player.waitForEndFile();
 
     ASSERT_TRUE(end.has_value());
@@ -60,9 +62,12 @@ TEST(MpvTestPlayer, StreamsAFileFromTheLoopbackServer) {
     server.on("GET", u"/radio/long.mp3"_s, LoopbackResponse::bytes(file.readAll(), "audio/mpeg"));
     MpvTestPlayer player(MpvTestPlayer::untimedOptions());
 
+    player.setProperty("pause", "yes");  // untimed, it could end before we look
+
     player.load(server.url(u"/radio/long.mp3"_s).toString());
     ASSERT_TRUE(player.waitForFileLoaded());
     EXPECT_NEAR(player.doubleProperty("duration").value_or(0), 60.0, 0.5);
+    player.setProperty("pause", "no");
     const std::optional<MpvEndFile> end = player.waitForEndFile(20s);
 
     ASSERT_TRUE(end.has_value());
@@ -79,18 +84,23 @@ TEST(MpvTestPlayer, StreamsAFileFromTheLoopbackServer) {
 TEST(MpvTestPlayer, PlaysAWebmAndSeesTheVideoTrackOfAClip) {
     QTemporaryDir dir;
     MpvTestPlayer player(MpvTestPlayer::untimedOptions());
+    player.setProperty("pause", "yes");  // untimed, a file could end before we look
 
     player.load(AudioFixtures::writeWebm(dir.path(), u"voice"_s));
     ASSERT_TRUE(player.waitForFileLoaded());
     EXPECT_EQ(player.stringProperty("track-list/count"), u"1"_s);
+    EXPECT_EQ(player.stringProperty("track-list/0/type"), u"audio"_s);
+    player.setProperty("pause", "no");
     const std::optional<MpvEndFile> audioEnd = player.waitForEndFile();
     ASSERT_TRUE(audioEnd.has_value());
     EXPECT_EQ(audioEnd->reason, MPV_END_FILE_REASON_EOF);
 
+    player.setProperty("pause", "yes");
     player.load(AudioFixtures::writeVideo(dir.path(), u"clip"_s, 25, 1000));
     ASSERT_TRUE(player.waitForFileLoaded());
     EXPECT_EQ(player.stringProperty("track-list/0/type"), u"video"_s);
     EXPECT_NEAR(player.doubleProperty("track-list/0/demux-fps").value_or(0), 25.0, 0.01);
+    player.setProperty("pause", "no");
     const std::optional<MpvEndFile> videoEnd = player.waitForEndFile();
     ASSERT_TRUE(videoEnd.has_value());
     EXPECT_EQ(videoEnd->reason, MPV_END_FILE_REASON_EOF);
