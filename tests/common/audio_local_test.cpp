@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -179,8 +182,11 @@ TEST(AudioLocal, MissingOrUnplayableFilesAbortAfterOnError) {
     const QString cover = AudioFixtures::writeBytes(dir.path(), u"cover.jpg"_s, "x");
     const QString playlist = AudioFixtures::writeBytes(dir.path(), u"MIX.M3U"_s, "#EXTM3U\n");
     QDir(dir.path()).mkdir(u"folder.mp3"_s);
+    // A named pipe would block whoever opens it: it is not a file.
+    const QString pipe = dir.filePath(u"pipe.mp3"_s);
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (const QString& path : {dir.filePath(u"missing.mp3"_s), notes, cover, playlist,
-                                dir.filePath(u"folder.mp3"_s)}) {
+                                dir.filePath(u"folder.mp3"_s), pipe}) {
         Calls calls;
         try {
             Audio::local(path, calls.options(true));
@@ -191,6 +197,18 @@ TEST(AudioLocal, MissingOrUnplayableFilesAbortAfterOnError) {
         EXPECT_EQ(calls.errors, QStringList{path});
         EXPECT_TRUE(calls.parseErrors.isEmpty());
     }
+}
+
+TEST(AudioLocal, AnUnreadableFileTakesTheOtherFailurePath) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    QTemporaryDir dir;
+    const QString path = AudioFixtures::write(dir.path(), u"locked"_s, FixtureFormat::flac, fullTags());
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    Calls calls;
+    const Audio a = Audio::local(path, calls.options(false));
+    EXPECT_EQ(calls.errors, QStringList{path});
+    EXPECT_TRUE(calls.parseErrors.isEmpty());
+    EXPECT_EQ(a.artist(), u"Unknown"_s);
 }
 
 TEST(AudioLocal, GarbageWithAnAudioExtensionNeverCrashes) {

@@ -3,6 +3,9 @@
 #include "common/data/tag_parse_exception.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -187,6 +190,10 @@ void pictures(TagLib::File* file, QList<TagPicture>& out) {
 }  // namespace
 
 TagRecord TagReader::read(const QString& path, bool withPictures) {
+    // TagLib reports an unreadable file like an unparseable one; the two are told apart.
+    if (!QFileInfo(path).isReadable()) {
+        throw std::runtime_error("Cannot read " + path.toStdString());
+    }
     const QByteArray name = QFile::encodeName(path);
     TagLib::FileRef ref(name.constData(), true, TagLib::AudioProperties::Average);
     if (ref.isNull()) {
@@ -227,6 +234,12 @@ TagRecord TagReader::read(const QString& path, bool withPictures) {
     } else if (const auto it = properties.find("GENRE"); it != properties.end()) {
         for (const auto& g : it->second) r.genres.append(toQString(g));
     }
-    if (withPictures) pictures(file, r.pictures);
+    if (withPictures) {
+        pictures(file, r.pictures);
+        // A picture stored without a type still says what it is in its first bytes.
+        for (TagPicture& p : r.pictures) {
+            if (p.mimeType.isEmpty()) p.mimeType = mimeFromMagic(p.data);
+        }
+    }
     return r;
 }

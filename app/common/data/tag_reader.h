@@ -9,6 +9,7 @@
 // Everything is local to the call: safe on any thread, blocking file I/O.
 class TagReader {
 public:
-    // Throws TagParseException when the file cannot be parsed as a known container.
+    // Throws TagParseException when the file cannot be parsed as a known container, and
+    // std::runtime_error when it cannot be read at all.
     static TagRecord read(const QString& path, bool withPictures);
 };
