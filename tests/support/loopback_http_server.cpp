@@ -102,6 +102,61 @@ LoopbackResponse LoopbackResponse::streamed(
     return response;
 }
 
+QByteArray LoopbackResponse::icyMetadataBlock(const QString& title) {
+    if (title.isEmpty()) return QByteArray(1, '\0');
+    QByteArray text = "StreamTitle='" + title.toUtf8() + "';";
+    const qsizetype blocks = (text.size() + 15) / 16;
+    text.resize(blocks * 16, '\0');
+    return char(blocks) + text;
+}
+
+LoopbackResponse LoopbackResponse::icyStream(const LoopbackRequest& request, QByteArray audio,
+                                             std::function<QString(int block)> titleAt,
+                                             int metaInt, qint64 pieceBytes,
+                                             std::chrono::milliseconds interval,
+                                             QByteArray contentType) {
+    struct State {
+        QByteArray audio;
+        std::function<QString(int)> titleAt;
+        bool withMetadata = false;
+        qint64 metaInt = 0;
+        qint64 pieceBytes = 0;
+        qint64 audioPos = 0;
+        qint64 untilMetadata = 0;
+        int block = 0;
+    };
+    auto state = std::make_shared<State>();
+    state->audio = std::move(audio);
+    state->titleAt = std::move(titleAt);
+    state->withMetadata = request.header("Icy-MetaData").trimmed() == "1";
+    state->metaInt = std::max(1, metaInt);
+    state->pieceBytes = std::max<qint64>(1, pieceBytes);
+    state->untilMetadata = state->metaInt;
+
+    LoopbackResponse response = streamed(
+        [state](qint64) -> std::optional<QByteArray> {
+            if (state->audio.isEmpty()) return std::nullopt;
+            if (state->withMetadata && state->untilMetadata == 0) {
+                state->untilMetadata = state->metaInt;
+                return icyMetadataBlock(state->titleAt ? state->titleAt(state->block++) : QString());
+            }
+            qint64 want = state->pieceBytes;
+            if (state->withMetadata) want = std::min(want, state->untilMetadata);
+            QByteArray piece;
+            while (piece.size() < want) {
+                const qint64 take = std::min<qint64>(want - piece.size(),
+                                                     state->audio.size() - state->audioPos);
+                piece += state->audio.mid(state->audioPos, take);
+                state->audioPos = (state->audioPos + take) % state->audio.size();
+            }
+            if (state->withMetadata) state->untilMetadata -= piece.size();
+            return piece;
+        },
+        interval, std::move(contentType));
+    if (state->withMetadata) response.withHeader("icy-metaint", QByteArray::number(state->metaInt));
+    return response;
+}
+
 LoopbackResponse& LoopbackResponse::withHeader(QByteArray name, QByteArray value) {
     headers.emplaceBack(std::move(name), std::move(value));
     return *this;

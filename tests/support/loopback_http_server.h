@@ -80,6 +80,23 @@ struct LoopbackResponse {
                                      std::chrono::milliseconds interval,
                                      QByteArray contentType = "application/octet-stream");
 
+    // An internet radio station for a handler: `audio` sent over and over, paced in pieces
+    // of pieceBytes every `interval`. When the request asks for metadata ("Icy-MetaData:
+    // 1") the answer says "icy-metaint: metaInt" and puts a metadata block after every
+    // metaInt audio bytes, StreamTitle='titleAt(n)'; for the n-th block (0, 1, ...). An
+    // empty title gives an empty block. Add icy-name and the like with withHeader.
+    //   server.on("GET", u"/live"_s, [audio](const LoopbackRequest& r) {
+    //       return LoopbackResponse::icyStream(r, audio, [](int n) { return u"Song %1"_s.arg(n); });
+    //   });
+    static LoopbackResponse icyStream(const LoopbackRequest& request, QByteArray audio,
+                                      std::function<QString(int block)> titleAt,
+                                      int metaInt = 8192, qint64 pieceBytes = 4096,
+                                      std::chrono::milliseconds interval = std::chrono::milliseconds(10),
+                                      QByteArray contentType = "audio/mpeg");
+    // The metadata block that follows metaInt audio bytes: a length byte L, then
+    // "StreamTitle='title';" padded with NUL to L * 16 bytes.
+    static QByteArray icyMetadataBlock(const QString& title);
+
     LoopbackResponse& withHeader(QByteArray name, QByteArray value);
     LoopbackResponse& after(std::chrono::milliseconds wait);
     LoopbackResponse& inPieces(qint64 size, std::chrono::milliseconds interval);

@@ -238,6 +238,56 @@ TEST_F(LoopbackHttpServerTest, HandlersRunOffTheTestThreadAndAChunkedUploadIsDec
     EXPECT_EQ(server.requests().value(0).body, "hello world");
 }
 
+// Reads from a raw connection until `enough` bytes of body came (or 5 s passed).
+QByteArray readRaw(const LoopbackHttpServer& server, const QByteArray& request, qint64 enough,
+                   QByteArray* head) {
+    QTcpSocket socket;
+    socket.connectToHost(server.baseUrl().host(), server.port());
+    if (!socket.waitForConnected(5000)) return {};
+    socket.write(request);
+    QByteArray all;
+    while (socket.waitForReadyRead(5000)) {
+        all += socket.readAll();
+        const qsizetype end = all.indexOf("\r\n\r\n");
+        if (end >= 0 && all.size() - end - 4 >= enough) break;
+    }
+    const qsizetype end = all.indexOf("\r\n\r\n");
+    *head = all.left(end);
+    return all.mid(end + 4, enough);
+}
+
+TEST_F(LoopbackHttpServerTest, AnIcyStationInterleavesTitlesWhenAsked) {
+    QByteArray audio;
+    for (int i = 0; i < 300; ++i) audio += char(i % 251);
+    server.on("GET", u"/live"_s, [audio](const LoopbackRequest& request) {
+        return LoopbackResponse::icyStream(request, audio, [](int n) { return u"Song %1"_s.arg(n); },
+                                           1000, 700, 1ms)
+            .withHeader("icy-name", "Loop FM");
+    });
+    auto looped = [&](qint64 from, qint64 size) {
+        QByteArray bytes;
+        for (qint64 i = 0; i < size; ++i) bytes += audio[(from + i) % audio.size()];
+        return bytes;
+    };
+
+    QByteArray head;
+    const QByteArray block0 = LoopbackResponse::icyMetadataBlock(u"Song 0"_s);
+    const QByteArray block1 = LoopbackResponse::icyMetadataBlock(u"Song 1"_s);
+    const QByteArray withTitles = readRaw(
+        server, "GET /live HTTP/1.1\r\nHost: x\r\nIcy-MetaData: 1\r\n\r\n",
+        2000 + block0.size() + block1.size(), &head);
+    EXPECT_TRUE(head.contains("\r\nicy-metaint: 1000")) << head.constData();
+    EXPECT_TRUE(head.contains("\r\nicy-name: Loop FM"));
+    EXPECT_EQ(block0.size(), 1 + 32);  // "StreamTitle='Song 0';" is 21 bytes: two blocks of 16
+    EXPECT_EQ(block0[0], char(2));
+    EXPECT_EQ(withTitles, looped(0, 1000) + block0 + looped(1000, 1000) + block1);
+
+    const QByteArray plain = readRaw(server, "GET /live HTTP/1.1\r\nHost: x\r\n\r\n", 2000, &head);
+    EXPECT_FALSE(head.contains("icy-metaint"));
+    EXPECT_EQ(plain, looped(0, 2000));
+    EXPECT_EQ(LoopbackResponse::icyMetadataBlock({}), QByteArray(1, '\0'));
+}
+
 TEST_F(LoopbackHttpServerTest, WaitsForRequestsThatOtherCodeSends) {
     server.on("GET", u"/ping"_s, LoopbackResponse::text("pong"));
     QNetworkReply* reply = manager.get(QNetworkRequest(server.url(u"ping"_s)));

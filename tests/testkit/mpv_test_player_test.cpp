@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,29 @@ TEST(MpvTestPlayer, StreamsAFileFromTheLoopbackServer) {
     for (const LoopbackRequest& request : requests) {
         EXPECT_TRUE(request.header("Range").startsWith("bytes=")) << request.header("Range").constData();
     }
+}
+
+TEST(MpvTestPlayer, ReadsStreamTitlesFromAnIcyStation) {
+    QTemporaryDir dir;
+    QFile file(AudioFixtures::write(dir.path(), u"loop"_s, FixtureFormat::mp3, {}, 2000));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray audio = file.readAll();
+    LoopbackHttpServer server;
+    server.on("GET", u"/station"_s, [audio](const LoopbackRequest& request) {
+        return LoopbackResponse::icyStream(request, audio, [](int block) {
+            return block < 4 ? u"First title"_s : u"Second title"_s;
+        }, 4000);
+    });
+    MpvTestPlayer player;
+
+    player.load(server.url(u"/station"_s).toString());
+    ASSERT_TRUE(player.waitForFileLoaded());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return player.stringProperty("metadata/by-key/icy-title") == u"Second title"_s; },
+        10000))
+        << player.stringProperty("metadata").value_or(u"none"_s).toStdString();
+    player.stop();
+    EXPECT_EQ(server.requests().value(0).header("Icy-MetaData"), "1");
 }
 
 TEST(MpvTestPlayer, PlaysAWebmAndSeesTheVideoTrackOfAClip) {
