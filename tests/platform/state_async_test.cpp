@@ -35,7 +35,16 @@ protected:
     QCoro::Task<int> build(Ref&) override { co_return co_await gates->next(); }
 };
 const Provider<LoadManager> loadManagerProvider{"loadManagerProvider"};
-const Provider<LoadManager> autoLoadManagerProvider{"autoLoadManagerProvider", Lifetime::autoDispose};
+
+// Uses its Ref after waiting, when its build may have been replaced or dropped.
+class LateRefManager : public AsyncManager<int> {
+protected:
+    QCoro::Task<int> build(Ref& ref) override {
+        const int v = co_await gates->next();
+        co_return v + ref.watch(loadManagerProvider).state().isLoading();
+    }
+};
+const Provider<LateRefManager> lateRefManagerProvider{"lateRefManagerProvider", Lifetime::autoDispose};
 
 // Waits for the load, then answers from it: rebuilt when a new load starts.
 class QueryManager : public AsyncManager<QString> {
@@ -66,7 +75,13 @@ protected:
         gates = &g;
         QueryManager::builds = 0;
     }
-    void TearDown() override { gates = nullptr; }
+    void TearDown() override {
+        // Builds still waiting end now, so dropped managers are freed.
+        for (auto& gate : g.opened) gate.complete(0);
+        nextTurn();
+        nextTurn();
+        gates = nullptr;
+    }
 };
 
 TEST_F(StateAsyncTest, FutureSettlesWithTheDataAndWithTheError) {
@@ -142,14 +157,28 @@ TEST_F(StateAsyncTest, AWaitingManagerStartsOverOnANewLoadButNotOnProgress) {
 TEST_F(StateAsyncTest, DroppingAManagerWhileItLoadsFailsItsFutureAndIgnoresTheResult) {
     StateScope scope{{&observer}};
     Future<int> pending = [&] {
-        auto w = scope.watch(autoLoadManagerProvider);
+        auto w = scope.watch(lateRefManagerProvider);
         return w->future();
     }();
     nextTurn();
-    EXPECT_FALSE(scope.contains(autoLoadManagerProvider));
+    EXPECT_FALSE(scope.contains(lateRefManagerProvider));
     EXPECT_THROW(awaitSync(toTask(pending)), StateDisposedException);
-    g.opened[0].complete(5);  // the dropped manager's build ends now; nothing breaks
+    g.opened[0].complete(5);  // the dropped manager's build goes on, its Ref refuses
     nextTurn();
+    nextTurn();
+    EXPECT_TRUE(observer.failures.empty());
+
+    // A replaced build that goes on after its replacement finished changes nothing.
+    auto w = scope.watch(lateRefManagerProvider);
+    scope.invalidate(lateRefManagerProvider);
+    nextTurn();
+    ASSERT_EQ(g.builds, 3);
+    g.opened[2].complete(10);
+    EXPECT_EQ(awaitSync(scope.future(lateRefManagerProvider)), 11);  // the load is still loading
+    g.opened[1].complete(20);
+    nextTurn();
+    nextTurn();
+    EXPECT_EQ(*w.state().valueOrNull(), 11);
     EXPECT_TRUE(observer.failures.empty());
 }
 

@@ -400,24 +400,28 @@ TEST_F(StateScopeTest, ABuildThatThrowsReachesTheObserverAndTheReader) {
         u"fail failingManagerProvider: no preferences"_s, u"dispose failingManagerProvider"_s};
     EXPECT_EQ(observer.events, expected);
 
-    // A rebuild that throws keeps the manager, reports, and rethrows to the next reader;
-    // once the cause is gone the next read recovers.
+    // A rebuild that throws keeps the manager and its last state, reports, and rethrows to
+    // the next reader; a change of what it watches tries again.
     struct Flaky : StateManager<int> {
-        int build(Ref&) override {
-            if (source->value < 0) throw std::runtime_error("negative");
-            return source->value;
+        int build(Ref& ref) override {
+            const int v = ref.watch(mirrorManagerProvider).state();
+            if (v < 0) throw std::runtime_error("negative");
+            return v;
         }
     };
     const Provider<Flaky> flakyProvider{"flakyProvider"};
-    auto w = scope.watch(flakyProvider);
-    src.value = -1;
-    scope.invalidate(flakyProvider);
+    std::vector<int> seen;
+    auto w = scope.watch(flakyProvider, [&](int v) { seen.push_back(v); });
+    src.set(-1);
     nextTurn();
     EXPECT_EQ(observer.events.back(), u"fail flakyProvider: negative"_s);
+    EXPECT_EQ(w.state(), 0);
     EXPECT_THROW((void)scope.read(flakyProvider), std::runtime_error);
-    src.value = 4;
-    EXPECT_EQ(scope.read(flakyProvider).state(), 4);
+    src.set(4);
+    nextTurn();
+    EXPECT_EQ(seen, std::vector<int>{4});
     EXPECT_EQ(&scope.read(flakyProvider), &w.manager());
+    EXPECT_EQ(src.live(), 1);  // the mirror's one subscription, through every retry
 }
 
 const Family<NamedManager, QString> named{"named"};
@@ -463,6 +467,20 @@ TEST_F(StateScopeTest, StreamManagersCanNotifyOnEverySet) {
 
     StateScope::setRoot(&scope);
     EXPECT_EQ(&StateScope::root(), &scope);
+}
+
+TEST_F(StateScopeTest, ATestCanOverrideAProviderWithAFake) {
+    struct FakeMirror : MirrorManager {
+        int build(Ref&) override { return 99; }
+    };
+    StateScope scope{{&observer}};
+    const Family<CountingManager, QString> names{"names"};
+    scope.overrideWith(mirrorManagerProvider, [] { return std::make_unique<FakeMirror>(); });
+    scope.overrideWith(names(u"x"_s), [] { return std::make_unique<CountingManager>(u"fake"_s); });
+    EXPECT_EQ(scope.read(doublingManagerProvider).state(), 198);
+    EXPECT_EQ(src.live(), 0);
+    EXPECT_EQ(scope.read(names(u"x"_s)).state(), u"fake"_s);
+    EXPECT_EQ(scope.read(names(u"y"_s)).state(), u"y"_s);
 }
 
 TEST_F(StateScopeTest, RootIsClearedWhenItsScopeGoes) {

@@ -90,10 +90,12 @@ private:
             return;
         }
         ++inFlight_;
-        run(this, generation, std::move(*task));
+        run(this, generation, this->refHandle(), std::move(*task));
     }
 
-    static QCoro::Task<void> run(AsyncManager* self, std::uint64_t generation, QCoro::Task<T> task) {
+    // Holds the build's Ref until its coroutine ends: `build` may use it after a co_await.
+    static QCoro::Task<void> run(AsyncManager* self, std::uint64_t generation, std::shared_ptr<Ref> ref,
+                                 QCoro::Task<T> task) {
         std::optional<T> value;
         std::exception_ptr error;
         try {

@@ -33,6 +33,8 @@ protected:
     // The reference of the current build: scope access and this manager's lifecycle.
     // Operations use it to read or invalidate other providers. Valid from the first build.
     Ref& ref() const;
+    // Shared ownership of the current build's Ref, for work that outlives the build call.
+    std::shared_ptr<Ref> refHandle() const { return ref_; }
 
     // Called by the typed state holders.
     void notifyChange(const void* previous, const void* next);

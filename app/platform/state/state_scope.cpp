@@ -109,7 +109,8 @@ StateNode& StateScope::obtain(const ProviderBase& provider) {
 
     std::unique_ptr<ManagerBase> manager;
     try {
-        manager = provider.core_->create();
+        auto fake = overrides_.find(provider);
+        manager = fake != overrides_.end() ? fake->second() : provider.core_->create();
     } catch (...) {
         reportFailure(provider, std::current_exception(), {});
         throw;
@@ -149,6 +150,8 @@ void StateScope::bindToOwner(QObject* owner, Subscription subscription) {
 }
 
 void StateScope::build(StateNode& node) {
+    // A failed build stays set up (its dependencies can trigger a retry) until now.
+    if (node.ref) node.ref->tearDown();
     node.dirty = false;
     node.idle = false;
     node.ref = std::make_shared<Ref>(&node);
@@ -158,7 +161,6 @@ void StateScope::build(StateNode& node) {
         node.manager->performBuild(*node.ref);
     } catch (...) {
         node.building = false;
-        node.ref->tearDown();
         throw;
     }
     node.building = false;
@@ -187,9 +189,11 @@ void StateScope::markDirty(StateNode& node) {
         node.rebuildRequested = true;
         return;
     }
-    if (node.dirty) return;
+    if (node.dirty && !node.failed) return;
+    // A failed build is torn down now: one of its dependencies changed, try again.
     tearDown(node);
     node.dirty = true;
+    node.failed = false;
     if (!node.listeners.empty()) {
         pendingRebuilds_.push_back(node.weak_from_this());
         scheduleWork();
@@ -204,7 +208,7 @@ void StateScope::tearDown(StateNode& node) {
 void StateScope::dispose(StateNode& node) {
     if (node.disposed) return;
     auto keep = node.shared_from_this();
-    if (!node.dirty) tearDown(node);
+    tearDown(node);
     node.disposed = true;
     nodes_.erase(node.provider);
     for (auto* observer : observers_) observer->didDispose(node.provider);

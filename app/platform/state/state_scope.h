@@ -74,6 +74,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -191,6 +192,14 @@ public:
     // invalidate for every live member of the family.
     void invalidateFamily(const FamilyBase& family);
 
+    // Tests: builds the provider's manager (a fake subclass of M) with `create` instead,
+    // from its next creation on. For a family member, only that member.
+    template <typename M>
+    void overrideWith(const Provider<M>& provider,
+                      std::type_identity_t<std::function<std::unique_ptr<M>()>> create) {
+        overrides_[provider] = [c = std::move(create)]() -> std::unique_ptr<ManagerBase> { return c(); };
+    }
+
     // Whether the scope holds a manager for the provider (for tests and diagnostics).
     bool contains(const ProviderBase& provider) const;
     int size() const { return int(nodes_.size()); }
@@ -220,6 +229,7 @@ private:
     std::vector<StateObserver*> observers_;
     std::unique_ptr<StateObserver> ownObserver_;
     std::unordered_map<ProviderBase, std::shared_ptr<StateNode>, ProviderBaseHash> nodes_;
+    std::unordered_map<ProviderBase, std::function<std::unique_ptr<ManagerBase>()>, ProviderBaseHash> overrides_;
     std::vector<std::weak_ptr<StateNode>> pendingChecks_;
     std::vector<std::weak_ptr<StateNode>> pendingRebuilds_;
     std::uint64_t nextOrder_ = 0;
