@@ -1,0 +1,12 @@
+#pragma once
+
+#include "player/manager/player_change_mirror.h"
+#include "platform/state/provider.h"
+
+// The media duration, changing once per whole second.
+class DurationManager : public PlayerChangeMirror<std::optional<Duration>, DurationChange> {
+protected:
+    std::optional<Duration> current(const PlayerService& s) const override { return s.duration(); }
+};
+
+inline const Provider<DurationManager> durationManagerProvider{"durationManagerProvider"};

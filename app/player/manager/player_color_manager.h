@@ -1,0 +1,18 @@
+#pragma once
+
+#include "player/manager/player_change_mirror.h"
+#include "platform/state/provider.h"
+
+// The player colour taken from the current picture; seeds the application theme.
+class PlayerColorManager : public PlayerChangeMirror<std::optional<QColor>, ColorChange> {
+public:
+    // For a view that has loaded the current audio's remote picture.
+    QCoro::Task<void> setRemoteColorFromImageProvider(QImage image) {
+        return service()->setRemoteColorFromImageProvider(std::move(image));
+    }
+
+protected:
+    std::optional<QColor> current(const PlayerService& s) const override { return s.color(); }
+};
+
+inline const Provider<PlayerColorManager> playerColorManagerProvider{"playerColorManagerProvider"};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "player/manager/player_change_mirror.h"
+#include "platform/state/provider.h"
+
+// The repeat mode.
+class PlaylistModeManager : public PlayerChangeMirror<RepeatMode, PlaylistModeChange> {
+public:
+    // none, then loop, then single, then none again.
+    void cycle() { service()->setPlaylistMode(); }
+
+protected:
+    RepeatMode current(const PlayerService& s) const override { return s.playlistMode(); }
+};
+
+inline const Provider<PlaylistModeManager> playlistModeManagerProvider{"playlistModeManagerProvider"};

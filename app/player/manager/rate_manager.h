@@ -1,0 +1,15 @@
+#pragma once
+
+#include "player/manager/player_change_mirror.h"
+#include "platform/state/provider.h"
+
+// The playback rate.
+class RateManager : public PlayerChangeMirror<double, RateChange> {
+public:
+    QCoro::Task<void> setRate(double rate) { return service()->setRate(rate); }
+
+protected:
+    double current(const PlayerService& s) const override { return s.rate(); }
+};
+
+inline const Provider<RateManager> rateManagerProvider{"rateManagerProvider"};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "player/manager/player_change_mirror.h"
+#include "platform/state/provider.h"
+
+// Shuffle on or off.
+class ShuffleManager : public PlayerChangeMirror<bool, ShuffleChange> {
+public:
+    // Asks for the negation of the mirrored state (not the service's): two toggles before
+    // the service confirms ask for the same value.
+    QCoro::Task<void> toggle() { return service()->setShuffle(!state()); }
+    QCoro::Task<void> setShuffle(bool value) { return service()->setShuffle(value); }
+
+protected:
+    bool current(const PlayerService& s) const override { return s.shuffle(); }
+};
+
+inline const Provider<ShuffleManager> shuffleManagerProvider{"shuffleManagerProvider"};
