@@ -480,3 +480,99 @@ TEST_F(PlayerServiceTest, StopSavesResetsAndDropsTheEngineSubscriptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- Saved state and podcast positions on the in-memory DAO -----------------------------------------------------
+
+class PlayerStateRestoreTest : public ::testing::Test {
+protected:
+    // Builds a service and records what its init publishes.
+    void startService() {
+        service = std::make_unique<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
+        recorder = std::make_unique<PlayerChangeRecorder>(*service);
+        awaitSync(service->init());
+    }
+
+    ManualClock clock;
+    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
+    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
+    std::unique_ptr<PlayerService> service;
+    std::unique_ptr<PlayerChangeRecorder> recorder;
+};
+
+TEST_F(PlayerStateRestoreTest, RestoresWhatTheRowHolds) {
+    const QString json = QString::fromUtf8(localAudio(u"a"_s).toJson());
+    struct Case {
+        const char* name;
+        std::optional<PlayerStateRecord> row;
+        QStringList events;
+        double volume;
+        double rate;
+    };
+    const Case cases[] = {
+        {"no row", std::nullopt, {}, 100, 1},
+        {"levels only", PlayerStateRecord{.rate = u"1.5"_s, .volume = u"40.0"_s},
+         {u"Volume(40)"_s, u"Rate(1.5)"_s}, 40, 1.5},
+        {"unreadable levels", PlayerStateRecord{.rate = u"fast"_s, .volume = u"loud"_s}, {}, 100, 1},
+        {"audio within the first second",
+         PlayerStateRecord{.audioJson = json, .duration = u"0:03:00.000000"_s, .position = u"0:00:00.400000"_s},
+         {u"Audio(a)"_s, u"Duration(180)"_s}, 100, 1},
+        {"audio later on",
+         PlayerStateRecord{.audioJson = json, .position = u"0:12:05.000000"_s},
+         {u"Audio(a)"_s, u"Position(725)"_s}, 100, 1},
+        {"corrupt audio", PlayerStateRecord{.audioJson = u"{not json"_s, .rate = u"1.25"_s},
+         {u"Rate(1.25)"_s}, 100, 1.25},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        dao->row = test.row;
+        engine->engineVolume = 100;
+        Q_EMIT engine->rateChanged(1.0);  // the engine starts at 1.0 each time
+        startService();
+        EXPECT_EQ(recorder->events, test.events);
+        EXPECT_EQ(service->volume(), test.volume);
+        EXPECT_EQ(service->rate(), test.rate);
+        EXPECT_TRUE(recorder->messages.isEmpty());
+        EXPECT_TRUE(service->firstPlay());
+    }
+}
+
+TEST_F(PlayerStateRestoreTest, PositionsOfEpisodesAreKeptAndFailuresReported) {
+    const Audio e1 = episodeAudio(u"e1"_s), e2 = episodeAudio(u"e2"_s, std::nullopt);
+    dao->episodes.insert(*e1.url(), {0, {}});
+    dao->episodes.insert(*e2.url(), {7000, {}});
+    startService();
+    EXPECT_EQ(service->getLastPosition(e2.url()), Duration(7s));
+    EXPECT_FALSE(service->getLastPosition(std::nullopt).has_value());
+
+    // Marking played: only episodes with URL and duration; none left publishes nothing.
+    recorder->clear();
+    awaitSync(service->toggleAudiosProgress({e2, Audio(AudioData{.title = u"x"_s})}, true));
+    EXPECT_TRUE(recorder->events.isEmpty());
+    awaitSync(service->toggleAudiosProgress({e1, e2}, true));
+    EXPECT_EQ(service->getLastPosition(e1.url()), Duration(60s));
+    awaitSync(service->toggleAudiosProgress({e1}, false));
+    EXPECT_FALSE(service->getLastPosition(e1.url()).has_value());
+
+    // The current episode's position is stored when the next entry starts.
+    awaitSync(service->play({e1, e2}, u"feed"_s));
+    Q_EMIT engine->positionChanged(42s);
+    awaitSync(service->playNext());
+    EXPECT_EQ(dao->episodes.value(*e1.url()).first, 42000);
+    EXPECT_EQ(service->getLastPosition(e1.url()), Duration(42s));
+
+    dao->fail = true;
+    recorder->clear();
+    Q_EMIT engine->positionChanged(3s);
+    awaitSync(service->safeCurrentAudioPosition());
+    awaitSync(service->resetPlayerState());
+    EXPECT_EQ(recorder->messages, (QStringList{u"error:Error while saving last position for "_s + *e2.url(),
+                                               u"error:Error while saving last position for "_s + *e2.url(),
+                                               u"error:Error while wiping player state."_s}));
+    startService();
+    EXPECT_EQ(recorder->messages, QStringList{u"error:Error while loading last positions."_s});
+    EXPECT_TRUE(service->lastPositions().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// PlayerService over real libmpv (no audio or video output) and a real database.
+#include "common/persistence/database.h"
+#include "platform/async.h"
+#include "player/data/player_exceptions.h"
+#include "player/engine/mpv_player_engine.h"
+#include "player/persistence/database_player_dao.h"
+#include "player/player_change_recorder.h"
+#include "player/player_fakes.h"
+#include "player/service/player_service.h"
+#include "support/audio_fixtures.h"
+#include "support/loopback_http_server.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PlayerServiceMpvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        DatabaseConfig config;
+        config.supportDir = dir.filePath(u"support"_s);
+        database = std::make_shared<Database>(config);
+        start();
+    }
+    void TearDown() override {
+        if (service) awaitSync(service->shutdown());
+        recorder.reset();
+        service.reset();
+    }
+
+    // A new engine and service over the same database, as at the next start of the app.
+    void start() {
+        recorder.reset();
+        service.reset();
+        MpvEngineOptions options;
+        options.audioOutput = u"null"_s;
+        options.videoOutput = u"null"_s;
+        auto engine = std::make_shared<MpvPlayerEngine>(options);
+        service = std::make_unique<PlayerService>(engine, std::make_shared<DatabasePlayerDao>(database), nullptr,
+                                                  nullptr, downloads, timings);
+        awaitSync(service->init());
+        recorder = std::make_unique<PlayerChangeRecorder>(*service);
+    }
+
+    Audio fileAudio(const QString& name, int durationMs) {
+        FixtureTags tags;
+        tags.title = name;
+        const QString path = AudioFixtures::write(dir.path(), name, FixtureFormat::mp3, tags, durationMs);
+        return Audio(AudioData{.path = path, .title = name});
+    }
+
+    bool waitFor(const std::function<bool()>& condition, int ms = 8000) { return QTest::qWaitFor(condition, ms); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<Database> database;
+    std::shared_ptr<FakeDownloadPathSource> downloads = std::make_shared<FakeDownloadPathSource>();
+    PlayerTimings timings{.openTimeout = 3000ms, .restoreDip = 300ms};
+    std::unique_ptr<PlayerService> service;
+    std::unique_ptr<PlayerChangeRecorder> recorder;
+};
+
+TEST_F(PlayerServiceMpvTest, AQueueOfThreeWrapsUnderRepeatAll) {
+    const Audio a = fileAudio(u"a"_s, 1500), b = fileAudio(u"b"_s, 1500), c = fileAudio(u"c"_s, 1500);
+    awaitSync(service->play({a, b, c}, u"folder"_s));
+    service->setPlaylistMode();  // loop
+    ASSERT_EQ(service->playlistMode(), RepeatMode::loop);
+    EXPECT_TRUE(waitFor([&] { return recorder->only({u"Audio"_s}).size() >= 4; }, 15000));
+    EXPECT_EQ(recorder->only({u"Audio"_s}).mid(0, 4),
+              (QStringList{u"Audio(a)"_s, u"Audio(b)"_s, u"Audio(c)"_s, u"Audio(a)"_s}));
+    EXPECT_TRUE(recorder->events.contains(u"IsPlaying(true)"_s));
+    EXPECT_TRUE(recorder->messages.isEmpty()) << recorder->messages.join(u'\n').toStdString();
+}
+
+TEST_F(PlayerServiceMpvTest, SeekRateAndVolumeReachTheEngine) {
+    awaitSync(service->play({fileAudio(u"long"_s, 8000)}, u"q"_s));
+    awaitSync(service->setVolume(40));
+    awaitSync(service->setRate(1.5));
+    awaitSync(service->seek(5s));
+    EXPECT_TRUE(waitFor([&] {
+        return service->volume() == 40 && service->rate() == 1.5 && service->position() >= Duration(5s);
+    }));
+    EXPECT_TRUE(recorder->events.contains(u"Volume(40)"_s));
+    EXPECT_TRUE(recorder->events.contains(u"Rate(1.5)"_s));
+}
+
+TEST_F(PlayerServiceMpvTest, AStopAndANewStartRestoreTheLastAudio) {
+    const Audio song = fileAudio(u"song"_s, 8000);
+    awaitSync(service->play({song}, u"q"_s));
+    awaitSync(service->seek(3s));
+    ASSERT_TRUE(waitFor([&] { return service->position() >= Duration(3s) && service->duration(); }));
+    awaitSync(service->setVolume(60));
+    awaitSync(service->setRate(1.25));
+    ASSERT_TRUE(waitFor([&] { return service->volume() == 60 && service->rate() == 1.25; }));
+    awaitSync(service->stop());
+    EXPECT_FALSE(service->audio().has_value());
+
+    start();
+    ASSERT_TRUE(service->audio().has_value());
+    EXPECT_EQ(*service->audio(), song);
+    EXPECT_EQ(service->audio()->title(), u"song"_s);
+    EXPECT_GE(*service->position(), Duration(3s));
+    EXPECT_NEAR(double(service->duration()->count()) / 1e6, 8.0, 0.2);
+    EXPECT_TRUE(waitFor([&] { return service->volume() == 60 && service->rate() == 1.25; }));
+    EXPECT_TRUE(service->firstPlay());
+
+    // The first press opens it at the saved position.
+    awaitSync(service->playOrPause());
+    EXPECT_TRUE(waitFor([&] { return service->isPlaying() && service->position() >= Duration(3s); }));
+    EXPECT_TRUE(waitFor([&] { return service->volume() == 60; }));
+}
+
+TEST_F(PlayerServiceMpvTest, APodcastPositionIsStoredAndResumed) {
+    const Audio file = fileAudio(u"episode"_s, 8000);
+    const Audio episode(AudioData{.url = u"https://pod.test/episode.mp3"_s,
+                                  .audioType = AudioType::podcast,
+                                  .title = u"episode"_s,
+                                  .durationMs = 8000.0});
+    downloads->paths.insert(*episode.url(), *file.path());
+    awaitSync(database->run([url = *episode.url()](SqlConnection& c) {
+        c.insert(PodcastEpisodeTableCompanion::insert(u"https://pod.test/rss"_s, u"episode"_s, u"d"_s, u"p"_s, url,
+                                                      QDateTime::fromSecsSinceEpoch(0)));
+    }));
+
+    awaitSync(service->play({episode}, u"feed"_s));
+    awaitSync(service->seek(4s));
+    ASSERT_TRUE(waitFor([&] { return service->position() >= Duration(4s); }));
+    awaitSync(service->stop());  // stores the episode's position
+
+    start();
+    const auto stored = service->getLastPosition(episode.url());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_GE(*stored, Duration(4s));
+    awaitSync(service->play({episode}, u"feed"_s));  // resumes after the muted wait
+    EXPECT_TRUE(waitFor([&] { return service->position() >= Duration(4s); }));
+    EXPECT_TRUE(waitFor([&] { return service->volume() == 100; }));
+}
+
+TEST_F(PlayerServiceMpvTest, BadMediaEndsInMessagesAndThePlayerStillWorks) {
+    LoopbackHttpServer server;
+    server.on("GET", u"/never"_s, LoopbackResponse::stallForever());
+    const QString garbage = AudioFixtures::writeRandomBytes(dir.path(), u"noise.mp3"_s, 4096);
+    const Audio missing(AudioData{.path = dir.filePath(u"missing.mp3"_s), .title = u"missing"_s});
+    const Audio notAudio(AudioData{.path = garbage, .title = u"noise"_s});
+    const Audio stalled(AudioData{.url = server.url(u"/never"_s).toString(), .audioType = AudioType::radio,
+                                  .title = u"stalled"_s, .uuid = u"s1"_s});
+
+    awaitSync(service->play({missing}, u"q"_s));
+    awaitSync(service->play({notAudio}, u"q2"_s));
+    EXPECT_TRUE(waitFor([&] { return recorder->messages.size() >= 2; }));
+    EXPECT_THROW(awaitSync(service->play({stalled}, u"radio"_s)), PlayTimeoutException);
+    EXPECT_EQ(recorder->messages.last(), u"error:Failed to open media: Operation timed out"_s);
+
+    awaitSync(service->play({fileAudio(u"fine"_s, 1500)}, u"q3"_s));
+    EXPECT_TRUE(waitFor([&] { return service->isPlaying(); }));
+    EXPECT_TRUE(waitFor([&] { return service->volume() == 100; }));
+}
+
+}  // namespace
