@@ -46,8 +46,8 @@ TagLib::ByteVector bv(const QByteArray& bytes) {
 QStringList encoderArgs(FixtureFormat format) {
     switch (format) {
         case FixtureFormat::mp3:
-            return {u"-c:a"_s, u"libmp3lame"_s, u"-b:a"_s, u"128k"_s, u"-id3v2_version"_s,
-                    u"0"_s, u"-write_id3v1"_s, u"0"_s, u"-f"_s, u"mp3"_s};
+            return {u"-c:a"_s, u"libmp3lame"_s,   u"-b:a"_s, u"128k"_s, u"-id3v2_version"_s,
+                    u"0"_s,    u"-write_id3v1"_s, u"0"_s,    u"-f"_s,   u"mp3"_s};
         case FixtureFormat::flac:
             return {u"-c:a"_s, u"flac"_s, u"-f"_s, u"flac"_s};
         case FixtureFormat::ogg:
@@ -64,7 +64,9 @@ QStringList encoderArgs(FixtureFormat format) {
     return {};
 }
 
-QString seconds(int durationMs) { return QString::number(durationMs / 1000.0, 'f', 3); }
+QString seconds(int durationMs) {
+    return QString::number(durationMs / 1000.0, 'f', 3);
+}
 
 QStringList sineInput(int durationMs) {
     return {u"-f"_s, u"lavfi"_s, u"-i"_s,
@@ -82,8 +84,8 @@ public:
         const QString path = dir_.filePath(key + extension);
         QStringList args{u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s};
         args += arguments;
-        args += {u"-map_metadata"_s, u"-1"_s, u"-fflags"_s, u"+bitexact"_s, u"-flags"_s,
-                 u"+bitexact"_s, path};
+        args += {u"-map_metadata"_s, u"-1"_s,        u"-fflags"_s, u"+bitexact"_s,
+                 u"-flags"_s,        u"+bitexact"_s, path};
         QProcess ffmpeg;
         ffmpeg.start(u"ffmpeg"_s, args);
         if (!ffmpeg.waitForStarted(10000)) {
@@ -129,8 +131,10 @@ TagLib::PropertyMap propertiesFor(const FixtureTags& tags, NumberStyle style) {
                          const std::optional<int>& number, const std::optional<int>& total) {
         switch (style) {
             case NumberStyle::xiph:
-                if (number) map.replace(numberKey, TagLib::StringList(TagLib::String::number(*number)));
-                if (total) map.replace(totalKey, TagLib::StringList(TagLib::String::number(*total)));
+                if (number)
+                    map.replace(numberKey, TagLib::StringList(TagLib::String::number(*number)));
+                if (total)
+                    map.replace(totalKey, TagLib::StringList(TagLib::String::number(*total)));
                 break;
             case NumberStyle::id3:
                 if (number) {
@@ -141,8 +145,9 @@ TagLib::PropertyMap propertiesFor(const FixtureTags& tags, NumberStyle style) {
                 break;
             case NumberStyle::mp4:
                 if (number || total) {
-                    map.replace(numberKey, TagLib::StringList(ts(
-                                               u"%1/%2"_s.arg(number.value_or(0)).arg(total.value_or(0)))));
+                    map.replace(numberKey,
+                                TagLib::StringList(
+                                    ts(u"%1/%2"_s.arg(number.value_or(0)).arg(total.value_or(0)))));
                 }
                 break;
         }
@@ -232,7 +237,8 @@ bool tagFile(const QString& path, FixtureFormat format, const FixtureTags& tags)
             if (!file.isValid()) return false;
             // FLAC keeps pictures as metadata blocks, not inside the comment.
             writeXiph(file.xiphComment(true), tags, false);
-            for (const FixturePicture& picture : tags.pictures) file.addPicture(flacPicture(picture));
+            for (const FixturePicture& picture : tags.pictures)
+                file.addPicture(flacPicture(picture));
             return file.save();
         }
         case FixtureFormat::ogg: {
@@ -255,7 +261,8 @@ bool tagFile(const QString& path, FixtureFormat format, const FixtureTags& tags)
             if (!tags.pictures.isEmpty()) {
                 TagLib::MP4::CoverArtList covers;
                 for (const FixturePicture& picture : tags.pictures) {
-                    covers.append(TagLib::MP4::CoverArt(coverFormat(picture.mimeType), bv(picture.data)));
+                    covers.append(
+                        TagLib::MP4::CoverArt(coverFormat(picture.mimeType), bv(picture.data)));
                 }
                 tag->setItem("covr", TagLib::MP4::Item(covers));
             }
@@ -307,32 +314,33 @@ QString copyTo(const QString& source, const QString& dir, const QString& fileNam
     if (!QFile::copy(source, path)) {
         throw AudioFixtureError("audio fixtures: cannot write " + path.toStdString());
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::ReadOther);
+    QFile::setPermissions(
+        path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return path;
 }
 
 }  // namespace
 
 QString AudioFixtures::writeWebm(const QString& dir, const QString& baseName, int durationMs) {
-    const QString source = cache().get(
-        u"webm-"_s + QString::number(durationMs), u".webm"_s,
-        sineInput(durationMs) + QStringList{u"-c:a"_s, u"libopus"_s, u"-b:a"_s, u"48k"_s,
-                                            u"-f"_s, u"webm"_s});
+    const QString source =
+        cache().get(u"webm-"_s + QString::number(durationMs), u".webm"_s,
+                    sineInput(durationMs) + QStringList{u"-c:a"_s, u"libopus"_s, u"-b:a"_s,
+                                                        u"48k"_s, u"-f"_s, u"webm"_s});
     return copyTo(source, dir, baseName + u".webm"_s);
 }
 
 QString AudioFixtures::writeVideo(const QString& dir, const QString& baseName, int fps,
                                   int durationMs, QSize size) {
-    const QString key = u"video-%1fps-%2x%3-%4"_s.arg(fps).arg(size.width()).arg(size.height()).arg(durationMs);
+    const QString key =
+        u"video-%1fps-%2x%3-%4"_s.arg(fps).arg(size.width()).arg(size.height()).arg(durationMs);
     QStringList args{u"-f"_s, u"lavfi"_s, u"-i"_s,
                      u"testsrc=duration=%1:size=%2x%3:rate=%4"_s.arg(seconds(durationMs))
                          .arg(size.width())
                          .arg(size.height())
                          .arg(fps)};
     args += sineInput(durationMs);
-    args += {u"-c:v"_s, u"mpeg4"_s, u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"64k"_s, u"-shortest"_s,
-             u"-f"_s, u"mp4"_s};
+    args += {u"-c:v"_s, u"mpeg4"_s,     u"-c:a"_s, u"aac"_s, u"-b:a"_s,
+             u"64k"_s,  u"-shortest"_s, u"-f"_s,   u"mp4"_s};
     return copyTo(cache().get(key, u".mp4"_s, args), dir, baseName + u".mp4"_s);
 }
 
@@ -350,17 +358,26 @@ QString AudioFixtures::write(const QString& dir, const QString& baseName, Fixtur
     return path;
 }
 
-QString AudioFixtures::extension(FixtureFormat format) { return u'.' + name(format); }
+QString AudioFixtures::extension(FixtureFormat format) {
+    return u'.' + name(format);
+}
 
 QString AudioFixtures::name(FixtureFormat format) {
     switch (format) {
-        case FixtureFormat::mp3: return u"mp3"_s;
-        case FixtureFormat::flac: return u"flac"_s;
-        case FixtureFormat::ogg: return u"ogg"_s;
-        case FixtureFormat::opus: return u"opus"_s;
-        case FixtureFormat::m4a: return u"m4a"_s;
-        case FixtureFormat::wav: return u"wav"_s;
-        case FixtureFormat::aiff: return u"aiff"_s;
+        case FixtureFormat::mp3:
+            return u"mp3"_s;
+        case FixtureFormat::flac:
+            return u"flac"_s;
+        case FixtureFormat::ogg:
+            return u"ogg"_s;
+        case FixtureFormat::opus:
+            return u"opus"_s;
+        case FixtureFormat::m4a:
+            return u"m4a"_s;
+        case FixtureFormat::wav:
+            return u"wav"_s;
+        case FixtureFormat::aiff:
+            return u"aiff"_s;
     }
     return {};
 }
@@ -403,7 +420,8 @@ QString AudioFixtures::writeBytes(const QString& dir, const QString& fileName,
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(fileName);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
         throw AudioFixtureError("audio fixtures: cannot write " + path.toStdString());
     }
     return path;

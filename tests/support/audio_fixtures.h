@@ -104,6 +104,5 @@ public:
     // An empty file (TagLib cannot parse an empty .flac: the parse-failure fixture).
     static QString writeEmpty(const QString& dir, const QString& fileName);
     // A file with the given bytes.
-    static QString writeBytes(const QString& dir, const QString& fileName,
-                              const QByteArray& bytes);
+    static QString writeBytes(const QString& dir, const QString& fileName, const QByteArray& bytes);
 };

@@ -26,7 +26,9 @@ QString LoopbackRequest::query() const {
     return mark < 0 ? QString() : target.mid(mark + 1);
 }
 
-QUrlQuery LoopbackRequest::queryItems() const { return QUrlQuery(query()); }
+QUrlQuery LoopbackRequest::queryItems() const {
+    return QUrlQuery(query());
+}
 
 QByteArray LoopbackRequest::header(const QByteArray& name) const {
     for (const auto& [key, value] : headers) {
@@ -111,9 +113,8 @@ QByteArray LoopbackResponse::icyMetadataBlock(const QString& title) {
 }
 
 LoopbackResponse LoopbackResponse::icyStream(const LoopbackRequest& request, QByteArray audio,
-                                             std::function<QString(int block)> titleAt,
-                                             int metaInt, qint64 pieceBytes,
-                                             std::chrono::milliseconds interval,
+                                             std::function<QString(int block)> titleAt, int metaInt,
+                                             qint64 pieceBytes, std::chrono::milliseconds interval,
                                              QByteArray contentType) {
     struct State {
         QByteArray audio;
@@ -138,14 +139,15 @@ LoopbackResponse LoopbackResponse::icyStream(const LoopbackRequest& request, QBy
             if (state->audio.isEmpty()) return std::nullopt;
             if (state->withMetadata && state->untilMetadata == 0) {
                 state->untilMetadata = state->metaInt;
-                return icyMetadataBlock(state->titleAt ? state->titleAt(state->block++) : QString());
+                return icyMetadataBlock(state->titleAt ? state->titleAt(state->block++)
+                                                       : QString());
             }
             qint64 want = state->pieceBytes;
             if (state->withMetadata) want = std::min(want, state->untilMetadata);
             QByteArray piece;
             while (piece.size() < want) {
-                const qint64 take = std::min<qint64>(want - piece.size(),
-                                                     state->audio.size() - state->audioPos);
+                const qint64 take =
+                    std::min<qint64>(want - piece.size(), state->audio.size() - state->audioPos);
                 piece += state->audio.mid(state->audioPos, take);
                 state->audioPos = (state->audioPos + take) % state->audio.size();
             }
@@ -193,7 +195,8 @@ struct LoopbackHttpShared {
 
     std::optional<Route> find(const QByteArray& method, const LoopbackRequest& request) const {
         for (const QString& target : {request.target, request.path()}) {
-            if (auto it = routes.constFind(key(method, target)); it != routes.constEnd()) return *it;
+            if (auto it = routes.constFind(key(method, target)); it != routes.constEnd())
+                return *it;
         }
         return std::nullopt;
     }
@@ -224,29 +227,52 @@ namespace {
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-        case 100: return "Continue";
-        case 200: return "OK";
-        case 201: return "Created";
-        case 204: return "No Content";
-        case 206: return "Partial Content";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 303: return "See Other";
-        case 304: return "Not Modified";
-        case 307: return "Temporary Redirect";
-        case 308: return "Permanent Redirect";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 416: return "Range Not Satisfiable";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "Status";
+        case 100:
+            return "Continue";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 204:
+            return "No Content";
+        case 206:
+            return "Partial Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 304:
+            return "Not Modified";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 416:
+            return "Range Not Satisfiable";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return "Status";
     }
 }
 
@@ -396,10 +422,9 @@ private:
 
     void answer(LoopbackResponse response) {
         if (response.delay.count() > 0) {
-            QTimer::singleShot(response.delay, this,
-                               [this, response = std::move(response)]() mutable {
-                                   send(std::move(response));
-                               });
+            QTimer::singleShot(
+                response.delay, this,
+                [this, response = std::move(response)]() mutable { send(std::move(response)); });
         } else {
             send(std::move(response));
         }
@@ -427,9 +452,10 @@ private:
                 if (const auto range = parseRange(rangeHeader, size)) {
                     if (*range) {
                         status = 206;
-                        headers.emplaceBack("Content-Range", "bytes " + QByteArray::number((*range)->first) +
-                                                             '-' + QByteArray::number((*range)->last) +
-                                                             '/' + QByteArray::number(size));
+                        headers.emplaceBack("Content-Range",
+                                            "bytes " + QByteArray::number((*range)->first) + '-' +
+                                                QByteArray::number((*range)->last) + '/' +
+                                                QByteArray::number(size));
                         body = body.mid((*range)->first, (*range)->last - (*range)->first + 1);
                     } else {
                         status = 416;
@@ -447,7 +473,8 @@ private:
         }
         headers.emplaceBack("Connection", "close");
 
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
         for (const auto& [name, value] : headers) head += name + ": " + value + "\r\n";
         head += "\r\n";
         socket_->write(head);
@@ -572,7 +599,8 @@ LoopbackHttpServer::LoopbackHttpServer() : shared_(std::make_shared<LoopbackHttp
     QMetaObject::invokeMethod(
         worker_, [this] { port_ = worker_->listen(); }, Qt::BlockingQueuedConnection);
     if (port_ == 0) {
-        QMetaObject::invokeMethod(worker_, [w = worker_] { delete w; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            worker_, [w = worker_] { delete w; }, Qt::BlockingQueuedConnection);
         thread_->quit();
         thread_->wait();
         delete thread_;
@@ -581,13 +609,16 @@ LoopbackHttpServer::LoopbackHttpServer() : shared_(std::make_shared<LoopbackHttp
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-    QMetaObject::invokeMethod(worker_, [w = worker_] { delete w; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { delete w; }, Qt::BlockingQueuedConnection);
     thread_->quit();
     thread_->wait();
     delete thread_;
 }
 
-quint16 LoopbackHttpServer::port() const { return port_; }
+quint16 LoopbackHttpServer::port() const {
+    return port_;
+}
 
 QUrl LoopbackHttpServer::baseUrl() const {
     QUrl url;
@@ -610,7 +641,8 @@ void LoopbackHttpServer::on(const QByteArray& method, const QString& target,
 
 void LoopbackHttpServer::on(const QByteArray& method, const QString& target, Handler handler) {
     QMutexLocker lock(&shared_->mutex);
-    shared_->routes.insert(LoopbackHttpShared::key(method, target), {std::nullopt, std::move(handler)});
+    shared_->routes.insert(LoopbackHttpShared::key(method, target),
+                           {std::nullopt, std::move(handler)});
 }
 
 void LoopbackHttpServer::setFallback(Handler handler) {

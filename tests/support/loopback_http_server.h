@@ -34,7 +34,8 @@ struct LoopbackRequest {
 };
 
 // What the server does with a request. Build one with the helpers and the chained setters:
-//   LoopbackResponse::json(R"({"a":1})").withHeader("ETag", "x").after(std::chrono::milliseconds(200))
+//   LoopbackResponse::json(R"({"a":1})").withHeader("ETag",
+//   "x").after(std::chrono::milliseconds(200))
 struct LoopbackResponse {
     enum class Mode {
         answer,  // send the response
@@ -70,8 +71,7 @@ struct LoopbackResponse {
     static LoopbackResponse json(QByteArray body, int status = 200);
     static LoopbackResponse xml(QByteArray body, int status = 200,
                                 QByteArray contentType = "application/xml; charset=utf-8");
-    static LoopbackResponse bytes(QByteArray body, QByteArray contentType,
-                                  int status = 200);
+    static LoopbackResponse bytes(QByteArray body, QByteArray contentType, int status = 200);
     static LoopbackResponse withStatus(int status, QByteArray body = {});
     static LoopbackResponse redirect(const QUrl& location, int status = 302);
     static LoopbackResponse dropConnection();
@@ -86,13 +86,14 @@ struct LoopbackResponse {
     // metaInt audio bytes, StreamTitle='titleAt(n)'; for the n-th block (0, 1, ...). An
     // empty title gives an empty block. Add icy-name and the like with withHeader.
     //   server.on("GET", u"/live"_s, [audio](const LoopbackRequest& r) {
-    //       return LoopbackResponse::icyStream(r, audio, [](int n) { return u"Song %1"_s.arg(n); });
+    //       return LoopbackResponse::icyStream(r, audio, [](int n) { return u"Song %1"_s.arg(n);
+    //       });
     //   });
-    static LoopbackResponse icyStream(const LoopbackRequest& request, QByteArray audio,
-                                      std::function<QString(int block)> titleAt,
-                                      int metaInt = 8192, qint64 pieceBytes = 4096,
-                                      std::chrono::milliseconds interval = std::chrono::milliseconds(10),
-                                      QByteArray contentType = "audio/mpeg");
+    static LoopbackResponse icyStream(
+        const LoopbackRequest& request, QByteArray audio, std::function<QString(int block)> titleAt,
+        int metaInt = 8192, qint64 pieceBytes = 4096,
+        std::chrono::milliseconds interval = std::chrono::milliseconds(10),
+        QByteArray contentType = "audio/mpeg");
     // The metadata block that follows metaInt audio bytes: a length byte L, then
     // "StreamTitle='title';" padded with NUL to L * 16 bytes.
     static QByteArray icyMetadataBlock(const QString& title);
@@ -141,7 +142,8 @@ public:
     QList<LoopbackRequest> requestsTo(const QString& path) const;
     int requestCount() const;
     // Runs the caller's event loop until `count` requests arrived or the time is up.
-    bool waitForRequests(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool waitForRequests(int count,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     void clearRequests();
 
 private:

@@ -18,18 +18,17 @@ MpvTestPlayer::MpvTestPlayer(const Options& options) {
     if (!handle_) throw std::runtime_error("mpv_create failed");
 
     QList<std::pair<QByteArray, QByteArray>> settings{
-        {"ao", "null"},          {"vo", "null"},           {"config", "no"},
-        {"load-scripts", "no"},  {"ytdl", "no"},           {"terminal", "no"},
-        {"audio-display", "no"}, {"cover-art-auto", "no"}, {"keep-open", "no"},
-        {"idle", "yes"},         {"network-timeout", "10"}};
+        {"ao", "null"},      {"vo", "null"},     {"config", "no"},         {"load-scripts", "no"},
+        {"ytdl", "no"},      {"terminal", "no"}, {"audio-display", "no"},  {"cover-art-auto", "no"},
+        {"keep-open", "no"}, {"idle", "yes"},    {"network-timeout", "10"}};
     if (options.untimed) settings.emplaceBack("ao-null-untimed", "yes");
     settings += options.extra;
     for (const auto& [name, value] : settings) {
         const int status = mpv_set_option_string(handle_, name.constData(), value.constData());
         if (status < 0) {
             mpv_terminate_destroy(handle_);
-            throw std::runtime_error("mpv option " + name.toStdString() + "=" + value.toStdString() +
-                                     ": " + mpv_error_string(status));
+            throw std::runtime_error("mpv option " + name.toStdString() + "=" +
+                                     value.toStdString() + ": " + mpv_error_string(status));
         }
     }
     if (const int status = mpv_initialize(handle_); status < 0) {
@@ -50,7 +49,8 @@ void MpvTestPlayer::wakeup(void* self) {
     // On a libmpv thread: no mpv calls here, only a hop to the UI thread.
     auto* player = static_cast<MpvTestPlayer*>(self);
     if (!player->drainQueued_.exchange(true)) {
-        QMetaObject::invokeMethod(player, [player] { player->drain(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            player, [player] { player->drain(); }, Qt::QueuedConnection);
     }
 }
 
@@ -90,7 +90,8 @@ void MpvTestPlayer::setProperty(const char* name, const QByteArray& value) {
 }
 
 std::optional<MpvEndFile> MpvTestPlayer::waitForEndFile(std::chrono::milliseconds timeout) {
-    if (!QTest::qWaitFor([this] { return endFiles_.size() > endFilesTaken_; }, int(timeout.count()))) {
+    if (!QTest::qWaitFor([this] { return endFiles_.size() > endFilesTaken_; },
+                         int(timeout.count()))) {
         return std::nullopt;
     }
     return endFiles_[endFilesTaken_++];
@@ -98,8 +99,8 @@ std::optional<MpvEndFile> MpvTestPlayer::waitForEndFile(std::chrono::millisecond
 
 bool MpvTestPlayer::waitForFileLoaded(std::chrono::milliseconds timeout) {
     return QTest::qWaitFor(
-        [this] { return events_.count(MPV_EVENT_FILE_LOADED) > fileLoadedTaken_; },
-        int(timeout.count())) &&
+               [this] { return events_.count(MPV_EVENT_FILE_LOADED) > fileLoadedTaken_; },
+               int(timeout.count())) &&
            ++fileLoadedTaken_ > 0;
 }
 

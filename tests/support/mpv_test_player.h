@@ -56,7 +56,8 @@ public:
 
     // Run the event loop until the next END_FILE (after the ones already seen) or the
     // time-out; nullopt when the time ran out.
-    std::optional<MpvEndFile> waitForEndFile(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::optional<MpvEndFile> waitForEndFile(
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
     bool waitForFileLoaded(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // Every event drained so far, in order (MPV_EVENT_*), and every END_FILE.

@@ -28,9 +28,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString qs(const TagLib::String& text) { return QString::fromStdString(text.to8Bit(true)); }
+QString qs(const TagLib::String& text) {
+    return QString::fromStdString(text.to8Bit(true));
+}
 
-QByteArray qb(const TagLib::ByteVector& bytes) { return QByteArray(bytes.data(), bytes.size()); }
+QByteArray qb(const TagLib::ByteVector& bytes) {
+    return QByteArray(bytes.data(), bytes.size());
+}
 
 QString property(const TagLib::PropertyMap& map, const char* key) {
     return map.contains(key) ? qs(map[key].toString(u"|"_s.toStdString())) : QString();
@@ -88,9 +92,10 @@ QList<ReadPicture> readPictures(const QString& path, FixtureFormat format) {
             QList<ReadPicture> result;
             if (!file.tag()->contains("covr")) return result;
             for (const TagLib::MP4::CoverArt& cover : file.tag()->item("covr").toCoverArtList()) {
-                const QString mime = cover.format() == TagLib::MP4::CoverArt::PNG    ? u"image/png"_s
-                                     : cover.format() == TagLib::MP4::CoverArt::JPEG ? u"image/jpeg"_s
-                                                                                     : QString();
+                const QString mime = cover.format() == TagLib::MP4::CoverArt::PNG ? u"image/png"_s
+                                     : cover.format() == TagLib::MP4::CoverArt::JPEG
+                                         ? u"image/jpeg"_s
+                                         : QString();
                 result.append({qb(cover.data()), mime, -1, {}});
             }
             return result;
@@ -192,8 +197,10 @@ TEST_P(EveryFormat, WithoutTagsTheFileIsValidAndHasNone) {
     EXPECT_TRUE(readPictures(path, format).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(AudioFixtures, EveryFormat, ::testing::ValuesIn(AudioFixtures::allFormats()),
-                         [](const auto& info) { return AudioFixtures::name(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(AudioFixtures, EveryFormat,
+                         ::testing::ValuesIn(AudioFixtures::allFormats()), [](const auto& info) {
+                             return AudioFixtures::name(info.param).toStdString();
+                         });
 
 TEST(AudioFixtures, Mp3WithId3v23AndId3v1) {
     QTemporaryDir dir;

@@ -32,8 +32,8 @@ struct Fetched {
 
 QCoro::Task<Fetched> fetch(QNetworkAccessManager& manager, QNetworkRequest request,
                            QByteArray method = "GET", QByteArray body = {}) {
-    QNetworkReply* reply = method == "HEAD" ? manager.head(request)
-                                            : manager.sendCustomRequest(request, method, body);
+    QNetworkReply* reply =
+        method == "HEAD" ? manager.head(request) : manager.sendCustomRequest(request, method, body);
     co_await reply;
     Fetched result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -69,8 +69,8 @@ TEST_F(LoopbackHttpServerTest, AnswersOnLoopbackAndRecordsTheRequest) {
     server.on("POST", u"/api/items"_s,
               LoopbackResponse::json(R"({"id":7})", 201).withHeader("X-Trace", "abc"));
 
-    const Fetched result = get(u"/api/items?lang=en&q=a%20b"_s, {{"X-Api-Key", "secret"}}, "POST",
-                               "name=first");
+    const Fetched result =
+        get(u"/api/items?lang=en&q=a%20b"_s, {{"X-Api-Key", "secret"}}, "POST", "name=first");
 
     EXPECT_EQ(result.error, QNetworkReply::NoError);
     EXPECT_EQ(result.status, 201);
@@ -225,8 +225,9 @@ TEST_F(LoopbackHttpServerTest, HandlersRunOffTheTestThreadAndAChunkedUploadIsDec
     QTcpSocket socket;
     socket.connectToHost(server.baseUrl().host(), server.port());
     ASSERT_TRUE(socket.waitForConnected(5000));
-    socket.write("PUT /upload HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
-                 "5\r\nhello\r\n6;ext=1\r\n world\r\n0\r\n\r\n");
+    socket.write(
+        "PUT /upload HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "5\r\nhello\r\n6;ext=1\r\n world\r\n0\r\n\r\n");
     QByteArray answer;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000)) {
         answer += socket.readAll();
@@ -260,8 +261,8 @@ TEST_F(LoopbackHttpServerTest, AnIcyStationInterleavesTitlesWhenAsked) {
     QByteArray audio;
     for (int i = 0; i < 300; ++i) audio += char(i % 251);
     server.on("GET", u"/live"_s, [audio](const LoopbackRequest& request) {
-        return LoopbackResponse::icyStream(request, audio, [](int n) { return u"Song %1"_s.arg(n); },
-                                           1000, 700, 1ms)
+        return LoopbackResponse::icyStream(
+                   request, audio, [](int n) { return u"Song %1"_s.arg(n); }, 1000, 700, 1ms)
             .withHeader("icy-name", "Loop FM");
     });
     auto looped = [&](qint64 from, qint64 size) {
@@ -273,9 +274,9 @@ TEST_F(LoopbackHttpServerTest, AnIcyStationInterleavesTitlesWhenAsked) {
     QByteArray head;
     const QByteArray block0 = LoopbackResponse::icyMetadataBlock(u"Song 0"_s);
     const QByteArray block1 = LoopbackResponse::icyMetadataBlock(u"Song 1"_s);
-    const QByteArray withTitles = readRaw(
-        server, "GET /live HTTP/1.1\r\nHost: x\r\nIcy-MetaData: 1\r\n\r\n",
-        2000 + block0.size() + block1.size(), &head);
+    const QByteArray withTitles =
+        readRaw(server, "GET /live HTTP/1.1\r\nHost: x\r\nIcy-MetaData: 1\r\n\r\n",
+                2000 + block0.size() + block1.size(), &head);
     EXPECT_TRUE(head.contains("\r\nicy-metaint: 1000")) << head.constData();
     EXPECT_TRUE(head.contains("\r\nicy-name: Loop FM"));
     EXPECT_EQ(block0.size(), 1 + 32);  // "StreamTitle='Song 0';" is 21 bytes: two blocks of 16

@@ -1,6 +1,6 @@
+#include "support/mpv_test_player.h"
 #include "support/audio_fixtures.h"
 #include "support/loopback_http_server.h"
-#include "support/mpv_test_player.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,8 +52,9 @@ TEST_P(MpvPlaysEveryFormat, ATaggedFixtureWithCover) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AudioFixtures, MpvPlaysEveryFormat,
-                         ::testing::ValuesIn(AudioFixtures::allFormats()),
-                         [](const auto& info) { return AudioFixtures::name(info.param).toStdString(); });
+                         ::testing::ValuesIn(AudioFixtures::allFormats()), [](const auto& info) {
+                             return AudioFixtures::name(info.param).toStdString();
+                         });
 
 TEST(MpvTestPlayer, StreamsAFileFromTheLoopbackServer) {
     QTemporaryDir dir;
@@ -78,7 +79,8 @@ TEST(MpvTestPlayer, StreamsAFileFromTheLoopbackServer) {
     EXPECT_EQ(requests[0].path(), u"/radio/long.mp3"_s);
     // libmpv reads the stream through byte ranges (and looks at the end for tags).
     for (const LoopbackRequest& request : requests) {
-        EXPECT_TRUE(request.header("Range").startsWith("bytes=")) << request.header("Range").constData();
+        EXPECT_TRUE(request.header("Range").startsWith("bytes="))
+            << request.header("Range").constData();
     }
 }
 
@@ -89,9 +91,9 @@ TEST(MpvTestPlayer, ReadsStreamTitlesFromAnIcyStation) {
     const QByteArray audio = file.readAll();
     LoopbackHttpServer server;
     server.on("GET", u"/station"_s, [audio](const LoopbackRequest& request) {
-        return LoopbackResponse::icyStream(request, audio, [](int block) {
-            return block < 4 ? u"First title"_s : u"Second title"_s;
-        }, 4000);
+        return LoopbackResponse::icyStream(
+            request, audio,
+            [](int block) { return block < 4 ? u"First title"_s : u"Second title"_s; }, 4000);
     });
     MpvTestPlayer player;
 
