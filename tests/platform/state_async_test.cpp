@@ -30,6 +30,13 @@ Gates* gates = nullptr;
 class LoadManager : public AsyncManager<int> {
 public:
     void reportProgress(double p) { setLoading(p); }
+    // An operation: loading, then the gate's value or failure.
+    QCoro::Task<void> reload() {
+        setLoading(0.0);
+        if (!co_await guard([]() -> QCoro::Task<int> { co_return co_await gates->next(); })) co_return;
+        ++reloads;
+    }
+    int reloads = 0;
 
 protected:
     QCoro::Task<int> build(Ref&) override { co_return co_await gates->next(); }
@@ -180,6 +187,37 @@ TEST_F(StateAsyncTest, DroppingAManagerWhileItLoadsFailsItsFutureAndIgnoresTheRe
     nextTurn();
     EXPECT_EQ(*w.state().valueOrNull(), 11);
     EXPECT_TRUE(observer.failures.empty());
+}
+
+TEST_F(StateAsyncTest, GuardedOperationsEndInDataOrErrorAndStopWhenTheManagerIsGone) {
+    StateScope scope{{&observer}};
+    auto w = scope.watch(loadManagerProvider);
+    g.opened[0].complete(1);
+    nextTurn();
+    auto first = startFuture(w->reload());
+    EXPECT_EQ(w.state().progress(), 0.0);
+    g.opened[1].completeError(std::make_exception_ptr(std::runtime_error("offline")));
+    awaitSync(toTask(first));
+    EXPECT_EQ(w.state().errorText(), u"offline"_s);
+    EXPECT_EQ(*w.state().valueOrNull(), 1);
+    EXPECT_EQ(observer.failures, std::vector<QString>{u"loadManagerProvider: offline"_s});
+
+    auto second = startFuture(w->reload());
+    g.opened[2].complete(3);
+    awaitSync(toTask(second));
+    EXPECT_TRUE(w.state().isData());
+    EXPECT_EQ(w->reloads, 2);  // both ended with the manager alive
+
+    // Dropped while the operation waits: the operation ends without touching it.
+    std::optional<StateScope> other{std::in_place, std::vector<StateObserver*>{}};
+    auto& gone = other->read(loadManagerProvider);
+    g.opened[3].complete(4);
+    nextTurn();
+    nextTurn();
+    auto third = startFuture(gone.reload());
+    other.reset();
+    g.opened[4].complete(5);
+    awaitSync(toTask(third));
 }
 
 TEST_F(StateAsyncTest, AsyncValueWhenPicksByKind) {

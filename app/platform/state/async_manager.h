@@ -6,6 +6,8 @@
 #include "platform/state/state_disposed_exception.h"
 #include "platform/state/state_holder.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -53,6 +55,28 @@ protected:
     // Error, keeping the current value; reported to the observers.
     void setError(std::exception_ptr error, QString trace = {}) {
         setCarrying(AsyncValue<T>::error(std::move(error), std::move(trace)));
+    }
+
+    // For operations: awaits work() and makes its value the data, or its failure the
+    // error. Returns false, touching nothing, when the manager was deleted meanwhile;
+    // the calling coroutine must then return without using `this`.
+    template <typename F>
+    QCoro::Task<bool> guard(F work) {
+        QPointer<QObject> alive(this);
+        std::optional<T> value;
+        std::exception_ptr error;
+        try {
+            value.emplace(co_await work());
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!alive) co_return false;
+        if (error) {
+            setError(error);
+        } else {
+            setData(std::move(*value));
+        }
+        co_return true;
     }
 
     void stateChanged(const AsyncValue<T>* previous, const AsyncValue<T>& next) override {

@@ -17,6 +17,16 @@ StateScope* rootScope = nullptr;
 // Rounds of rebuilds and idle checks per turn before we give up on a cycle.
 constexpr int kMaxRounds = 1000;
 
+void runHooks(std::vector<std::function<void()>> hooks, const ProviderBase& provider) {
+    for (auto& hook : hooks) {
+        try {
+            hook();
+        } catch (...) {
+            Logger::e(std::current_exception(), provider.name());
+        }
+    }
+}
+
 }  // namespace
 
 // ---- StateNode ---------------------------------------------------------------------
@@ -26,10 +36,7 @@ std::uint64_t StateNode::addListener(ErasedListener listener) {
     listeners.emplace(id, std::make_shared<ErasedListener>(std::move(listener)));
     if (idle) {
         idle = false;
-        if (ref) {
-            auto hooks = ref->resumeHooks_;
-            for (auto& hook : hooks) hook();
-        }
+        if (ref) runHooks(ref->resumeHooks_, provider);
     }
     return id;
 }
@@ -46,7 +53,13 @@ void StateNode::dispatch(const void* previous, const void* next) {
     auto self = shared_from_this();
     for (auto& [id, listener] : snapshot) {
         if (disposed) return;
-        if (listeners.count(id)) (*listener)(previous, next);
+        if (!listeners.count(id)) continue;
+        // One failing watcher must not keep the others from hearing of the change.
+        try {
+            (*listener)(previous, next);
+        } catch (...) {
+            Logger::e(std::current_exception(), provider.name());
+        }
     }
 }
 
@@ -262,10 +275,7 @@ void StateScope::checkIdle(StateNode& node) {
     if (node.disposed || node.building || !node.listeners.empty()) return;
     if (!node.idle) {
         node.idle = true;
-        if (node.ref) {
-            auto hooks = node.ref->cancelHooks_;
-            for (auto& hook : hooks) hook();
-        }
+        if (node.ref) runHooks(node.ref->cancelHooks_, node.provider);
     }
     if (node.provider.isAutoDispose() && node.openLinks == 0 && !node.disposed && node.listeners.empty())
         dispose(node);

@@ -10,6 +10,15 @@ template <typename M>
 class Watch {
 public:
     Watch() = default;
+    Watch(Watch&& other) noexcept
+        : manager_(std::exchange(other.manager_, nullptr)), subscription_(std::move(other.subscription_)) {}
+    Watch& operator=(Watch&& other) noexcept {
+        if (this != &other) {
+            subscription_ = std::move(other.subscription_);
+            manager_ = std::exchange(other.manager_, nullptr);
+        }
+        return *this;
+    }
 
     M& manager() const { return *manager_; }
     M* operator->() const { return manager_; }
