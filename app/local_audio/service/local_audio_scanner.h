@@ -1,0 +1,32 @@
+#pragma once
+
+#include "local_audio/data/local_audio_scan_result.h"
+#include "local_audio/data/media_files_listing.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The folder scan that runs on background workers: blocking file I/O only, no QObject, no
+// database. Everything it needs comes in as copies and goes back as a copied result.
+class LocalAudioScanner {
+public:
+    // Builds one title from a file; Audio::local unless a test puts in another reader.
+    using Reader = std::function<Audio(const QString& path, const AudioLocalOptions& options)>;
+
+    // Lists `directory` recursively. Symbolic links are neither followed nor kept (the
+    // folder itself may be one), hidden files are included, and only plain playable files
+    // are kept. An entry that cannot be listed becomes a text in failedImports and the
+    // listing goes on. Files come in name order within each folder, a sub-folder's files
+    // at the sub-folder's place.
+    static MediaFilesListing readMediaFilesFromDirectory(const QString& directory);
+
+    // Lists the folder and reads every playable file's tags (no pictures) on up to
+    // `threads` threads (0: one per core), keeping the listing order. A file whose tags
+    // cannot be read is kept with placeholder fields and its path listed; a file that
+    // cannot be built at all is listed and left out. An absent or missing folder gives an
+    // empty result. A fault that is not a std::exception ends the scan with that fault.
+    static LocalAudioScanResult readAudiosFromDirectory(const std::optional<QString>& directory,
+                                                        int threads = 0, Reader reader = {});
+};

@@ -1,0 +1,219 @@
+#include "local_audio/service/local_audio_scanner.h"
+
+#include "common/data/audio_creation_exception.h"
+#include "support/audio_fixtures.h"
+#include "qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+FixtureTags tags(const QString& title, const QString& artist = u"Artist"_s) {
+    FixtureTags t;
+    t.title = title;
+    t.artist = artist;
+    t.album = u"Album"_s;
+    return t;
+}
+
+void mkdir(const QString& path) { ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString(); }
+void symlink(const QString& target, const QString& link) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+// A folder with every kind of entry the listing must tell apart.
+class MixedFolder : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString root;
+
+    void SetUp() override {
+        root = tmp.path() + u"/music"_s;
+        mkdir(root);
+        mkdir(root + u"/sub"_s);
+        mkdir(root + u"/.hidden"_s);
+        mkdir(root + u"/album.mp3"_s);  // a folder with a playable name
+        mkdir(tmp.path() + u"/elsewhere"_s);
+        const auto formats = AudioFixtures::allFormats();
+        for (int i = 0; i < formats.size(); ++i) {
+            AudioFixtures::write(root, u"t%1"_s.arg(i), formats[i], tags(u"Title %1"_s.arg(i)));
+        }
+        AudioFixtures::write(root + u"/sub"_s, u"s"_s, FixtureFormat::mp3, tags(u"Sub"_s));
+        AudioFixtures::write(root + u"/.hidden"_s, u"h"_s, FixtureFormat::flac, tags(u"Hidden"_s));
+        AudioFixtures::write(root, u".dot"_s, FixtureFormat::ogg, tags(u"Dot"_s));
+        AudioFixtures::write(root + u"/album.mp3"_s, u"inner"_s, FixtureFormat::flac, tags(u"Inner"_s));
+        AudioFixtures::write(tmp.path() + u"/elsewhere"_s, u"far"_s, FixtureFormat::mp3, tags(u"Far"_s));
+        AudioFixtures::write(root, u"._t0"_s, FixtureFormat::mp3, tags(u"Fork"_s));
+        AudioFixtures::writeBytes(root, u"list.m3u"_s, "#EXTM3U\n");
+        AudioFixtures::writeBytes(root, u"OTHER.M3U"_s, "#EXTM3U\n");
+        AudioFixtures::writeBytes(root, u"notes.txt"_s, "notes");
+        AudioFixtures::writeEmpty(root, u"corrupt.flac"_s);
+        symlink(root + u"/t0.mp3"_s, root + u"/link.mp3"_s);
+        symlink(tmp.path() + u"/elsewhere"_s, root + u"/linked"_s);
+        symlink(root + u"/missing.mp3"_s, root + u"/dangling.mp3"_s);
+    }
+
+    QStringList expectedFiles() const {
+        // Name order per folder, by bytes: "." < digits < upper case < lower case.
+        return {root + u"/.dot.ogg"_s,        root + u"/.hidden/h.flac"_s, root + u"/album.mp3/inner.flac"_s,
+                root + u"/corrupt.flac"_s,     root + u"/sub/s.mp3"_s,      root + u"/t0.mp3"_s,
+                root + u"/t1.flac"_s,         root + u"/t2.ogg"_s,         root + u"/t3.opus"_s,
+                root + u"/t4.m4a"_s,          root + u"/t5.wav"_s,         root + u"/t6.aiff"_s};
+    }
+};
+
+TEST_F(MixedFolder, ListsPlainPlayableFilesWithoutFollowingLinks) {
+    const MediaFilesListing listing = LocalAudioScanner::readMediaFilesFromDirectory(root);
+    EXPECT_EQ(listing.files, expectedFiles());
+    EXPECT_TRUE(listing.failedImports.isEmpty()) << listing.failedImports.join(u'\n').toStdString();
+
+    // A trailing separator changes nothing.
+    EXPECT_EQ(LocalAudioScanner::readMediaFilesFromDirectory(root + u"/"_s).files, expectedFiles());
+}
+
+TEST_F(MixedFolder, ReadsTagsInListingOrderOnSeveralThreads) {
+    for (int threads : {1, 3}) {
+        const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(root, threads);
+        EXPECT_EQ(r.filesCount, 12);
+        QStringList paths, titles;
+        for (const Audio& a : r.audios) {
+            paths.append(*a.path());
+            titles.append(a.title().value_or(QString()));
+        }
+        EXPECT_EQ(paths, expectedFiles());
+        // The corrupt file is a parse failure: kept with placeholders, not a failed import.
+        EXPECT_EQ(titles, (QStringList{u"Dot"_s, u"Hidden"_s, u"Inner"_s, u"corrupt"_s, u"Sub"_s,
+                                       u"Title 0"_s, u"Title 1"_s, u"Title 2"_s, u"Title 3"_s,
+                                       u"Title 4"_s, u"Title 5"_s, u"Title 6"_s}));
+        EXPECT_EQ(r.audios[3].artist(), u"Unknown"_s);
+        EXPECT_TRUE(r.failedImports.isEmpty());
+        EXPECT_FALSE(r.audios[5].pictureData().has_value());
+    }
+}
+
+TEST_F(MixedFolder, ScansAFolderThatIsItselfALink) {
+    const QString link = tmp.path() + u"/music-link"_s;
+    symlink(root, link);
+    const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(link);
+    EXPECT_EQ(r.filesCount, 12);
+    EXPECT_EQ(*r.audios.first().path(), link + u"/.dot.ogg"_s);
+}
+
+TEST(LocalAudioScanner, AbsentEmptyOrMissingFolderGivesNothing) {
+    QTemporaryDir tmp;
+    AudioFixtures::writeBytes(tmp.path(), u"file.mp3"_s, "x");
+    for (const std::optional<QString>& dir :
+         {std::optional<QString>(), std::optional<QString>(u""_s),
+          std::optional<QString>(tmp.path() + u"/nope"_s), std::optional<QString>(tmp.path() + u"/file.mp3"_s)}) {
+        const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(dir);
+        EXPECT_TRUE(r.audios.isEmpty());
+        EXPECT_TRUE(r.failedImports.isEmpty());
+        EXPECT_EQ(r.filesCount, 0);
+    }
+}
+
+TEST(LocalAudioScanner, ReadFailuresAreListedOnceAndFaultsEndTheScan) {
+    QTemporaryDir tmp;
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s}) {
+        AudioFixtures::write(tmp.path(), name, FixtureFormat::flac, tags(name.toUpper()));
+    }
+    const QString a = tmp.path() + u"/a.flac"_s, b = tmp.path() + u"/b.flac"_s,
+                  c = tmp.path() + u"/c.flac"_s, d = tmp.path() + u"/d.flac"_s;
+
+    // b: tags unreadable (kept with placeholders and listed); c: vanished before it was
+    // read (left out and listed once); d: a parse failure (kept, not listed).
+    auto reader = [&](const QString& path, const AudioLocalOptions& options) {
+        if (path == b) {
+            options.onError(path);
+            return Audio::withoutMetadata(path);
+        }
+        if (path == c) QFile::remove(c);
+        if (path == d) {
+            options.onParseError ? options.onParseError(path) : void();
+            return Audio::withoutMetadata(path);
+        }
+        return Audio::local(path, options);
+    };
+    const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(tmp.path(), 2, reader);
+    EXPECT_EQ(r.filesCount, 4);
+    EXPECT_EQ(r.failedImports, (QStringList{b, c}));
+    ASSERT_EQ(r.audios.size(), 3);
+    EXPECT_EQ(r.audios[0].title(), u"A"_s);
+    EXPECT_EQ(r.audios[1].title(), u"b"_s);
+    EXPECT_EQ(r.audios[1].artist(), u"Unknown"_s);
+    EXPECT_EQ(*r.audios[2].path(), d);
+
+    auto faulty = [&](const QString& path, const AudioLocalOptions& options) -> Audio {
+        if (path == a) throw 42;
+        return Audio::local(path, options);
+    };
+    EXPECT_THROW(LocalAudioScanner::readAudiosFromDirectory(tmp.path(), 2, faulty), int);
+}
+
+TEST(LocalAudioScanner, NamesThatAreNotTextAreListedAsFailures) {
+    QTemporaryDir tmp;
+    const QString good = AudioFixtures::write(tmp.path(), u"caf\u00E9 \u6771\u4EAC"_s, FixtureFormat::mp3,
+                                              tags(u"Tokyo"_s));
+    // Latin-1 bytes of "café": not UTF-8.
+    const QByteArray bad = QFile::encodeName(tmp.path()) + "/caf\xE9.mp3";
+    ASSERT_EQ(::link(QFile::encodeName(good).constData(), bad.constData()), 0);
+
+    const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(tmp.path());
+    ASSERT_EQ(r.audios.size(), 1);
+    EXPECT_EQ(*r.audios[0].path(), good);
+    EXPECT_EQ(r.audios[0].title(), u"Tokyo"_s);
+    ASSERT_EQ(r.failedImports.size(), 1);
+    EXPECT_TRUE(r.failedImports[0].startsWith(u"File name is not valid UTF-8"_s));
+    EXPECT_EQ(r.filesCount, 1);
+    ::unlink(bad.constData());  // QTemporaryDir cannot remove a name it cannot decode
+}
+
+// Runs as root in CI, so permissions cannot make a folder unreadable; running out of file
+// descriptors can, and the walk must note it and go on with the next folder.
+TEST(LocalAudioScanner, AFolderThatCannotBeOpenedIsRecordedAndTheListingGoesOn) {
+    QTemporaryDir tmp;
+    QString deep = tmp.path() + u"/a"_s;
+    for (int i = 0; i < 12; ++i) deep += u"/d"_s;
+    mkdir(deep);
+    AudioFixtures::writeBytes(deep, u"deep.mp3"_s, "x");
+    mkdir(tmp.path() + u"/b"_s);
+    AudioFixtures::writeBytes(tmp.path() + u"/b"_s, u"later.mp3"_s, "x");
+
+    int highest = 0;
+    for (int fd = 0; fd < 65536; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1) highest = fd + 1;
+    }
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(highest + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    // Take every free descriptor, then give back just a few: enough for the first levels.
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+    for (int i = 0; i < 6 && !taken.empty(); ++i) {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+    const MediaFilesListing listing = LocalAudioScanner::readMediaFilesFromDirectory(tmp.path());
+    for (int fd : taken) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_EQ(listing.files, QStringList{tmp.path() + u"/b/later.mp3"_s});
+    ASSERT_FALSE(listing.failedImports.isEmpty());
+    EXPECT_TRUE(listing.failedImports[0].startsWith(u"Cannot list folder"_s));
+}
+
+}  // namespace
