@@ -1,0 +1,4 @@
+#pragma once
+
+// The tabs of the library page, in their order.
+enum class LocalAudioView { titles, artists, albums, genres, playlists };
