@@ -1,0 +1,699 @@
+#include "local_audio/persistence/local_audio_dao.h"
+
+#include "common/persistence/database.h"
+#include "local_audio/data/list_reorder.h"
+#include "local_audio/data/natural_order.h"
+#include "local_audio/data/playlist_name_exception.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// --- Reading titles ---------------------------------------------------------------------
+
+// The title columns, then the joined artist, album and genre; readAudio reads them.
+const QString kAudioColumns =
+    u"t.path, t.name, t.duration_ms, t.track_number, t.disc_number, t.disc_total, t.year, "
+    "t.lyrics, ar.name, al.name, al.id, g.name"_s;
+const QString kNameJoins =
+    u" LEFT JOIN album_table al ON al.id = t.album"
+    " LEFT JOIN artist_table ar ON ar.name = t.artist"
+    " LEFT JOIN genre_table g ON g.name = t.genre"_s;
+
+Audio readAudio(const SqlStatement& st) {
+    AudioData d;
+    d.path = st.text(0);
+    d.audioType = AudioType::local;
+    d.title = st.text(1);
+    d.durationMs = st.optionalReal(2);
+    d.trackNumber = st.optionalInteger(3);
+    d.discNumber = st.optionalInteger(4);
+    d.discTotal = st.optionalInteger(5);
+    d.year = st.optionalInteger(6);
+    d.lyrics = st.optionalText(7);
+    d.artist = st.optionalText(8);
+    d.albumArtist = d.artist;  // the title's own album-artist column is not read back
+    d.album = st.optionalText(9);
+    d.albumDbId = st.optionalInteger(10);
+    d.genre = st.optionalText(11);
+    return Audio(std::move(d));
+}
+
+QList<Audio> queryAudios(SqlConnection& c, const QString& sql, const SqlArgs& args = {}) {
+    QList<Audio> audios;
+    c.query(sql, args, [&](SqlStatement& st) { audios.append(readAudio(st)); });
+    return audios;
+}
+
+QStringList queryTexts(SqlConnection& c, const QString& sql, const SqlArgs& args = {}) {
+    QStringList texts;
+    c.query(sql, args, [&](SqlStatement& st) { texts.append(st.text(0)); });
+    return texts;
+}
+
+QList<qint64> queryIds(SqlConnection& c, const QString& sql, const SqlArgs& args = {}) {
+    QList<qint64> ids;
+    c.query(sql, args, [&](SqlStatement& st) { ids.append(st.integer(0)); });
+    return ids;
+}
+
+// Sorts `items` by the natural order of the text that `textOf` gives, each key built once.
+template <typename T, typename F>
+QList<T> sortedNaturally(QList<T> items, F textOf) {
+    std::vector<QString> keys;
+    keys.reserve(size_t(items.size()));
+    for (const T& item : items) keys.push_back(NaturalOrder::sortKey(textOf(item)));
+    std::vector<qsizetype> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return NaturalOrder::keyLess(keys[size_t(a)], keys[size_t(b)]);
+    });
+    QList<T> sorted;
+    sorted.reserve(items.size());
+    for (qsizetype i : order) sorted.append(std::move(items[i]));
+    return sorted;
+}
+
+// --- Import -----------------------------------------------------------------------------
+
+bool isLocalTitle(const Audio& a) { return a.audioType() == AudioType::local && a.path() && !a.path()->isEmpty(); }
+
+// Under this many titles, each one is looked up by itself; above it, all stored keys are
+// loaded once (a scan, an imported playlist file).
+constexpr qsizetype kBulk = 64;
+
+// A set of stored texts of one column, loaded whole or asked for one at a time.
+class StoredTexts {
+public:
+    StoredTexts(SqlConnection& c, const QString& table, const QString& column, bool loadAll)
+        : c_(c), loaded_(loadAll),
+          lookup_(u"SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1"_s.arg(table, column)) {
+        if (loadAll) {
+            c.query(u"SELECT %1 FROM %2"_s.arg(column, table), {},
+                    [&](SqlStatement& st) { known_.insert(st.text(0)); });
+        }
+    }
+    bool contains(const QString& text) {
+        if (known_.contains(text)) return true;
+        if (loaded_) return false;
+        const bool found = c_.queryValue(lookup_, {text}).has_value();
+        if (found) known_.insert(text);
+        return found;
+    }
+    void add(const QString& text) { known_.insert(text); }
+
+private:
+    SqlConnection& c_;
+    bool loaded_;
+    QString lookup_;
+    QSet<QString> known_;
+};
+
+std::optional<QString> nonEmpty(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
+    return text;
+}
+
+std::optional<QString> trimmedGenre(const std::optional<QString>& genre) {
+    if (!genre) return std::nullopt;
+    return nonEmpty(genre->trimmed());
+}
+
+void persistAudiosIn(SqlConnection& c, const QList<Audio>& audios) {
+    if (audios.isEmpty()) return;
+    const bool bulk = audios.size() >= kBulk;
+
+    // Artists: every non-empty artist and album artist, first seen first.
+    StoredTexts artists(c, u"artist_table"_s, u"name"_s, bulk);
+    for (const Audio& a : audios) {
+        for (const auto& name : {nonEmpty(a.artist()), nonEmpty(a.albumArtist())}) {
+            if (name && !artists.contains(*name)) {
+                c.execute(u"INSERT OR IGNORE INTO artist_table (name) VALUES (?)"_s, {*name});
+                artists.add(*name);
+            }
+        }
+    }
+
+    // Genres, trimmed.
+    StoredTexts genres(c, u"genre_table"_s, u"name"_s, bulk);
+    for (const Audio& a : audios) {
+        if (const auto genre = trimmedGenre(a.genre()); genre && !genres.contains(*genre)) {
+            c.execute(u"INSERT OR IGNORE INTO genre_table (name) VALUES (?)"_s, {*genre});
+            genres.add(*genre);
+        }
+    }
+
+    // Albums by (artist, name); the name falls back to the title, then the path.
+    QHash<std::pair<QString, QString>, qint64> albums;
+    auto albumKey = [](const Audio& a) {
+        QString name = a.album().value_or(QString());
+        if (name.isEmpty()) name = a.title().value_or(QString());
+        if (name.isEmpty()) name = a.path().value_or(QString());
+        return std::pair(nonEmpty(a.artist()).value_or(QString()), name);
+    };
+    if (bulk) {
+        c.query(u"SELECT id, name, artist FROM album_table"_s, {}, [&](SqlStatement& st) {
+            albums.insert(std::pair(st.text(2), st.text(1)), st.integer(0));
+        });
+    }
+    auto albumId = [&](const std::pair<QString, QString>& key) -> qint64 {
+        if (auto it = albums.constFind(key); it != albums.constEnd()) return *it;
+        if (!bulk) {
+            if (auto id = c.queryValue(u"SELECT id FROM album_table WHERE artist = ? AND name = ? LIMIT 1"_s,
+                                       {key.first, key.second})) {
+                const qint64 found = std::get<qint64>(*id);
+                albums.insert(key, found);
+                return found;
+            }
+        }
+        c.execute(u"INSERT INTO album_table (name, artist, pinned) VALUES (?, ?, 0)"_s, {key.second, key.first});
+        const qint64 id = c.lastInsertRowId();
+        albums.insert(key, id);
+        return id;
+    };
+
+    // Titles: a path already stored, or taken earlier in this import, is left alone.
+    StoredTexts paths(c, u"track_table"_s, u"path"_s, bulk);
+    QHash<qint64, std::pair<QByteArray, QString>> art;
+    QList<qint64> artOrder;
+    for (const Audio& a : audios) {
+        if (!a.path() || a.path()->isEmpty() || paths.contains(*a.path())) continue;
+        paths.add(*a.path());
+        const std::optional<QString> artist = nonEmpty(a.artist());
+        const std::optional<QString> albumArtist = nonEmpty(a.albumArtist());
+        const qint64 album = albumId(albumKey(a));
+        c.execute(u"INSERT INTO track_table (name, path, album, artist, album_artist, disc_number, "
+                  "disc_total, duration_ms, genre, track_number, year, lyrics) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                  {a.title().value_or(*a.path()), *a.path(), album, toSqlValue(artist),
+                   toSqlValue(albumArtist), toSqlValue(a.discNumber()), toSqlValue(a.discTotal()),
+                   toSqlValue(a.durationMs()), toSqlValue(trimmedGenre(a.genre())),
+                   toSqlValue(a.trackNumber()), toSqlValue(a.year()), toSqlValue(a.lyrics())});
+        if (a.pictureData() && !a.pictureData()->isEmpty() && a.pictureMimeType() && !art.contains(album)) {
+            art.insert(album, std::pair(*a.pictureData(), *a.pictureMimeType()));
+            artOrder.append(album);
+        }
+    }
+
+    // Album art from the imported titles' pictures; an album that has art keeps it.
+    for (qint64 album : artOrder) {
+        const auto& [data, mime] = art[album];
+        c.execute(u"INSERT OR IGNORE INTO album_art_table (album, picture_data, picture_mime_type) "
+                  "VALUES (?, ?, ?)"_s,
+                  {album, data, mime});
+    }
+}
+
+// --- Playlists --------------------------------------------------------------------------
+
+std::optional<qint64> playlistId(SqlConnection& c, const QString& name) {
+    const auto id = c.queryValue(u"SELECT id FROM playlist_table WHERE name = ? LIMIT 1"_s, {name});
+    if (!id) return std::nullopt;
+    return std::get<qint64>(*id);
+}
+
+bool isStoredPath(SqlConnection& c, const QString& path) {
+    return c.queryValue(u"SELECT 1 FROM track_table WHERE path = ? LIMIT 1"_s, {path}).has_value();
+}
+
+QStringList localPaths(const std::optional<QList<Audio>>& audios) {
+    QStringList paths;
+    if (!audios) return paths;
+    for (const Audio& a : *audios) {
+        if (isLocalTitle(a)) paths.append(*a.path());
+    }
+    return paths;
+}
+
+// A name that the side panel and the router can tell apart from every other page.
+void checkPlaylistName(SqlConnection& c, const QString& name) {
+    if (name.trimmed().isEmpty()) throw PlaylistNameException(u"A playlist needs a name."_s);
+    if (LocalAudioDao::reservedPageIds().contains(name))
+        throw PlaylistNameException(u"\"%1\" is the name of a page and cannot name a playlist."_s.arg(name));
+    if (playlistId(c, name))
+        throw PlaylistNameException(u"A playlist named \"%1\" already exists."_s.arg(name));
+    bool isNumber = false;
+    const qint64 number = name.toLongLong(&isNumber);
+    if (isNumber && QString::number(number) == name &&
+        c.queryValue(u"SELECT 1 FROM album_table WHERE id = ? AND pinned = 1"_s, {number}))
+        throw PlaylistNameException(
+            u"\"%1\" is the id of a pinned album and cannot name a playlist."_s.arg(name));
+}
+
+// The visible entries of a list (those whose title is stored), as (row id, path) in order.
+QList<std::pair<qint64, QString>> visibleEntries(SqlConnection& c, const QString& sql, const SqlArgs& args) {
+    QList<std::pair<qint64, QString>> entries;
+    c.query(sql, args, [&](SqlStatement& st) { entries.append(std::pair(st.integer(0), st.text(1))); });
+    return entries;
+}
+
+QList<std::pair<qint64, QString>> playlistEntries(SqlConnection& c, qint64 playlist) {
+    return visibleEntries(c,
+                          u"SELECT p.id, p.track FROM playlist_track_table p "
+                          "JOIN track_table t ON t.path = p.track WHERE p.playlist = ? ORDER BY p.id"_s,
+                          {playlist});
+}
+
+QList<std::pair<qint64, QString>> likedEntries(SqlConnection& c) {
+    return visibleEntries(c,
+                          u"SELECT l.id, l.track_id FROM liked_track_table l "
+                          "JOIN track_table t ON t.path = l.track_id ORDER BY l.id"_s,
+                          {});
+}
+
+// Moves one visible entry: the entries keep their row slots and take the reordered paths,
+// so entries of titles that are missing for now keep their places.
+void moveEntries(SqlConnection& c, const QString& table, const QString& column,
+                 const QList<std::pair<qint64, QString>>& entries, int oldIndex, int newIndex) {
+    QStringList paths;
+    for (const auto& e : entries) paths.append(e.second);
+    const auto moved = ListReorder::reordered(paths, oldIndex, newIndex);
+    if (!moved) return;
+    const QString sql = u"UPDATE %1 SET %2 = ? WHERE id = ?"_s.arg(table, column);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if ((*moved)[i] != entries[i].second) c.execute(sql, {(*moved)[i], entries[i].first});
+    }
+}
+
+void insertPlaylistEntries(SqlConnection& c, qint64 playlist, const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (isStoredPath(c, path)) {
+            c.execute(u"INSERT INTO playlist_track_table (playlist, track) VALUES (?, ?)"_s, {playlist, path});
+        }
+    }
+}
+
+void addLiked(SqlConnection& c, const QStringList& paths) {
+    for (const QString& path : paths) {
+        c.execute(u"INSERT INTO liked_track_table (track_id) SELECT ?1 "
+                  "WHERE EXISTS (SELECT 1 FROM track_table WHERE path = ?1) "
+                  "AND NOT EXISTS (SELECT 1 FROM liked_track_table WHERE track_id = ?1)"_s,
+                  {path});
+    }
+}
+
+void removeLiked(SqlConnection& c, const QStringList& paths) {
+    for (const QString& path : paths) c.execute(u"DELETE FROM liked_track_table WHERE track_id = ?"_s, {path});
+}
+
+bool importsFirst(const PlaylistChange& change) {
+    return change.audios && !change.audios->isEmpty() &&
+           (change.action == PlaylistAction::addTo || change.action == PlaylistAction::replaceWith ||
+            change.action == PlaylistAction::create);
+}
+
+void applyPlaylistChangeIn(SqlConnection& c, const PlaylistChange& change) {
+    if (change.id == QStringView(PlaylistChange::likedAudiosId) && change.action == PlaylistAction::moveWithin) {
+        if (change.oldIndex && change.newIndex)
+            moveEntries(c, u"liked_track_table"_s, u"track_id"_s, likedEntries(c), *change.oldIndex, *change.newIndex);
+        return;
+    }
+    if (importsFirst(change)) persistAudiosIn(c, *change.audios);
+
+    const std::optional<qint64> playlist = playlistId(c, change.id);
+    if (!playlist) {
+        if (change.action != PlaylistAction::create) return;
+        checkPlaylistName(c, change.id);
+        c.execute(u"INSERT INTO playlist_table (name, from_external_source) VALUES (?, ?)"_s,
+                  {change.id, toSqlValue(change.fromExternalSource)});
+        insertPlaylistEntries(c, c.lastInsertRowId(), localPaths(change.audios));
+        return;
+    }
+
+    const qint64 id = *playlist;
+    switch (change.action) {
+        case PlaylistAction::create:
+            throw PlaylistNameException(u"A playlist named \"%1\" already exists."_s.arg(change.id));
+        case PlaylistAction::addTo: {
+            if (!change.audios) return;
+            QSet<QString> present;
+            c.query(u"SELECT track FROM playlist_track_table WHERE playlist = ?"_s, {id},
+                    [&](SqlStatement& st) { present.insert(st.text(0)); });
+            QStringList added;
+            for (const QString& path : localPaths(change.audios)) {
+                if (present.contains(path)) continue;
+                present.insert(path);
+                added.append(path);
+            }
+            insertPlaylistEntries(c, id, added);
+            return;
+        }
+        case PlaylistAction::replaceWith:
+            if (!change.audios) return;
+            c.execute(u"DELETE FROM playlist_track_table WHERE playlist = ?"_s, {id});
+            insertPlaylistEntries(c, id, localPaths(change.audios));
+            return;
+        case PlaylistAction::removeFrom:
+            if (!change.audios) return;
+            for (const QString& path : localPaths(change.audios)) {
+                c.execute(u"DELETE FROM playlist_track_table WHERE id = (SELECT id FROM playlist_track_table "
+                          "WHERE playlist = ? AND track = ? ORDER BY id LIMIT 1)"_s,
+                          {id, path});
+            }
+            return;
+        case PlaylistAction::moveWithin:
+            if (change.oldIndex && change.newIndex)
+                moveEntries(c, u"playlist_track_table"_s, u"track"_s, playlistEntries(c, id), *change.oldIndex,
+                            *change.newIndex);
+            return;
+        case PlaylistAction::updateName:
+            if (!change.newName || *change.newName == change.id) return;
+            checkPlaylistName(c, *change.newName);
+            c.execute(u"UPDATE playlist_table SET name = ? WHERE id = ?"_s, {*change.newName, id});
+            return;
+        case PlaylistAction::delete_:
+            c.execute(u"DELETE FROM playlist_track_table WHERE playlist = ?"_s, {id});
+            c.execute(u"DELETE FROM playlist_table WHERE id = ?"_s, {id});
+            return;
+    }
+}
+
+void applyLikedChangeIn(SqlConnection& c, const PlaylistChange& change) {
+    if (importsFirst(change)) persistAudiosIn(c, *change.audios);
+    const QStringList paths = localPaths(change.audios);
+    switch (change.action) {
+        case PlaylistAction::addTo:
+            if (change.audios) addLiked(c, paths);
+            return;
+        case PlaylistAction::replaceWith:
+            if (!change.audios) return;
+            removeLiked(c, paths);
+            addLiked(c, paths);
+            return;
+        case PlaylistAction::removeFrom:
+            if (change.audios) removeLiked(c, paths);
+            return;
+        case PlaylistAction::moveWithin:
+            if (change.oldIndex && change.newIndex)
+                moveEntries(c, u"liked_track_table"_s, u"track_id"_s, likedEntries(c), *change.oldIndex,
+                            *change.newIndex);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+LocalAudioDao::LocalAudioDao(std::shared_ptr<Database> database) : db_(std::move(database)) {}
+
+const QStringList& LocalAudioDao::reservedPageIds() {
+    static const QStringList ids{u"localAudio"_s, u"likedAudios"_s,  u"radio"_s,           u"podcasts"_s,
+                                 u"settings"_s,   u"searchPageId"_s, u"newCustomContent"_s};
+    return ids;
+}
+
+// --- Import -----------------------------------------------------------------------------
+
+QCoro::Task<int> LocalAudioDao::getTrackCount() {
+    return db_->run([](SqlConnection& c) {
+        return int(std::get<qint64>(*c.queryValue(u"SELECT COUNT(*) FROM track_table"_s)));
+    });
+}
+
+QCoro::Task<void> LocalAudioDao::wipeAllLocalAudioTables() {
+    return db_->transaction([](SqlConnection& c) {
+        for (const char16_t* table : {u"artist_table", u"album_table", u"album_art_table", u"genre_table",
+                                      u"track_table", u"liked_track_table", u"playlist_track_table",
+                                      u"playlist_table"}) {
+            c.execute(u"DELETE FROM "_s + QString::fromUtf16(table));
+        }
+    });
+}
+
+QCoro::Task<void> LocalAudioDao::persistAudios(QList<Audio> audios) {
+    return db_->transaction([audios = std::move(audios)](SqlConnection& c) { persistAudiosIn(c, audios); });
+}
+
+QCoro::Task<void> LocalAudioDao::replaceLibrary(QList<Audio> audios, bool wipeCollections) {
+    return db_->transaction([audios = std::move(audios), wipeCollections](SqlConnection& c) {
+        QList<std::pair<QString, QString>> pinned;
+        c.query(u"SELECT name, artist FROM album_table WHERE pinned = 1 ORDER BY id"_s, {},
+                [&](SqlStatement& st) { pinned.append(std::pair(st.text(0), st.text(1))); });
+        for (const char16_t* table : {u"artist_table", u"album_table", u"album_art_table", u"genre_table",
+                                      u"track_table"}) {
+            c.execute(u"DELETE FROM "_s + QString::fromUtf16(table));
+        }
+        if (wipeCollections) {
+            for (const char16_t* table : {u"liked_track_table", u"playlist_track_table", u"playlist_table"}) {
+                c.execute(u"DELETE FROM "_s + QString::fromUtf16(table));
+            }
+            pinned.clear();
+        }
+        persistAudiosIn(c, audios);
+        for (const auto& [name, artist] : pinned) {
+            c.execute(u"UPDATE album_table SET pinned = 1 WHERE name = ? AND artist = ?"_s, {name, artist});
+        }
+    });
+}
+
+QCoro::Task<QSet<QString>> LocalAudioDao::findAllTrackPaths() {
+    return db_->run([](SqlConnection& c) {
+        QSet<QString> paths;
+        c.query(u"SELECT path FROM track_table"_s, {}, [&](SqlStatement& st) { paths.insert(st.text(0)); });
+        return paths;
+    });
+}
+
+// --- Queries ----------------------------------------------------------------------------
+
+QCoro::Task<QList<Audio>> LocalAudioDao::findAllTracks() {
+    return db_->run([](SqlConnection& c) {
+        QList<Audio> audios = queryAudios(c, u"SELECT "_s + kAudioColumns + u" FROM track_table t"_s + kNameJoins);
+        return sortedNaturally(std::move(audios), [](const Audio& a) { return a.title().value_or(QString()); });
+    });
+}
+
+QCoro::Task<QList<Audio>> LocalAudioDao::loadAlbum(qint64 albumId) {
+    return db_->run([albumId](SqlConnection& c) {
+        return queryAudios(c,
+                           u"SELECT "_s + kAudioColumns + u" FROM track_table t"_s + kNameJoins +
+                               u" WHERE al.id = ? ORDER BY t.disc_number, t.track_number"_s,
+                           {albumId});
+    });
+}
+
+QCoro::Task<QList<Audio>> LocalAudioDao::loadTitlesOfArtist(QString artist, AudioFilter filter) {
+    return db_->run([artist = std::move(artist), filter](SqlConnection& c) {
+        QString order;
+        switch (static_cast<int>(filter)) {
+            case 0: order = u"t.disc_number, t.track_number"_s; break;
+            case 1: order = u"t.name"_s; break;
+            case 5: order = u"t.year"_s; break;
+            default: order = u"al.name, t.disc_number, t.track_number"_s; break;
+        }
+        return queryAudios(c,
+                           u"SELECT "_s + kAudioColumns +
+                               u" FROM track_table t LEFT JOIN album_table al ON al.id = t.album"
+                               " JOIN artist_table ar ON ar.name = t.artist"
+                               " LEFT JOIN genre_table g ON g.name = t.genre"
+                               " WHERE ar.name = ? ORDER BY "_s +
+                               order,
+                           {artist});
+    });
+}
+
+QCoro::Task<QList<Audio>> LocalAudioDao::findLikedAudios() {
+    return db_->run([](SqlConnection& c) {
+        return queryAudios(c, u"SELECT "_s + kAudioColumns +
+                                  u" FROM liked_track_table l JOIN track_table t ON t.path = l.track_id"_s +
+                                  kNameJoins + u" ORDER BY l.id"_s);
+    });
+}
+
+QCoro::Task<QSet<QString>> LocalAudioDao::findLikedAudioPaths() {
+    return db_->run([](SqlConnection& c) {
+        QSet<QString> paths;
+        c.query(u"SELECT track_id FROM liked_track_table"_s, {}, [&](SqlStatement& st) { paths.insert(st.text(0)); });
+        return paths;
+    });
+}
+
+QCoro::Task<QStringList> LocalAudioDao::findAllPlaylistIDs() {
+    return db_->run([](SqlConnection& c) { return queryTexts(c, u"SELECT name FROM playlist_table ORDER BY id"_s); });
+}
+
+QCoro::Task<std::optional<QList<Audio>>> LocalAudioDao::findPlaylistById(QString name) {
+    return db_->run([name = std::move(name)](SqlConnection& c) -> std::optional<QList<Audio>> {
+        const auto id = playlistId(c, name);
+        if (!id) return std::nullopt;
+        return queryAudios(c,
+                           u"SELECT "_s + kAudioColumns +
+                               u" FROM playlist_track_table p JOIN track_table t ON t.path = p.track"_s +
+                               kNameJoins + u" WHERE p.playlist = ? ORDER BY p.id"_s,
+                           {*id});
+    });
+}
+
+QCoro::Task<bool> LocalAudioDao::isPlaylistSaved(QString name) {
+    return db_->run([name = std::move(name)](SqlConnection& c) { return playlistId(c, name).has_value(); });
+}
+
+QCoro::Task<std::optional<qint64>> LocalAudioDao::findPlaylistByName(QString name) {
+    return db_->run([name = std::move(name)](SqlConnection& c) { return playlistId(c, name); });
+}
+
+QCoro::Task<std::optional<QString>> LocalAudioDao::findTrackIdByPath(std::optional<QString> path) {
+    return db_->run([path = std::move(path)](SqlConnection& c) -> std::optional<QString> {
+        if (!path || !isStoredPath(c, *path)) return std::nullopt;
+        return path;
+    });
+}
+
+QCoro::Task<QStringList> LocalAudioDao::findAllArtists() {
+    return db_->run([](SqlConnection& c) {
+        return QStringList(sortedNaturally(queryTexts(c, u"SELECT name FROM artist_table"_s),
+                                           [](const QString& s) { return s; }));
+    });
+}
+
+QCoro::Task<QStringList> LocalAudioDao::findAllGenres() {
+    return db_->run([](SqlConnection& c) {
+        return QStringList(sortedNaturally(queryTexts(c, u"SELECT name FROM genre_table"_s),
+                                           [](const QString& s) { return s; }));
+    });
+}
+
+QCoro::Task<QList<qint64>> LocalAudioDao::findAllAlbumIDs() {
+    return db_->run([](SqlConnection& c) {
+        QList<std::pair<qint64, QString>> albums;
+        c.query(u"SELECT id, name FROM album_table"_s, {},
+                [&](SqlStatement& st) { albums.append(std::pair(st.integer(0), st.text(1))); });
+        albums = sortedNaturally(std::move(albums), [](const auto& a) { return a.second; });
+        QList<qint64> ids;
+        ids.reserve(albums.size());
+        for (const auto& a : albums) ids.append(a.first);
+        return ids;
+    });
+}
+
+QCoro::Task<QList<qint64>> LocalAudioDao::findAlbumIDsOfArtist(QString artist) {
+    return db_->run([artist = std::move(artist)](SqlConnection& c) {
+        return queryIds(c, u"SELECT id FROM album_table WHERE artist = ? ORDER BY id"_s, {artist});
+    });
+}
+
+QCoro::Task<QList<qint64>> LocalAudioDao::findAlbumIDsOfGenre(QString genre) {
+    return db_->run([genre = std::move(genre)](SqlConnection& c) {
+        return queryIds(c, u"SELECT DISTINCT album FROM track_table WHERE genre = ? AND album IS NOT NULL"_s, {genre});
+    });
+}
+
+QCoro::Task<std::optional<QString>> LocalAudioDao::findAlbumName(qint64 albumId) {
+    return db_->run([albumId](SqlConnection& c) -> std::optional<QString> {
+        const auto v = c.queryValue(u"SELECT name FROM album_table WHERE id = ?"_s, {albumId});
+        if (!v) return std::nullopt;
+        return std::get<QString>(*v);
+    });
+}
+
+QCoro::Task<std::optional<QString>> LocalAudioDao::findArtistOfAlbum(qint64 albumId) {
+    return db_->run([albumId](SqlConnection& c) -> std::optional<QString> {
+        const auto v = c.queryValue(u"SELECT artist FROM album_table WHERE id = ?"_s, {albumId});
+        if (!v) return std::nullopt;
+        return std::get<QString>(*v);
+    });
+}
+
+QCoro::Task<std::optional<qint64>> LocalAudioDao::findAlbumIdForArtistAndAlbum(QString album, QString artist) {
+    return db_->run([album = std::move(album), artist = std::move(artist)](SqlConnection& c) -> std::optional<qint64> {
+        const auto v = c.queryValue(u"SELECT id FROM album_table WHERE artist = ? AND name = ? LIMIT 1"_s,
+                                    {artist, album});
+        if (!v) return std::nullopt;
+        return std::get<qint64>(*v);
+    });
+}
+
+QCoro::Task<QList<qint64>> LocalAudioDao::findPinnedAlbumIDs() {
+    return db_->run([](SqlConnection& c) { return queryIds(c, u"SELECT id FROM album_table WHERE pinned = 1 ORDER BY id"_s); });
+}
+
+QCoro::Task<bool> LocalAudioDao::isAlbumPinned(qint64 albumId) {
+    return db_->run([albumId](SqlConnection& c) {
+        return c.queryValue(u"SELECT 1 FROM album_table WHERE id = ? AND pinned = 1"_s, {albumId}).has_value();
+    });
+}
+
+QCoro::Task<LocalSearchResult> LocalAudioDao::search(QString query) {
+    return db_->run([query = std::move(query)](SqlConnection& c) {
+        const QString pattern = u'%' + query.toLower() + u'%';
+        LocalSearchResult r;
+        r.titles = queryAudios(c, u"SELECT "_s + kAudioColumns + u" FROM track_table t"_s + kNameJoins +
+                                      u" WHERE lower(t.name) LIKE ?"_s,
+                               {pattern});
+        r.artists = queryTexts(c, u"SELECT name FROM artist_table WHERE lower(name) LIKE ?"_s, {pattern});
+        r.albums = queryIds(c, u"SELECT id FROM album_table WHERE lower(name) LIKE ?"_s, {pattern});
+        r.genres = queryTexts(c, u"SELECT name FROM genre_table WHERE lower(name) LIKE ?"_s, {pattern});
+        r.playlists = queryTexts(c, u"SELECT name FROM playlist_table WHERE lower(name) LIKE ?"_s, {pattern});
+        return r;
+    });
+}
+
+// --- Covers -----------------------------------------------------------------------------
+
+QCoro::Task<std::optional<QByteArray>> LocalAudioDao::getAlbumCover(qint64 albumId) {
+    return db_->run([albumId](SqlConnection& c) -> std::optional<QByteArray> {
+        const auto v = c.queryValue(u"SELECT picture_data FROM album_art_table WHERE album = ? LIMIT 1"_s, {albumId});
+        if (!v || isSqlNull(*v)) return std::nullopt;
+        if (const auto* bytes = std::get_if<QByteArray>(&*v)) return *bytes;
+        if (const auto* text = std::get_if<QString>(&*v)) return text->toUtf8();
+        return std::nullopt;
+    });
+}
+
+QCoro::Task<std::optional<QString>> LocalAudioDao::findPathOfFirstTrackInAlbum(qint64 albumId) {
+    return db_->run([albumId](SqlConnection& c) -> std::optional<QString> {
+        const auto v = c.queryValue(u"SELECT path FROM track_table WHERE album = ? LIMIT 1"_s, {albumId});
+        if (!v) return std::nullopt;
+        return std::get<QString>(*v);
+    });
+}
+
+QCoro::Task<void> LocalAudioDao::addAlbumCover(qint64 albumId, QByteArray data, QString mimeType) {
+    return db_->transaction([albumId, data = std::move(data), mimeType = std::move(mimeType)](SqlConnection& c) {
+        const int changed = c.execute(
+            u"UPDATE album_art_table SET picture_data = ?, picture_mime_type = ? WHERE album = ?"_s,
+            {data, mimeType, albumId});
+        if (changed == 0) {
+            c.execute(u"INSERT OR REPLACE INTO album_art_table (album, picture_data, picture_mime_type) "
+                      "VALUES (?, ?, ?)"_s,
+                      {albumId, data, mimeType});
+        }
+    });
+}
+
+// --- Playlists, liked titles, pins ------------------------------------------------------
+
+QCoro::Task<void> LocalAudioDao::applyPlaylistChange(PlaylistChange change) {
+    return db_->transaction([change = std::move(change)](SqlConnection& c) { applyPlaylistChangeIn(c, change); });
+}
+
+QCoro::Task<void> LocalAudioDao::applyLikedChange(PlaylistChange change) {
+    return db_->transaction([change = std::move(change)](SqlConnection& c) { applyLikedChangeIn(c, change); });
+}
+
+QCoro::Task<void> LocalAudioDao::deletePlaylist(QString name) {
+    return db_->transaction([name = std::move(name)](SqlConnection& c) {
+        applyPlaylistChangeIn(c, PlaylistChange{.id = name, .action = PlaylistAction::delete_});
+    });
+}
+
+QCoro::Task<QList<qint64>> LocalAudioDao::togglePinAlbum(qint64 albumId) {
+    return db_->transaction([albumId](SqlConnection& c) {
+        c.execute(u"UPDATE album_table SET pinned = NOT pinned WHERE id = ?"_s, {albumId});
+        return queryIds(c, u"SELECT id FROM album_table WHERE pinned = 1 ORDER BY id"_s);
+    });
+}
+
+QCoro::Task<void> LocalAudioDao::updateAlbumPinned(qint64 albumId, bool pinned) {
+    return db_->run([albumId, pinned](SqlConnection& c) {
+        c.execute(u"UPDATE album_table SET pinned = ? WHERE id = ?"_s, {toSqlValue(pinned), albumId});
+    });
+}
