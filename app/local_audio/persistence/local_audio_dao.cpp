@@ -679,6 +679,14 @@ QCoro::Task<void> LocalAudioDao::applyLikedChange(PlaylistChange change) {
     return db_->transaction([change = std::move(change)](SqlConnection& c) { applyLikedChangeIn(c, change); });
 }
 
+QCoro::Task<void> LocalAudioDao::addLikedAudios(QList<Audio> audios) {
+    return db_->transaction([paths = localPaths(audios)](SqlConnection& c) { addLiked(c, paths); });
+}
+
+QCoro::Task<void> LocalAudioDao::removeLikedAudios(QList<Audio> audios) {
+    return db_->transaction([paths = localPaths(audios)](SqlConnection& c) { removeLiked(c, paths); });
+}
+
 QCoro::Task<void> LocalAudioDao::deletePlaylist(QString name) {
     return db_->transaction([name = std::move(name)](SqlConnection& c) {
         applyPlaylistChangeIn(c, PlaylistChange{.id = name, .action = PlaylistAction::delete_});

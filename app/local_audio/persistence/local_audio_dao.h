@@ -86,6 +86,9 @@ public:
     QCoro::Task<void> applyPlaylistChange(PlaylistChange change);
     // Applies a change to the liked titles (addTo, replaceWith, removeFrom, moveWithin).
     QCoro::Task<void> applyLikedChange(PlaylistChange change);
+    // Likes the stored titles among these that are not liked yet; imports nothing.
+    QCoro::Task<void> addLikedAudios(QList<Audio> audios);
+    QCoro::Task<void> removeLikedAudios(QList<Audio> audios);
     QCoro::Task<void> deletePlaylist(QString name);
     // Pins an unpinned album and unpins a pinned one; returns the pinned ids after it.
     QCoro::Task<QList<qint64>> togglePinAlbum(qint64 albumId);

@@ -1,0 +1,146 @@
+#include "library_test_util.h"
+
+#include "common/util/failed_image_urls.h"
+#include "local_audio/service/local_cover_service.h"
+#include "support/audio_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+class CoverTest : public LibraryDbTest {
+protected:
+    QString music = tmp.path() + u"/music"_s;
+    QString images = tmp.path() + u"/images"_s;
+    std::shared_ptr<LocalAudioDao> coverDao = std::make_shared<LocalAudioDao>(db);
+    LocalCoverService covers{coverDao, images};
+    QStringList probed;
+
+    void SetUp() override {
+        QDir().mkpath(music);
+        covers.setFileProbeForTest([this](const QString& p) { probed.append(p); });
+        FailedImageUrls::clearForTest();
+    }
+
+    // An album "<name>" whose titles are these files, stored in this order.
+    qint64 albumOf(const QString& name, const QStringList& paths) {
+        QList<Audio> audios;
+        for (const QString& p : paths) audios.append(title({p, p.section(u'/', -1), u"Artist"_s, name}));
+        sync(dao.persistAudios(audios));
+        return *sync(dao.findAlbumIdForArtistAndAlbum(name, u"Artist"_s));
+    }
+    QString song(const QString& dir, const QString& name, const QList<FixturePicture>& pictures = {}) {
+        QDir().mkpath(dir);
+        FixtureTags t;
+        t.title = name;
+        t.pictures = pictures;
+        return AudioFixtures::write(dir, name, FixtureFormat::mp3, t);
+    }
+};
+
+TEST_F(CoverTest, SourcesInOrder) {
+    const QByteArray png = AudioFixtures::pngImage(4, 4, Qt::green);
+    const QByteArray jpeg = AudioFixtures::jpegImage(4, 4, Qt::blue);
+
+    // Stored art wins, even with the files gone.
+    const qint64 stored = albumOf(u"Stored"_s, {music + u"/gone.mp3"_s});
+    sync(dao.addAlbumCover(stored, "stored-bytes", u"image/png"_s));
+    EXPECT_EQ(sync(covers.getCover(stored)), QByteArray("stored-bytes"));
+
+    // The first title's file has gone: no cover, although the second and the folder have one.
+    const QString d1 = music + u"/d1"_s;
+    const QString second = song(d1, u"second"_s, {AudioFixtures::pngCover()});
+    AudioFixtures::writeBytes(d1, u"cover.png"_s, png);
+    const qint64 missing = albumOf(u"Missing"_s, {d1 + u"/first.mp3"_s, second});
+    EXPECT_FALSE(sync(covers.getCover(missing)));
+    EXPECT_TRUE(probed.isEmpty());
+
+    // A back cover alone is the cover.
+    FixturePicture back = AudioFixtures::jpegCover();
+    back.type = 4;
+    const qint64 backOnly = albumOf(u"Back"_s, {song(music + u"/d2"_s, u"b"_s, {back})});
+    EXPECT_EQ(sync(covers.getCover(backOnly)), back.data);
+
+    // Lower-case folder names come before capitalised ones.
+    const QString d3 = music + u"/d3"_s;
+    const qint64 folder = albumOf(u"Folder"_s, {song(d3, u"plain"_s)});
+    AudioFixtures::writeBytes(d3, u"Front.jpg"_s, jpeg);
+    AudioFixtures::writeBytes(d3, u"cover.png"_s, png);
+    EXPECT_EQ(sync(covers.getCover(folder)), png);
+
+    // Nothing at all: none, nothing stored, searched again next time.
+    const qint64 none = albumOf(u"None"_s, {song(music + u"/d4"_s, u"bare"_s)});
+    probed.clear();
+    EXPECT_FALSE(sync(covers.getCover(none)));
+    EXPECT_EQ(probed.size(), 1 + LocalCoverService::folderImageNames().size());
+    probed.clear();
+    EXPECT_FALSE(sync(covers.getCover(none)));
+    EXPECT_FALSE(probed.isEmpty());
+
+    // A title whose tags cannot be read gives no cover, not even from its folder.
+    const QString d5 = music + u"/d5"_s;
+    QDir().mkpath(d5);
+    AudioFixtures::writeBytes(d5, u"cover.jpg"_s, jpeg);
+    const qint64 broken = albumOf(u"Broken"_s, {AudioFixtures::writeEmpty(d5, u"empty.flac"_s)});
+    EXPECT_FALSE(sync(covers.getCover(broken)));
+
+    // What was found is stored with the type its bytes show, and served without files.
+    EXPECT_EQ(rows(u"SELECT album, picture_mime_type FROM album_art_table ORDER BY album"_s),
+              (QStringList{QString::number(stored) + u"|image/png"_s, QString::number(backOnly) + u"|image/jpeg"_s,
+                           QString::number(folder) + u"|image/png"_s}));
+    probed.clear();
+    EXPECT_EQ(sync(covers.getCover(folder)), png);
+    EXPECT_EQ(sync(covers.getCover(backOnly)), back.data);
+    EXPECT_TRUE(probed.isEmpty());
+}
+
+TEST_F(CoverTest, MediaControlsArtwork) {
+    const Audio episode({.url = u"https://feed/e.mp3"_s, .audioType = AudioType::podcast,
+                         .imageUrl = u"https://img.example/e.jpg"_s});
+    EXPECT_EQ(sync(covers.createMediaControlsArtUri(episode)), QUrl(u"https://img.example/e.jpg"_s));
+    for (int i = 0; i < 3; ++i) FailedImageUrls::add(u"https://img.example/e.jpg"_s);
+    EXPECT_FALSE(sync(covers.createMediaControlsArtUri(episode)));
+
+    for (const QString& bad : {u"file:///etc/passwd"_s, u"file://localhost/etc/passwd"_s, u"ftp://h/x.png"_s,
+                               u"https:///nohost.png"_s, u"not a url"_s}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(sync(covers.createMediaControlsArtUri(Audio({.url = u"u"_s, .audioType = AudioType::radio, .imageUrl = bad}))));
+    }
+    const Audio station({.url = u"http://s"_s, .audioType = AudioType::radio, .albumArtUrl = u"http://art/s.png"_s});
+    EXPECT_EQ(sync(covers.createMediaControlsArtUri(station)), QUrl(u"http://art/s.png"_s));
+
+    // A local title: its cover under a time-stamped name with the image's own extension.
+    const FixturePicture jpeg = AudioFixtures::jpegCover();
+    const QString path = song(music + u"/a"_s, u"t"_s, {jpeg});
+    const qint64 album = albumOf(u"A"_s, {path});
+    const Audio local = sync(dao.loadAlbum(album)).first();
+    QDir().mkpath(images);
+    AudioFixtures::writeBytes(images, u"20000101000000000.png"_s, "old");
+    AudioFixtures::writeBytes(images, u"99990101000000000.png"_s, "newer, from an overlapping call");
+    AudioFixtures::writeBytes(images, u"notes.txt"_s, "not ours");
+
+    const auto uri = sync(covers.createMediaControlsArtUri(local));
+    ASSERT_TRUE(uri);
+    const QFileInfo file(uri->toLocalFile());
+    EXPECT_EQ(file.absolutePath(), QFileInfo(images).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression(u"^(\\d{17}|\\d{20})\\.jpg$"_s).match(file.fileName()).hasMatch()) << file.fileName().toStdString();
+    QFile written(file.filePath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), jpeg.data);
+    QStringList left = QDir(images).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{file.fileName(), u"99990101000000000.png"_s, u"notes.txt"_s}));
+
+    // The next one replaces it; a title whose file is gone gets nothing.
+    const auto next = sync(covers.createMediaControlsArtUri(local));
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(QFile::exists(file.filePath()));
+    EXPECT_TRUE(QFile::exists(next->toLocalFile()));
+    QFile::remove(path);
+    EXPECT_FALSE(sync(covers.createMediaControlsArtUri(local)));
+    EXPECT_FALSE(sync(covers.createMediaControlsArtUri(title({u"/not/in/library.mp3"_s}))));
+}
+
+}  // namespace
