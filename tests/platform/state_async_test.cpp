@@ -30,6 +30,11 @@ Gates* gates = nullptr;
 class LoadManager : public AsyncManager<int> {
 public:
     void reportProgress(double p) { setLoading(p); }
+    // Loads again and waits for the new value.
+    QCoro::Task<int> refresh() {
+        ref().invalidateSelf();
+        co_return co_await future();
+    }
     // An operation: loading, then the gate's value or failure.
     QCoro::Task<void> reload() {
         setLoading(0.0);
@@ -117,6 +122,17 @@ TEST_F(StateAsyncTest, FutureSettlesWithTheDataAndWithTheError) {
     EXPECT_EQ(m.state().errorText(), u"disk full"_s);
     EXPECT_EQ(*m.state().valueOrNull(), 42);
     EXPECT_EQ(observer.failures, std::vector<QString>{u"loadManagerProvider: disk full"_s});
+}
+
+TEST_F(StateAsyncTest, RefreshWaitsForTheNewValueEvenWhenNothingWatches) {
+    StateScope scope{{&observer}};
+    auto& m = scope.read(loadManagerProvider);
+    g.opened[0].complete(1);
+    EXPECT_EQ(awaitSync(scope.future(loadManagerProvider)), 1);
+    auto refreshed = startFuture(m.refresh());
+    ASSERT_EQ(g.builds, 2);
+    g.opened[1].complete(2);
+    EXPECT_EQ(awaitSync(toTask(refreshed)), 2);
 }
 
 TEST_F(StateAsyncTest, AResultOfAReplacedBuildIsDropped) {

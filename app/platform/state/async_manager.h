@@ -31,6 +31,7 @@ public:
     // The pending value: completes with the next data or error (at once when the state
     // is not loading). Fails with StateDisposedException when the manager is dropped first.
     Future<T> future() {
+        this->ensureBuilt();  // after an invalidation, wait for the new value, not the old one
         const AsyncValue<T>& current = this->state();
         if (!current.isLoading()) {
             Completer<T> ready;

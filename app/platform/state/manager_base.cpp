@@ -17,6 +17,10 @@ Ref& ManagerBase::ref() const {
     return *ref_;
 }
 
+void ManagerBase::ensureBuilt() {
+    if (node_ && node_->dirty && !node_->building) node_->scope->readErased(node_->provider);
+}
+
 void ManagerBase::notifyChange(const void* previous, const void* next) {
     if (!node_) return;
     node_->dispatch(previous, next);

@@ -36,6 +36,9 @@ protected:
     // Shared ownership of the current build's Ref, for work that outlives the build call.
     std::shared_ptr<Ref> refHandle() const { return ref_; }
 
+    // Runs a rebuild now if this manager was invalidated and waits for a lazy one.
+    void ensureBuilt();
+
     // Called by the typed state holders.
     void notifyChange(const void* previous, const void* next);
     void reportFailure(std::exception_ptr error, const QString& trace);
