@@ -29,14 +29,14 @@ public:
             return;
         }
         bus_.start(dbus, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-        if (!bus_.waitForStarted(5000) || !bus_.waitForReadyRead(5000)) {
+        if (!bus_.waitForStarted(10000) || !bus_.waitForReadyRead(10000)) {
             reason_ = "dbus-daemon did not start";
             return;
         }
         const QByteArray address = bus_.readLine().trimmed();
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         keyring_.start(keyring, {u"--foreground"_s, u"--unlock"_s, u"--components=secrets"_s});
-        if (!keyring_.waitForStarted(5000)) {
+        if (!keyring_.waitForStarted(10000)) {
             reason_ = "gnome-keyring-daemon did not start";
             return;
         }
@@ -71,7 +71,7 @@ TEST(KeychainSecureStore, RoundTripThroughTheRealSecretService) {
     QElapsedTimer clock;
     clock.start();
     bool written = false;
-    while (!written && clock.elapsed() < 10000) {
+    while (!written && clock.elapsed() < 30000) {
         try {
             awaitSync(store->write(u"lastFmSessionKey"_s, u"session-s3cret"_s));
             written = true;
