@@ -18,6 +18,7 @@ QTemporaryDir* homeDir = nullptr;
 
 void TestEnvironment::prepareProcess() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("TAVELUNE_TEST", "1", 1);
     setenv("TZ", "UTC", 1);
     tzset();
     setenv("LANG", "en_US.UTF-8", 1);
