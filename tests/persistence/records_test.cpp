@@ -159,6 +159,20 @@ TEST(Records, UpdatesAndUpsertsWriteOnlyTheGivenColumns) {
     }));
 }
 
+TEST(Records, DatabaseShortcutsRunOneStatementEach) {
+    TempDirs dirs;
+    Database db(dirs.config());
+    const qint64 id = awaitSync(db.insert(PlaylistTableCompanion::insert(u"Mix"_s)));
+    PlaylistTableCompanion rename;
+    rename.name = u"Renamed"_s;
+    EXPECT_EQ(awaitSync(db.update(rename, u"id = ?"_s, {id})), 1);
+    EXPECT_EQ(awaitSync(db.select<PlaylistTableData>(u"name = ?"_s, {u"Renamed"_s})),
+              (QList<PlaylistTableData>{{id, u"Renamed"_s, false}}));
+    EXPECT_EQ(awaitSync(db.customStatement(u"UPDATE playlist_table SET from_external_source = ?"_s, {true})), 1);
+    EXPECT_EQ(awaitSync(db.deleteWhere(PlaylistTable::info, u"id = ?"_s, {id})), 1);
+    EXPECT_TRUE(awaitSync(db.select<PlaylistTableData>()).isEmpty());
+}
+
 TEST(Records, JoinedRowsReadEachTableFromItsOffset) {
     TempDirs dirs;
     Database db(dirs.config());

@@ -18,7 +18,19 @@
 // or upgraded before the first job runs.
 //
 // DAO methods are plain functions that return the task of run()/transaction(), so a
-// short-lived DAO can be dropped while its query is still running.
+// short-lived DAO can be dropped while its query is still running:
+//
+//   QCoro::Task<void> PlayerDao::addLastPosition(QString url, qint64 ms) {
+//       return db_->run([url, ms](SqlConnection& c) {
+//           PodcastEpisodeTableCompanion position;
+//           position.positionMs = ms;
+//           c.update(position, u"content_url = ?"_s, {url});
+//       });
+//   }
+//
+// Every query names its columns (Row::table().selectColumns(), or Row via
+// SqlConnection::select): files upgraded from older versions hold some columns in
+// another physical order than new files.
 class Database {
 public:
     static constexpr int schemaVersion = Migrator::schemaVersion;
@@ -39,6 +51,26 @@ public:
     QCoro::Task<R> transaction(F job) {
         return run([job = std::move(job)](SqlConnection& c) mutable -> R { return c.transaction(job); });
     }
+
+    // One-statement shortcuts over run(); see SqlConnection for what each does.
+    template <typename Row>
+    QCoro::Task<QList<Row>> select(QString where = {}, SqlArgs args = {}, QString tail = {}) {
+        return run([where = std::move(where), args = std::move(args), tail = std::move(tail)](SqlConnection& c) {
+            return c.select<Row>(where, args, tail);
+        });
+    }
+    template <typename Companion>
+    QCoro::Task<qint64> insert(Companion companion, InsertMode mode = InsertMode::insert) {
+        return run([companion = std::move(companion), mode](SqlConnection& c) { return c.insert(companion, mode); });
+    }
+    template <typename Companion>
+    QCoro::Task<int> update(Companion companion, QString where, SqlArgs args = {}) {
+        return run([companion = std::move(companion), where = std::move(where), args = std::move(args)](
+                       SqlConnection& c) { return c.update(companion, where, args); });
+    }
+    QCoro::Task<int> deleteWhere(const TableInfo& table, QString where = {}, SqlArgs args = {});
+    // A custom statement with bound arguments; returns the changed row count.
+    QCoro::Task<int> customStatement(QString sql, SqlArgs args = {});
 
     // Compacts the file (VACUUM, outside any transaction). Logs and never fails.
     QCoro::Task<void> reclaimDiskSpace();
