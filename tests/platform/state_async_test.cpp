@@ -13,7 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void nextTurn() { QCoreApplication::processEvents(); }
+void nextTurn() {
+    QCoreApplication::processEvents();
+}
 
 // Hands out one gate per build, so a test decides when (and how) each build ends.
 struct Gates {
@@ -38,7 +40,8 @@ public:
     // An operation: loading, then the gate's value or failure.
     QCoro::Task<void> reload() {
         setLoading(0.0);
-        if (!co_await guard([]() -> QCoro::Task<int> { co_return co_await gates->next(); })) co_return;
+        if (!co_await guard([]() -> QCoro::Task<int> { co_return co_await gates->next(); }))
+            co_return;
         ++reloads;
     }
     int reloads = 0;
@@ -56,7 +59,8 @@ protected:
         co_return v + ref.watch(loadManagerProvider).state().isLoading();
     }
 };
-const Provider<LateRefManager> lateRefManagerProvider{"lateRefManagerProvider", Lifetime::autoDispose};
+const Provider<LateRefManager> lateRefManagerProvider{"lateRefManagerProvider",
+                                                      Lifetime::autoDispose};
 
 // Waits for the load, then answers from it: rebuilt when a new load starts.
 class QueryManager : public AsyncManager<QString> {
@@ -138,7 +142,8 @@ TEST_F(StateAsyncTest, RefreshWaitsForTheNewValueEvenWhenNothingWatches) {
 TEST_F(StateAsyncTest, AResultOfAReplacedBuildIsDropped) {
     StateScope scope{{&observer}};
     std::vector<AsyncValue<int>::Kind> kinds;
-    auto w = scope.watch(loadManagerProvider, [&](const AsyncValue<int>& v) { kinds.push_back(v.kind()); });
+    auto w = scope.watch(loadManagerProvider,
+                         [&](const AsyncValue<int>& v) { kinds.push_back(v.kind()); });
     scope.invalidate(loadManagerProvider);
     nextTurn();
     ASSERT_EQ(g.builds, 2);
@@ -240,14 +245,19 @@ TEST_F(StateAsyncTest, AsyncValueWhenPicksByKind) {
     auto describe = [](const AsyncValue<int>& v) {
         return v.when([](int x) { return u"data "_s + QString::number(x); },
                       [](std::exception_ptr, const QString& text) { return u"error "_s + text; },
-                      [](std::optional<double> p) { return u"loading "_s + QString::number(p.value_or(-1)); });
+                      [](std::optional<double> p) {
+                          return u"loading "_s + QString::number(p.value_or(-1));
+                      });
     };
     EXPECT_EQ(describe(AsyncValue<int>::data(3)), u"data 3"_s);
     EXPECT_EQ(describe(AsyncValue<int>::loading(0.5)), u"loading 0.5"_s);
-    EXPECT_EQ(describe(AsyncValue<int>::error(std::make_exception_ptr(std::runtime_error("x")))), u"error x"_s);
-    EXPECT_THROW(AsyncValue<int>::error(std::make_exception_ptr(std::runtime_error("x"))).requireValue(),
-                 std::runtime_error);
-    EXPECT_EQ(AsyncValue<int>::loading().withPreviousValue(AsyncValue<int>::data(7)).requireValue(), 7);
+    EXPECT_EQ(describe(AsyncValue<int>::error(std::make_exception_ptr(std::runtime_error("x")))),
+              u"error x"_s);
+    EXPECT_THROW(
+        AsyncValue<int>::error(std::make_exception_ptr(std::runtime_error("x"))).requireValue(),
+        std::runtime_error);
+    EXPECT_EQ(AsyncValue<int>::loading().withPreviousValue(AsyncValue<int>::data(7)).requireValue(),
+              7);
 }
 
 }  // namespace

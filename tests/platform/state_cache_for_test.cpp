@@ -10,7 +10,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void nextTurn() { QCoreApplication::processEvents(); }
+void nextTurn() {
+    QCoreApplication::processEvents();
+}
 
 int builds = 0;
 
@@ -84,7 +86,8 @@ TEST_F(CacheForTest, DisposalAndRebuildCancelTheTimer) {
         scope.invalidate(findAlbumNameManagerProvider(1));
         EXPECT_EQ(clock.pendingTimers(), 0);
         nextTurn();
-        EXPECT_FALSE(scope.contains(findAlbumNameManagerProvider(1)));  // unwatched and no link left
+        EXPECT_FALSE(
+            scope.contains(findAlbumNameManagerProvider(1)));  // unwatched and no link left
 
         { auto w = scope.watch(findAlbumNameManagerProvider(2)); }
         nextTurn();

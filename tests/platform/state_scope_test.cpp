@@ -13,7 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void nextTurn() { QCoreApplication::processEvents(); }
+void nextTurn() {
+    QCoreApplication::processEvents();
+}
 
 // A service with a change stream, counting its live subscriptions.
 struct Source {
@@ -94,9 +96,12 @@ public:
 };
 
 const Provider<MirrorManager> mirrorManagerProvider{"mirrorManagerProvider"};
-const Provider<MirrorManager> autoMirrorManagerProvider{"autoMirrorManagerProvider", Lifetime::autoDispose};
+const Provider<MirrorManager> autoMirrorManagerProvider{"autoMirrorManagerProvider",
+                                                        Lifetime::autoDispose};
 const Provider<DoublingManager> doublingManagerProvider{"doublingManagerProvider"};
-const Provider<MirrorManager>& DoublingManager::mirrorProvider() { return mirrorManagerProvider; }
+const Provider<MirrorManager>& DoublingManager::mirrorProvider() {
+    return mirrorManagerProvider;
+}
 
 struct FailingManager : StateManager<int> {
     int build(Ref&) override { throw std::runtime_error("no preferences"); }
@@ -106,7 +111,9 @@ const Provider<FailingManager> failingManagerProvider{"failingManagerProvider"};
 struct RecordingObserver : StateObserver {
     std::vector<QString> events;
     std::vector<std::exception_ptr> errors;
-    void didAdd(const ProviderBase& p, ManagerBase&) override { events.push_back(u"add "_s + p.name()); }
+    void didAdd(const ProviderBase& p, ManagerBase&) override {
+        events.push_back(u"add "_s + p.name());
+    }
     void providerDidFail(const ProviderBase& p, std::exception_ptr e, const QString&) override {
         events.push_back(u"fail "_s + p.name() + u": "_s + Logger::describe(e));
         errors.push_back(e);
@@ -139,8 +146,8 @@ TEST_F(StateScopeTest, LogsCreatedDisposedAndFailedTaggedWithTheProviderName) {
     Logger::setDebugBuildForTest(true);
     {
         StateScope scope;  // the default observer logs
-        const Family<NamedManager, QString> settingsBoolManagerProvider{"settingsBoolManagerProvider",
-                                                                        Lifetime::autoDispose};
+        const Family<NamedManager, QString> settingsBoolManagerProvider{
+            "settingsBoolManagerProvider", Lifetime::autoDispose};
         {
             auto w = scope.watch(settingsBoolManagerProvider(u"useVerdelTheme"_s));
             EXPECT_EQ(w.state(), u"useVerdelTheme"_s);
@@ -154,8 +161,10 @@ TEST_F(StateScopeTest, LogsCreatedDisposedAndFailedTaggedWithTheProviderName) {
     std::vector<std::tuple<ReportType, QString, QString>> got;
     for (const auto& r : records) got.emplace_back(r.type, r.tag, r.message);
     const std::vector<std::tuple<ReportType, QString, QString>> expected{
-        {ReportType::objectInfo, u"settingsBoolManagerProvider(useVerdelTheme)"_s, u"Instance created"_s},
-        {ReportType::objectInfo, u"settingsBoolManagerProvider(useVerdelTheme)"_s, u"Instance disposed"_s},
+        {ReportType::objectInfo, u"settingsBoolManagerProvider(useVerdelTheme)"_s,
+         u"Instance created"_s},
+        {ReportType::objectInfo, u"settingsBoolManagerProvider(useVerdelTheme)"_s,
+         u"Instance disposed"_s},
         {ReportType::objectInfo, u"mirrorManagerProvider"_s, u"Instance created"_s},
         {ReportType::objectInfo, u"failingManagerProvider"_s, u"Instance created"_s},
         {ReportType::error, u"failingManagerProvider"_s, u"no preferences"_s},
@@ -177,18 +186,24 @@ TEST_F(StateScopeTest, FamilyMembersWithEqualKeysShareOneManager) {
     StateScope scope{{&observer}};
     const Family<CountingManager, QString> names{"namedManagerProvider"};
     const Family<NamedManager, int> numbers{
-        "numberManagerProvider", Lifetime::keepAlive,
-        {.create = [](const int& n) { return std::make_unique<NamedManager>(QString::number(n)); }}};
+        "numberManagerProvider", Lifetime::keepAlive, {.create = [](const int& n) {
+            return std::make_unique<NamedManager>(QString::number(n));
+        }}};
     const Family<QueryManager, Query> titles{
-        "findTitlesOfArtistManagerProvider", Lifetime::keepAlive,
+        "findTitlesOfArtistManagerProvider",
+        Lifetime::keepAlive,
         {.key = [](const Query& q) { return FamilyKey(std::pair(q.artist, q.filter)); },
-         .print = [](const Query& q) { return q.artist + u", AudioFilter."_s + QString::number(q.filter); }}};
+         .print =
+             [](const Query& q) {
+                 return q.artist + u", AudioFilter."_s + QString::number(q.filter);
+             }}};
 
     EXPECT_EQ(names(u"a"_s), names(u"a"_s));
     EXPECT_FALSE(names(u"a"_s) == names(u"b"_s));
     EXPECT_EQ(names(u"x"_s).name(), u"namedManagerProvider(x)"_s);
     EXPECT_EQ(numbers(7).name(), u"numberManagerProvider(7)"_s);
-    EXPECT_EQ(titles({u"Adele"_s, 2}).name(), u"findTitlesOfArtistManagerProvider(Adele, AudioFilter.2)"_s);
+    EXPECT_EQ(titles({u"Adele"_s, 2}).name(),
+              u"findTitlesOfArtistManagerProvider(Adele, AudioFilter.2)"_s);
 
     auto& a1 = scope.read(names(u"a"_s));
     auto& a2 = scope.read(names(u"a"_s));
@@ -243,9 +258,10 @@ TEST_F(StateScopeTest, AutoDisposeIsDeferredPastAnUnwatchAndRewatchInOneTurn) {
     nextTurn();
     EXPECT_FALSE(scope.contains(autoMirrorManagerProvider));
     EXPECT_TRUE(scope.contains(mirrorManagerProvider));
-    const std::vector<QString> expected{u"add autoMirrorManagerProvider"_s, u"dispose autoMirrorManagerProvider"_s,
-                                        u"add autoMirrorManagerProvider"_s, u"add mirrorManagerProvider"_s,
-                                        u"dispose autoMirrorManagerProvider"_s};
+    const std::vector<QString> expected{
+        u"add autoMirrorManagerProvider"_s, u"dispose autoMirrorManagerProvider"_s,
+        u"add autoMirrorManagerProvider"_s, u"add mirrorManagerProvider"_s,
+        u"dispose autoMirrorManagerProvider"_s};
     EXPECT_EQ(observer.events, expected);
 }
 
@@ -286,7 +302,9 @@ TEST_F(StateScopeTest, InvalidationRunsCleanUpOnceAndLeavesOneLiveSubscription) 
     EXPECT_EQ(scope.read(mirrorManagerProvider).state(), 5);  // the state it mirrors, again
     EXPECT_EQ(count.builds, 4);
     EXPECT_EQ(src.live(), 1);
-    EXPECT_EQ(std::count(observer.events.begin(), observer.events.end(), u"dispose mirrorManagerProvider"_s), 0);
+    EXPECT_EQ(std::count(observer.events.begin(), observer.events.end(),
+                         u"dispose mirrorManagerProvider"_s),
+              0);
 }
 
 TEST_F(StateScopeTest, AManagerWatchingAnotherIsRebuiltWhenItChanges) {
@@ -329,8 +347,9 @@ TEST_F(StateScopeTest, SelectRebuildsOnlyWhenTheSelectedPartChanges) {
     EXPECT_FALSE(w.state());
 
     std::vector<bool> parities;
-    auto sub = scope.select(mirrorManagerProvider, [](int v) { return v % 2 == 0; },
-                            [&](bool even) { parities.push_back(even); });
+    auto sub = scope.select(
+        mirrorManagerProvider, [](int v) { return v % 2 == 0; },
+        [&](bool even) { parities.push_back(even); });
     src.set(5);
     src.set(6);
     src.set(8);
@@ -394,10 +413,12 @@ TEST_F(StateScopeTest, ABuildThatThrowsReachesTheObserverAndTheReader) {
     }
     EXPECT_FALSE(scope.contains(failingManagerProvider));
     EXPECT_THROW((void)scope.watch(failingManagerProvider), std::runtime_error);
-    const std::vector<QString> expected{
-        u"add failingManagerProvider"_s, u"fail failingManagerProvider: no preferences"_s,
-        u"dispose failingManagerProvider"_s, u"add failingManagerProvider"_s,
-        u"fail failingManagerProvider: no preferences"_s, u"dispose failingManagerProvider"_s};
+    const std::vector<QString> expected{u"add failingManagerProvider"_s,
+                                        u"fail failingManagerProvider: no preferences"_s,
+                                        u"dispose failingManagerProvider"_s,
+                                        u"add failingManagerProvider"_s,
+                                        u"fail failingManagerProvider: no preferences"_s,
+                                        u"dispose failingManagerProvider"_s};
     EXPECT_EQ(observer.events, expected);
 
     // A rebuild that throws keeps the manager and its last state, reports, and rethrows to
@@ -444,8 +465,9 @@ TEST_F(StateScopeTest, DestroyingTheScopeDisposesInReverseCreationOrder) {
         (void)scope.read(named(u"last"_s));
         observer.events.clear();
     }
-    const std::vector<QString> expectedEvents{u"dispose named(last)"_s, u"dispose dependentProvider"_s,
-                                              u"dispose named(dependency)"_s, u"dispose named(first)"_s};
+    const std::vector<QString> expectedEvents{
+        u"dispose named(last)"_s, u"dispose dependentProvider"_s, u"dispose named(dependency)"_s,
+        u"dispose named(first)"_s};
     EXPECT_EQ(observer.events, expectedEvents);
     const std::vector<QString> expectedLife{u"~last"_s, u"dependent clean-up"_s, u"~dependent"_s,
                                             u"~dependency"_s, u"~first"_s};

@@ -42,7 +42,9 @@ public:
         return pending_->future();
     }
 
-    const T* valueOrNull() const { return this->hasState() ? this->state().valueOrNull() : nullptr; }
+    const T* valueOrNull() const {
+        return this->hasState() ? this->state().valueOrNull() : nullptr;
+    }
 
 protected:
     // Computes the value. Runs at the first read, watch or listen and at every rebuild.
@@ -119,8 +121,8 @@ private:
     }
 
     // Holds the build's Ref until its coroutine ends: `build` may use it after a co_await.
-    static QCoro::Task<void> run(AsyncManager* self, std::uint64_t generation, std::shared_ptr<Ref> ref,
-                                 QCoro::Task<T> task) {
+    static QCoro::Task<void> run(AsyncManager* self, std::uint64_t generation,
+                                 std::shared_ptr<Ref> ref, QCoro::Task<T> task) {
         std::optional<T> value;
         std::exception_ptr error;
         try {

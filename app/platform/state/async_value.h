@@ -72,9 +72,12 @@ public:
     template <typename D, typename E, typename L>
     auto when(D&& onData, E&& onError, L&& onLoading) const {
         switch (kind_) {
-            case Kind::data: return onData(*value_);
-            case Kind::error: return onError(error_, errorText_);
-            case Kind::loading: break;
+            case Kind::data:
+                return onData(*value_);
+            case Kind::error:
+                return onError(error_, errorText_);
+            case Kind::loading:
+                break;
         }
         return onLoading(progress_);
     }

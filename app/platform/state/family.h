@@ -12,9 +12,9 @@
 
 template <typename A>
 concept DefaultFamilyPrintable = std::is_same_v<A, QString> || std::is_arithmetic_v<A> ||
-                                 std::is_enum_v<A> || requires(const A& a) {
-                                     { a.toString() } -> std::convertible_to<QString>;
-                                 };
+    std::is_enum_v<A> || requires(const A& a) {
+    { a.toString() } -> std::convertible_to<QString>;
+};
 
 template <typename A>
 QString defaultFamilyPrint(const A& arg) {
@@ -62,26 +62,31 @@ public:
         : Family(QString::fromUtf8(name), lifetime, std::move(options)) {}
 
     explicit Family(QString name, Lifetime lifetime = Lifetime::keepAlive, Options options = {})
-        : FamilyBase(std::move(name), lifetime), options_(std::make_shared<Options>(std::move(options))) {
+        : FamilyBase(std::move(name), lifetime),
+          options_(std::make_shared<Options>(std::move(options))) {
         if (!options_->key) {
             if constexpr (FamilyKeyable<Arg>) {
                 options_->key = [](const Arg& a) { return FamilyKey(a); };
             } else {
-                throw std::logic_error("a family whose argument has no == and hash needs a key function");
+                throw std::logic_error(
+                    "a family whose argument has no == and hash needs a key function");
             }
         }
         if (!options_->print) {
             if constexpr (DefaultFamilyPrintable<Arg>) {
                 options_->print = [](const Arg& a) { return defaultFamilyPrint(a); };
             } else {
-                throw std::logic_error("a family whose argument has no text form needs a print function");
+                throw std::logic_error(
+                    "a family whose argument has no text form needs a print function");
             }
         }
         if (!options_->create) {
             if constexpr (std::is_constructible_v<M, const Arg&>) {
                 options_->create = [](const Arg& a) { return std::make_unique<M>(a); };
             } else {
-                throw std::logic_error("a family whose manager cannot be built from the argument needs a create function");
+                throw std::logic_error(
+                    "a family whose manager cannot be built from the argument needs a create "
+                    "function");
             }
         }
     }

@@ -13,19 +13,22 @@
 // std::hash), type-erased so that members of every family share one map.
 // Two keys are equal when they hold the same type and compare equal.
 template <typename K>
-concept FamilyKeyable = std::equality_comparable<K> && (requires(const K& k) {
-    { qHash(k) } -> std::convertible_to<std::size_t>;
-} || requires(const K& k) {
-    { std::hash<K>{}(k) } -> std::convertible_to<std::size_t>;
-} || std::is_enum_v<K>);
+concept FamilyKeyable = std::equality_comparable<K> &&(
+    requires(const K& k) {
+        { qHash(k) } -> std::convertible_to<std::size_t>;
+    } ||
+    requires(const K& k) {
+        { std::hash<K>{}(k) } -> std::convertible_to<std::size_t>;
+    } ||
+    std::is_enum_v<K>);
 
 class FamilyKey {
 public:
     FamilyKey() = default;
 
     template <typename K>
-        requires(FamilyKeyable<std::decay_t<K>> && !std::is_same_v<std::decay_t<K>, FamilyKey>)
-    explicit FamilyKey(K&& key)
+    requires(FamilyKeyable<std::decay_t<K>> &&
+             !std::is_same_v<std::decay_t<K>, FamilyKey>) explicit FamilyKey(K&& key)
         : model_(std::make_shared<Model<std::decay_t<K>>>(std::forward<K>(key))) {}
 
     bool isEmpty() const { return !model_; }

@@ -10,7 +10,9 @@ ManagerBase::ManagerBase() = default;
 
 ManagerBase::~ManagerBase() = default;
 
-const ProviderBase* ManagerBase::provider() const { return node_ ? &node_->provider : nullptr; }
+const ProviderBase* ManagerBase::provider() const {
+    return node_ ? &node_->provider : nullptr;
+}
 
 Ref& ManagerBase::ref() const {
     if (!ref_) throw std::logic_error("ref() used before the manager's first build");

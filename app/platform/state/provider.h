@@ -31,17 +31,20 @@ private:
     friend class Family;
     explicit Provider(std::shared_ptr<const ProviderCore> core) : ProviderBase(std::move(core)) {}
 
-    static std::shared_ptr<const ProviderCore> makeCore(QString name, Lifetime lifetime,
-                                                        std::function<std::unique_ptr<M>()> create) {
+    static std::shared_ptr<const ProviderCore> makeCore(
+        QString name, Lifetime lifetime, std::function<std::unique_ptr<M>()> create) {
         auto core = std::make_shared<ProviderCore>();
         core->name = std::move(name);
         core->lifetime = lifetime;
         if (create) {
-            core->create = [c = std::move(create)]() -> std::unique_ptr<ManagerBase> { return c(); };
+            core->create = [c = std::move(create)]() -> std::unique_ptr<ManagerBase> {
+                return c();
+            };
         } else if constexpr (std::is_default_constructible_v<M>) {
             core->create = []() -> std::unique_ptr<ManagerBase> { return std::make_unique<M>(); };
         } else {
-            throw std::logic_error("a manager without a default constructor needs a create function");
+            throw std::logic_error(
+                "a manager without a default constructor needs a create function");
         }
         return core;
     }

@@ -7,7 +7,9 @@
 
 Ref::Ref(StateNode* node) : node_(node->weak_from_this()) {}
 
-Ref::~Ref() { tearDown(); }
+Ref::~Ref() {
+    tearDown();
+}
 
 StateNode* Ref::liveNode() const {
     auto node = node_.lock();
@@ -18,12 +20,17 @@ StateNode* Ref::liveNode() const {
 
 void Ref::requireActive(const char* what) const {
     if (!active_)
-        throw StateDisposedException(std::string(what) + " on the Ref of a build that was torn down");
+        throw StateDisposedException(std::string(what) +
+                                     " on the Ref of a build that was torn down");
 }
 
-StateScope& Ref::scope() const { return *liveNode()->scope; }
+StateScope& Ref::scope() const {
+    return *liveNode()->scope;
+}
 
-const ProviderBase& Ref::provider() const { return liveNode()->provider; }
+const ProviderBase& Ref::provider() const {
+    return liveNode()->provider;
+}
 
 ManagerBase& Ref::readErased(const ProviderBase& provider) {
     return *liveNode()->scope->obtain(provider).manager;
@@ -72,9 +79,13 @@ void Ref::invalidateSelf() {
     self->scope->markDirty(*self);
 }
 
-void Ref::invalidate(const ProviderBase& provider) { liveNode()->scope->invalidate(provider); }
+void Ref::invalidate(const ProviderBase& provider) {
+    liveNode()->scope->invalidate(provider);
+}
 
-void Ref::invalidateFamily(const FamilyBase& family) { liveNode()->scope->invalidateFamily(family); }
+void Ref::invalidateFamily(const FamilyBase& family) {
+    liveNode()->scope->invalidateFamily(family);
+}
 
 void Ref::tearDown() {
     if (!active_) return;

@@ -84,9 +84,10 @@ public:
     void listen(const Provider<M>& provider, F callback, bool fireImmediately = false) {
         using S = typename M::State;
         auto cb = std::make_shared<F>(std::move(callback));
-        M& manager = static_cast<M&>(dependOn(provider, [cb](const void* previous, const void* next) {
-            (*cb)(static_cast<const S*>(previous), *static_cast<const S*>(next));
-        }));
+        M& manager =
+            static_cast<M&>(dependOn(provider, [cb](const void* previous, const void* next) {
+                (*cb)(static_cast<const S*>(previous), *static_cast<const S*>(next));
+            }));
         if (fireImmediately) (*cb)(nullptr, manager.state());
     }
 

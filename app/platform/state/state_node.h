@@ -31,8 +31,8 @@ public:
     std::map<std::uint64_t, std::shared_ptr<ErasedListener>> listeners;
     std::uint64_t nextListenerId = 0;
     int openLinks = 0;
-    bool dirty = false;             // torn down, waiting for a rebuild
-    bool failed = false;            // its last rebuild threw: rebuilt only on the next read
+    bool dirty = false;   // torn down, waiting for a rebuild
+    bool failed = false;  // its last rebuild threw: rebuilt only on the next read
     bool building = false;
     bool rebuildRequested = false;  // invalidated while building
     bool idle = false;              // onCancel ran, no watcher since

@@ -70,7 +70,9 @@ void StateNode::linkClosed() {
 
 // ---- StateScope --------------------------------------------------------------------
 
-StateScope::StateScope() : ownObserver_(std::make_unique<LoggingStateObserver>()), context_(std::make_unique<QObject>()) {
+StateScope::StateScope()
+    : ownObserver_(std::make_unique<LoggingStateObserver>()),
+      context_(std::make_unique<QObject>()) {
     observers_.push_back(ownObserver_.get());
 }
 
@@ -97,9 +99,13 @@ StateScope& StateScope::root() {
     return *rootScope;
 }
 
-bool StateScope::hasRoot() { return rootScope != nullptr; }
+bool StateScope::hasRoot() {
+    return rootScope != nullptr;
+}
 
-void StateScope::setRoot(StateScope* scope) { rootScope = scope; }
+void StateScope::setRoot(StateScope* scope) {
+    rootScope = scope;
+}
 
 void StateScope::assertUiThread() {
     Q_ASSERT_X(!QCoreApplication::instance() ||
@@ -107,7 +113,9 @@ void StateScope::assertUiThread() {
                "StateScope", "used off the UI thread");
 }
 
-bool StateScope::contains(const ProviderBase& provider) const { return nodes_.count(provider) > 0; }
+bool StateScope::contains(const ProviderBase& provider) const {
+    return nodes_.count(provider) > 0;
+}
 
 StateNode& StateScope::obtain(const ProviderBase& provider) {
     assertUiThread();
@@ -115,7 +123,8 @@ StateNode& StateScope::obtain(const ProviderBase& provider) {
     if (auto it = nodes_.find(provider); it != nodes_.end()) {
         StateNode& node = *it->second;
         if (node.building)
-            throw std::logic_error("provider " + provider.name().toStdString() + " depends on itself");
+            throw std::logic_error("provider " + provider.name().toStdString() +
+                                   " depends on itself");
         if (node.dirty) rebuild(node);
         return node;
     }
@@ -145,7 +154,9 @@ StateNode& StateScope::obtain(const ProviderBase& provider) {
     return *node;
 }
 
-ManagerBase& StateScope::readErased(const ProviderBase& provider) { return *obtain(provider).manager; }
+ManagerBase& StateScope::readErased(const ProviderBase& provider) {
+    return *obtain(provider).manager;
+}
 
 std::pair<ManagerBase*, Subscription> StateScope::subscribe(const ProviderBase& provider,
                                                             ErasedListener listener) {
@@ -241,7 +252,8 @@ void StateScope::scheduleCheck(StateNode& node) {
 void StateScope::scheduleWork() {
     if (workScheduled_ || destroying_) return;
     workScheduled_ = true;
-    QMetaObject::invokeMethod(context_.get(), [this]() { processPending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context_.get(), [this]() { processPending(); }, Qt::QueuedConnection);
 }
 
 void StateScope::processPending() {
@@ -268,7 +280,8 @@ void StateScope::processPending() {
             if (auto node = weak.lock()) checkIdle(*node);
         }
     }
-    Logger::e(QStringLiteral("state managers keep invalidating each other"), QStringLiteral("StateScope"));
+    Logger::e(QStringLiteral("state managers keep invalidating each other"),
+              QStringLiteral("StateScope"));
 }
 
 void StateScope::checkIdle(StateNode& node) {
@@ -277,7 +290,8 @@ void StateScope::checkIdle(StateNode& node) {
         node.idle = true;
         if (node.ref) runHooks(node.ref->cancelHooks_, node.provider);
     }
-    if (node.provider.isAutoDispose() && node.openLinks == 0 && !node.disposed && node.listeners.empty())
+    if (node.provider.isAutoDispose() && node.openLinks == 0 && !node.disposed &&
+        node.listeners.empty())
         dispose(node);
 }
 

@@ -55,7 +55,15 @@
 //                [this](const AsyncValue<bool>* previous, const AsyncValue<bool>& next) {...});
 //   scope.read(fullWindowModeManagerProvider).set(true);   // one-off, no watch
 //   scope.invalidate(findAlbumManagerProvider(id));
+//   int n = co_await scope.future(findAlbumManagerProvider(id));  // the pending value
 //
+// A listener is not called for the state that exists when it starts; `previous` is
+// the state before each change (null only for the call that fireImmediately makes).
+// An operation of a loading manager sets setLoading(), then `if (!co_await guard(work))
+// co_return;` (data or error; false when the manager was dropped meanwhile). A manager
+// fed by a stream calls setNotifyOnEverySet(true) in its constructor.
+//
+// The application's scope is StateScope::root(); tests make their own StateScope.
 // Everything runs on the UI thread.
 
 #include "platform/state/async_manager.h"
@@ -155,7 +163,8 @@ public:
 
     // Listens until `owner` is destroyed.
     template <typename M, typename F>
-    void listen(const Provider<M>& provider, QObject* owner, F callback, bool fireImmediately = false) {
+    void listen(const Provider<M>& provider, QObject* owner, F callback,
+                bool fireImmediately = false) {
         bindToOwner(owner, listen(provider, std::move(callback), fireImmediately));
     }
 
@@ -197,7 +206,9 @@ public:
     template <typename M>
     void overrideWith(const Provider<M>& provider,
                       std::type_identity_t<std::function<std::unique_ptr<M>()>> create) {
-        overrides_[provider] = [c = std::move(create)]() -> std::unique_ptr<ManagerBase> { return c(); };
+        overrides_[provider] = [c = std::move(create)]() -> std::unique_ptr<ManagerBase> {
+            return c();
+        };
     }
 
     // Whether the scope holds a manager for the provider (for tests and diagnostics).
@@ -211,7 +222,8 @@ private:
 
     StateNode& obtain(const ProviderBase& provider);
     ManagerBase& readErased(const ProviderBase& provider);
-    std::pair<ManagerBase*, Subscription> subscribe(const ProviderBase& provider, ErasedListener listener);
+    std::pair<ManagerBase*, Subscription> subscribe(const ProviderBase& provider,
+                                                    ErasedListener listener);
     static void bindToOwner(QObject* owner, Subscription subscription);
 
     void build(StateNode& node);
@@ -223,13 +235,16 @@ private:
     void scheduleWork();
     void processPending();
     void checkIdle(StateNode& node);
-    void reportFailure(const ProviderBase& provider, std::exception_ptr error, const QString& trace);
+    void reportFailure(const ProviderBase& provider, std::exception_ptr error,
+                       const QString& trace);
     static void assertUiThread();
 
     std::vector<StateObserver*> observers_;
     std::unique_ptr<StateObserver> ownObserver_;
     std::unordered_map<ProviderBase, std::shared_ptr<StateNode>, ProviderBaseHash> nodes_;
-    std::unordered_map<ProviderBase, std::function<std::unique_ptr<ManagerBase>()>, ProviderBaseHash> overrides_;
+    std::unordered_map<ProviderBase, std::function<std::unique_ptr<ManagerBase>()>,
+                       ProviderBaseHash>
+        overrides_;
     std::vector<std::weak_ptr<StateNode>> pendingChecks_;
     std::vector<std::weak_ptr<StateNode>> pendingRebuilds_;
     std::uint64_t nextOrder_ = 0;

@@ -26,7 +26,8 @@ public:
 private:
     friend class StateScope;
     friend class Ref;
-    Subscription(std::weak_ptr<StateNode> node, std::uint64_t id) : node_(std::move(node)), id_(id) {}
+    Subscription(std::weak_ptr<StateNode> node, std::uint64_t id)
+        : node_(std::move(node)), id_(id) {}
 
     std::weak_ptr<StateNode> node_;
     std::uint64_t id_ = 0;

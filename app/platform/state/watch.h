@@ -11,7 +11,8 @@ class Watch {
 public:
     Watch() = default;
     Watch(Watch&& other) noexcept
-        : manager_(std::exchange(other.manager_, nullptr)), subscription_(std::move(other.subscription_)) {}
+        : manager_(std::exchange(other.manager_, nullptr)),
+          subscription_(std::move(other.subscription_)) {}
     Watch& operator=(Watch&& other) noexcept {
         if (this != &other) {
             subscription_ = std::move(other.subscription_);
