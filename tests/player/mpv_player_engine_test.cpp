@@ -1,6 +1,8 @@
 #include "platform/async.h"
 #include "player/engine/mpv_player_engine.h"
-#include "player/wav_fixture.h"
+#include "support/audio_fixtures.h"
+
+#include <QProcess>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,8 +28,7 @@ class MpvPlayerEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        wav = dir.filePath(u"tone.wav"_s);
-        ASSERT_TRUE(writeSineWav(wav, 1.5));
+        wav = AudioFixtures::write(dir.path(), u"tone"_s, FixtureFormat::wav, {}, 1500);
     }
     QTemporaryDir dir;
     QString wav;
@@ -73,7 +74,7 @@ TEST_F(MpvPlayerEngineTest, OpeningAfterAPauseStillPlays) {
 }
 
 TEST_F(MpvPlayerEngineTest, SeekVolumeAndRateReachTheEngine) {
-    ASSERT_TRUE(writeSineWav(wav, 6.0));
+    wav = AudioFixtures::write(dir.path(), u"long"_s, FixtureFormat::wav, {}, 6000);
     MpvPlayerEngine engine(nullOutputs());
     EXPECT_DOUBLE_EQ(engine.volume(), 100.0);
     double volume = -1, rate = -1;
@@ -134,6 +135,36 @@ TEST_F(MpvPlayerEngineTest, StopEndsAPendingOpenAndDisposeReleasesTheHandle) {
     EXPECT_EQ(engine.handle(), nullptr);
     EXPECT_THROW(engine.volume(), std::exception);
     awaitSync(engine.open(wav));  // a released engine ignores calls
+}
+
+TEST_F(MpvPlayerEngineTest, TheTrackListTellsAMovingPictureFromACover) {
+    const QString clip = dir.filePath(u"clip.mp4"_s);
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                               u"testsrc=duration=2:size=160x120:rate=25"_s, u"-c:v"_s, u"mpeg4"_s, clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    FixtureTags tags;
+    tags.pictures = {AudioFixtures::pngCover(32, 32)};
+    const QString covered = AudioFixtures::write(dir.path(), u"covered"_s, FixtureFormat::mp3, tags, 1500);
+
+    struct Case {
+        QString location;
+        bool moving;
+    };
+    for (const auto& test : {Case{clip, true}, Case{covered, false}}) {
+        SCOPED_TRACE(test.location.toStdString());
+        MpvPlayerEngine engine(nullOutputs());
+        QList<EngineTrack> tracks;
+        QObject::connect(&engine, &PlayerEngine::tracksChanged, [&](const QList<EngineTrack>& t) { tracks = t; });
+        awaitSync(engine.open(test.location));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::any_of(tracks.cbegin(), tracks.cend(), [](const EngineTrack& t) { return t.type == u"video"_s; });
+        }, 5000));
+        const auto video = std::find_if(tracks.cbegin(), tracks.cend(), [](const EngineTrack& t) { return t.type == u"video"_s; });
+        ASSERT_TRUE(video->fps.has_value());
+        EXPECT_EQ(*video->fps > 1.0, test.moving);
+        EXPECT_EQ(video->albumArt, !test.moving);
+    }
 }
 
 }  // namespace

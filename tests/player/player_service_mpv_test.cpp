@@ -105,14 +105,15 @@ TEST_F(PlayerServiceMpvTest, AStopAndANewStartRestoreTheLastAudio) {
     ASSERT_TRUE(service->audio().has_value());
     EXPECT_EQ(*service->audio(), song);
     EXPECT_EQ(service->audio()->title(), u"song"_s);
-    EXPECT_GE(*service->position(), Duration(3s));
+    // A seek in compressed audio lands near the target, not on it.
+    EXPECT_GE(*service->position(), Duration(2500ms));
     EXPECT_NEAR(double(service->duration()->count()) / 1e6, 8.0, 0.2);
     EXPECT_TRUE(waitFor([&] { return service->volume() == 60 && service->rate() == 1.25; }));
     EXPECT_TRUE(service->firstPlay());
 
     // The first press opens it at the saved position.
     awaitSync(service->playOrPause());
-    EXPECT_TRUE(waitFor([&] { return service->isPlaying() && service->position() >= Duration(3s); }));
+    EXPECT_TRUE(waitFor([&] { return service->isPlaying() && service->position() >= Duration(2500ms); }));
     EXPECT_TRUE(waitFor([&] { return service->volume() == 60; }));
 }
 
@@ -136,9 +137,9 @@ TEST_F(PlayerServiceMpvTest, APodcastPositionIsStoredAndResumed) {
     start();
     const auto stored = service->getLastPosition(episode.url());
     ASSERT_TRUE(stored.has_value());
-    EXPECT_GE(*stored, Duration(4s));
+    EXPECT_GE(*stored, Duration(3500ms));
     awaitSync(service->play({episode}, u"feed"_s));  // resumes after the muted wait
-    EXPECT_TRUE(waitFor([&] { return service->position() >= Duration(4s); }));
+    EXPECT_TRUE(waitFor([&] { return service->position() >= Duration(3500ms); }));
     EXPECT_TRUE(waitFor([&] { return service->volume() == 100; }));
 }
 

@@ -244,8 +244,10 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
         const QString location = mediaLocation(*audio_);
 
         try {
-            co_await withTimeout(engine_->open(location), timings_.openTimeout, PlayTimeoutException(),
-                                 clock_);
+            // Named, not temporaries: g++ 12 may destroy temporaries of a co_await expression twice.
+            auto opening = engine_->open(location);
+            const PlayTimeoutException timeoutError;
+            co_await withTimeout(std::move(opening), timings_.openTimeout, timeoutError, clock_);
         } catch (const PlayTimeoutException&) {
             // Stop the open that timed out, or the audio starts after the error was shown.
             if (self && generation == playGeneration_) engine_->stop();
@@ -272,7 +274,8 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
         if (reporter_) {
             const QString artist =
                 audio_->artist().value_or(audio_->copyright().value_or(audio_->language().value_or(QString())));
-            co_await reporter_->exposeTitleOnline(artist, audio_->title().value_or(QString()));
+            const QString title = audio_->title().value_or(QString());
+            co_await reporter_->exposeTitleOnline(artist, title);
             if (!self) co_return;
         }
         firstPlay_ = false;
@@ -560,7 +563,9 @@ void PlayerService::_setLocalColor(std::optional<Audio> audio) {
                 const auto bytes = co_await covers->getCover(*audio.albumDbId());
                 if (!bytes || !self || self->colorGeneration_ != generation) co_return;
                 const QByteArray data = *bytes;
-                const auto color = co_await QtConcurrent::run([data]() { return PlayerColor::fromImageData(data); });
+                auto work = [data]() { return PlayerColor::fromImageData(data); };
+                auto computing = QtConcurrent::run(work);
+                const auto color = co_await computing;
                 // Applied only while the same audio is current.
                 if (!self || self->colorGeneration_ != generation || !self->audio_ || !(*self->audio_ == audio)) {
                     co_return;
@@ -577,7 +582,9 @@ QCoro::Task<void> PlayerService::setRemoteColorFromImageProvider(QImage image) {
     QPointer<PlayerService> self(this);
     const std::uint64_t generation = colorGeneration_;
     try {
-        const auto color = co_await QtConcurrent::run([image]() { return PlayerColor::fromImage(image); });
+        auto work = [image]() { return PlayerColor::fromImage(image); };
+        auto computing = QtConcurrent::run(work);
+        const auto color = co_await computing;
         if (!self || generation != colorGeneration_ || !color) co_return;
         self->_setColor(PlayerColor::fullySaturated(*color));
     } catch (...) {
@@ -610,7 +617,8 @@ QCoro::Task<void> PlayerService::stop() {
     restoreDipVolume();
     _setAudio(std::nullopt);
     if (reporter_) {
-        co_await reporter_->exposeTitleOnline(QString(), QString());
+        const QString none;
+        co_await reporter_->exposeTitleOnline(none, none);
         if (!self) co_return;
     }
     nextAudio_.reset();

@@ -1,0 +1,72 @@
+#include "platform/async.h"
+#include "player/fake_player_engine.h"
+#include "player/player_change_recorder.h"
+#include "player/player_fakes.h"
+#include "player/player_test_audios.h"
+#include "player/service/player_color.h"
+#include "support/audio_fixtures.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QImage twoColours(QColor big, QColor small) {
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(big);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 100, 10, small);
+    return image;
+}
+
+TEST(PlayerColorTest, TheDominantLivelyHueSeedsTheColour) {
+    const auto population = PlayerColor::quantize(twoColours(QColor(20, 60, 200), QColor(220, 30, 30)));
+    int total = 0;
+    for (int count : population) total += count;
+    EXPECT_EQ(total, 100 * 100);
+    const QList<QRgb> seeds = PlayerColor::score(population);
+    ASSERT_FALSE(seeds.isEmpty());
+    EXPECT_GT(qBlue(seeds.first()), qRed(seeds.first()));  // blue covers 90 %
+
+    // A grey picture has no lively colour: the fall-back seed.
+    QImage grey(50, 50, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    EXPECT_EQ(PlayerColor::score(PlayerColor::quantize(grey)), QList<QRgb>{0xff4285f4});
+
+    const auto color = PlayerColor::fromImage(twoColours(QColor(20, 60, 200), QColor(220, 30, 30)));
+    ASSERT_TRUE(color.has_value());
+    EXPECT_GT(color->blue(), color->red());
+    EXPECT_FALSE(PlayerColor::fromImageData("not a picture").has_value());
+    EXPECT_EQ(PlayerColor::fullySaturated(QColor(100, 110, 120)).toHsl().hslSaturation(), 255);
+}
+
+TEST(PlayerColorTest, TheCoverColourAppliesOnlyWhileItsAudioIsCurrent) {
+    ManualClock clock;
+    auto engine = std::make_shared<FakePlayerEngine>();
+    auto covers = std::make_shared<FakeCoverSource>();
+    covers->covers.insert(7, AudioFixtures::pngImage(64, 64, QColor(200, 40, 40)));
+    PlayerService service(engine, std::make_shared<FakePlayerDao>(), nullptr, covers, nullptr, PlayerTimings{},
+                          &clock);
+    awaitSync(service.init());
+    PlayerChangeRecorder recorder(service);
+
+    const Audio withCover = localAudio(u"covered"_s, 7), plain = localAudio(u"plain"_s, 8);
+    awaitSync(service.play({withCover, plain}, u"album"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.color().has_value(); }, 5000));
+    EXPECT_GT(service.color()->red(), service.color()->blue());
+
+    // A station clears it; a cover computed for an audio no longer current is dropped.
+    awaitSync(service.play({stationAudio(u"s"_s)}, u"radio"_s));
+    EXPECT_FALSE(service.color().has_value());
+    awaitSync(service.play({withCover, plain}, u"album"_s));
+    awaitSync(service.playNext());  // before the first cover is ready
+    QTest::qWait(300);
+    EXPECT_FALSE(service.color().has_value());
+    EXPECT_EQ(covers->asked, (QList<qint64>{7, 7, 8}));
+}
+
+}  // namespace
