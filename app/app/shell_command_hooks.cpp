@@ -1,0 +1,9 @@
+#include "app/shell_command_hooks.h"
+
+#include "platform/service_registry.h"
+
+std::shared_ptr<ShellCommandHooks> ShellCommandHooks::registered() {
+    auto& registry = ServiceRegistry::instance();
+    if (!registry.isRegistered<ShellCommandHooks>()) return nullptr;
+    return registry.get<ShellCommandHooks>();
+}

@@ -1,0 +1,97 @@
+#include "app/shell_commands.h"
+
+#include "app/full_window_mode_manager.h"
+#include "app/page_ids.h"
+#include "app/routing_manager.h"
+#include "app/shell_command_hooks.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+#include "player/manager/current_audio_manager.h"
+#include "player/manager/play_pause_manager.h"
+#include "player/manager/queue_manager.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString tag = u"ShellCommands"_s;
+}
+
+ShellCommands::ShellCommands(StateScope& scope, QObject* parent) : QObject(parent), scope_(scope) {}
+
+void ShellCommands::leaveFullWindow() {
+    auto& fullWindow = scope_.read(fullWindowModeManagerProvider);
+    if (fullWindow.state()) fullWindow.setFullWindowMode(false);
+}
+
+void ShellCommands::search() {
+    auto& routing = scope_.read(routingManagerProvider);
+    auto& fullWindow = scope_.read(fullWindowModeManagerProvider);
+    const QString current = routing.state();
+    if (current == PageIds::search) {
+        if (fullWindow.state()) {
+            fullWindow.setFullWindowMode(false);
+        } else {
+            routing.pop();
+        }
+        return;
+    }
+    leaveFullWindow();
+    if (auto hooks = ShellCommandHooks::registered(); hooks && hooks->setSearchAudioType) {
+        const AudioType type = current == PageIds::localAudio ? AudioType::local
+                               : current == PageIds::radio    ? AudioType::radio
+                                                              : AudioType::podcast;
+        hooks->setSearchAudioType(type);
+    }
+    routing.push(PageIds::search);
+}
+
+void ShellCommands::settings() {
+    leaveFullWindow();
+    scope_.read(routingManagerProvider).push(PageIds::settings);
+}
+
+void ShellCommands::back() {
+    leaveFullWindow();
+    scope_.read(routingManagerProvider).pop();
+}
+
+void ShellCommands::toggleFullWindow() { scope_.read(fullWindowModeManagerProvider).toggleFullWindowMode(); }
+
+void ShellCommands::playPause() { detachLogged(scope_.read(playPauseManagerProvider).playOrPause(), tag); }
+
+void ShellCommands::playNext() {
+    const std::optional<Audio> audio = scope_.read(currentAudioManagerProvider).state();
+    if (!audio) return;
+    if (audio->audioType() == AudioType::radio) {
+        detachLogged(playSimilarStation(), tag);
+        return;
+    }
+    detachLogged(scope_.read(queueManagerProvider).playNext(), tag);
+}
+
+void ShellCommands::playPrevious() {
+    const std::optional<Audio> audio = scope_.read(currentAudioManagerProvider).state();
+    if (!audio) return;
+    auto& queue = scope_.read(queueManagerProvider);
+    // For a station "previous" means back to the live edge of the stream.
+    detachLogged(audio->audioType() == AudioType::radio ? queue.playNext() : queue.playPrevious(), tag);
+}
+
+QCoro::Task<void> ShellCommands::playSimilarStation() {
+    auto hooks = ShellCommandHooks::registered();
+    if (!hooks || !hooks->findSimilarStation) co_return;
+    const std::optional<Audio> asked = scope_.read(currentAudioManagerProvider).state();
+    if (!asked) co_return;
+    QPointer<ShellCommands> alive(this);
+    const std::optional<Audio> similar = co_await hooks->findSimilarStation(*asked);
+    if (!alive || !similar) co_return;
+    // The user may have changed the audio while the directory answered: then the answer
+    // is stale and must not replace what they chose.
+    if (scope_.read(currentAudioManagerProvider).state() != asked) co_return;
+    QList<Audio> list;
+    list.append(*similar);
+    QString name = similar->uuid().value_or(QString());
+    co_await scope_.read(playPauseManagerProvider).play(std::move(list), std::move(name));
+}

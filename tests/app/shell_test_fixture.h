@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/app_router_factory.h"
+#include "app/page_ids.h"
+#include "app/routing_manager.h"
+#include "fake_page_id_store.h"
+#include "platform/async.h"
+#include "platform/clock.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "player/fake_player_engine.h"
+#include "player/player_fakes.h"
+#include "player/player_test_audios.h"
+#include "player/service/player_service.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+inline void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A router whose routed pages are plain labels named by their page id.
+inline std::unique_ptr<AppRouter> labelRouter(const QString& initialLocation, QList<NavigatorObserver*> observers) {
+    AppRouter::Config config;
+    config.initialLocation = initialLocation;
+    config.observers = std::move(observers);
+    config.rootLabel = rootNavigatorKey;
+    config.shellLabel = shellNavigatorKey;
+    config.page = [](const QString& location) {
+        Route route;
+        route.name = AppRouter::pathOf(location);
+        route.key = pageIdForLocation(location);
+        route.build = [key = route.key] { return new QLabel(key); };
+        return route;
+    };
+    return std::make_unique<AppRouter>(std::move(config));
+}
+
+// A root scope with the player over the fake engine, and the routing manager over an
+// in-memory "selectedPageId".
+class ShellTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
+        awaitSync(service->init());
+        ServiceRegistry::instance().registerInstance<PlayerService>(service);
+        scope = std::make_unique<StateScope>();
+        StateScope::setRoot(scope.get());
+    }
+    void TearDown() override {
+        StateScope::setRoot(nullptr);
+        scope.reset();
+        ServiceRegistry::instance().reset();
+        settle();
+    }
+    // Reads the routing manager, saved on `pageId`, with label pages unless told otherwise.
+    RoutingManager& routing(const QString& saved, RoutingManager::RouterFactory factory = &labelRouter) {
+        store = std::make_shared<FakePageIdStore>(saved);
+        scope->overrideWith(routingManagerProvider, [this, factory] {
+            return std::make_unique<RoutingManager>(store, factory);
+        });
+        return scope->read(routingManagerProvider);
+    }
+
+    ManualClock clock;
+    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
+    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
+    std::shared_ptr<PlayerService> service;
+    std::unique_ptr<StateScope> scope;
+    std::shared_ptr<FakePageIdStore> store;
+};
