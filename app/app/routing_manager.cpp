@@ -2,7 +2,9 @@
 
 #include "app/app_router_factory.h"
 #include "app/page_ids.h"
+#include "app/settings_selected_page_id_store.h"
 #include "platform/service_registry.h"
+#include "settings/service/settings_service.h"
 #include "platform/async.h"
 
 #include <QPointer>
@@ -12,10 +14,8 @@ using namespace Qt::StringLiterals;
 const Provider<RoutingManager> routingManagerProvider{
     "routingManagerProvider", Lifetime::keepAlive,
     [] {
-        auto& registry = ServiceRegistry::instance();
-        std::shared_ptr<SelectedPageIdStore> store;
-        if (registry.isRegistered<SelectedPageIdStore>()) store = registry.get<SelectedPageIdStore>();
-        return std::make_unique<RoutingManager>(std::move(store));
+        return std::make_unique<RoutingManager>(
+            std::make_shared<SettingsSelectedPageIdStore>(ServiceRegistry::instance().get<SettingsService>()));
     }};
 
 RoutingManager::RoutingManager(std::shared_ptr<SelectedPageIdStore> store, RouterFactory routerFactory)

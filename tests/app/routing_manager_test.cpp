@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,35 @@ TEST_F(RoutingManagerTest, GoingToTheSamePageKeepsItsWidget) {
     manager->push(u"radio"_s);
     settle();
     EXPECT_FALSE(first);
+}
+
+}  // namespace
+
+#include "platform/service_registry.h"
+#include "settings/settings_test_util.h"
+
+namespace {
+
+// Through the real preferences file: a selection is saved and the next start opens there.
+TEST(RoutingManagerSettingsTest, TheSelectionIsSavedInThePreferences) {
+    SettingsFixture settings;
+    ServiceRegistry::instance().registerInstance<SettingsService>(settings.service);
+    {
+        StateScope scope;
+        RoutingManager& m = scope.read(routingManagerProvider);
+        EXPECT_EQ(m.state(), u"searchPageId"_s);
+        m.push(u"newCustomContent"_s);
+        QTRY_COMPARE(m.state(), u"newCustomContent"_s);
+    }
+    settings.open();  // read the file again
+    ServiceRegistry::instance().registerInstance<SettingsService>(settings.service);
+    {
+        StateScope scope;
+        RoutingManager& m = scope.read(routingManagerProvider);
+        EXPECT_EQ(m.state(), u"newCustomContent"_s);
+        EXPECT_EQ(m.router().currentLocation(), u"/customContent"_s);
+    }
+    ServiceRegistry::instance().reset();
 }
 
 }  // namespace
