@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClockTimer;
+class QPushButton;
+class QToolButton;
+
+// A toast's action: a label and what pressing it does (the toast closes first).
+struct ToastAction {
+    QString label;
+    std::function<void()> onPressed;
+};
+
+// One floating toast at the bottom of a window. Without an action it closes after its
+// duration; with one it stays until its action or its close control is used.
+class Toast : public QFrame {
+    Q_OBJECT
+public:
+    Toast(QWidget* content, std::optional<ToastAction> action, std::chrono::milliseconds duration,
+          bool showCloseIcon, QWidget* parent);
+    ~Toast() override;
+
+    void dismiss();
+    bool actionBelowContent() const { return actionBelow_; }
+    QPushButton* actionButton() const { return actionButton_; }
+    QToolButton* closeButton() const { return closeButton_; }
+    QWidget* content() const { return content_; }
+
+    // Lays the toast out for a window width: floating, at most 600 wide.
+    void place(const QSize& windowSize);
+
+Q_SIGNALS:
+    void dismissed();
+
+private:
+    QWidget* content_;
+    std::optional<ToastAction> action_;
+    QPushButton* actionButton_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
+    bool actionBelow_ = false;
+    bool dismissed_ = false;
+    std::unique_ptr<ClockTimer> timer_;
+};

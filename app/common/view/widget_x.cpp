@@ -1,0 +1,22 @@
+#include "common/view/widget_x.h"
+
+#include <QLabel>
+#include <QPalette>
+
+void WidgetX::applyTextStyle(QWidget* widget, const TextStyle& style) {
+    widget->setFont(style.font());
+    if (style.color.isValid()) {
+        QPalette p = widget->palette();
+        p.setColor(QPalette::WindowText, style.color);
+        p.setColor(QPalette::Text, style.color);
+        widget->setPalette(p);
+    }
+}
+
+QLabel* WidgetX::plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setOpenExternalLinks(false);
+    label->setText(text);
+    return label;
+}
