@@ -1,6 +1,7 @@
 #include "common/view/dialogs/confirmation_dialog_view.h"
 
 #include "common/logging/logger.h"
+#include "extensions/object_x.h"
 #include "common/view/controls/progress.h"
 #include "common/view/dialogs/modal_avatar.h"
 #include "common/view/dialogs/modal_exception.h"
@@ -258,7 +259,7 @@ void ConfirmationDialogView::closeWith(AnyResult result) {
 }
 
 void ConfirmationDialogView::recordFailure(std::exception_ptr error, bool keepObject) {
-    errorText_ = Logger::describe(error);
+    errorText_ = ObjectX::textForm(error);
     if (keepObject) errorObject_ = error;
 }
 

@@ -101,6 +101,10 @@ const QHash<char16_t, QString>& verdelNames() {
         {0xE127, u"software-update-available-symbolic"_s},
         {0xE233, u"view-more-symbolic"_s},
         {0xE200, u"dialog-warning-symbolic"_s},
+        // The window buttons of the title bar, desktop look only.
+        {0xF001, u"window-minimize-symbolic"_s},
+        {0xF002, u"window-maximize-symbolic"_s},
+        {0xF003, u"window-restore-symbolic"_s},
     };
     return names;
 }

@@ -1,0 +1,74 @@
+#include "common/view/controls/error_body.h"
+
+#include "common/logging/logger.h"
+#include "common/view/controls/error_report_button.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
+#include "extensions/object_x.h"
+#include "l10n/app_localizations.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+ErrorBody::Quitter& quitter() {
+    static ErrorBody::Quitter q;
+    return q;
+}
+}  // namespace
+
+void ErrorBody::setQuitterForTest(Quitter q) { quitter() = std::move(q); }
+
+ErrorBody::ErrorBody(std::exception_ptr error, QString stackTrace, std::function<void()> onRetry,
+                     bool addQuitButton, QWidget* parent)
+    : QWidget(parent) {
+    Logger::e(ObjectX::textForm(error) + u" \n StackTrace: "_s + stackTrace, u"ErrorPage"_s, stackTrace);
+    const ThemeData& theme = ThemeController::current();
+    const auto& l10n = AppLocalizations::of();
+    message_ = ObjectX::localizedErrorMessage(error, l10n);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->addStretch();
+    auto* column = new QWidget(this);
+    column->setFixedWidth(350);
+    outer->addWidget(column);
+    outer->addStretch();
+    auto* col = new QVBoxLayout(column);
+    col->setContentsMargins(20, 20, 20, 20);
+    col->setSpacing(10);
+    col->addStretch();
+    QLabel* label = WidgetX::plainLabel(message_, column);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    WidgetX::applyTextStyle(label, theme.textTheme.headlineSmall.copyWith({}, {}, theme.colorScheme.onSurface));
+    col->addWidget(label);
+    if (onRetry) {
+        col->addSpacing(30);
+        auto* retry = new QPushButton(Iconz::icon(Iconz::verdel(0xE268), theme.elevatedButtonForeground),
+                                      l10n.tryReconnect(), column);
+        retry->setProperty("variant", u"elevated"_s);
+        connect(retry, &QPushButton::clicked, this, [onRetry] { onRetry(); });
+        auto* report = new ErrorReportButton(error, stackTrace, column);
+        buttons_ << retry << report;
+        if (addQuitButton) {
+            auto* quit = new QPushButton(Iconz::icon(Iconz::verdel(0xE0A3)), l10n.closeApp(), column);
+            quit->setProperty("variant", u"outlined"_s);
+            connect(quit, &QPushButton::clicked, this, [] {
+                if (quitter()) quitter()();
+                else QCoreApplication::exit(0);
+            });
+            buttons_ << quit;
+        }
+        for (QWidget* b : buttons_) {
+            b->setFixedWidth(250);
+            col->addWidget(b, 0, Qt::AlignHCenter);
+        }
+    }
+    col->addStretch();
+}

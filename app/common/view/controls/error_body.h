@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+// The failure display of a page: the error's localized message and, when a retry is offered,
+// a reconnect button, a report button and optionally a button that closes the application.
+// Logs the error each time it is built.
+class ErrorBody : public QWidget {
+    Q_OBJECT
+public:
+    ErrorBody(std::exception_ptr error, QString stackTrace = {}, std::function<void()> onRetry = {},
+              bool addQuitButton = false, QWidget* parent = nullptr);
+
+    QString messageText() const { return message_; }
+    QList<QWidget*> buttons() const { return buttons_; }
+
+    using Quitter = std::function<void()>;
+    static void setQuitterForTest(Quitter quitter);
+
+private:
+    QString message_;
+    QList<QWidget*> buttons_;
+};

@@ -1,0 +1,36 @@
+#include "common/view/controls/nav_back_button.h"
+
+#include "common/view/frame/page_navigation.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/theme_controller.h"
+#include "l10n/app_localizations.h"
+
+#include <QEvent>
+
+NavBackButton::NavBackButton(QWidget* parent) : QToolButton(parent) {
+    connect(this, &QToolButton::clicked, this, [] {
+        if (auto* nav = PageNavigation::instance()) {
+            nav->resetSettingsScrollIndex();
+            nav->pop();
+        }
+    });
+    applyLook();
+}
+
+void NavBackButton::applyLook() {
+    const ThemeData& theme = ThemeController::current();
+    const bool verdel = theme.family == ThemeFamily::verdel;
+    setIcon(Iconz::icon(Iconz::goBack(), theme.iconButtonColor));
+    setIconSize({theme.iconSize, theme.iconSize});
+    setFixedSize(verdel ? 34 : 40, verdel ? 34 : 40);
+    const QString sheet = verdel
+        ? QStringLiteral("QToolButton { border-radius: 17px; min-width: 0px; min-height: 0px; }")
+        : QStringLiteral("QToolButton { min-width: 0px; min-height: 0px; border-radius: 20px; }");
+    if (styleSheet() != sheet) setStyleSheet(sheet);
+    setToolTip(AppLocalizations::of().back());
+}
+
+void NavBackButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange) applyLook();
+    QToolButton::changeEvent(event);
+}

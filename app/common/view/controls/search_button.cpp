@@ -1,0 +1,34 @@
+#include "common/view/controls/search_button.h"
+
+#include "common/view/frame/page_navigation.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/theme_controller.h"
+#include "l10n/app_localizations.h"
+
+#include <QEvent>
+
+SearchButton::SearchButton(std::function<void()> onPressed, bool selected, QWidget* parent)
+    : QToolButton(parent), onPressed_(std::move(onPressed)), selected_(selected) {
+    setCheckable(false);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (onPressed_) onPressed_();
+        else if (auto* nav = PageNavigation::instance()) nav->push(PageNavigation::searchPageId);
+    });
+    applyLook();
+}
+
+void SearchButton::applyLook() {
+    const ThemeData& theme = ThemeController::current();
+    const int size = theme.iconSize > 0 ? theme.iconSize : 24;
+    setIconSize({size, size});
+    setIcon(Iconz::icon(Iconz::search(), selected_ ? theme.colorScheme.onSurface : theme.iconButtonColor, size));
+    setProperty("selected", selected_);
+    const QString label = AppLocalizations::of().search();
+    setToolTip(label);
+    setAccessibleName(label);
+}
+
+void SearchButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange) applyLook();
+    QToolButton::changeEvent(event);
+}

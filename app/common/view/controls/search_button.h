@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QToolButton>
+
+#include <functional>
+
+// The search icon button: pressing it calls `onPressed`, or opens the search page when none
+// is given. Selected, its icon takes the on-surface colour.
+class SearchButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit SearchButton(std::function<void()> onPressed = {}, bool selected = false,
+                          QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyLook();
+    std::function<void()> onPressed_;
+    bool selected_;
+};

@@ -1,0 +1,68 @@
+#include "common/view/controls/search_input.h"
+
+#include "common/view/theme/theme_controller.h"
+#include "platform/clock.h"
+
+#include <QEvent>
+#include <QStyle>
+#include <QPointer>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+SearchInput::SearchInput(const QString& text, std::function<void(const QString&)> onChanged,
+                         const QString& hintText, QWidget* parent)
+    : QLineEdit(text, parent), onChanged_(std::move(onChanged)) {
+    setPlaceholderText(hintText);
+    setClearButtonEnabled(false);
+    connect(this, &QLineEdit::textEdited, this, &SearchInput::restart);
+    connect(this, &QLineEdit::returnPressed, this, &SearchInput::restart);
+    applyLook();
+}
+
+SearchInput::~SearchInput() = default;
+
+bool SearchInput::isWaiting() const { return timer_ && timer_->isActive(); }
+
+void SearchInput::restart() {
+    if (!timer_) timer_ = Clock::instance().createTimer();
+    QPointer<SearchInput> self(this);
+    timer_->start(std::chrono::milliseconds(debounceMs), [self] {
+        if (self && self->onChanged_) self->onChanged_(self->text());
+    });
+}
+
+void SearchInput::applyLook() {
+    // The seed-colour look is a stadium of fixed height 38; the desktop look keeps its own.
+    const bool verdel = ThemeController::current().family == ThemeFamily::verdel;
+    const QString decoration = verdel ? u"verdel"_s : u"material"_s;
+    if (property("decoration").toString() == decoration) return;
+    setProperty("decoration", decoration);
+    style()->unpolish(this);
+    style()->polish(this);
+    if (verdel) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        setFixedHeight(38);
+    }
+    setTextMargins(0, 0, 0, 0);
+}
+
+void SearchInput::showEvent(QShowEvent* event) {
+    QLineEdit::showEvent(event);
+    if (!focusedOnce_) {
+        focusedOnce_ = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void SearchInput::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+void SearchInput::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) applyLook();
+    QLineEdit::changeEvent(event);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/view/theme/text_theme.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+// A line of plain text that can be tapped: a rounded hover highlight in the text's colour
+// (or the primary colour) at 30 %, elided to the space it gets.
+class TapAbleText : public QWidget {
+    Q_OBJECT
+public:
+    explicit TapAbleText(const QString& text, std::function<void()> onTap = {},
+                         std::optional<TextStyle> style = std::nullopt, int maxLines = 1,
+                         QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    bool isTappable() const { return static_cast<bool>(onTap_); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    TextStyle effectiveStyle() const;
+
+    QString text_;
+    std::function<void()> onTap_;
+    std::optional<TextStyle> style_;
+    int maxLines_;
+    bool hovered_ = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollBar;
+
+// A page body with a pinned filter bar (56 high, the control panel centred, an optional
+// button at its end) over the page's content.
+class DefaultPageBody : public QWidget {
+    Q_OBJECT
+public:
+    DefaultPageBody(QWidget* controlPanel, QWidget* body, QWidget* controlPanelButton = nullptr,
+                    QWidget* parent = nullptr);
+
+    // Called with the content's scroll position when it scrolls.
+    void setOnScroll(std::function<void(int)> onScroll) { onScroll_ = std::move(onScroll); }
+    QWidget* filterBar() const { return filterBar_; }
+
+private:
+    QWidget* filterBar_ = nullptr;
+    std::function<void(int)> onScroll_;
+};
+
+// An empty band 10 high, placed under bars.
+class SliverAppBarBottomSpace : public QWidget {
+    Q_OBJECT
+public:
+    explicit SliverAppBarBottomSpace(QWidget* parent = nullptr);
+};

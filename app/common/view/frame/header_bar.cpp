@@ -1,0 +1,183 @@
+#include "common/view/frame/header_bar.h"
+
+#include "common/view/controls/nav_back_button.h"
+#include "common/view/frame/page_navigation.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/theme_controller.h"
+#include "extensions/build_context_x.h"
+
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QToolButton* windowButton(const QString& iconName, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setProperty("flat", true);
+    b->setFixedSize(28, 28);
+    b->setObjectName(iconName);
+    return b;
+}
+}  // namespace
+
+HeaderBar::HeaderBar(QWidget* title, QList<QWidget*> actions, bool includeBackButton,
+                     bool includeSidebarButton, QWidget* parent)
+    : QWidget(parent), title_(title), includeBack_(includeBackButton), includeSidebar_(includeSidebarButton) {
+    setFixedHeight(height);
+    setAttribute(Qt::WA_StyledBackground, false);
+    for (QWidget* a : actions) {
+        a->setParent(this);
+        actions_ << a;
+    }
+    if (title_) title_->setParent(this);
+    buildWindowButtons();
+    refresh();
+}
+
+HeaderBar::LeadingControl HeaderBar::leadingControlFor(bool includeSidebarButton, bool includeBackButton,
+                                                       bool masterPanelShown, bool insideShell, bool canPop) {
+    if (includeSidebarButton && !masterPanelShown && insideShell) return LeadingControl::sidebarButton;
+    if (includeBackButton && canPop) return LeadingControl::backButton;
+    return LeadingControl::none;
+}
+
+QList<QWidget*> HeaderBar::actionWidgets() const {
+    QList<QWidget*> out;
+    if (leadingWidget_ && !leadingInSlot_) out << leadingWidget_;
+    for (const auto& a : actions_)
+        if (a) out << a;
+    return out;
+}
+
+void HeaderBar::buildWindowButtons() {
+    windowButtons_ = new QWidget(this);
+    auto* lay = new QHBoxLayout(windowButtons_);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(6);
+    auto* minimize = windowButton(u"minimize"_s, windowButtons_);
+    auto* maximize = windowButton(u"maximize"_s, windowButtons_);
+    auto* close = windowButton(u"close"_s, windowButtons_);
+    connect(minimize, &QToolButton::clicked, this, [this] { window()->showMinimized(); });
+    connect(maximize, &QToolButton::clicked, this, &HeaderBar::toggleMaximized);
+    connect(close, &QToolButton::clicked, this, [this] { window()->close(); });
+    lay->addWidget(minimize);
+    lay->addWidget(maximize);
+    lay->addWidget(close);
+    // Only the top-level window's own bar carries the window buttons.
+    windowButtons_->setVisible(false);
+}
+
+void HeaderBar::refresh() {
+    PageNavigation* nav = PageNavigation::instance();
+    const bool panel = BuildContextX::showMasterPanel(this);
+    const bool inShell = nav && nav->isInsideShell();
+    const bool canPop = nav && nav->canPop();
+    const LeadingControl wanted = leadingControlFor(includeSidebar_, includeBack_, panel, inShell, canPop);
+    const bool inSlot = panel;
+    if (wanted != leading_ || !leadingWidget_) {
+        delete leadingWidget_;
+        leadingWidget_ = nullptr;
+        if (wanted == LeadingControl::sidebarButton && nav) leadingWidget_ = nav->createSidebarButton(this);
+        else if (wanted == LeadingControl::backButton) leadingWidget_ = new NavBackButton(this);
+        leading_ = wanted;
+    }
+    leadingInSlot_ = inSlot;
+
+    delete row_;
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(10, 0, 10, 0);
+    row_->setSpacing(5);
+    if (leadingWidget_ && leadingInSlot_) row_->addWidget(leadingWidget_);
+    if (title_) row_->addWidget(title_, 1);
+    else row_->addStretch(1);
+    if (leadingWidget_ && !leadingInSlot_) {
+        row_->addSpacing(10);
+        row_->addWidget(leadingWidget_);
+    }
+    for (const auto& a : actions_)
+        if (a) row_->addWidget(a);
+    row_->addWidget(windowButtons_);
+    if (leadingWidget_) leadingWidget_->show();
+    // Icons of the window buttons follow the theme.
+    const QColor fg = foreground_.isValid() ? foreground_ : ThemeController::current().iconColor;
+    if (auto* b = windowButtons_->findChild<QToolButton*>(u"minimize"_s)) b->setIcon(Iconz::icon(Iconz::verdel(0xF001), fg, 16));
+    if (auto* b = windowButtons_->findChild<QToolButton*>(u"maximize"_s)) b->setIcon(Iconz::icon(Iconz::verdel(window()->isMaximized() ? 0xF003 : 0xF002), fg, 16));
+    if (auto* b = windowButtons_->findChild<QToolButton*>(u"close"_s)) b->setIcon(Iconz::icon(Iconz::close(), fg, 16));
+}
+
+void HeaderBar::setForegroundColor(const QColor& color) {
+    foreground_ = color;
+    refresh();
+}
+
+void HeaderBar::setBackgroundColor(const QColor& color) {
+    background_ = color;
+    update();
+}
+
+void HeaderBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), background_.isValid() ? background_ : ThemeController::current().scaffoldBackground);
+}
+
+void HeaderBar::showEvent(QShowEvent* event) {
+    QWidget* w = window();
+    if (w != watchedWindow_) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = w;
+        if (w) w->installEventFilter(this);
+    }
+    windowButtons_->setVisible(w && w->isWindow() && w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    refresh();
+    QWidget::showEvent(event);
+}
+
+bool HeaderBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize) {
+        const bool panel = BuildContextX::showMasterPanel(this);
+        if (panel != leadingInSlot_) refresh();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HeaderBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        refresh();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void HeaderBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && window()->windowHandle()) window()->windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(event);
+}
+
+void HeaderBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) toggleMaximized();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void HeaderBar::toggleMaximized() {
+    QWidget* w = window();
+    if (w->isMaximized()) w->showNormal();
+    else w->showMaximized();
+}
+
+void HeaderBar::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QWidget* w = window();
+    menu.addAction(tr("Minimize"), w, &QWidget::showMinimized);
+    if (w->isMaximized()) menu.addAction(tr("Restore"), w, &QWidget::showNormal);
+    else menu.addAction(tr("Maximize"), w, &QWidget::showMaximized);
+    menu.addSeparator();
+    menu.addAction(tr("Close"), w, &QWidget::close);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+
+// The bar over every page, 56 high, drawn as the window's title bar: leading control, title,
+// actions and the window buttons; dragging it moves the window, a double click maximises.
+class HeaderBar : public QWidget {
+    Q_OBJECT
+public:
+    enum class LeadingControl { none, sidebarButton, backButton };
+    static constexpr int height = 56;
+
+    HeaderBar(QWidget* title = nullptr, QList<QWidget*> actions = {}, bool includeBackButton = true,
+              bool includeSidebarButton = true, QWidget* parent = nullptr);
+
+    void setForegroundColor(const QColor& color);
+    void setBackgroundColor(const QColor& color);
+    void setHeroTag(const QString& tag) { heroTag_ = tag; }
+
+    // Which leading control the bar shows.
+    static LeadingControl leadingControlFor(bool includeSidebarButton, bool includeBackButton,
+                                            bool masterPanelShown, bool insideShell, bool canPop);
+    LeadingControl leadingControl() const { return leading_; }
+    // Whether the leading control sits in the leading slot (side panel shown) or is the first
+    // action (side panel hidden).
+    bool leadingInSlot() const { return leadingInSlot_; }
+    QWidget* leadingWidget() const { return leadingWidget_; }
+    QList<QWidget*> actionWidgets() const;
+
+    // Re-evaluates the leading control (window resized, route changed).
+    void refresh();
+
+    QSize sizeHint() const override { return {400, height}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void toggleMaximized();
+    void buildWindowButtons();
+
+    QPointer<QWidget> title_;
+    QList<QPointer<QWidget>> actions_;
+    bool includeBack_, includeSidebar_;
+    QColor foreground_, background_;
+    QString heroTag_;
+    LeadingControl leading_ = LeadingControl::none;
+    bool leadingInSlot_ = true;
+    QPointer<QWidget> leadingWidget_;
+    QHBoxLayout* row_ = nullptr;
+    QWidget* windowButtons_ = nullptr;
+    QPointer<QWidget> watchedWindow_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class AppLocalizations;
+
+// The text shown to the user for any error: the error's own localized sentence when it has
+// one (LocalizedError), else its text form. Never throws.
+class ObjectX {
+public:
+    static QString localizedErrorMessage(const std::exception_ptr& error, const AppLocalizations& l10n);
+    static QString localizedErrorMessage(const std::exception_ptr& error);
+    // The text form: what() of a standard exception, "null" for none.
+    static QString textForm(const std::exception_ptr& error);
+};

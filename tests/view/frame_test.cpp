@@ -1,0 +1,283 @@
+#include "common/logging/logger.h"
+#include "common/view/controls/active_audio_signal_indicator.h"
+#include "common/view/controls/common_switch.h"
+#include "common/view/controls/error_body.h"
+#include "common/view/controls/error_report_button.h"
+#include "common/view/controls/error_retry_body.h"
+#include "common/view/controls/nav_back_button.h"
+#include "common/view/controls/progress.h"
+#include "common/view/controls/search_input.h"
+#include "common/view/frame/adaptive_multi_layout_body.h"
+#include "common/view/frame/header_bar.h"
+#include "common/view/frame/page_navigation.h"
+#include "common/view/theme/color_x.h"
+#include "common/view/theme/theme_controller.h"
+#include "extensions/localized_error.h"
+#include "extensions/object_x.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
+#include "platform/clock.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using std::chrono::milliseconds;
+
+namespace {
+
+class FakeNavigation : public PageNavigation {
+public:
+    bool canPop() const override { return poppable; }
+    void pop() override { calls << u"pop"_s; }
+    void push(const QString& pageId) override { calls << u"push "_s + pageId; }
+    void resetSettingsScrollIndex() override { calls << u"resetScroll"_s; }
+    bool isInsideShell() const override { return insideShell; }
+    QWidget* createSidebarButton(QWidget* parent) override {
+        auto* b = new QPushButton(u"sidebar"_s, parent);
+        b->setObjectName(u"SidebarButton"_s);
+        return b;
+    }
+    bool poppable = true;
+    bool insideShell = true;
+    QStringList calls;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::setInstanceForTest(&clock);
+        StateScope::setRoot(&scope);
+        ServiceRegistry::instance().registerInstance<PageNavigation>(nav);
+    }
+    void TearDown() override {
+        ServiceRegistry::instance().reset();
+        StateScope::setRoot(nullptr);
+        Clock::setInstanceForTest(nullptr);
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    ManualClock clock;
+    LocalizationScope l10n{QStringList{u"en"_s}};
+    StateScope scope;
+    std::shared_ptr<FakeNavigation> nav = std::make_shared<FakeNavigation>();
+};
+
+TEST_F(FrameTest, TheBodyLaysOutSideBySideFrom900) {
+    EXPECT_FALSE(AdaptiveMultiLayoutBody::sideBySideFor(899));
+    EXPECT_TRUE(AdaptiveMultiLayoutBody::sideBySideFor(900));
+    auto* header = new QLabel(u"Album"_s);
+    auto* list = new QListView;
+    AdaptiveMultiLayoutBody body(header, new QLabel(u"panel"_s), list);
+    body.resize(899, 700);
+    body.show();
+    settle();
+    EXPECT_FALSE(body.isSideBySide());
+    body.resize(900, 700);
+    settle();
+    EXPECT_TRUE(body.isSideBySide());
+    // The list and the header are the caller's and survive the switch.
+    EXPECT_EQ(list->window(), body.window());
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_GT(header->mapTo(&body, QPoint()).x(), 50);  // inset 60 on the left
+    body.resize(600, 700);
+    settle();
+    EXPECT_FALSE(body.isSideBySide());
+}
+
+TEST_F(FrameTest, SearchInputCallsOnceAfterHalfASecondOfQuiet) {
+    QStringList got;
+    auto* input = new SearchInput(QString(), [&](const QString& t) { got << t; });
+    input->show();
+    QTest::keyClicks(input, u"a"_s);
+    clock.advance(milliseconds(300));
+    QTest::keyClicks(input, u"b"_s);
+    clock.advance(milliseconds(499));
+    QTest::keyClick(input, Qt::Key_Return);  // submitting waits too
+    clock.advance(milliseconds(499));
+    QTest::keyClicks(input, u"c"_s);
+    clock.advance(milliseconds(499));
+    EXPECT_TRUE(got.isEmpty());
+    clock.advance(milliseconds(1));
+    EXPECT_EQ(got, QStringList{u"abc"_s});
+
+    QTest::keyClicks(input, u"d"_s);
+    delete input;
+    clock.advance(milliseconds(1000));
+    EXPECT_EQ(got, QStringList{u"abc"_s});
+}
+
+TEST_F(FrameTest, HeaderLeadingControl) {
+    using L = HeaderBar::LeadingControl;
+    struct Case {
+        bool sidebar, back, panel, shell, canPop;
+        L expected;
+    };
+    const Case cases[] = {
+        {true, true, true, true, true, L::backButton},        // wide: back button
+        {true, true, false, true, true, L::sidebarButton},    // narrow in the shell
+        {false, true, false, true, true, L::backButton},      // narrow, no sidebar button
+        {true, true, false, false, true, L::backButton},      // narrow outside the shell
+        {true, true, true, true, false, L::none},             // nothing to go back to
+        {true, false, true, true, true, L::none},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeaderBar::leadingControlFor(c.sidebar, c.back, c.panel, c.shell, c.canPop), c.expected);
+
+    QWidget window;
+    window.resize(1000, 600);
+    auto* bar = new HeaderBar(new QLabel(u"Title"_s), {new QPushButton(u"a"_s)}, true, true, &window);
+    window.show();
+    settle();
+    EXPECT_EQ(bar->leadingControl(), L::backButton);
+    EXPECT_TRUE(bar->leadingInSlot());
+    window.resize(700, 600);
+    settle();
+    EXPECT_EQ(bar->leadingControl(), L::sidebarButton);
+    EXPECT_FALSE(bar->leadingInSlot());
+    ASSERT_FALSE(bar->actionWidgets().isEmpty());
+    EXPECT_EQ(bar->actionWidgets().first()->objectName(), u"SidebarButton"_s);
+}
+
+TEST_F(FrameTest, BackButtonResetsTheSettingsSectionBeforePopping) {
+    NavBackButton back;
+    back.click();
+    EXPECT_EQ(nav->calls, (QStringList{u"resetScroll"_s, u"pop"_s}));
+}
+
+TEST_F(FrameTest, ErrorBodyOffersButtonsOnlyWithARetry) {
+    std::vector<LogRecord> logs;
+    Logger::setSinkForTest([&](const LogRecord& r) { logs.push_back(r); });
+    const auto error = std::make_exception_ptr(std::runtime_error("boom"));
+    ErrorBody plain(error, {}, {}, true);
+    EXPECT_TRUE(plain.buttons().isEmpty());
+    EXPECT_EQ(plain.messageText(), u"boom"_s);
+    ASSERT_FALSE(logs.empty());
+    EXPECT_EQ(logs.back().tag, u"ErrorPage"_s);
+
+    int retries = 0, quits = 0;
+    ErrorBody::setQuitterForTest([&] { ++quits; });
+    ErrorBody retrying(error, {}, [&] { ++retries; }, true);
+    ASSERT_EQ(retrying.buttons().size(), 3);
+    qobject_cast<QPushButton*>(retrying.buttons()[0])->click();
+    qobject_cast<QPushButton*>(retrying.buttons()[2])->click();
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(quits, 1);
+    ErrorBody::setQuitterForTest({});
+    Logger::resetForTest();
+}
+
+TEST_F(FrameTest, ErrorRetryBodyCountsDownAndRetries) {
+    int retries = 0;
+    RetryCapsule manual{.id = u"manual"_s, .onRetry = [&] { ++retries; }, .autoRetry = false};
+    ErrorRetryBody body(std::make_exception_ptr(std::runtime_error("offline")), manual);
+    EXPECT_EQ(body.retryButton()->text(), u"Retryng in 5 seconds"_s);
+    EXPECT_FALSE(body.retryButton()->isEnabled());
+    EXPECT_EQ(body.reportButton(), nullptr);
+    clock.advance(milliseconds(4000));
+    EXPECT_EQ(body.retryButton()->text(), u"Retryng in 1 seconds"_s);
+    clock.advance(milliseconds(1000));
+    EXPECT_EQ(body.retryButton()->text(), u"Retry"_s);
+    EXPECT_TRUE(body.retryButton()->isEnabled());
+    EXPECT_NE(body.reportButton(), nullptr);
+    body.retryButton()->click();
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(body.retryButton()->text(), u"Retryng in 5 seconds"_s);
+    EXPECT_FALSE(body.retryButton()->isEnabled());
+    EXPECT_EQ(body.reportButton(), nullptr);
+
+    int autoRetries = 0;
+    RetryCapsule automatic{.id = u"auto"_s, .onRetry = [&] { ++autoRetries; }};
+    ErrorRetryBody autoBody(std::make_exception_ptr(std::runtime_error("offline")), automatic,
+                            u"Custom message"_s);
+    EXPECT_EQ(autoBody.messageText(), u"Custom message"_s);
+    clock.advance(milliseconds(5000));
+    EXPECT_EQ(autoBody.retryButton()->text(), u"Retry"_s);
+    EXPECT_EQ(autoBody.reportButton(), nullptr);  // an automatic capsule never offers a report
+    autoBody.retryButton()->click();              // pressing retries directly
+    EXPECT_EQ(autoRetries, 1);
+    clock.advance(milliseconds(1000));            // the tick at 0 retries by itself
+    EXPECT_EQ(autoRetries, 2);
+    EXPECT_EQ(autoBody.retryButton()->text(), u"Retryng in 10 seconds"_s);
+    EXPECT_EQ(autoBody.reportButton(), nullptr);
+}
+
+TEST_F(FrameTest, ErrorReportTitleBodyAndUrl) {
+    EXPECT_EQ(ErrorReportButton::reportTitle(u"a: b: c"_s), u"fix: a"_s);
+    EXPECT_EQ(ErrorReportButton::reportTitle(u"abc"_s), u"fix: abc"_s);
+    const QString longLine(250, u'x');
+    const QString body = ErrorReportButton::reportBody(longLine, u"trace"_s);
+    EXPECT_TRUE(body.contains(QString(100, u'x') + u'\n' + QString(100, u'x') + u'\n' + QString(50, u'x') + u'\n'));
+    EXPECT_TRUE(body.endsWith(u"```\n"_s + QString(22, u' ')));
+
+    const QString error = u"bad & worse #1 = x: https://user:pw@host.example/feed?token=secret"_s;
+    const QUrl url = ErrorReportButton::reportUrl(error, u"trace"_s);
+    EXPECT_TRUE(url.path().endsWith(u"/issues/new"_s));
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue(u"title"_s, QUrl::FullyDecoded), u"fix: bad & worse #1 = x"_s);
+    const QString sentBody = query.queryItemValue(u"body"_s, QUrl::FullyDecoded);
+    EXPECT_TRUE(sentBody.contains(u"bad & worse #1 = x: https://host.example/feed"_s));
+    EXPECT_FALSE(sentBody.contains(u"secret"_s));
+    EXPECT_FALSE(sentBody.contains(u"pw@"_s));
+}
+
+struct TimeoutError : std::runtime_error, LocalizedError {
+    TimeoutError() : std::runtime_error("SearchTimeoutException") {}
+    QString localizedMessage(const AppLocalizations& l10n) const override { return l10n.searchTimeoutMessage(); }
+};
+
+TEST_F(FrameTest, LocalizedErrorMessages) {
+    const auto& en = AppLocalizations::of();
+    EXPECT_EQ(ObjectX::localizedErrorMessage(std::make_exception_ptr(TimeoutError()), en), en.searchTimeoutMessage());
+    EXPECT_EQ(ObjectX::localizedErrorMessage(std::make_exception_ptr(std::runtime_error("plain")), en), u"plain"_s);
+    EXPECT_EQ(ObjectX::localizedErrorMessage(std::make_exception_ptr(42), en), u"Unknown error"_s);
+    EXPECT_EQ(ObjectX::localizedErrorMessage(nullptr, en), u"null"_s);
+}
+
+TEST_F(FrameTest, ProgressTrackAndSignalBars) {
+    Progress progress;
+    EXPECT_FALSE(progress.trackColor().isValid());
+    progress.setValue(0.5);
+    EXPECT_EQ(progress.trackColor(), ColorX::withAlpha(ThemeController::current().colorScheme.primary, 0.3));
+    progress.setBackgroundColor(Qt::red);
+    EXPECT_EQ(progress.trackColor(), QColor(Qt::red));
+
+    const auto start = ActiveAudioSignalIndicator::factorsAt(0);
+    EXPECT_EQ(start[3], 1.0);  // the fourth bar starts at its highest
+    EXPECT_DOUBLE_EQ(ActiveAudioSignalIndicator::factorOf(0.5), 0.5);
+    EXPECT_DOUBLE_EQ(ActiveAudioSignalIndicator::factorOf(0.25), 0.75);
+    EXPECT_DOUBLE_EQ(ActiveAudioSignalIndicator::factorOf(0.75), 0.75);
+    EXPECT_NEAR(ActiveAudioSignalIndicator::factorsAt(1260 * 7)[0], start[0], 1e-9);
+
+    ActiveAudioSignalIndicator bars;
+    bars.show();
+    settle();
+    const int painted = bars.repaintsForTest();
+    bars.setElapsedForTest(0);  // same bars, same colour: no repaint
+    settle();
+    EXPECT_EQ(bars.repaintsForTest(), painted);
+    bars.setElapsedForTest(100);
+    settle();
+    EXPECT_GT(bars.repaintsForTest(), painted);
+}
+
+TEST_F(FrameTest, SwitchIsDisabledWithoutACallback) {
+    CommonSwitch off(true);
+    EXPECT_FALSE(off.isEnabled());
+    bool value = false;
+    CommonSwitch on(false, [&](bool v) { value = v; });
+    on.click();
+    EXPECT_TRUE(value);
+}
+
+}  // namespace
