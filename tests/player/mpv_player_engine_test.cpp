@@ -2,7 +2,12 @@
 #include "player/engine/mpv_player_engine.h"
 #include "support/audio_fixtures.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <clocale>
+#include <cstdlib>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -165,6 +170,38 @@ TEST_F(MpvPlayerEngineTest, TheTrackListTellsAMovingPictureFromACover) {
         EXPECT_EQ(*video->fps > 1.0, test.moving);
         EXPECT_EQ(video->albumArt, !test.moving);
     }
+}
+
+TEST_F(MpvPlayerEngineTest, StartsUnderANonCNumericLocale) {
+    // libmpv refuses to start unless LC_NUMERIC is "C"; a desktop in German sets it to "de".
+    const QString locales = dir.filePath(u"locales"_s);
+    ASSERT_TRUE(QDir().mkpath(locales));
+    QProcess localedef;
+    localedef.start(u"localedef"_s, {u"-i"_s, u"de_DE"_s, u"-f"_s, u"UTF-8"_s, locales + u"/de_DE.UTF-8"_s});
+    // localedef may end with warnings (exit code 1) and still write the locale.
+    if (!localedef.waitForFinished(60000) || !QFileInfo::exists(locales + u"/de_DE.UTF-8/LC_NUMERIC"_s)) {
+        GTEST_SKIP() << "no localedef here";
+    }
+    const QByteArray previous = qgetenv("LOCPATH");
+    qputenv("LOCPATH", locales.toUtf8());
+    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    if (!german) {
+        qputenv("LOCPATH", previous);
+        GTEST_SKIP() << "the generated locale did not load";
+    }
+    std::optional<MpvPlayerEngine> engine;
+    EXPECT_NO_THROW(engine.emplace(nullOutputs()));
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::setlocale(LC_NUMERIC, "C");
+    if (previous.isNull()) qunsetenv("LOCPATH");
+    else qputenv("LOCPATH", previous);
+    ASSERT_TRUE(engine.has_value());
+    Duration position{0};
+    QObject::connect(&*engine, &PlayerEngine::positionChanged, [&](Duration p) { position = p; });
+    awaitSync(engine->open(wav));
+    engine->pause();
+    engine->seek(std::chrono::milliseconds(1250));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position >= std::chrono::milliseconds(1200); }, 3000));
 }
 
 }  // namespace
