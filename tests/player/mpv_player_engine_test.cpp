@@ -1,6 +1,7 @@
 #include "platform/async.h"
 #include "player/engine/mpv_player_engine.h"
 #include "support/audio_fixtures.h"
+#include "support/loopback_http_server.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -202,6 +203,31 @@ TEST_F(MpvPlayerEngineTest, StartsUnderANonCNumericLocale) {
     engine->pause();
     engine->seek(std::chrono::milliseconds(1250));
     EXPECT_TRUE(QTest::qWaitFor([&] { return position >= std::chrono::milliseconds(1200); }, 3000));
+}
+
+TEST_F(MpvPlayerEngineTest, StreamMetadataArrivesOnlyWhileObserved) {
+    QFile file(AudioFixtures::write(dir.path(), u"stream"_s, FixtureFormat::mp3, {}, 3000));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray audio = file.readAll();
+    LoopbackHttpServer server;
+    server.on("GET", u"/live"_s, [audio](const LoopbackRequest& request) {
+        return LoopbackResponse::icyStream(request, audio, [](int n) { return u"Artist - Song %1"_s.arg(n); });
+    });
+
+    MpvPlayerEngine engine(nullOutputs());
+    QStringList metadata;
+    QObject::connect(&engine, &PlayerEngine::metadataChanged, [&](const QString& json) { metadata << json; });
+    engine.observeMetadata(true);
+    awaitSync(engine.open(server.url(u"/live"_s).toString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return metadata.join(u'\n').contains(u"icy-title"_s); }, 8000));
+    EXPECT_TRUE(metadata.last().contains(u"Artist - Song"_s)) << metadata.last().toStdString();
+
+    engine.observeMetadata(false);
+    QTest::qWait(100);
+    metadata.clear();
+    QTest::qWait(1500);
+    EXPECT_TRUE(metadata.isEmpty());
+    engine.stop();
 }
 
 }  // namespace
