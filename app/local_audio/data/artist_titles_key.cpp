@@ -1,0 +1,9 @@
+#include "local_audio/data/artist_titles_key.h"
+
+using namespace Qt::StringLiterals;
+
+QString ArtistTitlesKey::toString() const {
+    static const char16_t* const names[] = {u"trackNumber", u"title", u"artist", u"album",
+                                            u"genre",       u"year",  u"diskNumber"};
+    return artist + u", AudioFilter."_s + QString::fromUtf16(names[int(filter)]);
+}

@@ -1,0 +1,185 @@
+#include "local_audio/service/local_audio_service.h"
+
+#include "common/logging/logger.h"
+#include "local_audio/data/local_audio_exception.h"
+#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/service/background_work.h"
+#include "settings/service/preference_keys.h"
+#include "settings/service/settings_service.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTag = u"LocalAudioService"_s;
+
+// Lets the event loop run once, so a progress report can be drawn.
+QCoro::Task<void> yieldOnce() {
+    Completer<void> turn;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [turn]() mutable { turn.complete(); },
+                              Qt::QueuedConnection);
+    co_await turn.future();
+}
+
+// The folder as the scan names its files: without trailing separators.
+QString folderPrefix(const QString& folder) {
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
+    return f.endsWith(u'/') ? f : f + u'/';
+}
+
+}  // namespace
+
+LocalAudioService::LocalAudioService(std::shared_ptr<LocalAudioDao> dao, std::shared_ptr<SettingsService> settings)
+    : dao_(std::move(dao)), settings_(std::move(settings)) {
+    Logger::o(u"LocalAudioService"_s, true);
+}
+
+LocalAudioService::~LocalAudioService() = default;
+
+void LocalAudioService::setScanReaderForTest(LocalAudioScanner::Reader reader, int threads) {
+    reader_ = std::move(reader);
+    threads_ = threads;
+}
+
+QCoro::Task<LocalAudioInitResult> LocalAudioService::init(bool forceInit, LocalAudioInitOptions options) {
+    // Before the lock: a load that has to wait still shows that it started.
+    if (options.updateProgress) options.updateProgress(0.25);
+    co_await yieldOnce();
+    // Started as a statement of its own: g++ 12 mishandles lambdas with captures inside a
+    // co_await expression.
+    auto locked = libraryLock_.synchronized(
+        [this, forceInit, options = std::move(options)]() { return initLocked(forceInit, options); });
+    co_return co_await std::move(locked);
+}
+
+QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit, LocalAudioInitOptions options) {
+    auto progress = [&options](double value) {
+        if (options.updateProgress) options.updateProgress(value);
+    };
+    LocalAudioInitResult result;
+
+    const int count = co_await dao_->getTrackCount();
+    if (count >= 1 && !forceInit) {
+        progress(1.0);
+        Logger::i(u"Loading local audio library from database only, skipping directory scan."_s, kTag);
+        co_return result;
+    }
+
+    Logger::i(u"Wiping local audio library if present and scanning directory for new audio files."_s, kTag);
+    const std::optional<QString> folder =
+        options.newDirectory ? options.newDirectory : settings_->getString(PreferenceKeys::directory);
+
+    // Read everything first: until the import below, a failure leaves the library as it was.
+    LocalAudioScanResult scan;
+    if (folder) {
+        auto reading = BackgroundWork::run([dir = folder, reader = reader_, threads = threads_]() {
+            return LocalAudioScanner::readAudiosFromDirectory(dir, threads, reader);
+        });
+        scan = co_await reading;
+        progress(0.5);
+        co_await yieldOnce();
+        result.failedImports = scan.failedImports;
+    }
+
+    co_await dao_->replaceLibrary(scan.audios, options.wipeCollections);
+
+    if (folder) {
+        const bool storedFolder = co_await settings_->setValue(PreferenceKeys::directory, *folder);
+        const bool storedCount =
+            co_await settings_->setValue(PreferenceKeys::lastScannedFilesCount, qint64(scan.filesCount));
+        justScanned_ = true;
+        if (!storedFolder || !storedCount)
+            throw LocalAudioException(u"The library was read, but the music folder could not be saved in the preferences."_s);
+    }
+
+    progress(0.75);
+    co_await yieldOnce();
+    progress(1.0);
+    co_await yieldOnce();
+    co_return result;
+}
+
+QCoro::Task<bool> LocalAudioService::areTracksSynced() {
+    if (justScanned_) {
+        justScanned_ = false;
+        co_return true;
+    }
+    const std::optional<QString> folder = settings_->getString(PreferenceKeys::directory);
+    if (!folder || folder->isEmpty()) co_return true;
+
+    auto listingTask =
+        BackgroundWork::run([dir = *folder]() { return LocalAudioScanner::readMediaFilesFromDirectory(dir); });
+    const MediaFilesListing listing = co_await listingTask;
+    const QSet<QString> stored = co_await dao_->findAllTrackPaths();
+
+    // Titles added from elsewhere (files dropped on a playlist) do not belong to the folder.
+    const QString prefix = folderPrefix(*folder);
+    QSet<QString> storedHere;
+    for (const QString& path : stored) {
+        if (path.startsWith(prefix)) storedHere.insert(path);
+    }
+    co_return QSet<QString>(listing.files.begin(), listing.files.end()) == storedHere;
+}
+
+QCoro::Task<bool> LocalAudioService::hasTracks() { co_return (co_await dao_->getTrackCount()) > 0; }
+
+// --- Queries ------------------------------------------------------------------------------
+
+QCoro::Task<QList<Audio>> LocalAudioService::findAllTracks() { return dao_->findAllTracks(); }
+QCoro::Task<QList<Audio>> LocalAudioService::findAlbum(qint64 albumId) { return dao_->loadAlbum(albumId); }
+QCoro::Task<QList<Audio>> LocalAudioService::findTitlesOfArtist(QString artist, AudioFilter filter) {
+    return dao_->loadTitlesOfArtist(std::move(artist), filter);
+}
+QCoro::Task<QList<Audio>> LocalAudioService::findLikedAudios() { return dao_->findLikedAudios(); }
+QCoro::Task<QSet<QString>> LocalAudioService::findLikedAudioPaths() { return dao_->findLikedAudioPaths(); }
+QCoro::Task<QStringList> LocalAudioService::findAllPlaylistIDs() { return dao_->findAllPlaylistIDs(); }
+QCoro::Task<std::optional<QList<Audio>>> LocalAudioService::findPlaylistById(QString name) {
+    return dao_->findPlaylistById(std::move(name));
+}
+QCoro::Task<bool> LocalAudioService::isPlaylistSaved(QString name) { return dao_->isPlaylistSaved(std::move(name)); }
+QCoro::Task<QStringList> LocalAudioService::findAllArtists() { return dao_->findAllArtists(); }
+QCoro::Task<QStringList> LocalAudioService::findAllGenres() { return dao_->findAllGenres(); }
+QCoro::Task<QList<qint64>> LocalAudioService::findAllAlbumIDs() { return dao_->findAllAlbumIDs(); }
+QCoro::Task<QList<qint64>> LocalAudioService::findAlbumIDsOfArtist(QString artist) {
+    return dao_->findAlbumIDsOfArtist(std::move(artist));
+}
+QCoro::Task<QList<qint64>> LocalAudioService::findAlbumIDsOfGenre(QString genre) {
+    return dao_->findAlbumIDsOfGenre(std::move(genre));
+}
+QCoro::Task<std::optional<QString>> LocalAudioService::findAlbumName(qint64 albumId) {
+    return dao_->findAlbumName(albumId);
+}
+QCoro::Task<std::optional<QString>> LocalAudioService::findArtistOfAlbum(qint64 albumId) {
+    return dao_->findArtistOfAlbum(albumId);
+}
+QCoro::Task<std::optional<qint64>> LocalAudioService::findAlbumIdForArtistAndAlbum(QString album, QString artist) {
+    return dao_->findAlbumIdForArtistAndAlbum(std::move(album), std::move(artist));
+}
+QCoro::Task<QList<qint64>> LocalAudioService::findPinnedAlbumIDs() { return dao_->findPinnedAlbumIDs(); }
+QCoro::Task<bool> LocalAudioService::isPinnedAlbum(qint64 albumId) { return dao_->isAlbumPinned(albumId); }
+QCoro::Task<LocalSearchResult> LocalAudioService::search(QString query) { return dao_->search(std::move(query)); }
+
+// --- Playlists, liked titles, pins --------------------------------------------------------
+
+QCoro::Task<void> LocalAudioService::createOrChangePlaylist(PlaylistChange change) {
+    return dao_->applyPlaylistChange(std::move(change));
+}
+QCoro::Task<void> LocalAudioService::createOrChangeLikedAudios(PlaylistChange change) {
+    return dao_->applyLikedChange(std::move(change));
+}
+QCoro::Task<void> LocalAudioService::addLikedAudios(QList<Audio> audios) {
+    return dao_->addLikedAudios(std::move(audios));
+}
+QCoro::Task<void> LocalAudioService::removeLikedAudios(QList<Audio> audios) {
+    return dao_->removeLikedAudios(std::move(audios));
+}
+QCoro::Task<void> LocalAudioService::removePlaylist(QString name) { return dao_->deletePlaylist(std::move(name)); }
+QCoro::Task<QList<qint64>> LocalAudioService::togglePinAlbum(qint64 albumId) {
+    return dao_->togglePinAlbum(albumId);
+}
+QCoro::Task<void> LocalAudioService::pinAlbum(qint64 albumId) { return dao_->updateAlbumPinned(albumId, true); }
+QCoro::Task<void> LocalAudioService::unpinAlbum(qint64 albumId) { return dao_->updateAlbumPinned(albumId, false); }

@@ -1,0 +1,274 @@
+#include "library_test_util.h"
+
+#include "local_audio/service/local_audio_service.h"
+#include "settings/service/in_memory_secure_store.h"
+#include "settings/service/preference_keys.h"
+#include "settings/service/settings_service.h"
+#include "support/audio_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+
+void symlink(const QString& target, const QString& link) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+// A service over a fresh database and fresh preferences.
+class ServiceTest : public LibraryDbTest {
+protected:
+    std::shared_ptr<SettingsService> settings;
+    std::shared_ptr<LocalAudioService> service;
+    QString folder = tmp.path() + u"/music"_s;
+
+    void SetUp() override {
+        QDir().mkpath(folder);
+        auto store = sync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
+        settings = sync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        service = std::make_shared<LocalAudioService>(std::make_shared<LocalAudioDao>(db), settings);
+    }
+
+    struct Load {
+        QStringList failedImports;
+        QList<double> progress;
+    };
+    Load init(bool force, std::optional<QString> directory = std::nullopt, bool wipe = false) {
+        Load load;
+        LocalAudioInitOptions options;
+        options.newDirectory = std::move(directory);
+        options.updateProgress = [&load](double p) { load.progress.append(p); };
+        options.wipeCollections = wipe;
+        load.failedImports = sync(service->init(force, std::move(options))).failedImports;
+        return load;
+    }
+    QString write(const QString& name, FixtureFormat format, const QString& artist = u"Artist"_s) {
+        FixtureTags t;
+        t.title = name;
+        t.artist = artist;
+        t.album = u"Album"_s;
+        return AudioFixtures::write(folder, name, format, t, 300);
+    }
+    void store(const QString& key, const QVariant& value) { ASSERT_TRUE(sync(settings->setValue(key, value))); }
+};
+
+// --- A whole folder -------------------------------------------------------------------------
+
+// A few hundred files of every format with everything the scan must tell apart, made once.
+class LibraryFolder : public ServiceTest {
+protected:
+    static inline QTemporaryDir* shared = nullptr;
+    static inline int titleCount = 0;
+    static constexpr int kArtists = 5, kAlbumsPerArtist = 3;
+    static inline const QStringList kGenres{u"Rock"_s, u"  Jazz "_s, u"(17)"_s, u"synth pop"_s};
+
+    static QString root() { return shared->path() + u"/music"_s; }
+
+    static void SetUpTestSuite() {
+        shared = new QTemporaryDir;
+        const QString music = root();
+        const auto formats = AudioFixtures::allFormats();
+        for (int i = 0; i < 210; ++i) {
+            const QString dir = music + u"/a%1/b%2"_s.arg(i % kArtists).arg(i % kAlbumsPerArtist);
+            QDir().mkpath(dir);
+            FixtureTags t;
+            t.title = u"Song %1"_s.arg(i);
+            t.artist = u"Artist %1"_s.arg(i % kArtists);
+            t.album = u"Album %1"_s.arg(i % kAlbumsPerArtist);
+            t.genre = kGenres[i % kGenres.size()];
+            t.trackNumber = i + 1;
+            AudioFixtures::write(dir, u"song%1"_s.arg(i), formats[i % formats.size()], t, 200);
+            ++titleCount;
+        }
+        QDir().mkpath(music + u"/.hidden"_s);
+        FixtureTags hidden;
+        hidden.title = u"Hidden song"_s;
+        hidden.artist = u"Artist 0"_s;
+        hidden.album = u"Album 0"_s;
+        AudioFixtures::write(music + u"/.hidden"_s, u"h"_s, FixtureFormat::flac, hidden, 200);
+        ++titleCount;
+        AudioFixtures::write(music, u"._song0"_s, FixtureFormat::mp3, hidden, 200);
+        AudioFixtures::writeBytes(music, u"list.m3u"_s, "#EXTM3U\n");
+        AudioFixtures::writeBytes(music, u"MIX.M3U"_s, "#EXTM3U\n");
+        AudioFixtures::writeBytes(music, u"readme.txt"_s, "hello");
+        AudioFixtures::writeEmpty(music, u"broken.flac"_s);  // cannot be parsed: kept with placeholders
+        ++titleCount;
+        QDir().mkpath(shared->path() + u"/outside"_s);
+        AudioFixtures::write(shared->path() + u"/outside"_s, u"outside"_s, FixtureFormat::mp3, hidden, 200);
+        symlink(shared->path() + u"/outside"_s, music + u"/linked-folder"_s);
+        symlink(shared->path() + u"/outside/outside.mp3"_s, music + u"/linked.mp3"_s);
+        // A name that is not UTF-8 cannot be imported and is listed.
+        const QByteArray bad = QFile::encodeName(music) + "/caf\xE9.mp3";
+        ::link(QFile::encodeName(shared->path() + u"/outside/outside.mp3"_s).constData(), bad.constData());
+    }
+    static void TearDownTestSuite() {
+        ::unlink((QFile::encodeName(root()) + "/caf\xE9.mp3").constData());
+        delete shared;
+        shared = nullptr;
+    }
+};
+
+TEST_F(LibraryFolder, ScansIntoExactlyTheRightTables) {
+    store(PreferenceKeys::directory, root());
+    const Load load = init(false);
+
+    EXPECT_EQ(load.progress, (QList<double>{0.25, 0.5, 0.75, 1.0}));
+    ASSERT_EQ(load.failedImports.size(), 1);
+    EXPECT_TRUE(load.failedImports[0].startsWith(u"File name is not valid UTF-8"_s));
+    EXPECT_EQ(sync(dao.getTrackCount()), titleCount);
+    EXPECT_EQ(settings->getInt(PreferenceKeys::lastScannedFilesCount), titleCount);
+
+    QStringList artists;
+    for (int a = 0; a < kArtists; ++a) artists.append(u"Artist %1"_s.arg(a));
+    artists.append(u"Unknown"_s);
+    EXPECT_EQ(sync(service->findAllArtists()), artists);
+    EXPECT_EQ(sync(service->findAllGenres()), (QStringList{u"Jazz"_s, u"Rock"_s, u"Synth Pop"_s, u"Unknown"_s}));
+    // Every (artist, album) pair once, and the placeholder album of the broken file.
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM album_table"_s), QStringList{QString::number(kArtists * kAlbumsPerArtist + 1)});
+
+    const QList<Audio> all = sync(service->findAllTracks());
+    QStringList titles = titlesOf(all);
+    EXPECT_EQ(titles.first(), u"broken"_s);
+    EXPECT_EQ(titles[1], u"Hidden song"_s);
+    EXPECT_EQ(titles[2], u"Song 0"_s);
+    EXPECT_EQ(titles[3], u"Song 1"_s);
+    EXPECT_EQ(titles[12], u"Song 10"_s);
+    EXPECT_EQ(titles.last(), u"Song 209"_s);
+    for (const Audio& a : all) {
+        EXPECT_TRUE(a.path()->startsWith(root() + u'/')) << a.path()->toStdString();
+        EXPECT_FALSE(a.path()->contains(u"linked"_s) || a.path()->contains(u"._"_s) || a.path()->contains(u"outside"_s));
+    }
+    // Track 7 of Artist 1's album 0 is song 6 (its "(17)" genre becomes Rock).
+    const qint64 album = *sync(service->findAlbumIdForArtistAndAlbum(u"Album 0"_s, u"Artist 1"_s));
+    const QList<Audio> albumTitles = sync(service->findAlbum(album));
+    EXPECT_EQ(albumTitles.size(), 14);
+    EXPECT_EQ(albumTitles.first().title(), u"Song 6"_s);
+    EXPECT_EQ(albumTitles.first().genre(), u"Rock"_s);
+    EXPECT_EQ(albumTitles.first().trackNumber(), 7);
+
+    // The next check lists nothing; the one after lists the folder and finds it unchanged.
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+}
+
+// --- Loads and rescans --------------------------------------------------------------------
+
+TEST_F(ServiceTest, ProgressAndPreferencesOfEachKindOfLoad) {
+    write(u"one"_s, FixtureFormat::flac);
+
+    // No folder at all: the library is emptied, nothing is read.
+    Load load = init(true);
+    EXPECT_EQ(load.progress, (QList<double>{0.25, 0.75, 1.0}));
+    EXPECT_FALSE(settings->getInt(PreferenceKeys::lastScannedFilesCount));
+
+    // A new folder is stored and read.
+    load = init(true, folder);
+    EXPECT_EQ(load.progress, (QList<double>{0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(settings->getString(PreferenceKeys::directory), folder);
+    EXPECT_EQ(settings->getInt(PreferenceKeys::lastScannedFilesCount), 1);
+
+    // A filled library without force only reads the database.
+    write(u"two"_s, FixtureFormat::mp3);
+    load = init(false);
+    EXPECT_EQ(load.progress, (QList<double>{0.25, 1.0}));
+    EXPECT_EQ(sync(dao.getTrackCount()), 1);
+
+    // The reset: no folder any more, nothing in the library, and synced.
+    load = init(true, u""_s, true);
+    EXPECT_EQ(settings->getString(PreferenceKeys::directory), u""_s);
+    EXPECT_EQ(settings->getInt(PreferenceKeys::lastScannedFilesCount), 0);
+    EXPECT_EQ(sync(dao.getTrackCount()), 0);
+    EXPECT_FALSE(sync(service->hasTracks()));
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+
+    // A folder that does not exist: nothing, no failures.
+    load = init(true, tmp.path() + u"/nowhere"_s);
+    EXPECT_TRUE(load.failedImports.isEmpty());
+    EXPECT_EQ(settings->getInt(PreferenceKeys::lastScannedFilesCount), 0);
+}
+
+TEST_F(ServiceTest, OverlappingLoadsScanOnce) {
+    write(u"one"_s, FixtureFormat::flac);
+    store(PreferenceKeys::directory, folder);
+    std::atomic<int> reads{0};
+    service->setScanReaderForTest([&reads](const QString& p, const AudioLocalOptions& o) {
+        ++reads;
+        return Audio::local(p, o);
+    });
+    QList<double> first, second;
+    LocalAudioInitOptions a, b;
+    a.updateProgress = [&first](double p) { first.append(p); };
+    b.updateProgress = [&second](double p) { second.append(p); };
+    auto x = startFuture(service->init(false, a));
+    auto y = startFuture(service->init(false, b));
+    EXPECT_EQ(second, QList<double>{0.25});  // reported before waiting for the lock
+    sync(toTask(x));
+    sync(toTask(y));
+    EXPECT_EQ(reads.load(), 1);
+    EXPECT_EQ(first, (QList<double>{0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(second, (QList<double>{0.25, 1.0}));
+}
+
+TEST_F(ServiceTest, RescanKeepsPlaylistsLikesAndPins) {
+    const QString one = write(u"one"_s, FixtureFormat::flac, u"Abba"_s);
+    const QString two = write(u"two"_s, FixtureFormat::mp3, u"Abba"_s);
+    init(true, folder);
+    const QList<Audio> titles = sync(service->findAllTracks());
+    sync(service->createOrChangePlaylist({.id = u"Mix"_s, .audios = titles, .action = PlaylistAction::create}));
+    sync(service->addLikedAudios({titles[1]}));
+    const qint64 album = *sync(service->findAlbumIdForArtistAndAlbum(u"Album"_s, u"Abba"_s));
+    EXPECT_EQ(sync(service->togglePinAlbum(album)), QList<qint64>{album});
+
+    // A new file: the folder no longer matches; the rescan the page then offers keeps all.
+    EXPECT_TRUE(sync(service->areTracksSynced()));  // right after the scan
+    const QString three = write(u"three"_s, FixtureFormat::ogg, u"Abba"_s);
+    EXPECT_FALSE(sync(service->areTracksSynced()));
+    init(true);
+    EXPECT_EQ(sync(dao.getTrackCount()), 3);
+    EXPECT_EQ(pathsOf(*sync(service->findPlaylistById(u"Mix"_s))), (QStringList{one, two}));
+    EXPECT_EQ(sync(service->findLikedAudioPaths()), QSet<QString>{two});
+    const qint64 newAlbum = *sync(service->findAlbumIdForArtistAndAlbum(u"Album"_s, u"Abba"_s));
+    EXPECT_EQ(sync(service->findPinnedAlbumIDs()), QList<qint64>{newAlbum});
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+
+    // A file replaced by another under a new name keeps the count but is noticed.
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+    ASSERT_TRUE(QFile::rename(three, folder + u"/renamed.ogg"_s));
+    EXPECT_FALSE(sync(service->areTracksSynced()));
+
+    // Titles added from outside the folder (a dropped file) do not make it differ.
+    init(true);
+    const QString elsewhere = AudioFixtures::write(tmp.path(), u"dropped"_s, FixtureFormat::mp3, {}, 300);
+    sync(service->createOrChangePlaylist(
+        {.id = u"Mix"_s, .audios = QList<Audio>{Audio::local(elsewhere)}, .action = PlaylistAction::addTo}));
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+}
+
+TEST_F(ServiceTest, AFailedRescanChangesNothing) {
+    write(u"one"_s, FixtureFormat::flac);
+    init(true, folder);
+    sync(service->createOrChangePlaylist({.id = u"Mix"_s, .audios = sync(service->findAllTracks()), .action = PlaylistAction::create}));
+    const QStringList before = rows(u"SELECT path, name, album FROM track_table"_s);
+
+    const QString other = tmp.path() + u"/other"_s;
+    QDir().mkpath(other);
+    AudioFixtures::write(other, u"x"_s, FixtureFormat::mp3, {}, 300);
+    service->setScanReaderForTest([](const QString&, const AudioLocalOptions&) -> Audio { throw 7; });
+    EXPECT_THROW(init(true, other), int);
+
+    EXPECT_EQ(rows(u"SELECT path, name, album FROM track_table"_s), before);
+    EXPECT_EQ(settings->getString(PreferenceKeys::directory), folder);
+    EXPECT_EQ(pathsOf(*sync(service->findPlaylistById(u"Mix"_s))).size(), 1);
+
+    // The lock was released: the next load runs.
+    service->setScanReaderForTest({});
+    init(true, other);
+    EXPECT_EQ(titlesOf(sync(service->findAllTracks())), QStringList{u"x.mp3"_s});
+}
+
+}  // namespace
