@@ -1,0 +1,11 @@
+#pragma once
+
+#include "local_audio/manager/library_query_manager.h"
+
+// All album ids, by album name in natural order.
+class FindAllAlbumIDsManager : public LibraryQueryManager<QList<qint64>> {
+protected:
+    QCoro::Task<QList<qint64>> query() override { return service()->findAllAlbumIDs(); }
+};
+
+inline const Provider<FindAllAlbumIDsManager> findAllAlbumIDsManagerProvider{"findAllAlbumIDsManagerProvider", Lifetime::autoDispose};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "local_audio/manager/library_query_manager.h"
+
+#include <QSet>
+
+// The paths of the liked titles (the hearts of every title tile). Lives as long as the
+// scope. Liking or unliking reloads it and drops the liked-titles list.
+class LikedAudioPathsManager : public LibraryQueryManager<QSet<QString>> {
+public:
+    QCoro::Task<void> addLikedAudios(QList<Audio> audios);
+    QCoro::Task<void> removeLikedAudios(QList<Audio> audios);
+
+protected:
+    QCoro::Task<QSet<QString>> query() override { return service()->findLikedAudioPaths(); }
+
+private:
+    QCoro::Task<void> change(PlaylistAction action, QList<Audio> audios);
+};
+
+inline const Provider<LikedAudioPathsManager> likedAudioPathsManagerProvider{"likedAudioPathsManagerProvider"};

@@ -1,0 +1,59 @@
+#include "local_audio/manager/local_audio_manager.h"
+
+#include "local_audio/service/local_audio_service.h"
+#include "platform/service_registry.h"
+
+#include <QPointer>
+
+#include <atomic>
+
+namespace {
+
+// Each finished load gets its own id, so two loads with the same failures still differ.
+std::uint64_t nextLoadId() {
+    static std::uint64_t id = 0;
+    return ++id;
+}
+
+}  // namespace
+
+std::function<void(double)> LocalAudioManager::progressCallback() {
+    QPointer<LocalAudioManager> self(this);
+    return [self](double progress) {
+        if (self) self->setLoading(progress);
+    };
+}
+
+QCoro::Task<LocalAudioState> LocalAudioManager::build(Ref&) {
+    auto service = ServiceRegistry::instance().get<LocalAudioService>();
+    LocalAudioInitOptions options;
+    options.updateProgress = progressCallback();
+    auto loading = service->init(false, std::move(options));
+    const LocalAudioInitResult result = co_await std::move(loading);
+    co_return LocalAudioState{result.failedImports, nextLoadId()};
+}
+
+QCoro::Task<LocalAudioState> LocalAudioManager::initAudios(std::optional<QString> directory) {
+    QPointer<LocalAudioManager> self(this);
+    setLoading(0.0);
+    std::optional<LocalAudioState> value;
+    std::exception_ptr error;
+    try {
+        auto service = ServiceRegistry::instance().get<LocalAudioService>();
+        LocalAudioInitOptions options;
+        options.newDirectory = std::move(directory);
+        options.updateProgress = progressCallback();
+        auto loading = service->init(true, std::move(options));
+        const LocalAudioInitResult result = co_await std::move(loading);
+        value = LocalAudioState{result.failedImports, nextLoadId()};
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self) co_return value.value_or(LocalAudioState{});
+    if (value) {
+        setData(*value);
+        co_return *value;
+    }
+    setError(error);
+    co_return LocalAudioState{};
+}
