@@ -2,6 +2,8 @@
 
 #include "common/view/icons/icon_renderer.h"
 #include "common/view/theme/theme_controller.h"
+#include "platform/service_registry.h"
+#include "settings/service/settings_service.h"
 
 #include <QGuiApplication>
 
@@ -23,7 +25,16 @@ IconData pick(char16_t cp, const char16_t* apple, const char16_t* material, Mate
 
 int Iconz::iconSetIndex() {
     std::optional<int> stored;
-    if (indexSource()) stored = indexSource()();
+    if (indexSource()) {
+        stored = indexSource()();
+    } else if (ServiceRegistry::instance().isRegistered<SettingsService>()) {
+        try {
+            if (auto v = ServiceRegistry::instance().get<SettingsService>()->getInt(u"iconSetIndex"_s))
+                stored = static_cast<int>(*v);
+        } catch (...) {
+            // Icons never fail: an unreadable setting means the default set.
+        }
+    }
     return stored.value_or(1);
 }
 
