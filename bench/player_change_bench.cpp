@@ -27,7 +27,9 @@ public:
     QCoro::Task<void> setPlayerState(PlayerStateRecord) override { co_return; }
     QCoro::Task<PlayerStateRecord> getPlayerState() override { co_return PlayerStateRecord{}; }
     QCoro::Task<void> deletePlayerState() override { co_return; }
-    QCoro::Task<QHash<QString, Duration>> getLastPositions() override { co_return QHash<QString, Duration>{}; }
+    QCoro::Task<QHash<QString, Duration>> getLastPositions() override {
+        co_return QHash<QString, Duration>{};
+    }
     QCoro::Task<void> addLastPosition(QString, Duration) override { co_return; }
     QCoro::Task<void> addLastPositions(QList<Audio>) override { co_return; }
     QCoro::Task<void> deleteLastPositions(QList<Audio>) override { co_return; }
@@ -39,8 +41,8 @@ struct Player {
     Player() {
         engine = std::make_shared<FakePlayerEngine>();
         engine->echoSettings = true;
-        service = std::make_shared<PlayerService>(engine, std::make_shared<NullPlayerDao>(), nullptr, nullptr,
-                                                  nullptr);
+        service = std::make_shared<PlayerService>(engine, std::make_shared<NullPlayerDao>(),
+                                                  nullptr, nullptr, nullptr);
         awaitSync(service->init());
         ServiceRegistry::instance().registerInstance<PlayerService>(service);
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
@@ -72,7 +74,8 @@ void BM_PositionChangeToManager(benchmark::State& state) {
     for (auto _ : state) {
         Q_EMIT player.engine->positionChanged(std::chrono::seconds(++second));
     }
-    state.counters["notified"] = benchmark::Counter(double(player.positionNotified), benchmark::Counter::kAvgIterations);
+    state.counters["notified"] =
+        benchmark::Counter(double(player.positionNotified), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PositionChangeToManager);
 
@@ -83,7 +86,8 @@ void BM_PositionWithinOneSecond(benchmark::State& state) {
     for (auto _ : state) {
         Q_EMIT player.engine->positionChanged(Duration(5'000'000 + (++tick % 1000) * 100));
     }
-    state.counters["notified"] = benchmark::Counter(double(player.positionNotified), benchmark::Counter::kAvgIterations);
+    state.counters["notified"] =
+        benchmark::Counter(double(player.positionNotified), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PositionWithinOneSecond);
 
@@ -94,7 +98,8 @@ void BM_VolumeChangeToManager(benchmark::State& state) {
     for (auto _ : state) {
         Q_EMIT player.engine->volumeChanged(double(++step % 100));
     }
-    state.counters["notified"] = benchmark::Counter(double(player.volumeNotified), benchmark::Counter::kAvgIterations);
+    state.counters["notified"] =
+        benchmark::Counter(double(player.volumeNotified), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_VolumeChangeToManager);
 
@@ -109,7 +114,8 @@ void BM_QueueMoveToManager(benchmark::State& state) {
     for (auto _ : state) {
         awaitSync(player.service->moveAudioInQueue(0, int(state.range(0))));
     }
-    state.counters["notified"] = benchmark::Counter(double(player.queueNotified), benchmark::Counter::kAvgIterations);
+    state.counters["notified"] =
+        benchmark::Counter(double(player.queueNotified), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_QueueMoveToManager)->Arg(100)->Arg(10000);
 

@@ -1,6 +1,6 @@
+#include "player/persistence/database_player_dao.h"
 #include "common/persistence/database.h"
 #include "platform/async.h"
-#include "player/persistence/database_player_dao.h"
 #include "player/player_test_audios.h"
 
 #include <QTemporaryDir>
@@ -24,8 +24,9 @@ protected:
 
     void addEpisodeRow(const QString& url, qint64 positionMs = 0) {
         awaitSync(database->run([url, positionMs](SqlConnection& c) {
-            auto row = PodcastEpisodeTableCompanion::insert(u"https://feed.test/rss"_s, u"t"_s, u"d"_s, u"p"_s,
-                                                            url, QDateTime::fromSecsSinceEpoch(0));
+            auto row =
+                PodcastEpisodeTableCompanion::insert(u"https://feed.test/rss"_s, u"t"_s, u"d"_s,
+                                                     u"p"_s, url, QDateTime::fromSecsSinceEpoch(0));
             row.positionMs = positionMs;
             c.insert(row);
         }));
@@ -38,8 +39,8 @@ protected:
 
 TEST_F(DatabasePlayerDaoTest, TheStateRowIsWrittenWholeAndReadBack) {
     EXPECT_EQ(awaitSync(dao->getPlayerState()), PlayerStateRecord{});
-    const PlayerStateRecord first{u"{\"title\":\"x\"}"_s, u"0:03:00.000000"_s, u"0:01:00.500000"_s, u"1.25"_s,
-                                  u"40.0"_s};
+    const PlayerStateRecord first{u"{\"title\":\"x\"}"_s, u"0:03:00.000000"_s, u"0:01:00.500000"_s,
+                                  u"1.25"_s, u"40.0"_s};
     awaitSync(dao->setPlayerState(first));
     EXPECT_EQ(awaitSync(dao->getPlayerState()), first);
 
@@ -66,7 +67,7 @@ TEST_F(DatabasePlayerDaoTest, PositionsTouchOnlyExistingEpisodeRows) {
     EXPECT_EQ(awaitSync(dao->getLastPositions()), (QHash<QString, Duration>{{*e2.url(), 5s}}));
 
     awaitSync(dao->addLastPosition(*e1.url(), 12345678us));  // whole milliseconds
-    awaitSync(dao->addLastPosition(*unknown.url(), 1s));      // no row: nothing added
+    awaitSync(dao->addLastPosition(*unknown.url(), 1s));     // no row: nothing added
     EXPECT_EQ(awaitSync(dao->getLastPositions()),
               (QHash<QString, Duration>{{*e1.url(), 12345ms}, {*e2.url(), 5s}}));
 

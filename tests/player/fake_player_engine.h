@@ -16,8 +16,8 @@ public:
     enum class OpenMode { immediate, hold };
 
     OpenMode openMode = OpenMode::immediate;
-    QStringList calls;       // e.g. "open:/a.mp3", "volume:0", "seek:12000000"
-    QStringList opened;      // every location opened, in order
+    QStringList calls;   // e.g. "open:/a.mp3", "volume:0", "seek:12000000"
+    QStringList opened;  // every location opened, in order
     double engineVolume = 100.0;
     bool volumeReadFails = false;
     bool disposed = false;
@@ -50,7 +50,9 @@ public:
     void play() override { calls << QStringLiteral("play"); }
     void pause() override { calls << QStringLiteral("pause"); }
     void playOrPause() override { calls << QStringLiteral("playOrPause"); }
-    void seek(Duration position) override { calls << QStringLiteral("seek:") + QString::number(position.count()); }
+    void seek(Duration position) override {
+        calls << QStringLiteral("seek:") + QString::number(position.count());
+    }
     void setVolume(double volume) override {
         calls << QStringLiteral("volume:") + QString::number(volume);
         engineVolume = volume;

@@ -1,5 +1,5 @@
-#include "platform/async.h"
 #include "player/engine/mpv_player_engine.h"
+#include "platform/async.h"
 #include "support/audio_fixtures.h"
 #include "support/loopback_http_server.h"
 
@@ -52,7 +52,8 @@ TEST_F(MpvPlayerEngineTest, PlaysAFileToItsEndWithEventsOnTheUiThread) {
         playing << p;
     });
     QObject::connect(&engine, &PlayerEngine::completed, [&](bool c) { completions += c ? 1 : 0; });
-    QObject::connect(&engine, &PlayerEngine::positionChanged, [&](Duration p) { lastPosition = p; });
+    QObject::connect(&engine, &PlayerEngine::positionChanged,
+                     [&](Duration p) { lastPosition = p; });
     QObject::connect(&engine, &PlayerEngine::durationChanged, [&](Duration d) { duration = d; });
 
     awaitSync(engine.open(wav));
@@ -111,7 +112,8 @@ TEST_F(MpvPlayerEngineTest, BrokenMediaGivesOneErrorAndTheOpenCompletes) {
         SCOPED_TRACE(location.toStdString());
         MpvPlayerEngine engine(nullOutputs());
         QStringList errors;
-        QObject::connect(&engine, &PlayerEngine::errorOccurred, [&](const QString& e) { errors << e; });
+        QObject::connect(&engine, &PlayerEngine::errorOccurred,
+                         [&](const QString& e) { errors << e; });
         awaitSync(engine.open(location));
         QTest::qWait(200);
         ASSERT_EQ(errors.size(), 1);
@@ -146,12 +148,14 @@ TEST_F(MpvPlayerEngineTest, StopEndsAPendingOpenAndDisposeReleasesTheHandle) {
 TEST_F(MpvPlayerEngineTest, TheTrackListTellsAMovingPictureFromACover) {
     const QString clip = dir.filePath(u"clip.mp4"_s);
     QProcess ffmpeg;
-    ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                               u"testsrc=duration=2:size=160x120:rate=25"_s, u"-c:v"_s, u"mpeg4"_s, clip});
+    ffmpeg.start(u"ffmpeg"_s,
+                 {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                  u"testsrc=duration=2:size=160x120:rate=25"_s, u"-c:v"_s, u"mpeg4"_s, clip});
     ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
     FixtureTags tags;
     tags.pictures = {AudioFixtures::pngCover(32, 32)};
-    const QString covered = AudioFixtures::write(dir.path(), u"covered"_s, FixtureFormat::mp3, tags, 1500);
+    const QString covered =
+        AudioFixtures::write(dir.path(), u"covered"_s, FixtureFormat::mp3, tags, 1500);
 
     struct Case {
         QString location;
@@ -161,12 +165,17 @@ TEST_F(MpvPlayerEngineTest, TheTrackListTellsAMovingPictureFromACover) {
         SCOPED_TRACE(test.location.toStdString());
         MpvPlayerEngine engine(nullOutputs());
         QList<EngineTrack> tracks;
-        QObject::connect(&engine, &PlayerEngine::tracksChanged, [&](const QList<EngineTrack>& t) { tracks = t; });
+        QObject::connect(&engine, &PlayerEngine::tracksChanged,
+                         [&](const QList<EngineTrack>& t) { tracks = t; });
         awaitSync(engine.open(test.location));
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return std::any_of(tracks.cbegin(), tracks.cend(), [](const EngineTrack& t) { return t.type == u"video"_s; });
-        }, 5000));
-        const auto video = std::find_if(tracks.cbegin(), tracks.cend(), [](const EngineTrack& t) { return t.type == u"video"_s; });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::any_of(tracks.cbegin(), tracks.cend(),
+                                   [](const EngineTrack& t) { return t.type == u"video"_s; });
+            },
+            5000));
+        const auto video = std::find_if(tracks.cbegin(), tracks.cend(),
+                                        [](const EngineTrack& t) { return t.type == u"video"_s; });
         ASSERT_TRUE(video->fps.has_value());
         EXPECT_EQ(*video->fps > 1.0, test.moving);
         EXPECT_EQ(video->albumArt, !test.moving);
@@ -178,9 +187,11 @@ TEST_F(MpvPlayerEngineTest, StartsUnderANonCNumericLocale) {
     const QString locales = dir.filePath(u"locales"_s);
     ASSERT_TRUE(QDir().mkpath(locales));
     QProcess localedef;
-    localedef.start(u"localedef"_s, {u"-i"_s, u"de_DE"_s, u"-f"_s, u"UTF-8"_s, locales + u"/de_DE.UTF-8"_s});
+    localedef.start(u"localedef"_s,
+                    {u"-i"_s, u"de_DE"_s, u"-f"_s, u"UTF-8"_s, locales + u"/de_DE.UTF-8"_s});
     // localedef may end with warnings (exit code 1) and still write the locale.
-    if (!localedef.waitForFinished(60000) || !QFileInfo::exists(locales + u"/de_DE.UTF-8/LC_NUMERIC"_s)) {
+    if (!localedef.waitForFinished(60000) ||
+        !QFileInfo::exists(locales + u"/de_DE.UTF-8/LC_NUMERIC"_s)) {
         GTEST_SKIP() << "no localedef here";
     }
     const QByteArray previous = qgetenv("LOCPATH");
@@ -194,8 +205,10 @@ TEST_F(MpvPlayerEngineTest, StartsUnderANonCNumericLocale) {
     EXPECT_NO_THROW(engine.emplace(nullOutputs()));
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     std::setlocale(LC_NUMERIC, "C");
-    if (previous.isNull()) qunsetenv("LOCPATH");
-    else qputenv("LOCPATH", previous);
+    if (previous.isNull())
+        qunsetenv("LOCPATH");
+    else
+        qputenv("LOCPATH", previous);
     ASSERT_TRUE(engine.has_value());
     Duration position{0};
     QObject::connect(&*engine, &PlayerEngine::positionChanged, [&](Duration p) { position = p; });
@@ -211,15 +224,18 @@ TEST_F(MpvPlayerEngineTest, StreamMetadataArrivesOnlyWhileObserved) {
     const QByteArray audio = file.readAll();
     LoopbackHttpServer server;
     server.on("GET", u"/live"_s, [audio](const LoopbackRequest& request) {
-        return LoopbackResponse::icyStream(request, audio, [](int n) { return u"Artist - Song %1"_s.arg(n); });
+        return LoopbackResponse::icyStream(request, audio,
+                                           [](int n) { return u"Artist - Song %1"_s.arg(n); });
     });
 
     MpvPlayerEngine engine(nullOutputs());
     QStringList metadata;
-    QObject::connect(&engine, &PlayerEngine::metadataChanged, [&](const QString& json) { metadata << json; });
+    QObject::connect(&engine, &PlayerEngine::metadataChanged,
+                     [&](const QString& json) { metadata << json; });
     engine.observeMetadata(true);
     awaitSync(engine.open(server.url(u"/live"_s).toString()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return metadata.join(u'\n').contains(u"icy-title"_s); }, 8000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return metadata.join(u'\n').contains(u"icy-title"_s); }, 8000));
     EXPECT_TRUE(metadata.last().contains(u"Artist - Song"_s)) << metadata.last().toStdString();
 
     engine.observeMetadata(false);

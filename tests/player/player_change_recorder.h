@@ -11,9 +11,11 @@ public:
     explicit PlayerChangeRecorder(PlayerService& service) {
         QObject::connect(&service, &PlayerService::changed, &context_,
                          [this](const PlayerChange& c) { events << describe(c); });
-        QObject::connect(&service, &PlayerService::message, &context_, [this](const PlayerMessage& m) {
-            messages << (m.isError() ? QStringLiteral("error:") : QStringLiteral("text:")) + m.text;
-        });
+        QObject::connect(
+            &service, &PlayerService::message, &context_, [this](const PlayerMessage& m) {
+                messages << (m.isError() ? QStringLiteral("error:") : QStringLiteral("text:")) +
+                                m.text;
+            });
     }
 
     QStringList events;
@@ -49,30 +51,44 @@ public:
         return std::visit(
             [&](const auto& c) -> QString {
                 using T = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<T, AudioChange>) return QStringLiteral("Audio(%1)").arg(name(c.value));
+                if constexpr (std::is_same_v<T, AudioChange>)
+                    return QStringLiteral("Audio(%1)").arg(name(c.value));
                 if constexpr (std::is_same_v<T, QueueChange>) {
                     QStringList names;
                     for (const auto& a : c.value.audios()) names << name(a);
                     return QStringLiteral("Queue(%1:%2)").arg(c.value.name(), names.join(u','));
                 }
-                if constexpr (std::is_same_v<T, PositionChange>) return QStringLiteral("Position(%1)").arg(seconds(c.value));
-                if constexpr (std::is_same_v<T, DurationChange>) return QStringLiteral("Duration(%1)").arg(seconds(c.value));
-                if constexpr (std::is_same_v<T, BufferChange>) return QStringLiteral("Buffer(%1)").arg(seconds(c.value));
-                if constexpr (std::is_same_v<T, IsPlayingChange>) return QStringLiteral("IsPlaying(%1)").arg(flag(c.value));
-                if constexpr (std::is_same_v<T, IsVideoChange>) return QStringLiteral("IsVideo(%1)").arg(flag(c.value));
-                if constexpr (std::is_same_v<T, ShuffleChange>) return QStringLiteral("Shuffle(%1)").arg(flag(c.value));
-                if constexpr (std::is_same_v<T, RateChange>) return QStringLiteral("Rate(%1)").arg(c.value);
-                if constexpr (std::is_same_v<T, VolumeChange>) return QStringLiteral("Volume(%1)").arg(c.value);
+                if constexpr (std::is_same_v<T, PositionChange>)
+                    return QStringLiteral("Position(%1)").arg(seconds(c.value));
+                if constexpr (std::is_same_v<T, DurationChange>)
+                    return QStringLiteral("Duration(%1)").arg(seconds(c.value));
+                if constexpr (std::is_same_v<T, BufferChange>)
+                    return QStringLiteral("Buffer(%1)").arg(seconds(c.value));
+                if constexpr (std::is_same_v<T, IsPlayingChange>)
+                    return QStringLiteral("IsPlaying(%1)").arg(flag(c.value));
+                if constexpr (std::is_same_v<T, IsVideoChange>)
+                    return QStringLiteral("IsVideo(%1)").arg(flag(c.value));
+                if constexpr (std::is_same_v<T, ShuffleChange>)
+                    return QStringLiteral("Shuffle(%1)").arg(flag(c.value));
+                if constexpr (std::is_same_v<T, RateChange>)
+                    return QStringLiteral("Rate(%1)").arg(c.value);
+                if constexpr (std::is_same_v<T, VolumeChange>)
+                    return QStringLiteral("Volume(%1)").arg(c.value);
                 if constexpr (std::is_same_v<T, PlaylistModeChange>) {
                     const char* names[] = {"none", "single", "loop"};
-                    return QStringLiteral("PlaylistMode(%1)").arg(QString::fromLatin1(names[int(c.value)]));
+                    return QStringLiteral("PlaylistMode(%1)")
+                        .arg(QString::fromLatin1(names[int(c.value)]));
                 }
                 if constexpr (std::is_same_v<T, ColorChange>) {
-                    return QStringLiteral("Color(%1)").arg(c.value ? c.value->name() : QStringLiteral("null"));
+                    return QStringLiteral("Color(%1)")
+                        .arg(c.value ? c.value->name() : QStringLiteral("null"));
                 }
-                if constexpr (std::is_same_v<T, LastPositionsChange>) return QStringLiteral("LastPositions(%1)").arg(c.value.size());
-                if constexpr (std::is_same_v<T, TimerChange>) return QStringLiteral("Timer(%1)").arg(flag(c.value));
-                if constexpr (std::is_same_v<T, NextAudioChange>) return QStringLiteral("NextAudio");
+                if constexpr (std::is_same_v<T, LastPositionsChange>)
+                    return QStringLiteral("LastPositions(%1)").arg(c.value.size());
+                if constexpr (std::is_same_v<T, TimerChange>)
+                    return QStringLiteral("Timer(%1)").arg(flag(c.value));
+                if constexpr (std::is_same_v<T, NextAudioChange>)
+                    return QStringLiteral("NextAudio");
                 if constexpr (std::is_same_v<T, ResetChange>) return QStringLiteral("Reset");
                 return QString();
             },

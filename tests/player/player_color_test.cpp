@@ -1,9 +1,9 @@
+#include "player/service/player_color.h"
 #include "platform/async.h"
 #include "player/fake_player_engine.h"
 #include "player/player_change_recorder.h"
 #include "player/player_fakes.h"
 #include "player/player_test_audios.h"
-#include "player/service/player_color.h"
 #include "support/audio_fixtures.h"
 
 #include <QPainter>
@@ -24,7 +24,8 @@ QImage twoColours(QColor big, QColor small) {
 }
 
 TEST(PlayerColorTest, TheDominantLivelyHueSeedsTheColour) {
-    const auto population = PlayerColor::quantize(twoColours(QColor(20, 60, 200), QColor(220, 30, 30)));
+    const auto population =
+        PlayerColor::quantize(twoColours(QColor(20, 60, 200), QColor(220, 30, 30)));
     int total = 0;
     for (int count : population) total += count;
     EXPECT_EQ(total, 100 * 100);
@@ -49,8 +50,8 @@ TEST(PlayerColorTest, TheCoverColourAppliesOnlyWhileItsAudioIsCurrent) {
     auto engine = std::make_shared<FakePlayerEngine>();
     auto covers = std::make_shared<FakeCoverSource>();
     covers->covers.insert(7, AudioFixtures::pngImage(64, 64, QColor(200, 40, 40)));
-    PlayerService service(engine, std::make_shared<FakePlayerDao>(), nullptr, covers, nullptr, PlayerTimings{},
-                          &clock);
+    PlayerService service(engine, std::make_shared<FakePlayerDao>(), nullptr, covers, nullptr,
+                          PlayerTimings{}, &clock);
     awaitSync(service.init());
     PlayerChangeRecorder recorder(service);
 

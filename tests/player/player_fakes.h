@@ -45,7 +45,8 @@ public:
     QCoro::Task<void> addLastPosition(QString url, Duration position) override {
         check();
         if (episodes.contains(url)) {
-            episodes[url].first = std::chrono::duration_cast<std::chrono::milliseconds>(position).count();
+            episodes[url].first =
+                std::chrono::duration_cast<std::chrono::milliseconds>(position).count();
         }
         co_return;
     }

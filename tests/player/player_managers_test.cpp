@@ -30,10 +30,12 @@ void settle() {
 class PlayerManagersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dao->row = PlayerStateRecord{.audioJson = QString::fromUtf8(localAudio(u"restored"_s).toJson()),
-                                     .position = u"0:00:25.900000"_s,
-                                     .volume = u"40.0"_s};
-        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
+        dao->row =
+            PlayerStateRecord{.audioJson = QString::fromUtf8(localAudio(u"restored"_s).toJson()),
+                              .position = u"0:00:25.900000"_s,
+                              .volume = u"40.0"_s};
+        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr,
+                                                  PlayerTimings{}, &clock);
         awaitSync(service->init());
         ServiceRegistry::instance().registerInstance<PlayerService>(service);
         scope = std::make_unique<StateScope>();
@@ -80,10 +82,10 @@ TEST_F(PlayerManagersTest, SeekInSecondsFromTheLastKnownPosition) {
         QStringList seeks;
     };
     const Case cases[] = {
-        {7s, -10, {}},                           // no clamping to zero: nothing
-        {25900ms, -10, {u"seek:15000000"_s}},    // whole seconds first
+        {7s, -10, {}},                         // no clamping to zero: nothing
+        {25900ms, -10, {u"seek:15000000"_s}},  // whole seconds first
         {std::nullopt, 30, {}},
-        {170s, 30, {u"seek:200000000"_s}},       // beyond the end goes through unchanged
+        {170s, 30, {u"seek:200000000"_s}},  // beyond the end goes through unchanged
     };
     auto position = scope->watch(positionManagerProvider);
     for (const auto& test : cases) {
@@ -125,13 +127,15 @@ TEST_F(PlayerManagersTest, MarkingEpisodesPlayedTracksMissingDurationsAndFailure
     auto progress = scope->watch(audioProgressManagerProvider);
 
     awaitSync(progress->toggleAudiosProgress({withDuration, without}, true));
-    EXPECT_EQ(progress.state(), (AudioProgressState{{{*withDuration.url(), Duration(60s)}}, false, true}));
+    EXPECT_EQ(progress.state(),
+              (AudioProgressState{{{*withDuration.url(), Duration(60s)}}, false, true}));
 
     awaitSync(progress->toggleAudiosProgress({without}, false));  // unplayed never flags
     EXPECT_FALSE(progress.state().hasMissingDuration);
 
     dao->fail = true;
-    EXPECT_THROW(awaitSync(progress->toggleAudiosProgress({withDuration}, false)), std::runtime_error);
+    EXPECT_THROW(awaitSync(progress->toggleAudiosProgress({withDuration}, false)),
+                 std::runtime_error);
     EXPECT_FALSE(progress.state().isToggling);
     EXPECT_EQ(progress.state().lastPositions.size(), 1);
 

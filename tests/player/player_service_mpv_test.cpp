@@ -43,8 +43,9 @@ protected:
         options.audioOutput = u"null"_s;
         options.videoOutput = u"null"_s;
         auto engine = std::make_shared<MpvPlayerEngine>(options);
-        service = std::make_unique<PlayerService>(engine, std::make_shared<DatabasePlayerDao>(database), nullptr,
-                                                  nullptr, downloads, timings);
+        service =
+            std::make_unique<PlayerService>(engine, std::make_shared<DatabasePlayerDao>(database),
+                                            nullptr, nullptr, downloads, timings);
         awaitSync(service->init());
         recorder = std::make_unique<PlayerChangeRecorder>(*service);
     }
@@ -52,11 +53,14 @@ protected:
     Audio fileAudio(const QString& name, int durationMs) {
         FixtureTags tags;
         tags.title = name;
-        const QString path = AudioFixtures::write(dir.path(), name, FixtureFormat::mp3, tags, durationMs);
+        const QString path =
+            AudioFixtures::write(dir.path(), name, FixtureFormat::mp3, tags, durationMs);
         return Audio(AudioData{.path = path, .title = name});
     }
 
-    bool waitFor(const std::function<bool()>& condition, int ms = 8000) { return QTest::qWaitFor(condition, ms); }
+    bool waitFor(const std::function<bool()>& condition, int ms = 8000) {
+        return QTest::qWaitFor(condition, ms);
+    }
 
     QTemporaryDir dir;
     std::shared_ptr<Database> database;
@@ -67,7 +71,8 @@ protected:
 };
 
 TEST_F(PlayerServiceMpvTest, AQueueOfThreeWrapsUnderRepeatAll) {
-    const Audio a = fileAudio(u"a"_s, 1500), b = fileAudio(u"b"_s, 1500), c = fileAudio(u"c"_s, 1500);
+    const Audio a = fileAudio(u"a"_s, 1500), b = fileAudio(u"b"_s, 1500),
+                c = fileAudio(u"c"_s, 1500);
     awaitSync(service->play({a, b, c}, u"folder"_s));
     service->setPlaylistMode();  // loop
     ASSERT_EQ(service->playlistMode(), RepeatMode::loop);
@@ -84,7 +89,8 @@ TEST_F(PlayerServiceMpvTest, SeekRateAndVolumeReachTheEngine) {
     awaitSync(service->setRate(1.5));
     awaitSync(service->seek(5s));
     EXPECT_TRUE(waitFor([&] {
-        return service->volume() == 40 && service->rate() == 1.5 && service->position() >= Duration(5s);
+        return service->volume() == 40 && service->rate() == 1.5 &&
+               service->position() >= Duration(5s);
     }));
     EXPECT_TRUE(recorder->events.contains(u"Volume(40)"_s));
     EXPECT_TRUE(recorder->events.contains(u"Rate(1.5)"_s));
@@ -94,7 +100,8 @@ TEST_F(PlayerServiceMpvTest, AStopAndANewStartRestoreTheLastAudio) {
     const Audio song = fileAudio(u"song"_s, 8000);
     awaitSync(service->play({song}, u"q"_s));
     awaitSync(service->seek(3s));
-    ASSERT_TRUE(waitFor([&] { return service->position() >= Duration(3s) && service->duration(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return service->position() >= Duration(3s) && service->duration(); }));
     awaitSync(service->setVolume(60));
     awaitSync(service->setRate(1.25));
     ASSERT_TRUE(waitFor([&] { return service->volume() == 60 && service->rate() == 1.25; }));
@@ -113,7 +120,8 @@ TEST_F(PlayerServiceMpvTest, AStopAndANewStartRestoreTheLastAudio) {
 
     // The first press opens it at the saved position.
     awaitSync(service->playOrPause());
-    EXPECT_TRUE(waitFor([&] { return service->isPlaying() && service->position() >= Duration(2500ms); }));
+    EXPECT_TRUE(
+        waitFor([&] { return service->isPlaying() && service->position() >= Duration(2500ms); }));
     EXPECT_TRUE(waitFor([&] { return service->volume() == 60; }));
 }
 
@@ -125,7 +133,8 @@ TEST_F(PlayerServiceMpvTest, APodcastPositionIsStoredAndResumed) {
                                   .durationMs = 8000.0});
     downloads->paths.insert(*episode.url(), *file.path());
     awaitSync(database->run([url = *episode.url()](SqlConnection& c) {
-        c.insert(PodcastEpisodeTableCompanion::insert(u"https://pod.test/rss"_s, u"episode"_s, u"d"_s, u"p"_s, url,
+        c.insert(PodcastEpisodeTableCompanion::insert(u"https://pod.test/rss"_s, u"episode"_s,
+                                                      u"d"_s, u"p"_s, url,
                                                       QDateTime::fromSecsSinceEpoch(0)));
     }));
 
@@ -149,8 +158,10 @@ TEST_F(PlayerServiceMpvTest, BadMediaEndsInMessagesAndThePlayerStillWorks) {
     const QString garbage = AudioFixtures::writeRandomBytes(dir.path(), u"noise.mp3"_s, 4096);
     const Audio missing(AudioData{.path = dir.filePath(u"missing.mp3"_s), .title = u"missing"_s});
     const Audio notAudio(AudioData{.path = garbage, .title = u"noise"_s});
-    const Audio stalled(AudioData{.url = server.url(u"/never"_s).toString(), .audioType = AudioType::radio,
-                                  .title = u"stalled"_s, .uuid = u"s1"_s});
+    const Audio stalled(AudioData{.url = server.url(u"/never"_s).toString(),
+                                  .audioType = AudioType::radio,
+                                  .title = u"stalled"_s,
+                                  .uuid = u"s1"_s});
 
     awaitSync(service->play({missing}, u"q"_s));
     awaitSync(service->play({notAudio}, u"q2"_s));

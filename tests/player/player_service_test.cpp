@@ -1,3 +1,4 @@
+#include "player/service/player_service.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "player/data/player_exceptions.h"
@@ -5,7 +6,6 @@
 #include "player/player_change_recorder.h"
 #include "player/player_fakes.h"
 #include "player/player_test_audios.h"
-#include "player/service/player_service.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -27,8 +27,8 @@ protected:
 
     void makeService() {
         recorder.reset();
-        service = std::make_unique<PlayerService>(engine, dao, reporter, covers, downloads, PlayerTimings{},
-                                                  &clock);
+        service = std::make_unique<PlayerService>(engine, dao, reporter, covers, downloads,
+                                                  PlayerTimings{}, &clock);
         awaitSync(service->init());
         recorder = std::make_unique<PlayerChangeRecorder>(*service);
         engine->calls.clear();
@@ -59,14 +59,17 @@ protected:
     std::unique_ptr<PlayerService> service;
     std::unique_ptr<PlayerChangeRecorder> recorder;
 
-    const Audio a = localAudio(u"a"_s), b = localAudio(u"b"_s), c = localAudio(u"c"_s), d = localAudio(u"d"_s);
+    const Audio a = localAudio(u"a"_s), b = localAudio(u"b"_s), c = localAudio(u"c"_s),
+                d = localAudio(u"d"_s);
 };
 
-// --- Queue ------------------------------------------------------------------------------------------------
+// --- Queue
+// ------------------------------------------------------------------------------------------------
 
 TEST_F(PlayerServiceTest, PlayBuildsTheQueueSetsTheAudioAndOpensIt) {
     run(service->play({a, b, c}, u"album"_s, 1));
-    EXPECT_EQ(recorder->events, (QStringList{u"Queue(album:a,b,c)"_s, u"Audio(b)"_s, u"NextAudio"_s}));
+    EXPECT_EQ(recorder->events,
+              (QStringList{u"Queue(album:a,b,c)"_s, u"Audio(b)"_s, u"NextAudio"_s}));
     EXPECT_EQ(engine->opened, QStringList{u"file:///music/b.mp3"_s});
     EXPECT_EQ(*service->nextAudio(), c);
     EXPECT_EQ(reporter->reports, QStringList{u"|b"_s});
@@ -96,7 +99,8 @@ TEST_F(PlayerServiceTest, SameNameLengthAndValidIndexKeepsTheQueue) {
     run(service->play({a, b, c}, u"album"_s));
     // Shuffle goes off first (restoring the unshuffled list), then the new queue replaces it.
     EXPECT_EQ(recorder->only({u"Queue"_s, u"Shuffle"_s, u"Audio"_s}),
-              (QStringList{u"Queue(album:a,b,c)"_s, u"Shuffle(false)"_s, u"Queue(album:a,b,c)"_s, u"Audio(a)"_s}));
+              (QStringList{u"Queue(album:a,b,c)"_s, u"Shuffle(false)"_s, u"Queue(album:a,b,c)"_s,
+                           u"Audio(a)"_s}));
     EXPECT_FALSE(service->queue() == shuffled);
 }
 
@@ -114,7 +118,8 @@ TEST_F(PlayerServiceTest, InsertPlacesAudiosRightAfterTheCurrentOne) {
     EXPECT_EQ(queueTitles(), (QStringList{u"c"_s, u"a"_s, u"b"_s, u"d"_s}));
     EXPECT_EQ(*service->nextAudio(), a);
     // In-place edits keep the queue's identity.
-    EXPECT_EQ(recorder->only({u"Queue"_s}), (QStringList{u"Queue(q:c,b,d)"_s, u"Queue(q:c,a,b,d)"_s}));
+    EXPECT_EQ(recorder->only({u"Queue"_s}),
+              (QStringList{u"Queue(q:c,b,d)"_s, u"Queue(q:c,a,b,d)"_s}));
 
     // An audio already queued moves right after the current one.
     run(service->insertIntoQueue({d}));
@@ -139,9 +144,9 @@ TEST_F(PlayerServiceTest, MoveAudioInQueue) {
     const Case cases[] = {
         {0, 4, {u"b"_s, u"c"_s, u"d"_s, u"a"_s}},  // the length moves to the end
         {2, 0, {u"c"_s, u"a"_s, u"b"_s, u"d"_s}},
-        {1, 2, untouched},                         // same place
-        {0, 5, untouched},                         // past the end
-        {4, 0, untouched},                         // old index out of range
+        {1, 2, untouched},  // same place
+        {0, 5, untouched},  // past the end
+        {4, 0, untouched},  // old index out of range
         {-1, 0, untouched},
         {0, -1, untouched},
     };
@@ -207,7 +212,8 @@ TEST_F(PlayerServiceTest, ShuffleKeepsTheUnshuffledQueue) {
     EXPECT_EQ(queueTitles(), (QStringList{u"c"_s, u"d"_s}));
 }
 
-// --- End of title ----------------------------------------------------------------------------------------------
+// --- End of title
+// ----------------------------------------------------------------------------------------------
 
 TEST_F(PlayerServiceTest, EndOfTitleFollowsTheRepeatMode) {
     struct Case {
@@ -247,13 +253,15 @@ TEST_F(PlayerServiceTest, ChangingTheAudioTypeResetsShuffleRateAndRepeat) {
     run(service->setShuffle(true));
     recorder->clear();
     run(service->play({stationAudio(u"s"_s)}, u"radio"_s));
-    EXPECT_EQ(recorder->only({u"Shuffle"_s, u"PlaylistMode"_s, u"Rate"_s, u"Audio"_s}),
-              (QStringList{u"Shuffle(false)"_s, u"PlaylistMode(loop)"_s, u"Rate(1)"_s, u"Audio(s)"_s}));
+    EXPECT_EQ(
+        recorder->only({u"Shuffle"_s, u"PlaylistMode"_s, u"Rate"_s, u"Audio"_s}),
+        (QStringList{u"Shuffle(false)"_s, u"PlaylistMode(loop)"_s, u"Rate(1)"_s, u"Audio(s)"_s}));
     EXPECT_EQ(service->playlistMode(), RepeatMode::loop);
     EXPECT_TRUE(service->savedQueue().isEmpty());
 }
 
-// --- Engine events ---------------------------------------------------------------------------------------------
+// --- Engine events
+// ---------------------------------------------------------------------------------------------
 
 TEST_F(PlayerServiceTest, PositionDurationAndBufferPublishOnlyWholeSecondChanges) {
     Q_EMIT engine->durationChanged(400ms);  // dropped: nothing known yet
@@ -263,8 +271,8 @@ TEST_F(PlayerServiceTest, PositionDurationAndBufferPublishOnlyWholeSecondChanges
     Q_EMIT engine->durationChanged(180500ms);
     Q_EMIT engine->bufferChanged(300ms);
     Q_EMIT engine->bufferChanged(3s);
-    EXPECT_EQ(recorder->events, (QStringList{u"Position(1.2)"_s, u"Position(2)"_s, u"Duration(180.5)"_s,
-                                             u"Buffer(3)"_s}));
+    EXPECT_EQ(recorder->events, (QStringList{u"Position(1.2)"_s, u"Position(2)"_s,
+                                             u"Duration(180.5)"_s, u"Buffer(3)"_s}));
 }
 
 TEST_F(PlayerServiceTest, VideoNeedsATrackAboveOneFramePerSecond) {
@@ -283,7 +291,8 @@ TEST_F(PlayerServiceTest, EngineErrorsAndVolumeAndRateEventsArePublished) {
     EXPECT_DOUBLE_EQ(service->volume(), 55);
 }
 
-// --- Failures ----------------------------------------------------------------------------------------------------
+// --- Failures
+// ----------------------------------------------------------------------------------------------------
 
 TEST_F(PlayerServiceTest, AnOpenThatTimesOutFailsAndIsStopped) {
     engine->openMode = FakePlayerEngine::OpenMode::hold;
@@ -294,7 +303,8 @@ TEST_F(PlayerServiceTest, AnOpenThatTimesOutFailsAndIsStopped) {
     settle();
     ASSERT_TRUE(playing.isCompleted());
     EXPECT_THROW(awaitSync(toTask(playing)), PlayTimeoutException);
-    EXPECT_EQ(recorder->messages, QStringList{u"error:Failed to open media: Operation timed out"_s});
+    EXPECT_EQ(recorder->messages,
+              QStringList{u"error:Failed to open media: Operation timed out"_s});
     EXPECT_EQ(engine->calls.last(), u"stop"_s);
     EXPECT_EQ(engine->pendingOpens(), 0);
     EXPECT_TRUE(service->firstPlay());
@@ -325,20 +335,23 @@ TEST_F(PlayerServiceTest, OnlyLocalFilesAndHttpUrlsReachTheEngine) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.url.value_or(u"(none)"_s).toStdString());
         makeService();
-        const Audio episode(AudioData{.url = test.url, .audioType = AudioType::podcast, .title = u"T"_s});
+        const Audio episode(
+            AudioData{.url = test.url, .audioType = AudioType::podcast, .title = u"T"_s});
         if (test.plays) {
             run(service->play({episode}, u"feed"_s));
             EXPECT_EQ(engine->opened, QStringList{*test.url});
         } else {
             EXPECT_THROW(run(service->play({episode}, u"feed"_s)), NoMediaSourceException);
             EXPECT_TRUE(engine->opened.isEmpty());
-            EXPECT_EQ(recorder->messages, QStringList{u"error:No valid media source found for audio: T"_s});
+            EXPECT_EQ(recorder->messages,
+                      QStringList{u"error:No valid media source found for audio: T"_s});
         }
     }
 }
 
 TEST_F(PlayerServiceTest, LocalPathsGoAsEncodedFileUrlsAndDownloadsReplaceEpisodeUrls) {
-    run(service->play({Audio(AudioData{.path = u"/music/50%25 off #1.mp3"_s, .title = u"p"_s})}, u"q"_s));
+    run(service->play({Audio(AudioData{.path = u"/music/50%25 off #1.mp3"_s, .title = u"p"_s})},
+                      u"q"_s));
     EXPECT_EQ(engine->opened.last(), u"file:///music/50%2525%20off%20%231.mp3"_s);
 
     const Audio episode = episodeAudio(u"e"_s);
@@ -348,7 +361,8 @@ TEST_F(PlayerServiceTest, LocalPathsGoAsEncodedFileUrlsAndDownloadsReplaceEpisod
     EXPECT_EQ(*service->audio()->path(), u"/downloads/e.mp3"_s);
 }
 
-// --- Restored position: the muted wait ------------------------------------------------------------------------------
+// --- Restored position: the muted wait
+// ------------------------------------------------------------------------------
 
 class RestoredPlayerTest : public PlayerServiceTest {
 protected:
@@ -423,7 +437,8 @@ TEST_F(RestoredPlayerTest, RadioOpensWithoutTheMutedWait) {
     EXPECT_EQ(engine->calls, QStringList{u"open:http://radio.test/s"_s});
 }
 
-// --- Pause timer ---------------------------------------------------------------------------------------------------------
+// --- Pause timer
+// ---------------------------------------------------------------------------------------------------------
 
 TEST_F(PlayerServiceTest, PauseTimerSetReplaceCancelAndFire) {
     service->setPauseTimer(std::nullopt, u"cancelled"_s);  // nothing ran: no message
@@ -433,8 +448,8 @@ TEST_F(PlayerServiceTest, PauseTimerSetReplaceCancelAndFire) {
     settle();
     EXPECT_TRUE(service->hasPauseTimer());
     service->setPauseTimer(std::nullopt, u"cancelled"_s);
-    EXPECT_EQ(recorder->events,
-              (QStringList{u"Timer(false)"_s, u"Timer(true)"_s, u"Timer(true)"_s, u"Timer(false)"_s}));
+    EXPECT_EQ(recorder->events, (QStringList{u"Timer(false)"_s, u"Timer(true)"_s, u"Timer(true)"_s,
+                                             u"Timer(false)"_s}));
     EXPECT_EQ(recorder->messages, QStringList{u"text:cancelled"_s});
 
     recorder->clear();
@@ -447,7 +462,8 @@ TEST_F(PlayerServiceTest, PauseTimerSetReplaceCancelAndFire) {
     EXPECT_FALSE(service->hasPauseTimer());
 }
 
-// --- Stop ---------------------------------------------------------------------------------------------------------------------
+// --- Stop
+// ---------------------------------------------------------------------------------------------------------------------
 
 TEST_F(PlayerServiceTest, StopSavesResetsAndDropsTheEngineSubscriptions) {
     QStringList order;
@@ -464,7 +480,8 @@ TEST_F(PlayerServiceTest, StopSavesResetsAndDropsTheEngineSubscriptions) {
     EXPECT_EQ(order, QStringList{u"onStop"_s});
     EXPECT_EQ(dao->writes, 1);
     EXPECT_EQ(dao->row->position, u"0:00:05.000000"_s);
-    EXPECT_EQ(recorder->events, (QStringList{u"PlaylistMode(none)"_s, u"Audio(null)"_s, u"Reset"_s}));
+    EXPECT_EQ(recorder->events,
+              (QStringList{u"PlaylistMode(none)"_s, u"Audio(null)"_s, u"Reset"_s}));
     EXPECT_EQ(engine->calls, QStringList{u"stop"_s});
     EXPECT_EQ(reporter->reports.last(), u"|"_s);
     EXPECT_FALSE(service->isPlaying());
@@ -483,13 +500,15 @@ TEST_F(PlayerServiceTest, StopSavesResetsAndDropsTheEngineSubscriptions) {
 
 namespace {
 
-// --- Saved state and podcast positions on the in-memory DAO -----------------------------------------------------
+// --- Saved state and podcast positions on the in-memory DAO
+// -----------------------------------------------------
 
 class PlayerStateRestoreTest : public ::testing::Test {
 protected:
     // Builds a service and records what its init publishes.
     void startService() {
-        service = std::make_unique<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
+        service = std::make_unique<PlayerService>(engine, dao, nullptr, nullptr, nullptr,
+                                                  PlayerTimings{}, &clock);
         recorder = std::make_unique<PlayerChangeRecorder>(*service);
         awaitSync(service->init());
     }
@@ -512,17 +531,32 @@ TEST_F(PlayerStateRestoreTest, RestoresWhatTheRowHolds) {
     };
     const Case cases[] = {
         {"no row", std::nullopt, {}, 100, 1},
-        {"levels only", PlayerStateRecord{.rate = u"1.5"_s, .volume = u"40.0"_s},
-         {u"Volume(40)"_s, u"Rate(1.5)"_s}, 40, 1.5},
-        {"unreadable levels", PlayerStateRecord{.rate = u"fast"_s, .volume = u"loud"_s}, {}, 100, 1},
+        {"levels only",
+         PlayerStateRecord{.rate = u"1.5"_s, .volume = u"40.0"_s},
+         {u"Volume(40)"_s, u"Rate(1.5)"_s},
+         40,
+         1.5},
+        {"unreadable levels",
+         PlayerStateRecord{.rate = u"fast"_s, .volume = u"loud"_s},
+         {},
+         100,
+         1},
         {"audio within the first second",
-         PlayerStateRecord{.audioJson = json, .duration = u"0:03:00.000000"_s, .position = u"0:00:00.400000"_s},
-         {u"Audio(a)"_s, u"Duration(180)"_s}, 100, 1},
+         PlayerStateRecord{
+             .audioJson = json, .duration = u"0:03:00.000000"_s, .position = u"0:00:00.400000"_s},
+         {u"Audio(a)"_s, u"Duration(180)"_s},
+         100,
+         1},
         {"audio later on",
          PlayerStateRecord{.audioJson = json, .position = u"0:12:05.000000"_s},
-         {u"Audio(a)"_s, u"Position(725)"_s}, 100, 1},
-        {"corrupt audio", PlayerStateRecord{.audioJson = u"{not json"_s, .rate = u"1.25"_s},
-         {u"Rate(1.25)"_s}, 100, 1.25},
+         {u"Audio(a)"_s, u"Position(725)"_s},
+         100,
+         1},
+        {"corrupt audio",
+         PlayerStateRecord{.audioJson = u"{not json"_s, .rate = u"1.25"_s},
+         {u"Rate(1.25)"_s},
+         100,
+         1.25},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -567,9 +601,10 @@ TEST_F(PlayerStateRestoreTest, PositionsOfEpisodesAreKeptAndFailuresReported) {
     Q_EMIT engine->positionChanged(3s);
     awaitSync(service->safeCurrentAudioPosition());
     awaitSync(service->resetPlayerState());
-    EXPECT_EQ(recorder->messages, (QStringList{u"error:Error while saving last position for "_s + *e2.url(),
-                                               u"error:Error while saving last position for "_s + *e2.url(),
-                                               u"error:Error while wiping player state."_s}));
+    EXPECT_EQ(recorder->messages,
+              (QStringList{u"error:Error while saving last position for "_s + *e2.url(),
+                           u"error:Error while saving last position for "_s + *e2.url(),
+                           u"error:Error while wiping player state."_s}));
     startService();
     EXPECT_EQ(recorder->messages, QStringList{u"error:Error while loading last positions."_s});
     EXPECT_TRUE(service->lastPositions().isEmpty());

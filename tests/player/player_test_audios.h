@@ -19,8 +19,9 @@ inline Audio stationAudio(const QString& title) {
 }
 
 inline Audio episodeAudio(const QString& title, std::optional<double> durationMs = 60000.0) {
-    return Audio(AudioData{.url = QStringLiteral("https://pod.test/") + title + QStringLiteral(".mp3"),
-                           .audioType = AudioType::podcast,
-                           .title = title,
-                           .durationMs = durationMs});
+    return Audio(
+        AudioData{.url = QStringLiteral("https://pod.test/") + title + QStringLiteral(".mp3"),
+                  .audioType = AudioType::podcast,
+                  .title = title,
+                  .durationMs = durationMs});
 }

@@ -61,8 +61,7 @@ struct TimerChange {
 struct NextAudioChange {};
 struct ResetChange {};
 
-using PlayerChange =
-    std::variant<AudioChange, QueueChange, PositionChange, DurationChange, BufferChange,
-                 IsPlayingChange, IsVideoChange, ShuffleChange, RateChange, VolumeChange,
-                 PlaylistModeChange, ColorChange, LastPositionsChange, TimerChange,
-                 NextAudioChange, ResetChange>;
+using PlayerChange = std::variant<AudioChange, QueueChange, PositionChange, DurationChange,
+                                  BufferChange, IsPlayingChange, IsVideoChange, ShuffleChange,
+                                  RateChange, VolumeChange, PlaylistModeChange, ColorChange,
+                                  LastPositionsChange, TimerChange, NextAudioChange, ResetChange>;

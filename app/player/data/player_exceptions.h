@@ -18,7 +18,8 @@ private:
 // Opening a media location took longer than the open time-out.
 class PlayTimeoutException : public PlayerException {
 public:
-    PlayTimeoutException() : PlayerException(QStringLiteral("Failed to open media: Operation timed out")) {}
+    PlayTimeoutException()
+        : PlayerException(QStringLiteral("Failed to open media: Operation timed out")) {}
 };
 
 // An audio with no local path and no playable http or https URL.

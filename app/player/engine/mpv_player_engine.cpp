@@ -21,7 +21,9 @@ namespace {
 const QString kTag = u"MpvPlayerEngine"_s;
 constexpr std::size_t kFinishedEntriesKept = 16;
 
-std::uint64_t observedId(P::Observed id) { return static_cast<std::uint64_t>(id); }
+std::uint64_t observedId(P::Observed id) {
+    return static_cast<std::uint64_t>(id);
+}
 
 Duration secondsToDuration(double seconds) {
     return Duration(static_cast<Duration::rep>(std::llround(seconds * 1e6)));
@@ -32,7 +34,7 @@ void setOption(mpv_handle* handle, const char* name, const QString& value) {
     const int rc = mpv_set_option_string(handle, name, utf8.constData());
     if (rc < 0) {
         Logger::w(u"Could not set mpv option %1=%2: %3"_s.arg(QString::fromUtf8(name), value,
-                                                                 MpvEvent::errorText(rc)),
+                                                              MpvEvent::errorText(rc)),
                   kTag);
     }
 }
@@ -70,20 +72,26 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent) : Pl
     mpv_request_log_messages(handle_, options.logLevel.toUtf8().constData());
 
     mpv_observe_property(handle_, observedId(P::Observed::pause), P::pause, MPV_FORMAT_FLAG);
-    mpv_observe_property(handle_, observedId(P::Observed::idleActive), P::idleActive, MPV_FORMAT_FLAG);
-    mpv_observe_property(handle_, observedId(P::Observed::eofReached), P::eofReached, MPV_FORMAT_FLAG);
-    mpv_observe_property(handle_, observedId(P::Observed::duration), P::duration, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle_, observedId(P::Observed::idleActive), P::idleActive,
+                         MPV_FORMAT_FLAG);
+    mpv_observe_property(handle_, observedId(P::Observed::eofReached), P::eofReached,
+                         MPV_FORMAT_FLAG);
+    mpv_observe_property(handle_, observedId(P::Observed::duration), P::duration,
+                         MPV_FORMAT_DOUBLE);
     mpv_observe_property(handle_, observedId(P::Observed::timePos), P::timePos, MPV_FORMAT_DOUBLE);
     mpv_observe_property(handle_, observedId(P::Observed::demuxerCacheTime), P::demuxerCacheTime,
                          MPV_FORMAT_DOUBLE);
     mpv_observe_property(handle_, observedId(P::Observed::volume), P::volume, MPV_FORMAT_DOUBLE);
     mpv_observe_property(handle_, observedId(P::Observed::speed), P::speed, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle_, observedId(P::Observed::trackList), P::trackList, MPV_FORMAT_NODE);
+    mpv_observe_property(handle_, observedId(P::Observed::trackList), P::trackList,
+                         MPV_FORMAT_NODE);
 
     mpv_set_wakeup_callback(handle_, &MpvPlayerEngine::wakeup, this);
 }
 
-MpvPlayerEngine::~MpvPlayerEngine() { dispose(); }
+MpvPlayerEngine::~MpvPlayerEngine() {
+    dispose();
+}
 
 void MpvPlayerEngine::wakeup(void* self) {
     // Runs on a libmpv thread: no mpv call here, only a post to the UI thread.
@@ -105,37 +113,38 @@ void MpvPlayerEngine::drain() {
 void MpvPlayerEngine::handleEvent(const MpvEvent& event) {
     using Kind = MpvEvent::Kind;
     switch (event.kind) {
-    case Kind::propertyChange:
-        handleProperty(event);
-        break;
-    case Kind::startFile:
-        if (event.playlistEntryId) currentEntry_ = *event.playlistEntryId;
-        eofReached_ = false;
-        break;
-    case Kind::fileLoaded:
-        entryFinished(currentEntry_);
-        break;
-    case Kind::endFile:
-        if (event.endReason == MpvEvent::EndReason::error) {
-            const QString location = event.playlistEntryId
-                                         ? entryLocations_.value(*event.playlistEntryId)
-                                         : QString();
-            const QString reason = MpvEvent::errorText(event.error);
-            Q_EMIT errorOccurred(location.isEmpty() ? reason : u"%1: %2"_s.arg(location, reason));
-        }
-        if (event.playlistEntryId) entryFinished(*event.playlistEntryId);
-        break;
-    case Kind::commandReply:
-        handleCommandReply(event);
-        break;
-    case Kind::logMessage:
-        Logger::w(u"[%1] %2"_s.arg(event.logPrefix, event.logText), kTag);
-        break;
-    case Kind::shutdown:
-        completeAllOpens();
-        break;
-    default:
-        break;
+        case Kind::propertyChange:
+            handleProperty(event);
+            break;
+        case Kind::startFile:
+            if (event.playlistEntryId) currentEntry_ = *event.playlistEntryId;
+            eofReached_ = false;
+            break;
+        case Kind::fileLoaded:
+            entryFinished(currentEntry_);
+            break;
+        case Kind::endFile:
+            if (event.endReason == MpvEvent::EndReason::error) {
+                const QString location = event.playlistEntryId
+                                             ? entryLocations_.value(*event.playlistEntryId)
+                                             : QString();
+                const QString reason = MpvEvent::errorText(event.error);
+                Q_EMIT errorOccurred(location.isEmpty() ? reason
+                                                        : u"%1: %2"_s.arg(location, reason));
+            }
+            if (event.playlistEntryId) entryFinished(*event.playlistEntryId);
+            break;
+        case Kind::commandReply:
+            handleCommandReply(event);
+            break;
+        case Kind::logMessage:
+            Logger::w(u"[%1] %2"_s.arg(event.logPrefix, event.logText), kTag);
+            break;
+        case Kind::shutdown:
+            completeAllOpens();
+            break;
+        default:
+            break;
     }
 }
 
@@ -144,59 +153,63 @@ void MpvPlayerEngine::handleProperty(const MpvEvent& event) {
     const bool* flag = std::get_if<bool>(&event.value);
     const double* number = std::get_if<double>(&event.value);
     switch (id) {
-    case P::Observed::pause:
-        paused_ = flag && *flag;
-        updatePlaying();
-        break;
-    case P::Observed::idleActive:
-        idle_ = flag && *flag;
-        updatePlaying();
-        break;
-    case P::Observed::eofReached: {
-        const bool reached = flag && *flag;
-        // Completion is the rising edge within one entry.
-        if (reached && !eofReached_) {
-            eofReached_ = true;
-            Q_EMIT completed(true);
-        } else if (!reached) {
-            eofReached_ = false;
+        case P::Observed::pause:
+            paused_ = flag && *flag;
+            updatePlaying();
+            break;
+        case P::Observed::idleActive:
+            idle_ = flag && *flag;
+            updatePlaying();
+            break;
+        case P::Observed::eofReached: {
+            const bool reached = flag && *flag;
+            // Completion is the rising edge within one entry.
+            if (reached && !eofReached_) {
+                eofReached_ = true;
+                Q_EMIT completed(true);
+            } else if (!reached) {
+                eofReached_ = false;
+            }
+            break;
         }
-        break;
-    }
-    case P::Observed::duration:
-        if (number) Q_EMIT durationChanged(secondsToDuration(*number));
-        break;
-    case P::Observed::timePos:
-        if (number) Q_EMIT positionChanged(secondsToDuration(*number));
-        break;
-    case P::Observed::demuxerCacheTime:
-        if (number) Q_EMIT bufferChanged(secondsToDuration(*number));
-        break;
-    case P::Observed::volume:
-        if (number) Q_EMIT volumeChanged(*number);
-        break;
-    case P::Observed::speed:
-        if (number) Q_EMIT rateChanged(*number);
-        break;
-    case P::Observed::trackList:
-        if (auto* tracks = std::get_if<QList<EngineTrack>>(&event.value)) Q_EMIT tracksChanged(*tracks);
-        else Q_EMIT tracksChanged({});
-        break;
-    case P::Observed::metadata:
-        if (!observingMetadata_) break;  // a late value after unobserving
-        if (auto* text = std::get_if<QString>(&event.value)) Q_EMIT metadataChanged(*text);
-        break;
+        case P::Observed::duration:
+            if (number) Q_EMIT durationChanged(secondsToDuration(*number));
+            break;
+        case P::Observed::timePos:
+            if (number) Q_EMIT positionChanged(secondsToDuration(*number));
+            break;
+        case P::Observed::demuxerCacheTime:
+            if (number) Q_EMIT bufferChanged(secondsToDuration(*number));
+            break;
+        case P::Observed::volume:
+            if (number) Q_EMIT volumeChanged(*number);
+            break;
+        case P::Observed::speed:
+            if (number) Q_EMIT rateChanged(*number);
+            break;
+        case P::Observed::trackList:
+            if (auto* tracks = std::get_if<QList<EngineTrack>>(&event.value))
+                Q_EMIT tracksChanged(*tracks);
+            else
+                Q_EMIT tracksChanged({});
+            break;
+        case P::Observed::metadata:
+            if (!observingMetadata_) break;  // a late value after unobserving
+            if (auto* text = std::get_if<QString>(&event.value)) Q_EMIT metadataChanged(*text);
+            break;
     }
 }
 
 void MpvPlayerEngine::handleCommandReply(const MpvEvent& event) {
     auto it = opens_.find(event.replyUserdata);
     if (it == opens_.end()) {
-        if (event.error < 0) Logger::i(u"mpv command failed: "_s + MpvEvent::errorText(event.error), kTag);
+        if (event.error < 0)
+            Logger::i(u"mpv command failed: "_s + MpvEvent::errorText(event.error), kTag);
         return;
     }
     if (event.error < 0 || !event.playlistEntryId) {
-        Q_EMIT errorOccurred(u"%1: %2"_s.arg(it->second.location, MpvEvent::errorText(event.error)));
+        Q_EMIT errorOccurred(
+            u"%1: %2"_s.arg(it->second.location, MpvEvent::errorText(event.error)));
         it->second.done.complete();
         opens_.erase(it);
         return;
@@ -276,20 +289,30 @@ QCoro::Task<void> MpvPlayerEngine::open(QString location) {
     co_await done.future();
 }
 
-void MpvPlayerEngine::play() { setFlag(P::pause, false); }
+void MpvPlayerEngine::play() {
+    setFlag(P::pause, false);
+}
 
-void MpvPlayerEngine::pause() { setFlag(P::pause, true); }
+void MpvPlayerEngine::pause() {
+    setFlag(P::pause, true);
+}
 
-void MpvPlayerEngine::playOrPause() { command({P::cycle, P::pause}); }
+void MpvPlayerEngine::playOrPause() {
+    command({P::cycle, P::pause});
+}
 
 void MpvPlayerEngine::seek(Duration position) {
     const QByteArray seconds = QByteArray::number(double(position.count()) / 1e6, 'f', 6);
     command({P::seek, seconds.constData(), P::seekAbsolute});
 }
 
-void MpvPlayerEngine::setVolume(double volume) { setDouble(P::volume, volume); }
+void MpvPlayerEngine::setVolume(double volume) {
+    setDouble(P::volume, volume);
+}
 
-void MpvPlayerEngine::setRate(double rate) { setDouble(P::speed, rate); }
+void MpvPlayerEngine::setRate(double rate) {
+    setDouble(P::speed, rate);
+}
 
 void MpvPlayerEngine::stop() {
     command({P::stop});
@@ -301,7 +324,8 @@ double MpvPlayerEngine::volume() {
     if (!handle_) throw PlayerEngineException("the engine is released");
     double value = 0;
     const int rc = mpv_get_property(handle_, P::volume, MPV_FORMAT_DOUBLE, &value);
-    if (rc < 0) throw PlayerEngineException("volume unreadable: " + MpvEvent::errorText(rc).toStdString());
+    if (rc < 0)
+        throw PlayerEngineException("volume unreadable: " + MpvEvent::errorText(rc).toStdString());
     return value;
 }
 
@@ -309,7 +333,8 @@ void MpvPlayerEngine::observeMetadata(bool on) {
     if (!handle_ || on == observingMetadata_) return;
     observingMetadata_ = on;
     if (on) {
-        mpv_observe_property(handle_, observedId(P::Observed::metadata), P::metadata, MPV_FORMAT_STRING);
+        mpv_observe_property(handle_, observedId(P::Observed::metadata), P::metadata,
+                             MPV_FORMAT_STRING);
     } else {
         mpv_unobserve_property(handle_, observedId(P::Observed::metadata));
     }

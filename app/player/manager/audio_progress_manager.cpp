@@ -11,7 +11,8 @@ QCoro::Task<void> AudioProgressManager::toggleAudiosProgress(QList<Audio> audios
     toggling.hasMissingDuration = false;
     setState(toggling);
     const bool missingDuration =
-        value && std::any_of(audios.cbegin(), audios.cend(), [](const Audio& a) { return !a.durationMs(); });
+        value &&
+        std::any_of(audios.cbegin(), audios.cend(), [](const Audio& a) { return !a.durationMs(); });
     const auto player = service();
     std::exception_ptr failure;
     try {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/state/provider.h"
 #include "player/data/audio_progress_state.h"
 #include "player/manager/player_change_mirror.h"
-#include "platform/state/provider.h"
 
 // Podcast positions, and the progress of marking episodes played or unplayed.
 class AudioProgressManager : public PlayerChangeMirror<AudioProgressState, LastPositionsChange> {
@@ -25,4 +25,5 @@ protected:
     }
 };
 
-inline const Provider<AudioProgressManager> audioProgressManagerProvider{"audioProgressManagerProvider"};
+inline const Provider<AudioProgressManager> audioProgressManagerProvider{
+    "audioProgressManagerProvider"};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // The current audio; plays a list from a clicked index.
 class CurrentAudioManager : public PlayerChangeMirror<std::optional<Audio>, AudioChange> {
@@ -16,4 +16,5 @@ protected:
     std::optional<Audio> current(const PlayerService& s) const override { return s.audio(); }
 };
 
-inline const Provider<CurrentAudioManager> currentAudioManagerProvider{"currentAudioManagerProvider"};
+inline const Provider<CurrentAudioManager> currentAudioManagerProvider{
+    "currentAudioManagerProvider"};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // The media duration, changing once per whole second.
 class DurationManager : public PlayerChangeMirror<std::optional<Duration>, DurationChange> {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // Whether the media shows moving pictures.
 class IsVideoManager : public PlayerChangeMirror<bool, IsVideoChange> {

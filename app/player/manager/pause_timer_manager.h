@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // True while a pause timer runs.
 class PauseTimerManager : public PlayerChangeMirror<bool, TimerChange> {

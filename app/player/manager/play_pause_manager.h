@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // True while playing; plays whole pages and toggles.
 class PlayPauseManager : public PlayerChangeMirror<bool, IsPlayingChange> {

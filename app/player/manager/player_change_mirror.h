@@ -24,12 +24,14 @@ protected:
     virtual S current(const PlayerService& service) const = 0;
     // Applies one change; by default the state becomes the change's value.
     virtual void apply(const C& change) {
-        if constexpr (std::is_constructible_v<S, decltype(change.value)>) this->setState(S(change.value));
+        if constexpr (std::is_constructible_v<S, decltype(change.value)>)
+            this->setState(S(change.value));
     }
 
     S build(Ref& ref) override {
         const auto player = service();
-        const auto connection = player->template onChange<C>(this, [this](const C& change) { apply(change); });
+        const auto connection =
+            player->template onChange<C>(this, [this](const C& change) { apply(change); });
         ref.onDispose([connection] { QObject::disconnect(connection); });
         return current(*player);
     }

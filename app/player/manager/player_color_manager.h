@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // The player colour taken from the current picture; seeds the application theme.
 class PlayerColorManager : public PlayerChangeMirror<std::optional<QColor>, ColorChange> {

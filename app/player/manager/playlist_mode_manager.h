@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // The repeat mode.
 class PlaylistModeManager : public PlayerChangeMirror<RepeatMode, PlaylistModeChange> {
@@ -13,4 +13,5 @@ protected:
     RepeatMode current(const PlayerService& s) const override { return s.playlistMode(); }
 };
 
-inline const Provider<PlaylistModeManager> playlistModeManagerProvider{"playlistModeManagerProvider"};
+inline const Provider<PlaylistModeManager> playlistModeManagerProvider{
+    "playlistModeManagerProvider"};

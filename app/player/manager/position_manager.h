@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // The playback position, changing once per whole second.
 class PositionManager : public PlayerChangeMirror<std::optional<Duration>, PositionChange> {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // The play queue. Inserts, moves and removals edit the queue in place, so the new
 // state compares equal to the old one: every change notifies.
@@ -11,7 +11,9 @@ public:
 
     QCoro::Task<void> playNext() { return service()->playNext(); }
     QCoro::Task<void> playPrevious() { return service()->playPrevious(); }
-    QCoro::Task<void> insertIntoQueue(QList<Audio> audios) { return service()->insertIntoQueue(std::move(audios)); }
+    QCoro::Task<void> insertIntoQueue(QList<Audio> audios) {
+        return service()->insertIntoQueue(std::move(audios));
+    }
     // `newIndex` counts positions before the entry is taken out (0 to the length).
     QCoro::Task<void> moveAudioInQueue(int oldIndex, int newIndex) {
         return service()->moveAudioInQueue(oldIndex, newIndex);

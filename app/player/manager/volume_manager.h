@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/manager/player_change_mirror.h"
 #include "platform/state/provider.h"
+#include "player/manager/player_change_mirror.h"
 
 // The volume, 0 to 100.
 class VolumeManager : public PlayerChangeMirror<std::optional<double>, VolumeChange> {

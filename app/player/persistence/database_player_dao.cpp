@@ -18,7 +18,8 @@ qint64 wholeMilliseconds(Duration value) {
 
 }  // namespace
 
-DatabasePlayerDao::DatabasePlayerDao(std::shared_ptr<Database> database) : database_(std::move(database)) {}
+DatabasePlayerDao::DatabasePlayerDao(std::shared_ptr<Database> database)
+    : database_(std::move(database)) {}
 
 QCoro::Task<void> DatabasePlayerDao::setPlayerState(PlayerStateRecord state) {
     return database_->run([state](SqlConnection& c) {
@@ -49,10 +50,11 @@ QCoro::Task<void> DatabasePlayerDao::deletePlayerState() {
 QCoro::Task<QHash<QString, Duration>> DatabasePlayerDao::getLastPositions() {
     return database_->run([](SqlConnection& c) {
         QHash<QString, Duration> positions;
-        c.query(u"SELECT content_url, position_ms FROM podcast_episode_table WHERE position_ms > 0"_s, {},
-                [&](SqlStatement& row) {
-                    positions.insert(row.text(0), std::chrono::milliseconds(row.integer(1)));
-                });
+        c.query(
+            u"SELECT content_url, position_ms FROM podcast_episode_table WHERE position_ms > 0"_s,
+            {}, [&](SqlStatement& row) {
+                positions.insert(row.text(0), std::chrono::milliseconds(row.integer(1)));
+            });
         return positions;
     });
 }

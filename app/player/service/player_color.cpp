@@ -16,12 +16,12 @@ constexpr int kMaxSide = 128;
 struct Bin {
     qint64 r = 0, g = 0, b = 0;
     int count = 0;
-    QRgb mean() const {
-        return qRgb(int(r / count), int(g / count), int(b / count));
-    }
+    QRgb mean() const { return qRgb(int(r / count), int(g / count), int(b / count)); }
 };
 
-int binIndex(QRgb c) { return (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3); }
+int binIndex(QRgb c) {
+    return (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);
+}
 
 int distance2(QRgb a, QRgb b) {
     const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
@@ -33,16 +33,19 @@ int sanitizeDegrees(int degrees) {
     return degrees < 0 ? degrees + 360 : degrees;
 }
 
-double hueDifference(double a, double b) { return 180.0 - std::abs(std::abs(a - b) - 180.0); }
+double hueDifference(double a, double b) {
+    return 180.0 - std::abs(std::abs(a - b) - 180.0);
+}
 
 }  // namespace
 
 QHash<QRgb, int> PlayerColor::quantize(const QImage& source, int maxColors) {
     QHash<QRgb, int> result;
     if (source.isNull() || maxColors <= 0) return result;
-    QImage image = source.width() > kMaxSide || source.height() > kMaxSide
-                       ? source.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::FastTransformation)
-                       : source;
+    QImage image =
+        source.width() > kMaxSide || source.height() > kMaxSide
+            ? source.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::FastTransformation)
+            : source;
     image = image.convertToFormat(QImage::Format_ARGB32);
 
     // Pixels fall into bins of a 32-level colour cube; each bin keeps its mean colour.
@@ -63,7 +66,8 @@ QHash<QRgb, int> PlayerColor::quantize(const QImage& source, int maxColors) {
     for (const auto& bin : bins) {
         if (bin.count > 0) used.push_back(&bin);
     }
-    std::sort(used.begin(), used.end(), [](const Bin* a, const Bin* b) { return a->count > b->count; });
+    std::sort(used.begin(), used.end(),
+              [](const Bin* a, const Bin* b) { return a->count > b->count; });
 
     // The most populated bins are the palette; the others join their nearest palette colour.
     const std::size_t kept = std::min<std::size_t>(used.size(), std::size_t(maxColors));
@@ -130,7 +134,8 @@ QList<QRgb> PlayerColor::score(const QHash<QRgb, int>& population, int desired, 
         const double proportion = excited[sanitizeDegrees(int(std::lround(hct.hue())))];
         if (hct.chroma() < kCutoffChroma || proportion <= kCutoffExcitedProportion) continue;
         const double proportionScore = proportion * 100.0 * kWeightProportion;
-        const double chromaWeight = hct.chroma() < kTargetChroma ? kWeightChromaBelow : kWeightChromaAbove;
+        const double chromaWeight =
+            hct.chroma() < kTargetChroma ? kWeightChromaBelow : kWeightChromaAbove;
         scored.push_back({hct, proportionScore + (hct.chroma() - kTargetChroma) * chromaWeight});
     }
     std::stable_sort(scored.begin(), scored.end(),

@@ -90,7 +90,9 @@ void PlayerService::publishError(std::exception_ptr error) {
     Q_EMIT message(PlayerMessage{text, error});
 }
 
-void PlayerService::publishText(const QString& text) { Q_EMIT message(PlayerMessage{text, nullptr}); }
+void PlayerService::publishText(const QString& text) {
+    Q_EMIT message(PlayerMessage{text, nullptr});
+}
 
 // --- Engine subscriptions ------------------------------------------------------------------
 
@@ -100,7 +102,8 @@ QCoro::Task<void> PlayerService::init() {
         if (!subscriptions_[which]) subscriptions_[which] = connect();
     };
     subscribe(playingSub, [&] {
-        return connect(engine, &PlayerEngine::playingChanged, this, [this](bool p) { setIsPlaying(p); });
+        return connect(engine, &PlayerEngine::playingChanged, this,
+                       [this](bool p) { setIsPlaying(p); });
     });
     subscribe(errorSub, [&] {
         return connect(engine, &PlayerEngine::errorOccurred, this, [this](const QString& text) {
@@ -115,10 +118,12 @@ QCoro::Task<void> PlayerService::init() {
         });
     });
     subscribe(positionSub, [&] {
-        return connect(engine, &PlayerEngine::positionChanged, this, [this](Duration p) { setPosition(p); });
+        return connect(engine, &PlayerEngine::positionChanged, this,
+                       [this](Duration p) { setPosition(p); });
     });
     subscribe(bufferSub, [&] {
-        return connect(engine, &PlayerEngine::bufferChanged, this, [this](Duration b) { setBuffer(b); });
+        return connect(engine, &PlayerEngine::bufferChanged, this,
+                       [this](Duration b) { setBuffer(b); });
     });
     subscribe(completedSub, [&] {
         return connect(engine, &PlayerEngine::completed, this, [this](bool done) {
@@ -204,7 +209,8 @@ void PlayerService::setIsPlaying(bool value) {
 
 // --- Playing ------------------------------------------------------------------------------------
 
-QCoro::Task<void> PlayerService::play(QList<Audio> audios, QString listName, std::optional<int> index) {
+QCoro::Task<void> PlayerService::play(QList<Audio> audios, QString listName,
+                                      std::optional<int> index) {
     if (audios.isEmpty()) co_return;
     QPointer<PlayerService> self(this);
     if (!subscriptions_[playingSub]) {
@@ -244,7 +250,8 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
         const QString location = mediaLocation(*audio_);
 
         try {
-            // Named, not temporaries: g++ 12 may destroy temporaries of a co_await expression twice.
+            // Named, not temporaries: g++ 12 may destroy temporaries of a co_await expression
+            // twice.
             auto opening = engine_->open(location);
             const PlayTimeoutException timeoutError;
             co_await withTimeout(std::move(opening), timings_.openTimeout, timeoutError, clock_);
@@ -272,8 +279,8 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
         co_await setMediaControlsMetaData(*audio_);
         if (!self || !audio_) co_return;
         if (reporter_) {
-            const QString artist =
-                audio_->artist().value_or(audio_->copyright().value_or(audio_->language().value_or(QString())));
+            const QString artist = audio_->artist().value_or(
+                audio_->copyright().value_or(audio_->language().value_or(QString())));
             const QString title = audio_->title().value_or(QString());
             co_await reporter_->exposeTitleOnline(artist, title);
             if (!self) co_return;
@@ -297,8 +304,10 @@ void PlayerService::restoreDipVolume() {
 void PlayerService::_setAudio(std::optional<Audio> audio) {
     if (audio == audio_) return;
     if (color_ && (!audio || audio->audioType() != AudioType::local)) _setColor(std::nullopt);
-    const std::optional<AudioType> oldType = audio_ ? std::optional(audio_->audioType()) : std::nullopt;
-    const std::optional<AudioType> newType = audio ? std::optional(audio->audioType()) : std::nullopt;
+    const std::optional<AudioType> oldType =
+        audio_ ? std::optional(audio_->audioType()) : std::nullopt;
+    const std::optional<AudioType> newType =
+        audio ? std::optional(audio->audioType()) : std::nullopt;
     if (oldType != newType) {
         if (shuffle_) {
             shuffle_ = false;
@@ -335,18 +344,18 @@ void PlayerService::setNextAudio(std::optional<Audio> next) {
 
 QCoro::Task<void> PlayerService::onCompleted() {
     switch (playlistMode_) {
-    case RepeatMode::single:
-        co_await _play();
-        break;
-    case RepeatMode::loop:
-        co_await playNext();
-        break;
-    case RepeatMode::none:
-        if (audio_) {
-            const qsizetype index = queue_.indexOf(*audio_);
-            if (index >= 0 && index < queue_.size() - 1) co_await playNext();
-        }
-        break;
+        case RepeatMode::single:
+            co_await _play();
+            break;
+        case RepeatMode::loop:
+            co_await playNext();
+            break;
+        case RepeatMode::none:
+            if (audio_) {
+                const qsizetype index = queue_.indexOf(*audio_);
+                if (index >= 0 && index < queue_.size() - 1) co_await playNext();
+            }
+            break;
     }
 }
 
@@ -396,7 +405,8 @@ QCoro::Task<void> PlayerService::seek(Duration position) {
     co_return;
 }
 
-// --- Queue ------------------------------------------------------------------------------------------
+// --- Queue
+// ------------------------------------------------------------------------------------------
 
 void PlayerService::setQueue(const Queue& queue) {
     if (queue.isEmpty()) return;
@@ -434,7 +444,8 @@ QCoro::Task<void> PlayerService::insertOne(Audio audio) {
 QCoro::Task<void> PlayerService::moveAudioInQueue(int oldIndex, int newIndex) {
     const qsizetype length = queue_.size();
     // Any index out of range leaves the queue as it is.
-    if (length == 0 || oldIndex < 0 || oldIndex >= length || newIndex < 0 || newIndex > length) co_return;
+    if (length == 0 || oldIndex < 0 || oldIndex >= length || newIndex < 0 || newIndex > length)
+        co_return;
     auto& list = queue_.mutableAudios();
     const Audio moved = list.takeAt(oldIndex);
     list.insert(oldIndex < newIndex ? newIndex - 1 : newIndex, moved);
@@ -443,7 +454,8 @@ QCoro::Task<void> PlayerService::moveAudioInQueue(int oldIndex, int newIndex) {
 }
 
 QCoro::Task<void> PlayerService::remove(Audio audio) {
-    if (const qsizetype index = queue_.indexOf(audio); index >= 0) queue_.mutableAudios().removeAt(index);
+    if (const qsizetype index = queue_.indexOf(audio); index >= 0)
+        queue_.mutableAudios().removeAt(index);
     if (!savedQueue_.isEmpty()) {
         if (const qsizetype index = savedQueue_.indexOf(audio); index >= 0) {
             savedQueue_.mutableAudios().removeAt(index);
@@ -466,7 +478,8 @@ void PlayerService::clearQueue() {
     publish(QueueChange{queue_});
 }
 
-// --- Modes and levels ----------------------------------------------------------------------------------
+// --- Modes and levels
+// ----------------------------------------------------------------------------------
 
 QCoro::Task<void> PlayerService::setShuffle(bool value) {
     if (value == shuffle_) co_return;
@@ -486,9 +499,15 @@ QCoro::Task<void> PlayerService::setShuffle(bool value) {
 
 void PlayerService::setPlaylistMode() {
     switch (playlistMode_) {
-    case RepeatMode::none: playlistMode_ = RepeatMode::loop; break;
-    case RepeatMode::loop: playlistMode_ = RepeatMode::single; break;
-    case RepeatMode::single: playlistMode_ = RepeatMode::none; break;
+        case RepeatMode::none:
+            playlistMode_ = RepeatMode::loop;
+            break;
+        case RepeatMode::loop:
+            playlistMode_ = RepeatMode::single;
+            break;
+        case RepeatMode::single:
+            playlistMode_ = RepeatMode::none;
+            break;
     }
     _estimateNext();
     publish(PlaylistModeChange{playlistMode_});
@@ -517,7 +536,11 @@ void PlayerService::setPauseTimer(std::optional<Duration> duration, QString text
         pauseTimer_ = clock_.singleShot(delay, [self, text]() {
             // Not inside the timer's own callback: firing drops the timer.
             QMetaObject::invokeMethod(
-                self, [self, text]() { if (self) self->onPauseTimerFired(text); }, Qt::QueuedConnection);
+                self,
+                [self, text]() {
+                    if (self) self->onPauseTimerFired(text);
+                },
+                Qt::QueuedConnection);
         });
     } else if (hadTimer) {
         publishText(text);
@@ -533,7 +556,8 @@ void PlayerService::onPauseTimerFired(QString text) {
     publishText(text);
 }
 
-// --- Colour and media controls ----------------------------------------------------------------------------
+// --- Colour and media controls
+// ----------------------------------------------------------------------------
 
 void PlayerService::_setColor(std::optional<QColor> color) {
     if (color == color_) return;
@@ -567,7 +591,8 @@ void PlayerService::_setLocalColor(std::optional<Audio> audio) {
                 auto computing = QtConcurrent::run(work);
                 const auto color = co_await computing;
                 // Applied only while the same audio is current.
-                if (!self || self->colorGeneration_ != generation || !self->audio_ || !(*self->audio_ == audio)) {
+                if (!self || self->colorGeneration_ != generation || !self->audio_ ||
+                    !(*self->audio_ == audio)) {
                     co_return;
                 }
                 if (color) self->_setColor(color);
@@ -606,7 +631,8 @@ void PlayerService::registerMediaControlsCallBacks(MediaControlsCallbacks callba
     callbacks_ = std::move(callbacks);
 }
 
-// --- Lifecycle ----------------------------------------------------------------------------------------------
+// --- Lifecycle
+// ----------------------------------------------------------------------------------------------
 
 QCoro::Task<void> PlayerService::stop() {
     QPointer<PlayerService> self(this);
@@ -676,7 +702,8 @@ QCoro::Task<void> PlayerService::shutdown() {
     detachLogged(dispose(true), kTag);
 }
 
-// --- Saved state and podcast positions ------------------------------------------------------------------------
+// --- Saved state and podcast positions
+// ------------------------------------------------------------------------
 
 QCoro::Task<void> PlayerService::persistPlayerState() {
     QPointer<PlayerService> self(this);
@@ -695,8 +722,8 @@ QCoro::Task<void> PlayerService::_writePlayerState() {
         state.rate = DoubleX::toDecimalText(rate_);
         co_await dao_->setPlayerState(state);
         Logger::i(u"Player state saved, audio: %1, position: %2, volume: %3, rate: %4,"_s.arg(
-                      audio_ ? audio_->title().value_or(QString()) : QString(), state.position.value_or(u"null"_s),
-                      *state.volume, *state.rate),
+                      audio_ ? audio_->title().value_or(QString()) : QString(),
+                      state.position.value_or(u"null"_s), *state.volume, *state.rate),
                   kTag);
     } catch (...) {
         Logger::e(std::current_exception(), kTag);
@@ -741,7 +768,8 @@ QCoro::Task<void> PlayerService::_loadLastPositions() {
     } catch (...) {
         Logger::e(std::current_exception(), kTag);
         if (!self) co_return;
-        publishError(std::make_exception_ptr(PlayerStateException(u"Error while loading last positions."_s)));
+        publishError(std::make_exception_ptr(
+            PlayerStateException(u"Error while loading last positions."_s)));
         lastPositions_.clear();
     }
 }
@@ -758,12 +786,14 @@ QCoro::Task<void> PlayerService::_wipePlayerState() {
         co_await dao_->deletePlayerState();
     } catch (...) {
         Logger::e(std::current_exception(), kTag);
-        publishError(std::make_exception_ptr(PlayerStateException(u"Error while wiping player state."_s)));
+        publishError(
+            std::make_exception_ptr(PlayerStateException(u"Error while wiping player state."_s)));
     }
 }
 
 QCoro::Task<void> PlayerService::safeCurrentAudioPosition() {
-    if (!audio_ || audio_->audioType() != AudioType::podcast || !audio_->url() || !position_) co_return;
+    if (!audio_ || audio_->audioType() != AudioType::podcast || !audio_->url() || !position_)
+        co_return;
     const QString url = *audio_->url();
     Logger::i(u"Saving last position for %1: %2"_s.arg(url, durationText(position_)), kTag);
     co_await addLastPosition(url, *position_);
@@ -779,8 +809,8 @@ QCoro::Task<void> PlayerService::addLastPosition(QString url, Duration position)
     } catch (...) {
         Logger::e(std::current_exception(), kTag);
         if (self) {
-            publishError(
-                std::make_exception_ptr(PlayerStateException(u"Error while saving last position for "_s + url)));
+            publishError(std::make_exception_ptr(
+                PlayerStateException(u"Error while saving last position for "_s + url)));
         }
     }
 }
@@ -803,8 +833,8 @@ QCoro::Task<void> PlayerService::toggleAudiosProgress(QList<Audio> audios, bool 
         co_await dao_->addLastPositions(played);
         if (!self) co_return;
         for (const auto& audio : played) {
-            lastPositions_.insert(*audio.url(),
-                                  std::chrono::milliseconds(static_cast<qint64>(*audio.durationMs())));
+            lastPositions_.insert(
+                *audio.url(), std::chrono::milliseconds(static_cast<qint64>(*audio.durationMs())));
         }
     } else {
         co_await dao_->deleteLastPositions(audios);

@@ -143,9 +143,10 @@ public:
     // Calls `handler` for every change of type T, while `context` lives.
     template <typename T, typename F>
     QMetaObject::Connection onChange(QObject* context, F handler) {
-        return connect(this, &PlayerService::changed, context, [handler](const PlayerChange& change) {
-            if (auto* c = std::get_if<T>(&change)) handler(*c);
-        });
+        return connect(this, &PlayerService::changed, context,
+                       [handler](const PlayerChange& change) {
+                           if (auto* c = std::get_if<T>(&change)) handler(*c);
+                       });
     }
 
 Q_SIGNALS:
@@ -157,8 +158,16 @@ Q_SIGNALS:
 
 private:
     enum Subscription {
-        playingSub, errorSub, durationSub, positionSub, bufferSub, completedSub,
-        volumeSub, rateSub, tracksSub, subscriptionCount
+        playingSub,
+        errorSub,
+        durationSub,
+        positionSub,
+        bufferSub,
+        completedSub,
+        volumeSub,
+        rateSub,
+        tracksSub,
+        subscriptionCount
     };
 
     void publish(PlayerChange change) { Q_EMIT changed(change); }
