@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/retry_capsule.h"
+#include "common/view/controls/error_report_button.h"
 #include "common/manager/retry_manager.h"
 #include "common/view/theme/text_theme.h"
 #include "platform/state/watch.h"
@@ -14,7 +15,6 @@
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class ErrorReportButton;
 
 // A failure with a retry countdown: the message, and a button that counts the seconds down
 // ("Retryng in 5 seconds") and becomes "Retry"; a manual capsule at 0 also offers an error

@@ -18,8 +18,8 @@ LinearProgress::LinearProgress(QWidget* parent) : QWidget(parent) {
 
 void LinearProgress::setMinHeight(int height) {
     minHeight_ = height;
-    setMinimumHeight(height);
-    updateGeometry();
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void LinearProgress::paintEvent(QPaintEvent*) {
