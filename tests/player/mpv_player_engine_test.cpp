@@ -139,7 +139,11 @@ TEST_F(MpvPlayerEngineTest, StopEndsAPendingOpenAndDisposeReleasesTheHandle) {
     auto opening = startFuture(engine.open(wav));
     engine.stop();
     awaitSync(toTask(opening));
+    mpv_handle* seen = nullptr;
+    engine.setBeforeReleaseHook([&](mpv_handle* h) { seen = h; });
+    mpv_handle* live = engine.handle();
     engine.dispose();
+    EXPECT_EQ(seen, live);  // a render context can be freed while the handle lives
     EXPECT_EQ(engine.handle(), nullptr);
     EXPECT_THROW(engine.volume(), std::exception);
     awaitSync(engine.open(wav));  // a released engine ignores calls

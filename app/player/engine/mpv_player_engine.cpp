@@ -11,6 +11,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -343,6 +344,7 @@ void MpvPlayerEngine::observeMetadata(bool on) {
 void MpvPlayerEngine::dispose() {
     if (!handle_) return;
     mpv_handle* handle = handle_;
+    if (auto hook = std::exchange(beforeRelease_, nullptr)) hook(handle);
     handle_ = nullptr;
     // After this returns libmpv calls no more wake-ups, so no drain can reach a freed handle.
     mpv_set_wakeup_callback(handle, nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 
 struct mpv_handle;
@@ -36,8 +37,14 @@ public:
     void observeMetadata(bool on) override;
     void dispose() override;
 
-    // The handle for a video view that renders through it; null once disposed.
+    // The handle for a video view that renders through it; null once disposed. A view
+    // that renders (videoOutput "libmpv") creates its render context before the first
+    // open, and frees it in the release hook: libmpv needs the render context gone
+    // before the handle is destroyed.
     mpv_handle* handle() const { return handle_; }
+    void setBeforeReleaseHook(std::function<void(mpv_handle*)> hook) {
+        beforeRelease_ = std::move(hook);
+    }
 
 private:
     struct PendingOpen {
@@ -71,4 +78,5 @@ private:
     bool playing_ = false;
     bool eofReached_ = false;
     bool observingMetadata_ = false;
+    std::function<void(mpv_handle*)> beforeRelease_;
 };
