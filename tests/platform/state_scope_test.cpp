@@ -378,6 +378,28 @@ TEST_F(StateScopeTest, ListenDoesNotFireForTheExistingStateAndGivesThePreviousOn
     EXPECT_EQ(calls[0].second, 9);
 }
 
+TEST_F(StateScopeTest, AManagersListenLastsOneBuildAndIsNotDoubledByARebuild) {
+    struct Echo : StateManager<QString> {
+        QString build(Ref& ref) override {
+            ref.listen(mirrorManagerProvider, [this](const int* previous, const int& next) {
+                setState(QString::number(previous ? *previous : -1) + u"->"_s +
+                         QString::number(next));
+            });
+            return u"built"_s;
+        }
+    };
+    const Provider<Echo> echoProvider{"echoProvider"};
+    StateScope scope{{&observer}};
+    std::vector<QString> seen;
+    auto w = scope.watch(echoProvider, [&](const QString& s) { seen.push_back(s); });
+    src.set(1);
+    scope.invalidate(echoProvider);
+    nextTurn();
+    src.set(2);
+    const std::vector<QString> expected{u"0->1"_s, u"built"_s, u"1->2"_s};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(StateScopeTest, AnOwnerObjectEndsItsWatchesAndListensWhenDestroyed) {
     StateScope scope{{&observer}};
     auto* owner = new QObject;
