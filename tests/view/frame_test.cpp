@@ -12,6 +12,7 @@
 #include "common/view/frame/page_navigation.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
+#include "extensions/build_context_x.h"
 #include "extensions/localized_error.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
@@ -278,6 +279,55 @@ TEST_F(FrameTest, SwitchIsDisabledWithoutACallback) {
     CommonSwitch on(false, [&](bool v) { value = v; });
     on.click();
     EXPECT_TRUE(value);
+}
+
+}  // namespace
+
+#include "common/view/controls/copy_clipboard_content.h"
+#include "common/view/theme/theme_styles.h"
+
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+
+TEST_F(FrameTest, SmallThemeHelpers) {
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    ThemeStyles::space(row, {new QLabel(u"a"_s), new QLabel(u"b"_s), new QLabel(u"c"_s)}, true);
+    ASSERT_EQ(row->count(), 5);  // no gap before the first or after the last
+    EXPECT_EQ(row->itemAt(1)->spacerItem()->sizeHint(), QSize(5, 5));
+    EXPECT_EQ(row->stretch(0), 1);
+
+    QImage image(100, 10, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    CustomTrackShape::paint(p, QRectF(0, 3, 100, 4), 0.5, Qt::red, Qt::blue);
+    p.end();
+    auto columnHeight = [&](int x, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < 10; ++y) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) && qAlpha(image.pixel(x, y)) == 255;
+        return n;
+    };
+    EXPECT_EQ(columnHeight(25, qRgb(255, 0, 0)), columnHeight(75, qRgb(0, 0, 255)));
+
+    EXPECT_TRUE(ThemeStyles::translucentIconButtonStyle(ThemeController::current().colorScheme, 40).contains(u", 80)"_s));
+}
+
+TEST_F(FrameTest, CopyClipboardContentCopiesWhenShown) {
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    bool built = false;
+    auto* content = new CopyClipboardContent(u"Artist - Title"_s, true, [&](const QString& text, QWidget* parent) {
+        built = text == u"Artist - Title"_s;
+        return new QLabel(u"links"_s, parent);
+    });
+    BuildContextX::toast(&window, content);
+    settle();
+    EXPECT_TRUE(built);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Artist - Title"_s);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "common/view/controls/search_input.h"
 
-#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/input_decoration.h"
 #include "platform/clock.h"
 
 #include <QEvent>
-#include <QStyle>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,19 +33,7 @@ void SearchInput::restart() {
 
 void SearchInput::applyLook() {
     // The seed-colour look is a stadium of fixed height 38; the desktop look keeps its own.
-    const bool verdel = ThemeController::current().family == ThemeFamily::verdel;
-    const QString decoration = verdel ? u"verdel"_s : u"material"_s;
-    if (property("decoration").toString() == decoration) return;
-    setProperty("decoration", decoration);
-    style()->unpolish(this);
-    style()->polish(this);
-    if (verdel) {
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-    } else {
-        setFixedHeight(38);
-    }
-    setTextMargins(0, 0, 0, 0);
+    InputDecoration::apply(this, placeholderText());
 }
 
 void SearchInput::showEvent(QShowEvent* event) {

@@ -57,5 +57,3 @@ DefaultPageBody::DefaultPageBody(QWidget* controlPanel, QWidget* body, QWidget* 
             if (onScroll_) onScroll_(v);
         });
 }
-
-SliverAppBarBottomSpace::SliverAppBarBottomSpace(QWidget* parent) : QWidget(parent) { setFixedHeight(10); }

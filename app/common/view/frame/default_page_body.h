@@ -23,10 +23,3 @@ private:
     QWidget* filterBar_ = nullptr;
     std::function<void(int)> onScroll_;
 };
-
-// An empty band 10 high, placed under bars.
-class SliverAppBarBottomSpace : public QWidget {
-    Q_OBJECT
-public:
-    explicit SliverAppBarBottomSpace(QWidget* parent = nullptr);
-};

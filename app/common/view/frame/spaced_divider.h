@@ -8,10 +8,3 @@ class SpacedDivider : public QWidget {
 public:
     explicit SpacedDivider(int bottom = 0, QWidget* parent = nullptr);
 };
-
-// A centred progress indicator filling the space it gets.
-class FillRemainingProgress : public QWidget {
-    Q_OBJECT
-public:
-    explicit FillRemainingProgress(QWidget* parent = nullptr);
-};
