@@ -6,10 +6,8 @@
 #include "common/view/theme/theme_controller.h"
 #include "extensions/build_context_x.h"
 
-#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -169,15 +167,4 @@ void HeaderBar::toggleMaximized() {
     QWidget* w = window();
     if (w->isMaximized()) w->showNormal();
     else w->showMaximized();
-}
-
-void HeaderBar::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    QWidget* w = window();
-    menu.addAction(tr("Minimize"), w, &QWidget::showMinimized);
-    if (w->isMaximized()) menu.addAction(tr("Restore"), w, &QWidget::showNormal);
-    else menu.addAction(tr("Maximize"), w, &QWidget::showMaximized);
-    menu.addSeparator();
-    menu.addAction(tr("Close"), w, &QWidget::close);
-    menu.exec(event->globalPos());
 }

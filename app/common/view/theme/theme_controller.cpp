@@ -43,7 +43,11 @@ void ThemeController::recompute() {
 void ThemeController::applyTo(QApplication* app) {
     if (!app) return;
     if (!qobject_cast<AppStyle*>(app->style())) app->setStyle(new AppStyle);
-    app->setFont(applicationFont());
+    // The font does not follow the seed: set it once, a new font relayouts every widget.
+    if (!fontApplied_) {
+        fontApplied_ = true;
+        app->setFont(applicationFont());
+    }
     app->setPalette(ThemePalette::palette(theme_));
     const QString sheet = ThemePalette::styleSheet(theme_);
     if (sheet != appliedStyleSheet_) {

@@ -42,6 +42,7 @@ private:
     ThemeData theme_;
     QString appliedStyleSheet_;
     QApplication* app_ = nullptr;
+    bool fontApplied_ = false;
     // The last seed's two themes: the mode can flip without regenerating them.
     struct Cached {
         ThemeFamily family;
