@@ -204,3 +204,33 @@ TEST(ThemeControllerApply, RestylesTheApplicationInPlace) {
 }
 
 }  // namespace
+
+#include "common/view/icons/iconz.h"
+#include "common/view/icons/themed_icon.h"
+
+#include <QToolButton>
+
+namespace {
+
+TEST(ThemedIconTest, FollowsAReseedWithoutRebuilding) {
+    ThemeController controller;
+    auto* app = qobject_cast<QApplication*>(QApplication::instance());
+    controller.install(app);
+    QToolButton button;
+    ThemedIcon::bind(&button, &Iconz::search, [] { return ThemeController::current().colorScheme.primary; });
+    auto colourOf = [&] {
+        const QImage image = button.icon().pixmap(20).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255) return QColor::fromRgb(image.pixel(x, y));
+        return QColor();
+    };
+    EXPECT_EQ(colourOf(), controller.theme().colorScheme.primary);
+    ThemeInputs in;
+    in.playerColor = QColor(0xFF00AA00u);
+    controller.setInputs(in);
+    EXPECT_EQ(colourOf(), controller.theme().colorScheme.primary);
+    app->setStyleSheet(QString());
+}
+
+}  // namespace
