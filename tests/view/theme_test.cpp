@@ -162,6 +162,22 @@ TEST(VerdelThemeFamily, DarkTweaksAndPrimary) {
     EXPECT_EQ(light.textTheme.headlineLarge.color, light.colorScheme.onSurface);
 }
 
+TEST(VerdelThemeFamily, LightAndDarkForSeveralSeeds) {
+    for (QRgb seed : {0xFFED3C63u, 0xFF0000FFu, 0xFF000000u, 0xFFFFFFFFu, 0xFF00FF88u}) {
+        const QColor c = QColor::fromRgba(seed);
+        const ThemeData light = ThemeSelection::lightTheme(ThemeFamily::verdel, c);
+        const ThemeData dark = ThemeSelection::darkTheme(ThemeFamily::verdel, c);
+        EXPECT_EQ(light.colorScheme.primary, c);
+        EXPECT_EQ(dark.colorScheme.primary, c);
+        EXPECT_EQ(light.elevatedButtonForeground, ColorX::contrastColor(c));
+        // Text stands out from the page in both modes.
+        EXPECT_GT(std::abs(light.colorScheme.onSurface.lightness() - light.scaffoldBackground.lightness()), 150);
+        EXPECT_GT(std::abs(dark.colorScheme.onSurface.lightness() - dark.scaffoldBackground.lightness()), 150);
+        EXPECT_FALSE(ThemePalette::styleSheet(light).isEmpty());
+        EXPECT_EQ(ThemePalette::palette(dark).color(QPalette::Window), dark.scaffoldBackground);
+    }
+}
+
 TEST(ThemeDataXStyles, LyricsHeaderAndContrastyPrimary) {
     const ThemeData light = ThemeSelection::lightTheme(ThemeFamily::seedColor, QColor(0xFF3366CCu));
     const TextStyle other = ThemeDataX::playerLyricsTextStyle(light, 3, std::nullopt);
