@@ -1,8 +1,164 @@
 #include "app/master_detail_shell.h"
 
+#include "app/full_window_mode_manager.h"
+#include "app/master_panel.h"
+#include "app/shell_page_navigation.h"
+#include "app/shell_pages.h"
+#include "platform/service_registry.h"
+#include "common/view/icons/iconz.h"
+#include "extensions/build_context_x.h"
+#include "platform/router/navigator_view.h"
+#include "platform/state/state_scope.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-MasterDetailShell::MasterDetailShell(AppRouter&, QWidget* page, QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(page);
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPointer<MasterDetailShell> currentShell;
+
+// Dims the page behind the open drawer; a click on it closes the drawer.
+class Scrim : public QWidget {
+public:
+    explicit Scrim(MasterDetailShell* shell) : QWidget(shell), shell_(shell) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 80));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        shell_->closeEndDrawer();
+    }
+
+private:
+    MasterDetailShell* shell_;
+};
+
+}  // namespace
+
+MasterDetailShell::MasterDetailShell(AppRouter&, QWidget* page, QWidget* parent)
+    : QWidget(parent),
+      page_(page),
+      row_(new QWidget),
+      panel_(new MasterPanel),
+      divider_(new QFrame),
+      drawer_(new QWidget(this)),
+      scrim_(new Scrim(this)) {
+    setObjectName(u"masterDetailShell"_s);
+    currentShell = this;
+    // The page frame's back, search and sidebar buttons reach the router through it.
+    auto& registry = ServiceRegistry::instance();
+    if (!registry.isRegistered<PageNavigation>())
+        registry.registerInstance<PageNavigation>(std::make_shared<ShellPageNavigation>());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout(row_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    divider_->setFrameShape(QFrame::VLine);
+    divider_->setFixedWidth(1);
+    row->addWidget(panel_);
+    row->addWidget(divider_);
+    row->addWidget(page_, 1);
+    column->addWidget(row_, 1);
+    ShellPages& pages = ShellPages::current();
+    if (pages.bottomPlayer) {
+        bottomBar_ = pages.bottomPlayer();
+        column->addWidget(bottomBar_);
+    }
+
+    drawer_->setObjectName(u"masterDrawer"_s);
+    drawer_->setAutoFillBackground(true);
+    drawer_->setFixedWidth(drawerWidth);
+    drawer_->hide();
+    scrim_->hide();
+
+    StateScope::root().watch(fullWindowModeManagerProvider, this, [this](bool on) { setFullWindow(on); });
+    setFullWindow(StateScope::root().read(fullWindowModeManagerProvider).state());
+    layOut();
+}
+
+MasterDetailShell::~MasterDetailShell() = default;
+
+MasterDetailShell* MasterDetailShell::current() { return currentShell; }
+
+bool MasterDetailShell::showsMasterPanel() const { return BuildContextX::showMasterPanel(const_cast<MasterDetailShell*>(this)); }
+
+MasterPanel* MasterDetailShell::drawerPanel() const { return drawer_->findChild<MasterPanel*>(); }
+
+void MasterDetailShell::openEndDrawer() {
+    if (!drawerPanel()) {
+        auto* layout = new QVBoxLayout(drawer_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new MasterPanel);
+        auto* close = new QToolButton(drawer_);
+        close->setObjectName(u"drawerCloseButton"_s);
+        close->setIcon(Iconz::icon(Iconz::close()));
+        close->move(5, 5);
+        connect(close, &QToolButton::clicked, this, &MasterDetailShell::closeEndDrawer);
+    }
+    layOut();
+    scrim_->show();
+    scrim_->raise();
+    drawer_->show();
+    drawer_->raise();
+    if (auto* close = drawer_->findChild<QToolButton*>(u"drawerCloseButton"_s)) close->raise();
+}
+
+void MasterDetailShell::closeEndDrawer() {
+    drawer_->hide();
+    scrim_->hide();
+}
+
+bool MasterDetailShell::isEndDrawerOpen() const { return drawer_->isVisible(); }
+
+void MasterDetailShell::setFullWindow(bool on) {
+    ShellPages& pages = ShellPages::current();
+    if (on && !fullWindowPlayer_ && pages.fullWindowPlayer) {
+        fullWindowPlayer_ = pages.fullWindowPlayer();
+        fullWindowPlayer_->setParent(this);
+    }
+    if (!on && fullWindowPlayer_) fullWindowPlayer_->deleteLater();
+    if (!on) fullWindowPlayer_ = nullptr;
+    layOut();
+}
+
+void MasterDetailShell::layOut() {
+    const bool panel = showsMasterPanel();
+    panel_->setVisible(panel);
+    divider_->setVisible(panel);
+    drawer_->setGeometry(width() - drawerWidth, 0, drawerWidth, height());
+    scrim_->setGeometry(rect());
+    if (fullWindowPlayer_) {
+        fullWindowPlayer_->setGeometry(row_->geometry());
+        fullWindowPlayer_->show();
+        fullWindowPlayer_->raise();
+    }
+}
+
+void MasterDetailShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void MasterDetailShell::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    layOut();
+    if (guarded_) return;
+    // Placed by the router's view by now: guard the route that holds the frame.
+    guarded_ = NavigatorView::addPopGuard(this, [this] {
+        auto& fullWindow = StateScope::root().read(fullWindowModeManagerProvider);
+        if (!fullWindow.state()) return true;
+        fullWindow.setFullWindowMode(false);
+        return false;
+    });
 }

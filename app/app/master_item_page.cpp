@@ -1,3 +1,57 @@
 #include "app/master_item_page.h"
 
-MasterItemPage::MasterItemPage(QString pageId, QWidget* parent) : QWidget(parent), pageId_(std::move(pageId)) {}
+#include "app/shell_pages.h"
+#include "common/view/frame/spaced_divider.h"
+#include "platform/state/state_scope.h"
+
+#include <QVBoxLayout>
+
+MasterItemPage::MasterItemPage(QString pageId, QWidget* parent) : QWidget(parent), pageId_(std::move(pageId)) {
+    setObjectName(QStringLiteral("masterItemPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    StateScope& scope = StateScope::root();
+    const ShellPages& pages = ShellPages::current();
+    for (const ShellPages::Group* group : {&pages.playlists, &pages.podcasts, &pages.albums, &pages.stations})
+        sources_ << group->source.watch(scope, [this] { refresh(); });
+    refresh();
+}
+
+void MasterItemPage::refresh() {
+    const MasterSource::Snapshot playlists = sources_[0].snapshot(), podcasts = sources_[1].snapshot(),
+                                 albums = sources_[2].snapshot(), stations = sources_[3].snapshot();
+    const QList<MasterItem> items = getAllMasterItems(albums.ids, playlists.ids, stations.ids, podcasts.ids);
+    const MasterItem* match = nullptr;
+    for (const MasterItem& item : items) {
+        if (item.pageId == pageId_) {
+            match = &item;
+            break;
+        }
+    }
+    if (!match) {
+        const bool loading = playlists.loading || podcasts.loading || albums.loading || stations.loading;
+        if (loading) {
+            // The entry may come with its list.
+            if (!progress_) {
+                shown_.reset();
+                show(new FillRemainingProgress);
+                progress_ = page_;
+                page_ = nullptr;
+            }
+            return;
+        }
+        match = &items.first();
+    }
+    const std::pair key{match->group, match->pageId};
+    if (shown_ == key && page_) return;
+    shown_ = key;
+    show(match->page());
+}
+
+void MasterItemPage::show(QWidget* widget) {
+    if (page_) page_->deleteLater();
+    if (progress_) progress_->deleteLater();
+    page_ = widget;
+    progress_ = nullptr;
+    if (widget) layout()->addWidget(widget);
+}

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class Navigator;
+#include "platform/router/navigator.h"
 
 // Shows a navigator: the topmost opaque route and any overlays above it, each at full size,
 // without transitions. Widgets of routed pages stay alive (hidden) while covered; a route

@@ -1,0 +1,124 @@
+#include "app/master_item.h"
+
+#include "app/main_page_icon.h"
+#include "app/page_ids.h"
+#include "app/shell_pages.h"
+#include "common/data/audio_type.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/color_x.h"
+#include "l10n/app_localizations.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(QString text) : full_(std::move(text)) {
+        setToolTip(full_);
+        setMinimumWidth(10);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
+    }
+
+private:
+    QString full_;
+};
+
+QWidget* iconLabel(const IconData& icon, const QColor& color = {}) {
+    auto* label = new QLabel;
+    label->setFixedSize(24, 24);
+    label->setPixmap(Iconz::pixmap(icon, 20, color));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+using Text = QString (AppLocalizations::*)() const;
+
+MasterItem fixed(const QString& pageId, Text title, Text subtitle, std::function<QWidget*(bool)> icon,
+                 bool playable = false) {
+    MasterItem item;
+    item.pageId = pageId;
+    item.title = [title] { return masterTileText((AppLocalizations::of().*title)()); };
+    if (subtitle) item.subtitle = [subtitle] { return masterTileText((AppLocalizations::of().*subtitle)()); };
+    item.page = [pageId, title] { return ShellPages::current().createPage(pageId, (AppLocalizations::of().*title)()); };
+    // A feature may draw the icon itself.
+    item.icon = [pageId, icon](bool selected) -> QWidget* {
+        if (auto own = ShellPages::current().icon(pageId)) return own(pageId, selected);
+        return icon(selected);
+    };
+    item.playable = playable;
+    return item;
+}
+
+MasterItem content(const QString& id, MasterItem::Group group, const ShellPages::Group& views, Text subtitle,
+                   std::function<QWidget*(const QString&, bool)> fallbackIcon) {
+    MasterItem item;
+    item.pageId = id;
+    item.group = group;
+    item.playable = true;
+    item.title = [id, views] { return views.title ? views.title(id) : masterTileText(id); };
+    if (views.subtitle) {
+        item.subtitle = [id, views] { return views.subtitle(id); };
+    } else if (subtitle) {
+        item.subtitle = [subtitle] { return masterTileText((AppLocalizations::of().*subtitle)()); };
+    }
+    item.page = [id, views] { return views.page ? views.page(id) : ShellPages::current().createPage(id, id); };
+    item.icon = [id, views, fallbackIcon](bool selected) {
+        return views.icon ? views.icon(id, selected) : fallbackIcon(id, selected);
+    };
+    return item;
+}
+
+}  // namespace
+
+QWidget* masterTileText(const QString& text) { return new ElidedLabel(text); }
+
+const QList<MasterItem>& permanentMasterItems() {
+    static const QList<MasterItem> items{
+        fixed(PageIds::search, &AppLocalizations::search, nullptr, [](bool) { return iconLabel(Iconz::search()); }),
+        fixed(PageIds::localAudio, &AppLocalizations::local, nullptr,
+              [](bool selected) { return new MainPageIcon(selected, AudioType::local); }),
+        fixed(PageIds::radio, &AppLocalizations::radio, nullptr,
+              [](bool selected) { return new MainPageIcon(selected, AudioType::radio); }),
+        fixed(PageIds::podcasts, &AppLocalizations::podcasts, nullptr,
+              [](bool selected) { return new MainPageIcon(selected, AudioType::podcast); }),
+        fixed(PageIds::newCustomContent, &AppLocalizations::add, nullptr,
+              [](bool) { return iconLabel(Iconz::plus()); }),
+        fixed(PageIds::likedAudios, &AppLocalizations::likedSongs, &AppLocalizations::playlist,
+              [](bool selected) { return iconLabel(selected ? Iconz::heartFilled() : Iconz::heart()); }, true),
+        fixed(PageIds::settings, &AppLocalizations::settings, nullptr,
+              [](bool selected) { return iconLabel(selected ? Iconz::settingsFilled() : Iconz::settings()); }),
+    };
+    return items;
+}
+
+QList<MasterItem> getAllMasterItems(const QStringList& pinnedAlbumIds, const QStringList& playlistNames,
+                                    const QStringList& starredStationUuids, const QStringList& subscribedFeedUrls) {
+    const ShellPages& pages = ShellPages::current();
+    QList<MasterItem> items = permanentMasterItems();
+    for (const QString& name : playlistNames) {
+        items << content(name, MasterItem::Group::playlist, pages.playlists, &AppLocalizations::playlist,
+                         [](const QString& id, bool) { return iconLabel(Iconz::playlist(), getAlphabetColor(id)); });
+    }
+    for (const QString& feed : subscribedFeedUrls) {
+        items << content(feed, MasterItem::Group::podcast, pages.podcasts, nullptr,
+                         [](const QString&, bool) { return iconLabel(Iconz::podcast()); });
+    }
+    for (const QString& album : pinnedAlbumIds) {
+        items << content(album, MasterItem::Group::album, pages.albums, nullptr,
+                         [](const QString&, bool) { return iconLabel(Iconz::startPlayList()); });
+    }
+    for (const QString& uuid : starredStationUuids) {
+        items << content(uuid, MasterItem::Group::station, pages.stations, &AppLocalizations::station,
+                         [](const QString&, bool) { return iconLabel(Iconz::radio()); });
+    }
+    return items;
+}

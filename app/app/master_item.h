@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// One entry of the side panel. Its views are built on demand, so an entry costs nothing
+// until it is drawn.
+struct MasterItem {
+    // Which list the entry comes from; a page id can appear in more than one.
+    enum class Group { permanent, playlist, podcast, album, station };
+
+    std::function<QWidget*()> title;
+    // Empty: no subtitle.
+    std::function<QWidget*()> subtitle;
+    std::function<QWidget*()> page;
+    std::function<QWidget*(bool selected)> icon;
+    QString pageId;
+    Group group = Group::permanent;
+    // Whether the entry's page can be played from its tile (liked titles and content lists).
+    bool playable = false;
+};
+
+// The seven fixed entries: search, local, radio, podcasts, add, liked songs, settings.
+const QList<MasterItem>& permanentMasterItems();
+
+// The permanent entries, then the playlists, the podcasts, the pinned albums and the
+// starred stations, each in the order of its source. Album ids come as decimal text.
+QList<MasterItem> getAllMasterItems(const QStringList& pinnedAlbumIds, const QStringList& playlistNames,
+                                    const QStringList& starredStationUuids, const QStringList& subscribedFeedUrls);
+
+// A label of one line, cut with an ellipsis.
+QWidget* masterTileText(const QString& text);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/master_source.h"
+
+#include <QList>
+#include <QWidget>
+
+class MasterTile;
+class QScrollArea;
+class QVBoxLayout;
+
+// The side panel, 250 wide: a header with the application's name, the list of entries
+// (the fixed ones but settings, then playlists, podcasts, pinned albums and starred
+// stations), and the settings entry at the bottom. Shown beside the page or in the drawer.
+class MasterPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 250;
+
+    explicit MasterPanel(QWidget* parent = nullptr);
+
+    QList<MasterTile*> tiles() const;
+    // The first tile with the page id, or null.
+    MasterTile* tileFor(const QString& pageId) const;
+    QScrollArea* list() const { return scroll_; }
+
+private:
+    void rebuild();
+    void select();
+
+    QScrollArea* scroll_;
+    QWidget* content_ = nullptr;
+    QWidget* settingsSlot_;
+    QList<MasterSource::Live> sources_;
+    bool rebuildQueued_ = false;
+};

@@ -1,0 +1,14 @@
+#include "app/placeholder_page.h"
+
+#include "common/view/frame/header_bar.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+PlaceholderPage::PlaceholderPage(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {
+    setObjectName(QStringLiteral("placeholderPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new HeaderBar(new QLabel(title)));
+    layout->addStretch(1);
+}
