@@ -1,7 +1,7 @@
 #include "app/master_item_page.h"
 
 #include "app/shell_pages.h"
-#include "common/view/frame/spaced_divider.h"
+#include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "platform/state/state_scope.h"
 
 #include <QVBoxLayout>
@@ -34,7 +34,7 @@ void MasterItemPage::refresh() {
             // The entry may come with its list.
             if (!progress_) {
                 shown_.reset();
-                show(new FillRemainingProgress);
+                show(new SliverFillRemainingProgress);
                 progress_ = page_;
                 page_ = nullptr;
             }
