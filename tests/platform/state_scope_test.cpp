@@ -350,10 +350,18 @@ TEST_F(StateScopeTest, SelectRebuildsOnlyWhenTheSelectedPartChanges) {
     auto sub = scope.select(
         mirrorManagerProvider, [](int v) { return v % 2 == 0; },
         [&](bool even) { parities.push_back(even); });
+    auto* owner = new QObject;
+    std::vector<bool> ownedParities;
+    scope.select(
+        mirrorManagerProvider, owner, [](int v) { return v % 2 == 0; },
+        [&](bool even) { ownedParities.push_back(even); });
     src.set(5);
     src.set(6);
     src.set(8);
     EXPECT_EQ(parities, std::vector<bool>{true});
+    delete owner;
+    src.set(9);
+    EXPECT_EQ(ownedParities, std::vector<bool>{true});
 }
 
 TEST_F(StateScopeTest, ListenDoesNotFireForTheExistingStateAndGivesThePreviousOne) {

@@ -188,6 +188,12 @@ public:
         return std::move(subscription);
     }
 
+    // select until `owner` is destroyed.
+    template <typename M, typename Sel, typename F>
+    void select(const Provider<M>& provider, QObject* owner, Sel selector, F onChange) {
+        bindToOwner(owner, select(provider, std::move(selector), std::move(onChange)));
+    }
+
     // The pending value of an AsyncManager; keeps the manager alive while waiting.
     template <typename M>
     QCoro::Task<typename M::Value> future(const Provider<M>& provider) {
