@@ -1,11 +1,14 @@
 #include "app/shell_pages.h"
 
 #include "app/placeholder_page.h"
+#include "local_audio/manager/local_audio_manager.h"
+#include "local_audio/manager/pinned_album_ids_manager.h"
+#include "local_audio/manager/playlist_ids_manager.h"
 #include "platform/service_registry.h"
 
 ShellPages& ShellPages::current() {
     auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<ShellPages>()) registry.registerInstance(std::make_shared<ShellPages>());
+    if (!registry.isRegistered<ShellPages>()) registry.registerInstance(createDefault());
     return *registry.get<ShellPages>();
 }
 
@@ -13,4 +16,16 @@ QWidget* ShellPages::createPage(const QString& pageId, const QString& title) con
     const auto it = pages_.constFind(pageId);
     if (it != pages_.constEnd() && *it) return (*it)();
     return new PlaceholderPage(title);
+}
+
+std::shared_ptr<ShellPages> ShellPages::createDefault() {
+    auto pages = std::make_shared<ShellPages>();
+    pages->playlists.source = MasterSource::of(playlistIDsManagerProvider);
+    pages->albums.source = MasterSource::of(pinnedAlbumIDsManagerProvider, [](const QList<qint64>& ids) {
+        QStringList pageIds;
+        for (qint64 id : ids) pageIds << QString::number(id);
+        return pageIds;
+    });
+    pages->libraryLoading = MasterSource::of(localAudioManagerProvider, [](const LocalAudioState&) { return QStringList(); });
+    return pages;
 }

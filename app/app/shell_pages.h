@@ -46,8 +46,10 @@ public:
         IconFactory icon;
     };
 
-    // The registered instance, made empty on first use.
+    // The registered instance; made with createDefault on first use.
     static ShellPages& current();
+    // The library's lists (playlists, pinned albums) and its loading flag; nothing else.
+    static std::shared_ptr<ShellPages> createDefault();
 
     // The page of a fixed entry ("searchPageId", "localAudio", "radio", "podcasts",
     // "newCustomContent", "likedAudios", "settings").

@@ -85,6 +85,9 @@ protected:
     void open(std::optional<QString> saved, int width = 1000) {
         if (saved) awaitSync(settings.service->setValue(u"selectedPageId"_s, *saved));
         routingManager = &scope->read(routingManagerProvider);
+        showWindow(width);
+    }
+    void showWindow(int width) {
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
@@ -333,6 +336,33 @@ TEST_F(ShellTest, ThePageFrameNavigatesThroughTheShell) {
     std::unique_ptr<QWidget> button(nav->createSidebarButton(nullptr));
     qobject_cast<QToolButton*>(button.get())->click();
     EXPECT_TRUE(shell->isEndDrawerOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, TheRouterSurvivesARebuildOfTheWidgetTree) {
+    load();
+    open(u"radio"_s);
+    routingManager->push(u"album"_s, [] { return new QLabel(u"album"_s); });
+    settle();
+    window.reset();
+    settle();
+    EXPECT_FALSE(masterScaffold());
+
+    showWindow(1000);
+    EXPECT_EQ(masterScaffold(), shell);
+    auto* view = shell->findChild<NavigatorView*>();
+    ASSERT_TRUE(view && qobject_cast<QLabel*>(view->topWidget()));
+    EXPECT_EQ(qobject_cast<QLabel*>(view->topWidget())->text(), u"album"_s);
+    EXPECT_EQ(routingManager->state(), u"album"_s);
+    routingManager->pop();
+    settle();
+    EXPECT_EQ(shownText(), u"Radio"_s);
+    // The new frame guards its route again.
+    scope->read(fullWindowModeManagerProvider).setFullWindowMode(true);
+    EXPECT_EQ(routingManager->router().root().maybePop(), Navigator::PopResult::refused);
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 void settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A router whose routed pages are plain labels, so views can be built without the shell.
@@ -307,6 +309,33 @@ TEST(RoutingManagerSettingsTest, TheSelectionIsSavedInThePreferences) {
         EXPECT_EQ(m.router().currentLocation(), u"/customContent"_s);
     }
     ServiceRegistry::instance().reset();
+}
+
+}  // namespace
+
+namespace {
+
+class Counter : public StateManager<int> {};
+const Provider<Counter> detailOnlyProvider{"detailOnlyProvider", Lifetime::autoDispose};
+
+// A detail page's auto-dispose managers go while another page covers it and come back
+// when it is uncovered.
+TEST_F(RoutingManagerTest, ACoveredDetailPageLetsItsManagersGo) {
+    start(u"radio"_s);
+    NavigatorView view(&shell());
+    manager->push(u"a"_s, [this] {
+        auto* page = new QLabel(u"a"_s);
+        scope.watch(detailOnlyProvider, static_cast<QObject*>(page), [] {});
+        return page;
+    });
+    settle();
+    EXPECT_TRUE(scope.contains(detailOnlyProvider));
+    manager->push(u"b"_s, page(u"b"_s));
+    settle();
+    EXPECT_FALSE(scope.contains(detailOnlyProvider));
+    manager->pop();
+    settle();
+    EXPECT_TRUE(scope.contains(detailOnlyProvider));
 }
 
 }  // namespace
