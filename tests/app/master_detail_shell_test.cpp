@@ -346,7 +346,7 @@ TEST_F(ShellTest, TheRouterSurvivesARebuildOfTheWidgetTree) {
     load();
     open(u"radio"_s);
     routingManager->push(u"album"_s, [] { return new QLabel(u"album"_s); });
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return routingManager->state() == u"album"_s; }));
     window.reset();
     settle();
     EXPECT_FALSE(masterScaffold());
@@ -356,7 +356,6 @@ TEST_F(ShellTest, TheRouterSurvivesARebuildOfTheWidgetTree) {
     auto* view = shell->findChild<NavigatorView*>();
     ASSERT_TRUE(view && qobject_cast<QLabel*>(view->topWidget()));
     EXPECT_EQ(qobject_cast<QLabel*>(view->topWidget())->text(), u"album"_s);
-    EXPECT_EQ(routingManager->state(), u"album"_s);
     routingManager->pop();
     settle();
     EXPECT_EQ(shownText(), u"Radio"_s);
