@@ -3,6 +3,7 @@
 #include "app/routing_manager.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_data_x.h"
 #include "platform/state/state_scope.h"
 
 #include <QMouseEvent>
@@ -34,8 +35,7 @@ bool BackGesture::canPop() const {
 }
 
 void BackGesture::refresh() {
-    const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    const QString background = dark ? u"#212121"_s : u"#F5F5F5"_s;
+    const QString background = ThemeDataX::isLight(ThemeController::current()) ? u"#F5F5F5"_s : u"#212121"_s;
     button_->setStyleSheet(u"QToolButton { border-radius: 25px; border: 1px solid palette(mid); padding: 0;"
                            u" background-color: %1; }"_s.arg(background));
     button_->move(int(std::lround(tracker_.buttonLeft())), int(std::lround(tracker_.buttonTop())));

@@ -40,6 +40,7 @@ MasterPanel::MasterPanel(QWidget* parent) : QWidget(parent), scroll_(new QScroll
     }
     auto* header = new HeaderBar(new QLabel(u"Tavelune"_s), actions, false, false);
     header->setBackgroundColor(Qt::transparent);
+    header->setWindowButtonsAllowed(false);
     column->addWidget(header);
 
     scroll_->setObjectName(u"masterList"_s);

@@ -7,6 +7,7 @@
 #include "app/placeholder_page.h"
 #include "app/shell_pages.h"
 #include "app/sidebar_button.h"
+#include "common/view/frame/header_bar.h"
 #include "common/view/frame/page_navigation.h"
 #include "l10n/localization_scope.h"
 #include "platform/completer.h"
@@ -362,6 +363,26 @@ TEST_F(ShellTest, TheRouterSurvivesARebuildOfTheWidgetTree) {
     // The new frame guards its route again.
     scope->read(fullWindowModeManagerProvider).setFullWindowMode(true);
     EXPECT_EQ(routingManager->router().root().maybePop(), Navigator::PopResult::refused);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, ThePanelsBarHasNoWindowButtons) {
+    load();
+    routingManager = &scope->read(routingManagerProvider);
+    window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+    auto* layout = new QVBoxLayout(window.get());
+    layout->addWidget(routingManager->router().createView());
+    window->resize(1000, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* panel = window->findChild<MasterPanel*>();
+    ASSERT_TRUE(panel);
+    auto* close = panel->findChild<QToolButton*>(u"close"_s);
+    ASSERT_TRUE(close);
+    EXPECT_FALSE(close->isVisibleTo(window.get()));
 }
 
 }  // namespace

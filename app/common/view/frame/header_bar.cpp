@@ -132,7 +132,8 @@ void HeaderBar::showEvent(QShowEvent* event) {
         watchedWindow_ = w;
         if (w) w->installEventFilter(this);
     }
-    windowButtons_->setVisible(w && w->isWindow() && w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    windowButtons_->setVisible(windowButtonsAllowed_ && w && w->isWindow() &&
+                               w->windowFlags().testFlag(Qt::FramelessWindowHint));
     refresh();
     QWidget::showEvent(event);
 }

@@ -23,6 +23,8 @@ public:
     void setForegroundColor(const QColor& color);
     void setBackgroundColor(const QColor& color);
     void setHeroTag(const QString& tag) { heroTag_ = tag; }
+    // False: never the window buttons, even in a frameless window (the side panel's bar).
+    void setWindowButtonsAllowed(bool allowed) { windowButtonsAllowed_ = allowed; }
 
     // Which leading control the bar shows.
     static LeadingControl leadingControlFor(bool includeSidebarButton, bool includeBackButton,
@@ -62,4 +64,5 @@ private:
     QHBoxLayout* row_ = nullptr;
     QWidget* windowButtons_ = nullptr;
     QPointer<QWidget> watchedWindow_;
+    bool windowButtonsAllowed_ = true;
 };
