@@ -58,9 +58,9 @@ protected:
         auto* shellView = view ? qobject_cast<NavigatorView*>(view->topWidget()) : nullptr;
         return shellView ? shellView->topWidget() : nullptr;
     }
-    void drag(int distance, int step = 10, int wobble = 0) {
+    void drag(int distance, int step = 10, int wobble = 0, std::optional<QPoint> from = {}) {
         QWindow* w = window->windowHandle();
-        QPoint at = wrapper->mapTo(window.get(), QPoint(20, 200));
+        QPoint at = from.value_or(wrapper->mapTo(window.get(), QPoint(20, 200)));
         QTest::mousePress(w, Qt::LeftButton, {}, at);
         int done = 0;
         while (done < distance) {
@@ -313,6 +313,30 @@ TEST_F(CommandsTest, TheButtonShowsOnlyWhileTheRouterCanPop) {
     QTest::mouseRelease(w, Qt::LeftButton, {}, at + QPoint(50, 0));
     QTest::qWait(600);
     EXPECT_FALSE(gesture->button()->isVisible());
+}
+
+}  // namespace
+
+#include <QSlider>
+
+namespace {
+
+// A drag that a slider takes is the slider's, not a swipe back.
+TEST_F(CommandsTest, ASwipeLeavesSliderDragsAlone) {
+    open();
+    QPointer<QSlider> slider;
+    routingManager->push(u"album"_s, [&slider] {
+        auto* s = new QSlider(Qt::Horizontal);
+        s->setRange(0, 1000);
+        slider = s;
+        return s;
+    });
+    settle();
+    ASSERT_TRUE(slider);
+    // On the handle, at the slider's left end.
+    drag(300, 10, 0, slider->mapTo(window.get(), QPoint(4, slider->height() / 2)));
+    EXPECT_EQ(depth(), 2);
+    EXPECT_GT(slider->value(), 0);
 }
 
 }  // namespace
