@@ -1,0 +1,77 @@
+#include "player/view/pause_timer_dialog.h"
+
+#include "common/view/theme/theme_controller.h"
+#include "extensions/build_context_x.h"
+#include "extensions/duration_x.h"
+#include "l10n/app_localizations.h"
+#include "platform/state/state_scope.h"
+#include "player/manager/pause_timer_manager.h"
+#include "player/service/duration_until_next_time_of_day.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PauseTimerDialog::Now& testNow() {
+    static PauseTimerDialog::Now now;
+    return now;
+}
+
+}  // namespace
+
+void PauseTimerDialog::setNowForTest(Now now) { testNow() = std::move(now); }
+
+QDateTime PauseTimerDialog::now() {
+    if (const auto& now = testNow()) return now();
+    return QDateTime::currentDateTime();
+}
+
+PauseTimerDialog::PauseTimerDialog(QWidget* parent) : QFrame(parent) {
+    const auto& l10n = AppLocalizations::of();
+    const QTime present = now().time();
+    chosen_ = QTime(present.hour(), present.minute());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(16);
+    edit_ = new QTimeEdit(chosen_, this);
+    edit_->setDisplayFormat(u"HH:mm"_s);
+    edit_->setMinimumHeight(40);
+    // Only a complete entry reaches timeChanged; a half-typed one leaves the chosen time.
+    connect(edit_, &QTimeEdit::timeChanged, this, [this](QTime time) {
+        if (time.isValid()) chosen_ = QTime(time.hour(), time.minute());
+    });
+    column->addWidget(edit_);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    cancel_ = new QPushButton(l10n.cancel(), this);
+    cancel_->setFlat(true);
+    ok_ = new QPushButton(l10n.ok(), this);
+    ok_->setDefault(true);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(ok_);
+    column->addLayout(buttons);
+    connect(cancel_, &QPushButton::clicked, this, &PauseTimerDialog::cancel);
+    connect(ok_, &QPushButton::clicked, this, &PauseTimerDialog::confirm);
+    setMinimumWidth(300);
+}
+
+void PauseTimerDialog::cancel() {
+    StateScope::root().read(pauseTimerManagerProvider).setTimer(std::nullopt,
+                                                                AppLocalizations::of().playbackTimerCancelled());
+    BuildContextX::pop(this);
+}
+
+void PauseTimerDialog::confirm() {
+    const auto& l10n = AppLocalizations::of();
+    const Duration duration = durationUntilNextTimeOfDay(now(), chosen_);
+    StateScope::root().read(pauseTimerManagerProvider).setTimer(duration, l10n.playbackWasPausedByTimer());
+    BuildContextX::toast(this, l10n.playbackWillStopIn(DurationX::formattedTime(duration),
+                                                       QLocale().toString(chosen_, QLocale::ShortFormat)));
+    BuildContextX::pop(this);
+}

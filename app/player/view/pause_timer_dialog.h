@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFrame>
+#include <QTime>
+
+#include <functional>
+
+class QPushButton;
+class QTimeEdit;
+
+// Chooses the time of day at which playback pauses. It starts at the present time; OK sets
+// the timer to the next moment the clock shows the chosen time, Cancel cancels any timer.
+class PauseTimerDialog : public QFrame {
+    Q_OBJECT
+public:
+    explicit PauseTimerDialog(QWidget* parent = nullptr);
+
+    QTime chosenTime() const { return chosen_; }
+    QTimeEdit* timeEdit() const { return edit_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+    // Tests: the present moment (local time); an empty function restores the system's.
+    using Now = std::function<QDateTime()>;
+    static void setNowForTest(Now now);
+    static QDateTime now();
+
+private:
+    void cancel();
+    void confirm();
+
+    QTime chosen_;
+    QTimeEdit* edit_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/state/subscription.h"
+#include "player/view/player_track_rules.h"
+
+#include <QWidget>
+
+class LinearProgress;
+class QLabel;
+class QStackedLayout;
+class TrackSlider;
+
+// The position track: a slider of the position with the buffered part, or the live
+// indicator for a radio stream too short to seek in. In the bottom bar it is a thin bar
+// without thumb; elsewhere the position and duration texts stand on either side.
+class PlayerTrack : public QWidget {
+    Q_OBJECT
+public:
+    PlayerTrack(bool bottomPlayer, bool active, QWidget* parent = nullptr);
+
+    const PlayerTrackRules::Track& track() const { return track_; }
+    bool showsLiveIndicator() const { return track_.liveIndicator; }
+    TrackSlider* slider() const { return slider_; }
+    QLabel* positionLabel() const { return positionLabel_; }
+    QLabel* durationLabel() const { return durationLabel_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+
+    bool bottomPlayer_;
+    PlayerTrackRules::Input input_;
+    PlayerTrackRules::Track track_;
+    QStackedLayout* stack_;
+    QWidget* sliderRow_;
+    TrackSlider* slider_;
+    LinearProgress* live_;
+    QLabel* positionLabel_ = nullptr;
+    QLabel* durationLabel_ = nullptr;
+    Subscription typeWatch_;
+};

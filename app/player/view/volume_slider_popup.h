@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/view/icons/icon_data.h"
+
+#include <QColor>
+#include <QToolButton>
+
+#include <optional>
+
+class QMenu;
+class VolumeSlider;
+
+// The volume button: a speaker glyph by the volume, opening a menu with the upright slider.
+class VolumeSliderPopup : public QToolButton {
+    Q_OBJECT
+public:
+    explicit VolumeSliderPopup(std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
+
+    // The speaker glyph of a volume: muted at 0 or less, low up to 20, medium up to 50, else
+    // high; high while unknown.
+    static IconData glyphFor(std::optional<double> volume);
+    const IconData& glyph() const { return glyph_; }
+    QMenu* volumeMenu() const { return menu_; }
+    VolumeSlider* slider() const { return slider_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+
+    std::optional<QColor> color_;
+    std::optional<double> volume_;
+    IconData glyph_;
+    QMenu* menu_;
+    VolumeSlider* slider_;
+};
