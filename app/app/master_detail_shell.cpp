@@ -153,6 +153,10 @@ void MasterDetailShell::resizeEvent(QResizeEvent* event) {
 void MasterDetailShell::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     layOut();
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        if (auto firstFrame = ShellPages::current().firstFrame) firstFrame(this);
+    }
     if (guarded_) return;
     // Placed by the router's view by now: guard the route that holds the frame.
     guarded_ = NavigatorView::addPopGuard(this, [this] {

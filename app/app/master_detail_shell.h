@@ -53,6 +53,7 @@ private:
     QPointer<QWidget> fullWindowPlayer_;
     QWidget* bottomBar_ = nullptr;
     bool guarded_ = false;
+    bool firstFrameDone_ = false;
 };
 
 // The shell's frame, or null (views use it to open and close the drawer).

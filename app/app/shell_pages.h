@@ -74,6 +74,8 @@ public:
     // Whether the library is loading, for the library's side-panel icon.
     MasterSource libraryLoading;
     std::shared_ptr<MasterPlayAnywhere> playAnywhere;
+    // Runs on each new shell's first frame: the common handlers and first-frame commands.
+    std::function<void(QWidget* shell)> firstFrame;
     // Sets the settings page's section index to 0 (the back button does it first).
     std::function<void()> resetSettingsScrollIndex;
 

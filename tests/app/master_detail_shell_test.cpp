@@ -344,6 +344,8 @@ TEST_F(ShellTest, ThePageFrameNavigatesThroughTheShell) {
 namespace {
 
 TEST_F(ShellTest, TheRouterSurvivesARebuildOfTheWidgetTree) {
+    int firstFrames = 0;
+    pages->firstFrame = [&firstFrames](QWidget*) { ++firstFrames; };
     load();
     open(u"radio"_s);
     routingManager->push(u"album"_s, [] { return new QLabel(u"album"_s); });
@@ -352,7 +354,9 @@ TEST_F(ShellTest, TheRouterSurvivesARebuildOfTheWidgetTree) {
     settle();
     EXPECT_FALSE(masterScaffold());
 
+    EXPECT_EQ(firstFrames, 1);
     showWindow(1000);
+    EXPECT_EQ(firstFrames, 2);  // a new shell, a new first frame
     EXPECT_EQ(masterScaffold(), shell);
     auto* view = shell->findChild<NavigatorView*>();
     ASSERT_TRUE(view && qobject_cast<QLabel*>(view->topWidget()));

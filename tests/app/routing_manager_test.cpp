@@ -339,3 +339,20 @@ TEST_F(RoutingManagerTest, ACoveredDetailPageLetsItsManagersGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Going somewhere directly drops the detail pages and selects the new location's page.
+TEST_F(RoutingManagerTest, GoingSomewhereDropsTheDetailPages) {
+    start(u"radio"_s);
+    manager->router();
+    manager->push(u"a"_s, page(u"a"_s));
+    manager->push(u"b"_s, page(u"b"_s));
+    manager->router().go(u"/podcasts"_s);
+    EXPECT_EQ(shell().depth(), 1);
+    EXPECT_EQ(manager->trackedDetailName(), std::nullopt);
+    EXPECT_EQ(manager->state(), u"podcasts"_s);
+    EXPECT_EQ(manager->currentRouteName(), u"podcasts"_s);
+}
+
+}  // namespace

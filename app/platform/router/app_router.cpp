@@ -42,12 +42,13 @@ QString AppRouter::resolve(const QString& location) const {
 
 void AppRouter::go(const QString& location) {
     const QString target = resolve(location);
+    // The new location first, so observers of the removals below already see it.
+    location_ = target;
     // Going somewhere replaces the routed page; detail pages above it go with it.
     while (shell_->depth() > 1) shell_->removeRoute(shell_->top()->id);
     Route next = page_(target);
     const Route* current = shell_->routeAt(0);
     const bool samePage = current && !next.key.isEmpty() && current->key == next.key;
-    location_ = target;
     if (!samePage) shell_->replaceFirst(std::move(next));
     Q_EMIT locationChanged(location_);
 }
