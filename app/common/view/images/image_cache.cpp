@@ -1,0 +1,339 @@
+#include "common/view/images/image_cache.h"
+
+#include "common/logging/logger.h"
+#include "common/util/failed_image_urls.h"
+#include "common/view/images/image_load_exception.h"
+#include "platform/async.h"
+#include "platform/standard_dirs.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+
+using namespace Qt::StringLiterals;
+
+// What a worker hands back: the picture and its disk copy, or the reason it failed.
+struct Decoded {
+    QImage image;
+    QByteArray copy;
+    QString error;
+};
+
+namespace {
+
+const QString kTag = u"ImageCache"_s;
+
+std::unique_ptr<ImageCache>& instanceSlot() {
+    static std::unique_ptr<ImageCache> slot;
+    return slot;
+}
+
+qint64 wallSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+// Reads the header of a picture and checks its size before anything is decoded.
+QSize checkedSourceSize(QImageReader& reader, qint64 maxPixels) {
+    if (!reader.canRead()) {
+        throw ImageLoadException("not a picture: " + utf8(reader.errorString()));
+    }
+    const QSize source = reader.size();
+    if (source.isValid() && qint64(source.width()) * source.height() > maxPixels) {
+        throw ImageLoadException("picture too large: " + std::to_string(source.width()) + "x" +
+                                 std::to_string(source.height()));
+    }
+    return source;
+}
+
+// Runs `work` on a worker thread; the future completes with its result.
+Future<Decoded> onWorker(std::function<Decoded()> work) {
+    Completer<Decoded> done;
+    (void)QtConcurrent::run([work = std::move(work), done]() mutable {
+        Decoded d;
+        try {
+            d = work();
+        } catch (const std::exception& e) {
+            d.error = QString::fromUtf8(e.what());
+        }
+        done.complete(std::move(d));
+    });
+    return done.future();
+}
+
+}  // namespace
+
+ImageCache::ImageCache(Options options, QObject* parent)
+    : QObject(parent),
+      options_(std::move(options)),
+      network_(new QNetworkAccessManager(this)),
+      memory_(options_.memoryBytes, options_.memoryCount) {
+    if (options_.diskFolder.isEmpty()) {
+        options_.diskFolder = QDir(StandardDirs::instance().cache()).filePath(u"images"_s);
+    }
+    network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+ImageCache::~ImageCache() = default;
+
+ImageCache& ImageCache::instance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot = std::make_unique<ImageCache>();
+    return *slot;
+}
+
+void ImageCache::setInstanceForTest(std::unique_ptr<ImageCache> cache) {
+    instanceSlot() = std::move(cache);
+}
+
+bool ImageCache::isLoadableAddress(const QString& url) {
+    const QUrl u(url);
+    if (!u.isValid() || u.host().isEmpty()) return false;
+    const QString scheme = u.scheme().toLower();
+    return scheme == u"http"_s || scheme == u"https"_s;
+}
+
+QString ImageCache::keyFor(const QString& url, const ImagePixelSize& size) {
+    return QString::number(size.width.value_or(0)) + u'x' + QString::number(size.height.value_or(0)) +
+           u' ' + url;
+}
+
+SingleThreadExecutor<ImageDiskCache>& ImageCache::disk() {
+    if (!disk_) {
+        disk_ = std::make_unique<SingleThreadExecutor<ImageDiskCache>>(
+            [folder = options_.diskFolder, limits = options_.diskLimits] {
+                return std::make_unique<ImageDiskCache>(folder, limits);
+            },
+            u"image-disk-cache"_s);
+    }
+    return *disk_;
+}
+
+std::optional<QImage> ImageCache::cached(const QString& url, const ImagePixelSize& size) {
+    return memory_.get(keyFor(url, size));
+}
+
+Future<QImage> ImageCache::load(const QString& url, const ImagePixelSize& size) {
+    const QString key = keyFor(url, size);
+    if (auto image = memory_.get(key)) {
+        Completer<QImage> done;
+        done.complete(*image);
+        return done.future();
+    }
+    if (auto it = loading_.constFind(key); it != loading_.constEnd()) return *it;
+    auto future = startFuture(loadTask(url, size));
+    if (!future.isCompleted()) loading_.insert(key, future);
+    return future;
+}
+
+// The coroutine below creates no lambdas: the compiler mishandles captures of coroutine
+// locals, so every job is built by a plain function.
+QCoro::Task<QImage> ImageCache::loadTask(QString url, ImagePixelSize size) {
+    QPointer<ImageCache> self(this);
+    const QString key = keyFor(url, size);
+    struct Forget {
+        QPointer<ImageCache> self;
+        QString key;
+        ~Forget() {
+            if (self) self->loading_.remove(key);
+        }
+    } forget{self, key};
+
+    if (!isLoadableAddress(url)) {
+        if (!url.isEmpty()) FailedImageUrls::add(url);
+        throw ImageLoadException("not an http or https address with a host: " + utf8(url));
+    }
+
+    // The disk copy first; a missing or broken copy only means going to the network.
+    std::optional<QByteArray> stored;
+    try {
+        stored = co_await readDisk(url);
+    } catch (const std::exception& e) {
+        Logger::w(u"Image cache lookup failed: "_s + QString::fromUtf8(e.what()), kTag);
+    }
+    if (!self) throw ImageLoadException("image cache gone");
+    if (stored) {
+        Decoded fromDisk = co_await decodeJob(*stored, size, false);
+        if (!self) throw ImageLoadException("image cache gone");
+        if (fromDisk.error.isEmpty()) {
+            memory_.put(key, fromDisk.image);
+            co_return fromDisk.image;
+        }
+        removeDisk(url);
+    }
+
+    QByteArray bytes;
+    try {
+        bytes = co_await fetch(url);
+    } catch (...) {
+        if (self) FailedImageUrls::add(url);
+        throw;
+    }
+    if (!self) throw ImageLoadException("image cache gone");
+
+    Decoded decoded = co_await decodeJob(bytes, size, true);
+    if (!self) throw ImageLoadException("image cache gone");
+    if (!decoded.error.isEmpty()) {
+        FailedImageUrls::add(url);
+        throw ImageLoadException(utf8(decoded.error));
+    }
+    memory_.put(key, decoded.image);
+    if (!decoded.copy.isEmpty()) storeDisk(url, decoded.copy);
+    co_return decoded.image;
+}
+
+Future<Decoded> ImageCache::decodeJob(QByteArray bytes, ImagePixelSize size, bool withDiskCopy) {
+    const qint64 maxPixels = options_.maxSourcePixels;
+    const int limit = options_.allocationLimitMiB;
+    return onWorker([bytes, size, maxPixels, limit, withDiskCopy]() {
+        Decoded d;
+        d.image = decode(bytes, size, maxPixels, limit);
+        if (withDiskCopy) d.copy = diskCopy(bytes, maxPixels, limit);
+        return d;
+    });
+}
+
+Future<std::optional<QByteArray>> ImageCache::readDisk(QString url) {
+    return disk().post([url](ImageDiskCache& d) { return d.read(url, wallSeconds()); });
+}
+
+void ImageCache::storeDisk(QString url, QByteArray copy) {
+    (void)disk().post([url, copy](ImageDiskCache& d) { d.write(url, copy, wallSeconds()); });
+}
+
+void ImageCache::removeDisk(QString url) {
+    (void)disk().post([url](ImageDiskCache& d) { d.remove(url); });
+}
+
+Future<QByteArray> ImageCache::fetch(const QString& url) {
+    if (auto it = fetching_.constFind(url); it != fetching_.constEnd()) return *it;
+
+    Completer<QByteArray> completer;
+    Future<QByteArray> future = completer.future();
+    fetching_.insert(url, future);
+    ++networkRequests_;
+
+    QNetworkRequest request{QUrl(url)};
+    request.setMaximumRedirectsAllowed(5);
+    QNetworkReply* reply = network_->get(request);
+
+    struct Pending {
+        std::unique_ptr<ClockTimer> connectTimer, totalTimer;
+        std::optional<std::string> abortReason;
+        bool done = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    QPointer<ImageCache> self(this);
+    QPointer<QNetworkReply> guardedReply(reply);
+
+    auto abortWith = [pending, guardedReply](std::string reason) {
+        if (pending->done || !guardedReply) return;
+        pending->abortReason = std::move(reason);
+        guardedReply->abort();
+    };
+
+    Clock& clock = Clock::instance();
+    pending->connectTimer = clock.singleShot(options_.connectTimeout, [abortWith]() {
+        abortWith("no answer within the connection time-out");
+    });
+    pending->totalTimer = clock.singleShot(options_.requestTimeout, [abortWith]() {
+        abortWith("request time-out");
+    });
+
+    connect(reply, &QNetworkReply::metaDataChanged, this, [pending]() {
+        pending->connectTimer.reset();
+    });
+    const qint64 maxBytes = options_.maxDownloadBytes;
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [abortWith, maxBytes](qint64 received, qint64 total) {
+                if (received > maxBytes || total > maxBytes) abortWith("picture too large to download");
+            });
+    connect(reply, &QNetworkReply::finished, this, [self, url, reply, pending, completer]() mutable {
+        pending->done = true;
+        pending->connectTimer.reset();
+        pending->totalTimer.reset();
+        reply->deleteLater();
+        if (self) self->fetching_.remove(url);
+        if (pending->abortReason) {
+            completer.completeError(std::make_exception_ptr(ImageLoadException(*pending->abortReason)));
+            return;
+        }
+        if (reply->error() != QNetworkReply::NoError) {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            std::string text = utf8(reply->errorString());
+            if (status != 0) text = "HTTP " + std::to_string(status) + ": " + text;
+            completer.completeError(std::make_exception_ptr(ImageLoadException(text)));
+            return;
+        }
+        // The reply may hand out its own buffer, which dies with it: keep a real copy.
+        QByteArray body = reply->readAll();
+        body.detach();
+        completer.complete(std::move(body));
+    });
+    return future;
+}
+
+void ImageCache::clearMemory() { memory_.clear(); }
+
+QCoro::Task<void> ImageCache::clearAll() {
+    memory_.clear();
+    co_await disk().run([](ImageDiskCache& d) { d.clear(); });
+}
+
+QCoro::Task<int> ImageCache::diskEntryCount() {
+    co_return co_await disk().run([](ImageDiskCache& d) { return d.entryCount(); });
+}
+
+QImage ImageCache::decode(const QByteArray& bytes, const ImagePixelSize& size, qint64 maxPixels,
+                          int allocationLimitMiB) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(allocationLimitMiB);
+    reader.setAutoTransform(true);
+    const QSize source = checkedSourceSize(reader, maxPixels);
+    if (source.isValid()) {
+        const ImagePixelSize target = ImageSizeRules::scaledTo(source.width(), source.height(), size);
+        if (target.width && target.height && (*target.width != source.width() ||
+                                              *target.height != source.height())) {
+            reader.setScaledSize(QSize(*target.width, *target.height));
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        throw ImageLoadException("cannot decode picture: " + utf8(reader.errorString()));
+    }
+    const auto format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32;
+    if (image.format() != format) image.convertTo(format);
+    return image;
+}
+
+QByteArray ImageCache::diskCopy(const QByteArray& bytes, qint64 maxPixels, int allocationLimitMiB) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize source = checkedSourceSize(reader, maxPixels);
+    const int side = ImageSizeRules::maxDiskSide;
+    if (source.isValid() && source.width() <= side && source.height() <= side) return bytes;
+    QImage image = decode(bytes, {side, side}, maxPixels, allocationLimitMiB);
+    if (image.width() > side || image.height() > side) {
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QByteArray out;
+    QBuffer target(&out);
+    target.open(QIODevice::WriteOnly);
+    QImageWriter writer(&target, image.hasAlphaChannel() ? "png" : "jpg");
+    if (!image.hasAlphaChannel()) writer.setQuality(90);
+    if (!writer.write(image)) return {};
+    return out;
+}

@@ -1,0 +1,341 @@
+#include "image_fixtures.h"
+
+#include "common/util/failed_image_urls.h"
+#include "common/view/images/image_cache.h"
+#include "common/view/images/image_memory_cache.h"
+#include "common/view/images/image_size_rules.h"
+#include "common/view/images/missing_image_icon.h"
+#include "common/view/images/safe_network_image.h"
+#include "platform/async.h"
+#include "platform/clock.h"
+#include "support/loopback_http_server.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Size = ImagePixelSize;
+
+TEST(ImageSizeRulesTest, DecodeAndMemoryCacheSizes) {
+    struct Case {
+        std::optional<double> width, height;
+        std::optional<BoxFit> fit;
+        std::optional<double> ratio;
+        std::optional<int> memW, memH;
+        Size decode, memory;
+    };
+    const std::vector<Case> cases = {
+        // Neither side, scale-down: 1024 by 1024 at most.
+        {{}, {}, BoxFit::scaleDown, 2.0, {}, {}, {{}, {}}, {1024, 1024}},
+        // Height 50, cover, ratio 2: 100 by 100.
+        {{}, 50.0, BoxFit::cover, 2.0, {}, {}, {100, 100}, {100, 100}},
+        // Height only with fit-height: the width follows the height; fit-width does not.
+        {{}, 50.0, BoxFit::fitHeight, 2.0, {}, {}, {100, 100}, {100, 100}},
+        {{}, 50.0, BoxFit::fitWidth, 2.0, {}, {}, {{}, 100}, {{}, 100}},
+        {40.0, {}, BoxFit::fitWidth, 1.0, {}, {}, {40, 40}, {40, 40}},
+        {40.0, {}, BoxFit::contain, 1.0, {}, {}, {40, {}}, {40, {}}},
+        // Unknown ratio counts as 2; rounding to the nearest pixel.
+        {38.0, 38.0, BoxFit::cover, {}, {}, {}, {76, 76}, {76, 76}},
+        {10.25, 10.75, BoxFit::fill, 2.0, {}, {}, {21, 22}, {21, 22}},
+        // Explicit memory sizes win and are clamped to 1..1024.
+        {38.0, 38.0, BoxFit::cover, 2.0, 76, 76, {76, 76}, {76, 76}},
+        {600.0, 600.0, BoxFit::cover, 2.0, {}, {}, {1200, 1200}, {1024, 1024}},
+        {10.0, 10.0, BoxFit::cover, 1.0, 0, 5000, {10, 10}, {1, 1024}},
+    };
+    for (const Case& c : cases) {
+        const Size decode = ImageSizeRules::decodeSize(c.width, c.height, c.fit, c.ratio);
+        EXPECT_EQ(decode, c.decode) << c.width.value_or(-1) << " " << c.height.value_or(-1);
+        EXPECT_EQ(ImageSizeRules::memCacheSize(c.memW, c.memH, decode), c.memory)
+            << c.width.value_or(-1) << " " << c.height.value_or(-1);
+    }
+}
+
+TEST(ImageSizeRulesTest, DecodedPixelsCoverTheBoxButNeverGrow) {
+    struct Case {
+        int sw, sh;
+        Size target;
+        Size expected;
+    };
+    const std::vector<Case> cases = {
+        {400, 200, {100, 100}, {200, 100}},   // covers the box
+        {400, 200, {100, {}}, {100, 50}},     // one side: aspect ratio kept
+        {400, 200, {{}, 50}, {100, 50}},
+        {50, 50, {100, 100}, {50, 50}},       // never larger than the source
+        {4000, 1000, {1024, 1024}, {1024, 256}},  // never beyond 1024
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ImageSizeRules::scaledTo(c.sw, c.sh, c.target), c.expected) << c.sw << "x" << c.sh;
+    }
+}
+
+TEST(ImageMemoryCacheTest, KeepsWithinCountAndBytesDroppingTheLeastRecentlyUsed) {
+    ImageMemoryCache cache(3 * 100 * 100 * 4, 100);
+    QImage tile(100, 100, QImage::Format_RGB32);
+    cache.put(u"a"_s, tile);
+    cache.put(u"b"_s, tile);
+    cache.put(u"c"_s, tile);
+    ASSERT_TRUE(cache.get(u"a"_s));  // a is now the most recent
+    cache.put(u"d"_s, tile);
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_FALSE(cache.get(u"b"_s));
+    EXPECT_TRUE(cache.get(u"a"_s));
+    EXPECT_LE(cache.bytes(), cache.maxBytes());
+    // Larger than the whole limit: not kept, nothing else lost.
+    cache.put(u"huge"_s, QImage(1000, 1000, QImage::Format_RGB32));
+    EXPECT_FALSE(cache.get(u"huge"_s));
+    EXPECT_EQ(cache.count(), 3);
+
+    ImageMemoryCache counted(1LL << 40, 100);
+    for (int i = 0; i < 150; ++i) counted.put(QString::number(i), QImage(1, 1, QImage::Format_RGB32));
+    EXPECT_EQ(counted.count(), 100);
+    EXPECT_TRUE(counted.get(u"149"_s));
+    EXPECT_FALSE(counted.get(u"49"_s));
+}
+
+TEST(ImageCacheTest, TheProcessCacheHasTheStartUpLimits) {
+    ImageCache cache(ImageCache::Options{});
+    EXPECT_EQ(cache.memory().maxBytes(), 40LL * 1024 * 1024);
+    EXPECT_EQ(cache.memory().maxCount(), 100);
+}
+
+class SafeNetworkImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FailedImageUrls::clearForTest();
+        ASSERT_TRUE(dir.isValid());
+        makeCache({});
+    }
+    void TearDown() override {
+        ImageCache::setInstanceForTest(nullptr);
+        Clock::setInstanceForTest(nullptr);
+        FailedImageUrls::clearForTest();
+    }
+
+    void makeCache(std::function<void(ImageCache::Options&)> tweak) {
+        ImageCache::Options options;
+        options.diskFolder = dir.filePath(u"images"_s);
+        if (tweak) tweak(options);
+        ImageCache::setInstanceForTest(std::make_unique<ImageCache>(options));
+    }
+
+    std::unique_ptr<SafeNetworkImage> image(const QString& url, double side = 40,
+                                            std::function<void(const QImage&)> onLoaded = {}) {
+        SafeNetworkImage::Params p;
+        p.url = url;
+        p.width = side;
+        p.height = side;
+        p.fit = BoxFit::cover;
+        p.pixelRatio = 1;
+        p.onImageLoaded = std::move(onLoaded);
+        return std::make_unique<SafeNetworkImage>(std::move(p));
+    }
+
+    static bool settle(SafeNetworkImage& w, std::chrono::milliseconds limit = 5s) {
+        return QTest::qWaitFor([&] { return w.phase() != SafeNetworkImage::Phase::loading; },
+                               int(limit.count()));
+    }
+
+    QTemporaryDir dir;
+    LoopbackHttpServer server;
+};
+
+TEST_F(SafeNetworkImageTest, ManyViewsOfFewAddressesCostOneRequestEach) {
+    for (int i = 0; i < 10; ++i) {
+        server.on("GET", u"/img/%1.png"_s.arg(i), LoopbackResponse::bytes(pngBytes(64, 64), "image/png")
+                                                     .after(50ms));
+    }
+    std::vector<std::unique_ptr<SafeNetworkImage>> views;
+    for (int i = 0; i < 50; ++i) views.push_back(image(server.url(u"/img/%1.png"_s.arg(i % 10)).toString()));
+    for (auto& v : views) {
+        ASSERT_TRUE(settle(*v));
+        EXPECT_EQ(v->phase(), SafeNetworkImage::Phase::loaded);
+        EXPECT_EQ(v->image().size(), QSize(40, 40));
+    }
+    EXPECT_EQ(server.requestCount(), 10);
+
+    // From memory now, and from the disk copy once memory is emptied: no more requests.
+    auto again = image(server.url(u"/img/3.png"_s).toString());
+    EXPECT_EQ(again->phase(), SafeNetworkImage::Phase::loaded);
+    ImageCache::instance().clearMemory();
+    auto fromDisk = image(server.url(u"/img/4.png"_s).toString());
+    ASSERT_TRUE(settle(*fromDisk));
+    EXPECT_EQ(fromDisk->phase(), SafeNetworkImage::Phase::loaded);
+    EXPECT_EQ(server.requestCount(), 10);
+    EXPECT_EQ(awaitSync(ImageCache::instance().diskEntryCount()), 10);
+}
+
+TEST_F(SafeNetworkImageTest, OnImageLoadedFiresOncePerLoadNotPerPaint) {
+    server.on("GET", u"/a.png"_s, LoopbackResponse::bytes(pngBytes(10, 10), "image/png"));
+    int calls = 0;
+    auto view = image(server.url(u"/a.png"_s).toString(), 40, [&](const QImage&) { ++calls; });
+    ASSERT_TRUE(settle(*view));
+    view->show();
+    for (int i = 0; i < 5; ++i) view->repaint();
+    QTest::qWait(600);  // the fade-in repaints too
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SafeNetworkImageTest, AddressesThatAreNotHttpShowTheFallBackWithoutARequest) {
+    const QString port = QString::number(server.port());
+    const QStringList urls = {
+        u""_s,
+        u"covers/a.png"_s,
+        u"/tmp/cover.png"_s,
+        u"file:///etc/hostname"_s,
+        u"file://localhost/etc/hostname"_s,
+        u"file://127.0.0.1:%1/a.png"_s.arg(port),
+        u"ftp://127.0.0.1:%1/a.png"_s.arg(port),
+        u"data:image/png;base64,AAAA"_s,
+        u"qrc:/icons/a.png"_s,
+    };
+    server.setFallback([](const LoopbackRequest&) {
+        return LoopbackResponse::bytes(pngBytes(4, 4), "image/png");
+    });
+    for (const QString& url : urls) {
+        auto view = image(url);
+        EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack) << url.toStdString();
+        EXPECT_TRUE(qobject_cast<MissingImageIcon*>(view->fallBackView())) << url.toStdString();
+        EXPECT_EQ(qobject_cast<MissingImageIcon*>(view->fallBackView())->iconSize(), 28);
+    }
+    // The service refuses them too, whoever asks.
+    EXPECT_THROW(awaitSync([]() -> QCoro::Task<QImage> {
+                     co_return co_await ImageCache::instance().load(u"file:///etc/hostname"_s, {10, 10});
+                 }()),
+                 std::exception);
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(SafeNetworkImageTest, AFailingAddressIsRefusedAfterThreeFailuresAndRetriedAfter300Seconds) {
+    ManualClock clock;
+    Clock::setInstanceForTest(&clock);
+    server.on("GET", u"/missing.png"_s, LoopbackResponse::withStatus(404));
+    const QString url = server.url(u"/missing.png"_s).toString();
+
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        auto view = image(url);
+        ASSERT_TRUE(settle(*view));
+        EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
+        EXPECT_EQ(server.requestCount(), attempt);
+        clock.advance(100s);
+    }
+    auto blocked = image(url);
+    EXPECT_EQ(blocked->phase(), SafeNetworkImage::Phase::fallBack);
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestCount(), 3);
+
+    clock.advance(201s);  // 301 s after the last failure
+    server.on("GET", u"/missing.png"_s, LoopbackResponse::bytes(pngBytes(8, 8), "image/png"));
+    auto retried = image(url);
+    ASSERT_TRUE(settle(*retried));
+    EXPECT_EQ(retried->phase(), SafeNetworkImage::Phase::loaded);
+    EXPECT_EQ(server.requestCount(), 4);
+}
+
+TEST_F(SafeNetworkImageTest, ManyViewsOfAFailingAddressShareOneRequestAndOneFailure) {
+    server.on("GET", u"/gone.png"_s, LoopbackResponse::withStatus(404).after(50ms));
+    const QString url = server.url(u"/gone.png"_s).toString();
+    std::vector<std::unique_ptr<SafeNetworkImage>> views;
+    for (int i = 0; i < 20; ++i) views.push_back(image(url));
+    for (auto& v : views) {
+        ASSERT_TRUE(settle(*v));
+        EXPECT_EQ(v->phase(), SafeNetworkImage::Phase::fallBack);
+    }
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_FALSE(FailedImageUrls::contains(url));  // one failure so far, not three
+}
+
+TEST_F(SafeNetworkImageTest, AServerThatNeverAnswersEndsInTheFallBackAfterTheConnectionTimeOut) {
+    ManualClock clock;
+    Clock::setInstanceForTest(&clock);
+    server.on("GET", u"/stall.png"_s, LoopbackResponse::stallForever());
+    auto view = image(server.url(u"/stall.png"_s).toString());
+    ASSERT_TRUE(server.waitForRequests(1));
+    clock.advance(9s);
+    QTest::qWait(50);
+    EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::loading);
+    clock.advance(1s);
+    ASSERT_TRUE(settle(*view));
+    EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
+}
+
+TEST_F(SafeNetworkImageTest, ABodyThatNeverEndsEndsInTheFallBackAfterTheRequestTimeOut) {
+    ManualClock clock;
+    Clock::setInstanceForTest(&clock);
+    server.on("GET", u"/slow.png"_s,
+              LoopbackResponse::streamed([](qint64) { return std::optional<QByteArray>("x"); }, 20ms,
+                                         "image/png"));
+    auto view = image(server.url(u"/slow.png"_s).toString());
+    ASSERT_TRUE(server.waitForRequests(1));
+    QTest::qWait(100);  // the headers arrive: the connection time-out no longer applies
+    clock.advance(20s);
+    QTest::qWait(50);
+    EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::loading);
+    clock.advance(10s);
+    ASSERT_TRUE(settle(*view));
+    EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
+}
+
+TEST_F(SafeNetworkImageTest, BadPicturesEndInTheFallBackAfterOneRequest) {
+    server.on("GET", u"/text.png"_s, LoopbackResponse::text("this is not a picture"));
+    // 100 megapixels, small on the wire: refused from its header, never decoded.
+    server.on("GET", u"/huge.png"_s,
+              LoopbackResponse::bytes(pngBytes(10000, 10000, {}, QImage::Format_Mono), "image/png"));
+    server.on("GET", u"/a b.png"_s, LoopbackResponse::withStatus(404));
+    const QStringList urls = {server.url(u"/text.png"_s).toString(),
+                              server.url(u"/huge.png"_s).toString(),
+                              u"http://127.0.0.1:%1/a b.png"_s.arg(server.port())};
+    for (const QString& url : urls) {
+        auto view = image(url);
+        ASSERT_TRUE(settle(*view)) << url.toStdString();
+        EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack) << url.toStdString();
+    }
+    EXPECT_EQ(server.requestCount(), 3);
+}
+
+TEST_F(SafeNetworkImageTest, PicturesAreDecodedAtTheShownSizeAndKeptOnDiskAtMost1024) {
+    server.on("GET", u"/wide.jpg"_s, LoopbackResponse::bytes(jpegBytes(3000, 1500), "image/jpeg"));
+    SafeNetworkImage::Params p;
+    p.url = server.url(u"/wide.jpg"_s).toString();
+    p.height = 50;
+    p.fit = BoxFit::cover;
+    p.pixelRatio = 2;
+    SafeNetworkImage view(std::move(p));
+    EXPECT_EQ(view.requestSize(), (Size{100, 100}));
+    ASSERT_TRUE(settle(view));
+    ASSERT_EQ(view.phase(), SafeNetworkImage::Phase::loaded);
+    EXPECT_EQ(view.image().size(), QSize(200, 100));
+
+    // The disk copy is scaled down to 1024 by 512.
+    ImageCache::instance().clearMemory();
+    const QImage big = awaitSync([&]() -> QCoro::Task<QImage> {
+        co_return co_await ImageCache::instance().load(server.url(u"/wide.jpg"_s).toString(),
+                                                       {4000, 4000});
+    }());
+    EXPECT_EQ(big.size(), QSize(1024, 512));
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(SafeNetworkImageTest, ABrokenDiskIndexIsStartedAnew) {
+    QDir().mkpath(dir.filePath(u"images"_s));
+    QFile index(dir.filePath(u"images/index.sqlite"_s));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("this is not a database, just some bytes that fill a header............");
+    index.close();
+    server.on("GET", u"/a.png"_s, LoopbackResponse::bytes(pngBytes(10, 10), "image/png"));
+    auto view = image(server.url(u"/a.png"_s).toString());
+    ASSERT_TRUE(settle(*view));
+    EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::loaded);
+    EXPECT_EQ(awaitSync(ImageCache::instance().diskEntryCount()), 1);
+}
+
+}  // namespace
