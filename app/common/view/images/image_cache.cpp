@@ -4,6 +4,8 @@
 #include "common/util/failed_image_urls.h"
 #include "common/view/images/image_load_exception.h"
 #include "platform/async.h"
+#include "platform/service_registry.h"
+#include "player/service/cover_source.h"
 #include "platform/standard_dirs.h"
 
 #include <QBuffer>
@@ -278,6 +280,58 @@ Future<QByteArray> ImageCache::fetch(const QString& url) {
         completer.complete(std::move(body));
     });
     return future;
+}
+
+void ImageCache::setCoverSource(std::shared_ptr<CoverSource> source) { covers_ = std::move(source); }
+
+std::shared_ptr<CoverSource> ImageCache::coverSource() {
+    if (!covers_ && ServiceRegistry::instance().isRegistered<CoverSource>()) {
+        try {
+            covers_ = ServiceRegistry::instance().get<CoverSource>();
+        } catch (const std::exception& e) {
+            Logger::w(u"No cover source: "_s + QString::fromUtf8(e.what()), kTag);
+        }
+    }
+    return covers_;
+}
+
+std::optional<QImage> ImageCache::cachedLocalCover(qint64 albumId, const ImagePixelSize& size) {
+    return memory_.get(keyFor(u"cover:"_s + QString::number(albumId), size));
+}
+
+Future<QImage> ImageCache::loadLocalCover(qint64 albumId, const ImagePixelSize& size) {
+    const QString key = keyFor(u"cover:"_s + QString::number(albumId), size);
+    if (auto image = memory_.get(key)) {
+        Completer<QImage> done;
+        done.complete(*image);
+        return done.future();
+    }
+    if (auto it = loading_.constFind(key); it != loading_.constEnd()) return *it;
+    auto future = startFuture(loadCoverTask(albumId, size, coverSource()));
+    if (!future.isCompleted()) loading_.insert(key, future);
+    return future;
+}
+
+QCoro::Task<QImage> ImageCache::loadCoverTask(qint64 albumId, ImagePixelSize size,
+                                              std::shared_ptr<CoverSource> source) {
+    QPointer<ImageCache> self(this);
+    const QString key = keyFor(u"cover:"_s + QString::number(albumId), size);
+    struct Forget {
+        QPointer<ImageCache> self;
+        QString key;
+        ~Forget() {
+            if (self) self->loading_.remove(key);
+        }
+    } forget{self, key};
+    if (!source) throw ImageLoadException("no cover source");
+    std::optional<QByteArray> bytes = co_await source->getCover(albumId);
+    if (!self) throw ImageLoadException("image cache gone");
+    if (!bytes || bytes->isEmpty()) throw ImageLoadException("album has no cover");
+    Decoded decoded = co_await decodeJob(*bytes, size, false);
+    if (!self) throw ImageLoadException("image cache gone");
+    if (!decoded.error.isEmpty()) throw ImageLoadException(utf8(decoded.error));
+    memory_.put(key, decoded.image);
+    co_return decoded.image;
 }
 
 void ImageCache::clearMemory() { memory_.clear(); }

@@ -20,6 +20,7 @@
 #include <qcoro/qcorotask.h>
 
 class QNetworkAccessManager;
+class CoverSource;
 // What a decoding worker hands back.
 struct Decoded;
 
@@ -64,6 +65,13 @@ public:
     // The picture when it is in memory now.
     std::optional<QImage> cached(const QString& url, const ImagePixelSize& size);
 
+    // The library cover of an album decoded for `size`, kept in the same memory cache. Fails
+    // with ImageLoadException when the album has none or no cover source is known.
+    Future<QImage> loadLocalCover(qint64 albumId, const ImagePixelSize& size);
+    std::optional<QImage> cachedLocalCover(qint64 albumId, const ImagePixelSize& size);
+    // Where album covers come from; by default the registry's CoverSource, when registered.
+    void setCoverSource(std::shared_ptr<CoverSource> source);
+
     // Empties the memory cache; pictures already handed out stay valid where they are used.
     void clearMemory();
     // Empties the disk cache too; returns when done.
@@ -85,6 +93,9 @@ public:
 private:
     static QString keyFor(const QString& url, const ImagePixelSize& size);
     QCoro::Task<QImage> loadTask(QString url, ImagePixelSize size);
+    QCoro::Task<QImage> loadCoverTask(qint64 albumId, ImagePixelSize size,
+                                      std::shared_ptr<CoverSource> source);
+    std::shared_ptr<CoverSource> coverSource();
     Future<QByteArray> fetch(const QString& url);
     Future<struct Decoded> decodeJob(QByteArray bytes, ImagePixelSize size, bool withDiskCopy);
     Future<std::optional<QByteArray>> readDisk(QString url);
@@ -99,4 +110,5 @@ private:
     QHash<QString, Future<QImage>> loading_;    // by address and size
     QHash<QString, Future<QByteArray>> fetching_;  // by address
     int networkRequests_ = 0;
+    std::shared_ptr<CoverSource> covers_;
 };

@@ -23,8 +23,9 @@ std::optional<double> screenRatio() {
     return std::nullopt;
 }
 
-// The fall-back at once, without any network access.
-bool refusedAtOnce(const QString& url) {
+}  // namespace
+
+bool SafeNetworkImage::refusedAtOnce(const QString& url) {
     if (url.isEmpty() || FailedImageUrls::contains(url)) return true;
     const QUrl parsed(url);
     // An address that does not parse goes on to the loader and fails there.
@@ -33,8 +34,6 @@ bool refusedAtOnce(const QString& url) {
     // files or start other handlers.
     return !ImageCache::isLoadableAddress(url);
 }
-
-}  // namespace
 
 SafeNetworkImage::SafeNetworkImage(Params params, QWidget* parent)
     : QWidget(parent), params_(std::move(params)) {
@@ -90,9 +89,7 @@ SafeNetworkImage::SafeNetworkImage(Params params, QWidget* parent)
             QImage image = co_await f;
             if (self) self->showLoaded(image, true);
         } catch (...) {
-            Logger::w(u"Failed to load image: "_s + url + u", error: "_s +
-                          u"Unknown error occurred: "_s + Logger::describe(std::current_exception()),
-                      u"SafeNetworkImage"_s);
+            logFailure(url, std::current_exception());
             if (self) self->showFallBack();
         }
     }(future, self, params_.url);
@@ -173,4 +170,10 @@ void SafeNetworkImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setOpacity(opacity_);
     ImagePainter::paint(p, rect(), image_, params_.fit.value_or(BoxFit::scaleDown));
+}
+
+void SafeNetworkImage::logFailure(const QString& url, std::exception_ptr error) {
+    Logger::w(u"Failed to load image: "_s + url + u", error: "_s + u"Unknown error occurred: "_s +
+                  Logger::describe(error),
+              u"SafeNetworkImage"_s);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -47,6 +48,11 @@ public:
     QWidget* placeholderView() const { return placeholder_; }
 
     QSize sizeHint() const override;
+
+    // Whether the fall-back is shown at once, without any network access: an empty address,
+    // one that keeps failing, or one that parses but is not http or https with a host.
+    static bool refusedAtOnce(const QString& url);
+    static void logFailure(const QString& url, std::exception_ptr error);
 
 Q_SIGNALS:
     void phaseChanged(SafeNetworkImage::Phase phase);

@@ -1,0 +1,39 @@
+#include "common/view/images/side_bar_fall_back_image.h"
+
+#include "common/view/icons/iconz.h"
+#include "common/view/images/fall_back_gradient.h"
+#include "common/view/theme/color_x.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_data_x.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+SideBarFallBackImage::SideBarFallBackImage(IconData icon, std::optional<QColor> color,
+                                           std::optional<double> width,
+                                           std::optional<double> height, QWidget* parent)
+    : QWidget(parent), icon_(std::move(icon)), color_(std::move(color)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(qRound(width.value_or(38)), qRound(height.value_or(38)));
+}
+
+QColor SideBarFallBackImage::baseColor() const {
+    return color_.value_or(ThemeController::current().colorScheme.primary);
+}
+
+QColor SideBarFallBackImage::iconColor() const {
+    return ThemeDataX::isLight(ThemeController::current()) ? ColorX::scale(baseColor(), -0.6, 0)
+                                                           : ColorX::scale(baseColor(), -0.8, -0.8);
+}
+
+void SideBarFallBackImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect(), 6, 6);
+    p.fillPath(path, fallBackGradient(rect(), baseColor()));
+    const int side = std::min({ThemeController::current().iconSize, width(), height()});
+    QRect target(0, 0, side, side);
+    target.moveCenter(rect().center());
+    p.drawPixmap(target, Iconz::pixmap(icon_, side, iconColor(), devicePixelRatioF()));
+}
