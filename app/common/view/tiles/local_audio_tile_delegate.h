@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/view/tiles/local_audio_tile.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+class SliverLocalAudioTileList;
+class TileImageLoader;
+struct ThemeData;
+
+// Paints the rows of a title list from LocalAudioTile; the list asks it where the parts of a
+// row are to route clicks.
+class LocalAudioTileDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // Heights of a row without the 5 free below it.
+    static constexpr int normalRowHeight = 64;
+    static constexpr int compactRowHeight = 48;
+    static constexpr int rowSpacing = 5;
+
+    struct Parts {
+        QRect content;  // the row without the free space below
+        QRect leading;
+        QRect title;       // the title's text
+        QRect secondLine;  // the second line's text (below the title or a column)
+        QRect album;       // the album column's text
+        QRect duration;
+        QRect like;
+        QRect options;
+    };
+    // Where the parts of `tile` lie in `rowRect`; text rects cover the drawn text only.
+    static Parts layout(const QRect& rowRect, const LocalAudioTile& tile);
+
+    LocalAudioTileDelegate(SliverLocalAudioTileList* list, TileImageLoader* images);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QPixmap icon(const struct IconData& data, int size, const QColor& color, qreal dpr) const;
+
+    SliverLocalAudioTileList* list_;
+    TileImageLoader* images_;
+    mutable QHash<QString, QPixmap> icons_;
+};

@@ -1,0 +1,61 @@
+#include "common/view/tiles/scope_tile_list_environment.h"
+
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+#include "player/manager/current_audio_manager.h"
+#include "player/manager/play_pause_manager.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TileListEnvironment*& testInstance() {
+    static TileListEnvironment* instance = nullptr;
+    return instance;
+}
+
+const QString kTag = u"TileListEnvironment"_s;
+
+}  // namespace
+
+TileListEnvironment& TileListEnvironment::instance() {
+    if (testInstance()) return *testInstance();
+    static auto* environment = new ScopeTileListEnvironment(StateScope::root());
+    return *environment;
+}
+
+void TileListEnvironment::setInstanceForTest(TileListEnvironment* environment) {
+    testInstance() = environment;
+}
+
+ScopeTileListEnvironment::ScopeTileListEnvironment(StateScope& scope, QObject* parent)
+    : TileListEnvironment(parent), scope_(scope) {
+    subscriptions_.push_back(scope_.listen(
+        currentAudioManagerProvider,
+        [this](const std::optional<Audio>*, const std::optional<Audio>&) { Q_EMIT currentAudioChanged(); }));
+    subscriptions_.push_back(scope_.listen(playPauseManagerProvider,
+                                           [this](const bool*, const bool&) { Q_EMIT playingChanged(); }));
+}
+
+ScopeTileListEnvironment::~ScopeTileListEnvironment() = default;
+
+std::optional<Audio> ScopeTileListEnvironment::currentAudio() const {
+    return scope_.read(currentAudioManagerProvider).state();
+}
+
+bool ScopeTileListEnvironment::isPlaying() const { return scope_.read(playPauseManagerProvider).state(); }
+
+QSet<QString> ScopeTileListEnvironment::likedPaths() const { return liked_; }
+
+void ScopeTileListEnvironment::play(QList<Audio> audios, QString listName, int index) {
+    detachLogged(scope_.read(currentAudioManagerProvider).play(std::move(audios), std::move(listName), index),
+                 kTag);
+}
+
+void ScopeTileListEnvironment::pause() { detachLogged(scope_.read(playPauseManagerProvider).pause(), kTag); }
+
+void ScopeTileListEnvironment::resume() { detachLogged(scope_.read(playPauseManagerProvider).resume(), kTag); }
+
+void ScopeTileListEnvironment::addLikedAudios(QList<Audio>) {}
+
+void ScopeTileListEnvironment::removeLikedAudios(QList<Audio>) {}

@@ -1,0 +1,246 @@
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
+
+#include "common/view/images/tile_image_loader.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/tiles/audio_tile_list_model.h"
+#include "common/view/tiles/local_audio_tile_delegate.h"
+#include "common/view/tiles/tile_list_environment.h"
+#include "l10n/app_localizations.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+
+SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* parent)
+    : QListView(parent),
+      params_(std::move(params)),
+      env_(params_.environment ? params_.environment : &TileListEnvironment::instance()),
+      model_(new AudioTileListModel(this)),
+      images_(new TileImageLoader(this)) {
+    delegate_ = new LocalAudioTileDelegate(this, images_);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(24);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_Hover, false);
+
+    current_ = env_->currentAudio();
+    playing_ = env_->isPlaying();
+    liked_ = env_->likedPaths();
+    connect(env_, &TileListEnvironment::currentAudioChanged, this, &SliverLocalAudioTileList::onCurrentAudioChanged);
+    connect(env_, &TileListEnvironment::playingChanged, this, &SliverLocalAudioTileList::onPlayingChanged);
+    connect(env_, &TileListEnvironment::likedPathsChanged, this, &SliverLocalAudioTileList::onLikedPathsChanged);
+    connect(images_, &TileImageLoader::imageReady, viewport(), [this](const QString&) { viewport()->update(); });
+    if (auto* theme = ThemeController::installed()) {
+        connect(theme, &ThemeController::themeChanged, viewport(), [this] { viewport()->update(); });
+    }
+
+    model_->setAudios(std::move(params_.audios));
+    params_.audios.clear();
+    relayout();
+}
+
+SliverLocalAudioTileList::~SliverLocalAudioTileList() = default;
+
+void SliverLocalAudioTileList::setAudios(QList<Audio> audios) {
+    hovered_ = -1;
+    pressedRow_ = -1;
+    model_->setAudios(std::move(audios));
+    relayout();
+}
+
+const QList<Audio>& SliverLocalAudioTileList::audios() const { return model_->audios(); }
+
+void SliverLocalAudioTileList::setAvailableWidth(std::optional<double> width) {
+    availableWidth_ = width;
+    relayout();
+}
+
+void SliverLocalAudioTileList::relayout() {
+    const double width = availableWidth_.value_or(viewport()->width());
+    const TileLayout next = TileLayout::forList(width, model_->rowCount(), params_.audioPageType);
+    const bool heightChanged = next.style != layout_.style;
+    layout_ = next;
+    if (heightChanged) scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void SliverLocalAudioTileList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (!availableWidth_) relayout();
+}
+
+LocalAudioTile SliverLocalAudioTileList::tileAt(int row) const {
+    ++paintedRows_;
+    LocalAudioTile t;
+    t.pageId = params_.pageId;
+    t.audio = model_->audioAt(row);
+    t.audioPageType = params_.audioPageType;
+    t.selected = current_.has_value() && t.audio == *current_;
+    t.isPlayerPlaying = playing_;
+    t.showLeadingImage = layout_.showLeadingImage;
+    t.showDuration = layout_.showDuration;
+    t.showSubTitleColumn = layout_.showSubTitleColumn;
+    t.showAlbum = layout_.showAlbum;
+    t.audioTileStyle = layout_.style;
+    t.hovered = row == hovered_;
+    return t;
+}
+
+bool SliverLocalAudioTileList::isLiked(const Audio& audio) const {
+    return audio.path() && liked_.contains(*audio.path());
+}
+
+void SliverLocalAudioTileList::tapRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    const Audio& audio = model_->audioAt(row);
+    if (current_ && audio == *current_) {
+        if (playing_) {
+            env_->pause();
+        } else {
+            env_->resume();
+        }
+        return;
+    }
+    // With only the row's audio the index lies beyond the list and the player starts at it.
+    env_->play(params_.playWholeList ? model_->audios() : QList<Audio>{audio}, params_.pageId, row);
+}
+
+namespace {
+QRect rowPart(const SliverLocalAudioTileList& list, int row, QRect LocalAudioTileDelegate::Parts::*part) {
+    const QRect rect = list.visualRect(list.model()->index(row, 0));
+    if (!rect.isValid()) return {};
+    return LocalAudioTileDelegate::layout(rect, list.tileAt(row)).*part;
+}
+}  // namespace
+
+QRect SliverLocalAudioTileList::leadingRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::leading); }
+QRect SliverLocalAudioTileList::titleRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::title); }
+QRect SliverLocalAudioTileList::secondLineRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::secondLine); }
+QRect SliverLocalAudioTileList::albumRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::album); }
+QRect SliverLocalAudioTileList::likeRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::like); }
+QRect SliverLocalAudioTileList::optionsRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::options); }
+
+void SliverLocalAudioTileList::setHovered(int row) {
+    if (row == hovered_) return;
+    const int old = hovered_;
+    hovered_ = row;
+    updateRows({old, row});
+}
+
+void SliverLocalAudioTileList::updateRows(const QList<int>& rows) {
+    for (int row : rows) {
+        if (row < 0 || row >= model_->rowCount()) continue;
+        const QRect r = visualRect(model_->index(row, 0));
+        if (r.intersects(viewport()->rect())) viewport()->update(r);
+    }
+}
+
+void SliverLocalAudioTileList::mouseMoveEvent(QMouseEvent* event) {
+    setHovered(indexAt(event->position().toPoint()).row());
+    QListView::mouseMoveEvent(event);
+}
+
+void SliverLocalAudioTileList::leaveEvent(QEvent* event) {
+    setHovered(-1);
+    QListView::leaveEvent(event);
+}
+
+void SliverLocalAudioTileList::mousePressEvent(QMouseEvent* event) {
+    pressedRow_ = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
+    event->accept();
+}
+
+void SliverLocalAudioTileList::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const int row = indexAt(pos).row();
+    const bool same = row >= 0 && row == pressedRow_;
+    pressedRow_ = -1;
+    event->accept();
+    if (!same || event->button() != Qt::LeftButton) return;
+    const LocalAudioTile tile = tileAt(row);
+    const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
+    if (parts.options.contains(pos)) {
+        Q_EMIT optionsRequested(tile, viewport()->mapToGlobal(parts.options.bottomLeft()));
+    } else if (tile.hasLikeButton() && parts.like.contains(pos)) {
+        toggleLike(tile.audio);
+    } else if (parts.leading.contains(pos) && (tile.hovered || tile.selected)) {
+        tapRow(row);
+    } else if (parts.title.contains(pos)) {
+        tapRow(row);
+    } else if (parts.secondLine.contains(pos) && tile.secondLine().tappable) {
+        if (params_.onSubTitleTap) params_.onSubTitleTap(tile.secondLine().text);
+    } else if (tile.showsAlbumColumn() && parts.album.contains(pos) && tile.albumTappable()) {
+        if (params_.onAlbumTap) params_.onAlbumTap(tile.audio);
+    }
+}
+
+void SliverLocalAudioTileList::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        tapRow(currentIndex().row());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+bool SliverLocalAudioTileList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = indexAt(help->pos()).row();
+        if (row >= 0) {
+            const LocalAudioTile tile = tileAt(row);
+            const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
+            const auto& l10n = AppLocalizations::of();
+            QString text;
+            if (tile.hasLikeButton() && parts.like.contains(help->pos())) {
+                text = isLiked(tile.audio) ? l10n.removeFromFavorites() : l10n.addToFavorites();
+            } else if (parts.options.contains(help->pos())) {
+                text = l10n.moreOptions();
+            }
+            if (!text.isEmpty()) {
+                QToolTip::showText(help->globalPos(), text, viewport());
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+void SliverLocalAudioTileList::toggleLike(const Audio& audio) {
+    if (isLiked(audio)) {
+        env_->removeLikedAudios({audio});
+    } else {
+        env_->addLikedAudios({audio});
+    }
+}
+
+void SliverLocalAudioTileList::onCurrentAudioChanged() {
+    const QList<int> before = model_->rowsOf(current_);
+    current_ = env_->currentAudio();
+    updateRows(before + model_->rowsOf(current_));
+}
+
+void SliverLocalAudioTileList::onPlayingChanged() {
+    playing_ = env_->isPlaying();
+    updateRows(model_->rowsOf(current_));
+}
+
+void SliverLocalAudioTileList::onLikedPathsChanged() {
+    liked_ = env_->likedPaths();
+    viewport()->update();
+}

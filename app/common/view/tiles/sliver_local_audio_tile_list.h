@@ -1,0 +1,103 @@
+#pragma once
+
+#include "common/data/audio.h"
+#include "common/view/tiles/audio_page_type.h"
+#include "common/view/tiles/local_audio_tile.h"
+#include "common/view/tiles/tile_layout.h"
+
+#include <QListView>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+class AudioTileListModel;
+class LocalAudioTileDelegate;
+class TileImageLoader;
+class TileListEnvironment;
+
+// A lazy list of title rows: only the rows in sight are painted, by one delegate, however
+// long the list. The width decides the row style and columns; a click on a row's play button
+// or title plays the list from that row, or pauses or resumes it when it is the current one.
+// Rows follow the current audio, the playing state and the liked paths by repainting only
+// the rows concerned.
+class SliverLocalAudioTileList : public QListView {
+    Q_OBJECT
+public:
+    struct Params {
+        QList<Audio> audios;
+        QString pageId;
+        AudioPageType audioPageType = AudioPageType::none;
+        std::function<void(const QString&)> onSubTitleTap;
+        std::function<void(const Audio&)> onAlbumTap;
+        bool playWholeList = true;
+        // Null: the application's.
+        TileListEnvironment* environment = nullptr;
+    };
+
+    explicit SliverLocalAudioTileList(Params params, QWidget* parent = nullptr);
+    ~SliverLocalAudioTileList() override;
+
+    void setAudios(QList<Audio> audios);
+    const QList<Audio>& audios() const;
+
+    // The row state the delegate paints.
+    LocalAudioTile tileAt(int row) const;
+    const TileLayout& tileLayout() const { return layout_; }
+    bool isLiked(const Audio& audio) const;
+    int hoveredRow() const { return hovered_; }
+
+    // What a click on the row does (also Enter on the current row).
+    void tapRow(int row);
+    // Where a part of a row lies, in viewport coordinates (for tests and tooltips).
+    QRect leadingRect(int row) const;
+    QRect titleRect(int row) const;
+    QRect secondLineRect(int row) const;
+    QRect albumRect(int row) const;
+    QRect likeRect(int row) const;
+    QRect optionsRect(int row) const;
+
+    // Lays the rows out for `width` (the list's own width unless the page gives one).
+    void setAvailableWidth(std::optional<double> width);
+    // How many rows the delegate painted since the last reset of the counter.
+    int paintedRows() const { return paintedRows_; }
+    void resetPaintedRows() { paintedRows_ = 0; }
+
+Q_SIGNALS:
+    // The option button of a row was pressed (the menu of the row's audio).
+    void optionsRequested(const LocalAudioTile& tile, const QPoint& globalPos);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    friend class LocalAudioTileDelegate;
+    void relayout();
+    void setHovered(int row);
+    void updateRows(const QList<int>& rows);
+    void onCurrentAudioChanged();
+    void onPlayingChanged();
+    void onLikedPathsChanged();
+    void toggleLike(const Audio& audio);
+
+    Params params_;
+    TileListEnvironment* env_;
+    AudioTileListModel* model_;
+    TileImageLoader* images_;
+    LocalAudioTileDelegate* delegate_;
+    TileLayout layout_;
+    std::optional<double> availableWidth_;
+    std::optional<Audio> current_;
+    bool playing_ = false;
+    QSet<QString> liked_;
+    int hovered_ = -1;
+    int pressedRow_ = -1;
+    mutable int paintedRows_ = 0;
+};

@@ -1,0 +1,311 @@
+#include "fake_tile_list_environment.h"
+
+#include "common/view/tiles/audio_tile_list_model.h"
+#include "common/view/tiles/local_audio_tile.h"
+#include "common/view/tiles/scope_tile_list_environment.h"
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "common/view/tiles/tile_layout.h"
+#include "platform/async.h"
+#include "platform/clock.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "player/fake_player_engine.h"
+#include "player/player_fakes.h"
+#include "player/service/player_service.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Audio title(int i, std::optional<qint64> disc = {}, std::optional<qint64> discTotal = {}) {
+    AudioData d;
+    d.path = u"/music/%1.mp3"_s.arg(i);
+    d.title = u"Title %1"_s.arg(i);
+    d.artist = u"Artist %1"_s.arg(i % 7);
+    d.album = u"Album %1"_s.arg(i % 11);
+    d.trackNumber = i;
+    d.discNumber = disc;
+    d.discTotal = discTotal;
+    d.durationMs = 200000.0 + i;
+    return Audio(d);
+}
+
+QList<Audio> titles(int n) {
+    QList<Audio> list;
+    list.reserve(n);
+    for (int i = 0; i < n; ++i) list << title(i);
+    return list;
+}
+
+Audio station() {
+    AudioData d;
+    d.audioType = AudioType::radio;
+    d.uuid = u"uuid-1"_s;
+    d.url = u"http://radio.invalid/stream"_s;
+    d.title = u"Station"_s;
+    return Audio(d);
+}
+
+LocalAudioTile tileOf(Audio audio, AudioPageType page = AudioPageType::none) {
+    LocalAudioTile t;
+    t.audio = std::move(audio);
+    t.audioPageType = page;
+    return t;
+}
+
+TEST(TileLayoutTest, WidthRulesAreStrict) {
+    struct Case {
+        double width;
+        AudioPageType page;
+        AudioTileStyle style;
+        bool sub, duration, albumColumn;
+    };
+    const Case cases[] = {
+        {500, AudioPageType::playlist, AudioTileStyle::normal, false, false, false},
+        {501, AudioPageType::playlist, AudioTileStyle::compact, true, false, false},
+        {1000, AudioPageType::playlist, AudioTileStyle::compact, true, false, false},
+        {1001, AudioPageType::playlist, AudioTileStyle::compact, true, true, false},
+        {1200, AudioPageType::allTitlesView, AudioTileStyle::compact, true, true, false},
+        {1201, AudioPageType::allTitlesView, AudioTileStyle::compact, true, true, true},
+        {1201, AudioPageType::playlist, AudioTileStyle::compact, true, true, true},
+        {1201, AudioPageType::album, AudioTileStyle::compact, true, true, false},
+        {1201, AudioPageType::artist, AudioTileStyle::compact, true, true, false},
+        {1201, AudioPageType::likedAudio, AudioTileStyle::compact, true, true, false},
+    };
+    for (const Case& c : cases) {
+        const TileLayout l = TileLayout::forList(c.width, 10, c.page);
+        LocalAudioTile tile = tileOf(title(1), c.page);
+        tile.showAlbum = l.showAlbum;
+        tile.audioTileStyle = l.style;
+        EXPECT_EQ(l.style, c.style) << c.width;
+        EXPECT_EQ(l.showSubTitleColumn, c.sub) << c.width;
+        EXPECT_EQ(l.showDuration, c.duration) << c.width;
+        EXPECT_EQ(tile.showsAlbumColumn(), c.albumColumn) << c.width << " " << toDebugText(c.page).toStdString();
+    }
+}
+
+TEST(TileLayoutTest, CoversOnlyBelow500TitlesAndNeverInTheAllTitlesView) {
+    struct Case {
+        qsizetype count;
+        AudioPageType page;
+        LocalAudioTile::Leading leading;
+    };
+    const Case cases[] = {
+        {499, AudioPageType::playlist, LocalAudioTile::Leading::image},
+        {500, AudioPageType::playlist, LocalAudioTile::Leading::typeIcon},
+        {499, AudioPageType::album, LocalAudioTile::Leading::trackNumber},
+        {500, AudioPageType::album, LocalAudioTile::Leading::typeIcon},
+        {3, AudioPageType::allTitlesView, LocalAudioTile::Leading::typeIcon},
+    };
+    for (const Case& c : cases) {
+        const TileLayout l = TileLayout::forList(800, c.count, c.page);
+        LocalAudioTile tile = tileOf(title(1), c.page);
+        tile.showLeadingImage = l.showLeadingImage;
+        EXPECT_EQ(tile.leading(), c.leading) << c.count << " " << toDebugText(c.page).toStdString();
+        tile.hovered = true;
+        EXPECT_EQ(tile.leading(), LocalAudioTile::Leading::playButton);
+        tile.hovered = false;
+        tile.selected = true;
+        tile.isPlayerPlaying = true;
+        EXPECT_EQ(tile.leading(), LocalAudioTile::Leading::pauseButton);
+    }
+}
+
+TEST(LocalAudioTileTest, SecondLineDurationAndTrailing) {
+    LocalAudioTile album = tileOf(title(1, 1, 2), AudioPageType::album);
+    EXPECT_EQ(album.secondLine().text, u"Disc 1"_s);
+    EXPECT_FALSE(album.secondLine().tappable);
+    album.audio = title(1, 1, 1);
+    EXPECT_EQ(album.secondLine().text, u"Artist 1"_s);
+    LocalAudioTile artist = tileOf(title(3), AudioPageType::artist);
+    EXPECT_EQ(artist.secondLine().text, u"Album 3"_s);
+    LocalAudioTile unknown = tileOf(Audio(), AudioPageType::playlist);
+    EXPECT_EQ(unknown.titleText(), u"Unknown"_s);
+    EXPECT_EQ(unknown.secondLine().text, u"Unknown"_s);
+
+    LocalAudioTile radio = tileOf(station(), AudioPageType::playlist);
+    EXPECT_FALSE(radio.hasLikeButton());
+    EXPECT_TRUE(radio.durationText().isEmpty());
+    EXPECT_FALSE(radio.allowRemove());
+    EXPECT_EQ(tileOf(title(65)).durationText(), u"03:20"_s);
+    EXPECT_TRUE(tileOf(title(1), AudioPageType::likedAudio).allowRemove());
+    EXPECT_EQ(tileOf(title(2)).searchTerm(), u"Artist 2 - Title 2"_s);
+    EXPECT_EQ(tileOf(Audio()).searchTerm(), u" - "_s);
+    EXPECT_FALSE(LocalAudioTile{}.trailingOpaque(false));
+    EXPECT_TRUE(LocalAudioTile{}.trailingOpaque(true));
+}
+
+TEST(AudioTileListModelTest, PassesTheModelTesterAndFindsRowsByIdentity) {
+    AudioTileListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setAudios(titles(100));
+    EXPECT_EQ(model.rowCount(), 100);
+    EXPECT_EQ(model.rowsOf(title(42)), QList<int>{42});
+    EXPECT_TRUE(model.rowsOf(station()).isEmpty());
+    model.setAudios({title(1), title(2), title(1)});
+    EXPECT_EQ(model.rowsOf(title(1)), (QList<int>{0, 2}));
+}
+
+class TileListTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SliverLocalAudioTileList> list(QList<Audio> audios, AudioPageType page = AudioPageType::playlist,
+                                                   bool playWholeList = true, int width = 800) {
+        SliverLocalAudioTileList::Params p;
+        p.audios = std::move(audios);
+        p.pageId = u"page"_s;
+        p.audioPageType = page;
+        p.playWholeList = playWholeList;
+        p.environment = &env;
+        p.onSubTitleTap = [this](const QString& text) { subTitleTaps << text; };
+        p.onAlbumTap = [this](const Audio& a) { albumTaps << *a.album(); };
+        auto view = std::make_unique<SliverLocalAudioTileList>(std::move(p));
+        view->resize(width, 600);
+        view->show();
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    static void click(SliverLocalAudioTileList& view, const QRect& r) {
+        ASSERT_TRUE(r.isValid());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    FakeTileListEnvironment env;
+    QStringList subTitleTaps, albumTaps;
+};
+
+TEST_F(TileListTest, ATapPlaysTheListFromTheRowAndTogglesTheCurrentRow) {
+    auto view = list(titles(20));
+    click(*view, view->titleRect(3));
+    EXPECT_EQ(env.calls, QStringList{u"play:page:20:3"_s});
+
+    env.setCurrent(title(3), true);
+    click(*view, view->titleRect(3));
+    env.setCurrent(title(3), false);
+    click(*view, view->leadingRect(3));  // the current row shows its play button
+    EXPECT_EQ(env.calls, (QStringList{u"play:page:20:3"_s, u"pause"_s, u"resume"_s}));
+
+    // Only the row's audio when the list is not played whole: the index lies beyond it.
+    auto single = list(titles(20), AudioPageType::playlist, false);
+    env.calls.clear();
+    click(*single, single->titleRect(5));
+    EXPECT_EQ(env.calls, QStringList{u"play:page:1:5"_s});
+    ASSERT_EQ(env.lastPlayed.size(), 1);
+    EXPECT_EQ(env.lastPlayed[0], title(5));
+}
+
+TEST_F(TileListTest, SubTitleAlbumAndLikeClicks) {
+    auto view = list(titles(5), AudioPageType::playlist, true, 1300);
+    click(*view, view->secondLineRect(2));
+    click(*view, view->albumRect(4));
+    EXPECT_EQ(subTitleTaps, QStringList{u"Artist 2"_s});
+    EXPECT_EQ(albumTaps, QStringList{u"Album 4"_s});
+    EXPECT_TRUE(env.calls.isEmpty());
+
+    click(*view, view->likeRect(1));
+    EXPECT_TRUE(view->isLiked(title(1)));
+    click(*view, view->likeRect(1));
+    EXPECT_EQ(env.calls, (QStringList{u"like:1"_s, u"unlike:1"_s}));
+
+    // A station has no like button.
+    auto radio = list({station()});
+    click(*radio, radio->likeRect(0));
+    EXPECT_EQ(env.calls.size(), 2);
+}
+
+TEST_F(TileListTest, RowsFollowThePlayerByRepaintingOnlyTheRowsConcerned) {
+    auto view = list(titles(10000), AudioPageType::allTitlesView);
+    view->repaint();
+    view->resetPaintedRows();
+    env.setCurrent(title(2), true);
+    view->repaint();
+    // A full repaint paints only what is in sight, never the whole list.
+    EXPECT_LT(view->paintedRows(), 40);
+    EXPECT_GT(view->paintedRows(), 0);
+    EXPECT_TRUE(view->tileAt(2).selected);
+    EXPECT_TRUE(view->tileAt(2).isPlayerPlaying);
+    EXPECT_FALSE(view->tileAt(3).selected);
+
+    view->scrollToBottom();
+    QCoreApplication::processEvents();
+    view->resetPaintedRows();
+    view->repaint();
+    EXPECT_LT(view->paintedRows(), 40);
+    EXPECT_TRUE(view->indexAt(view->viewport()->rect().bottomLeft() - QPoint(0, 10)).row() > 9900);
+}
+
+TEST_F(TileListTest, TheWidthOfTheListDecidesTheRows) {
+    auto view = list(titles(10), AudioPageType::playlist, true, 400);
+    EXPECT_EQ(view->tileLayout().style, AudioTileStyle::normal);
+    view->setAvailableWidth(501);
+    EXPECT_EQ(view->tileLayout().style, AudioTileStyle::compact);
+    EXPECT_FALSE(view->tileLayout().showDuration);
+    view->setAvailableWidth(1201);
+    EXPECT_TRUE(view->tileLayout().showAlbum);
+}
+
+// Through the real player managers: the list plays, pauses and resumes the player.
+class TileListPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
+        awaitSync(service->init());
+        ServiceRegistry::instance().registerInstance<PlayerService>(service);
+        scope = std::make_unique<StateScope>();
+        environment = std::make_unique<ScopeTileListEnvironment>(*scope);
+    }
+    void TearDown() override {
+        environment.reset();
+        scope.reset();
+        ServiceRegistry::instance().reset();
+    }
+    static void settle() {
+        for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
+    }
+
+    ManualClock clock;
+    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
+    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
+    std::shared_ptr<PlayerService> service;
+    std::unique_ptr<StateScope> scope;
+    std::unique_ptr<ScopeTileListEnvironment> environment;
+};
+
+TEST_F(TileListPlayerTest, TapsPlayPauseAndResumeThroughTheManagers) {
+    SliverLocalAudioTileList::Params p;
+    p.audios = titles(8);
+    p.pageId = u"album-7"_s;
+    p.audioPageType = AudioPageType::album;
+    p.environment = environment.get();
+    SliverLocalAudioTileList view(std::move(p));
+
+    view.tapRow(4);
+    settle();
+    ASSERT_TRUE(service->audio().has_value());
+    EXPECT_EQ(*service->audio(), title(4));
+    EXPECT_EQ(service->queue().name(), u"album-7"_s);
+    EXPECT_EQ(service->queue().size(), 8);
+    Q_EMIT engine->playingChanged(true);
+    settle();
+    EXPECT_TRUE(view.tileAt(4).selected);
+    EXPECT_TRUE(view.tileAt(4).isPlayerPlaying);
+
+    engine->calls.clear();
+    view.tapRow(4);
+    settle();
+    EXPECT_TRUE(engine->calls.contains(u"pause"_s)) << engine->calls.join(u',').toStdString();
+    Q_EMIT engine->playingChanged(false);
+    settle();
+    engine->calls.clear();
+    view.tapRow(4);
+    settle();
+    EXPECT_TRUE(engine->calls.contains(u"playOrPause"_s)) << engine->calls.join(u',').toStdString();
+}
+
+}  // namespace
