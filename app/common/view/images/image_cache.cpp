@@ -5,6 +5,7 @@
 #include "common/view/images/image_load_exception.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
+#include "local_audio/service/local_cover_service.h"
 #include "player/service/cover_source.h"
 #include "platform/standard_dirs.h"
 
@@ -284,13 +285,36 @@ Future<QByteArray> ImageCache::fetch(const QString& url) {
 
 void ImageCache::setCoverSource(std::shared_ptr<CoverSource> source) { covers_ = std::move(source); }
 
+namespace {
+
+// The library's cover service seen as a cover source.
+class LocalCoverServiceSource : public CoverSource {
+public:
+    explicit LocalCoverServiceSource(std::shared_ptr<LocalCoverService> service) : service_(std::move(service)) {}
+    QCoro::Task<std::optional<QByteArray>> getCover(qint64 albumId) override {
+        return service_->getCover(albumId);
+    }
+    QCoro::Task<std::optional<QUrl>> createMediaControlsArtUri(Audio audio) override {
+        return service_->createMediaControlsArtUri(std::move(audio));
+    }
+
+private:
+    std::shared_ptr<LocalCoverService> service_;
+};
+
+}  // namespace
+
 std::shared_ptr<CoverSource> ImageCache::coverSource() {
-    if (!covers_ && ServiceRegistry::instance().isRegistered<CoverSource>()) {
-        try {
-            covers_ = ServiceRegistry::instance().get<CoverSource>();
-        } catch (const std::exception& e) {
-            Logger::w(u"No cover source: "_s + QString::fromUtf8(e.what()), kTag);
+    if (covers_) return covers_;
+    auto& registry = ServiceRegistry::instance();
+    try {
+        if (registry.isRegistered<CoverSource>()) {
+            covers_ = registry.get<CoverSource>();
+        } else if (registry.isRegistered<LocalCoverService>()) {
+            covers_ = std::make_shared<LocalCoverServiceSource>(registry.get<LocalCoverService>());
         }
+    } catch (const std::exception& e) {
+        Logger::w(u"No cover source: "_s + QString::fromUtf8(e.what()), kTag);
     }
     return covers_;
 }

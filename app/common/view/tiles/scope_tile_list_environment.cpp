@@ -1,5 +1,6 @@
 #include "common/view/tiles/scope_tile_list_environment.h"
 
+#include "local_audio/manager/liked_audio_paths_manager.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
@@ -35,6 +36,16 @@ ScopeTileListEnvironment::ScopeTileListEnvironment(StateScope& scope, QObject* p
         [this](const std::optional<Audio>*, const std::optional<Audio>&) { Q_EMIT currentAudioChanged(); }));
     subscriptions_.push_back(scope_.listen(playPauseManagerProvider,
                                            [this](const bool*, const bool&) { Q_EMIT playingChanged(); }));
+    // The last known liked paths stay while the set reloads or fails to.
+    subscriptions_.push_back(scope_.listen(
+        likedAudioPathsManagerProvider,
+        [this](const AsyncValue<QSet<QString>>*, const AsyncValue<QSet<QString>>& next) {
+            if (const QSet<QString>* paths = next.valueOrNull(); paths && *paths != liked_) {
+                liked_ = *paths;
+                Q_EMIT likedPathsChanged();
+            }
+        },
+        true));
 }
 
 ScopeTileListEnvironment::~ScopeTileListEnvironment() = default;
@@ -56,6 +67,10 @@ void ScopeTileListEnvironment::pause() { detachLogged(scope_.read(playPauseManag
 
 void ScopeTileListEnvironment::resume() { detachLogged(scope_.read(playPauseManagerProvider).resume(), kTag); }
 
-void ScopeTileListEnvironment::addLikedAudios(QList<Audio>) {}
+void ScopeTileListEnvironment::addLikedAudios(QList<Audio> audios) {
+    detachLogged(scope_.read(likedAudioPathsManagerProvider).addLikedAudios(std::move(audios)), kTag);
+}
 
-void ScopeTileListEnvironment::removeLikedAudios(QList<Audio>) {}
+void ScopeTileListEnvironment::removeLikedAudios(QList<Audio> audios) {
+    detachLogged(scope_.read(likedAudioPathsManagerProvider).removeLikedAudios(std::move(audios)), kTag);
+}
