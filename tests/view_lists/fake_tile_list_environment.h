@@ -36,6 +36,8 @@ public:
         Q_EMIT likedPathsChanged();
     }
 
+    void showAddedToLikedSongs(QWidget*) override { calls << QStringLiteral("toast"); }
+
     void setCurrent(std::optional<Audio> audio, bool isPlaying) {
         current = std::move(audio);
         playing = isPlaying;

@@ -1,5 +1,9 @@
 #include "common/view/tiles/scope_tile_list_environment.h"
 
+#include "app/page_ids.h"
+#include "app/routing_manager.h"
+#include "extensions/build_context_x.h"
+#include "l10n/app_localizations.h"
 #include "local_audio/manager/liked_audio_paths_manager.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
@@ -73,4 +77,16 @@ void ScopeTileListEnvironment::addLikedAudios(QList<Audio> audios) {
 
 void ScopeTileListEnvironment::removeLikedAudios(QList<Audio> audios) {
     detachLogged(scope_.read(likedAudioPathsManagerProvider).removeLikedAudios(std::move(audios)), kTag);
+}
+
+void ScopeTileListEnvironment::showAddedToLikedSongs(QWidget* context) {
+    RoutingManager& routing = scope_.read(routingManagerProvider);
+    if (routing.state() == PageIds::likedAudios) return;
+    const auto& l10n = AppLocalizations::of();
+    StateScope* scope = &scope_;
+    BuildContextX::clearToasts(context);
+    BuildContextX::toast(context, l10n.addedTo() + u' ' + l10n.likedSongs(),
+                         ToastAction{l10n.likedSongs(),
+                                     [scope]() { scope->read(routingManagerProvider).push(PageIds::likedAudios); }},
+                         BuildContextX::defaultToastDuration, true);
 }

@@ -23,6 +23,7 @@ public:
     void resume() override;
     void addLikedAudios(QList<Audio> audios) override;
     void removeLikedAudios(QList<Audio> audios) override;
+    void showAddedToLikedSongs(QWidget* context) override;
 
 private:
     StateScope& scope_;

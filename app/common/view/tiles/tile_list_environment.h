@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+class QWidget;
+
 #include <optional>
 
 // What title lists and like buttons read and do outside themselves: the player's current audio
@@ -28,6 +30,9 @@ public:
     virtual void resume() = 0;
     virtual void addLikedAudios(QList<Audio> audios) = 0;
     virtual void removeLikedAudios(QList<Audio> audios) = 0;
+    // After a like: a toast "Added to Liked Songs" with an action that opens that page,
+    // unless that page is the one shown.
+    virtual void showAddedToLikedSongs(QWidget* context) = 0;
 
     // The application's environment, created on first use over the root state scope.
     static TileListEnvironment& instance();
