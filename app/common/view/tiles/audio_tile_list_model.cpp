@@ -5,8 +5,6 @@ AudioTileListModel::AudioTileListModel(QObject* parent) : QAbstractListModel(par
 void AudioTileListModel::setAudios(QList<Audio> audios) {
     beginResetModel();
     audios_ = std::move(audios);
-    rowsByKey_.clear();
-    indexed_ = false;
     endResetModel();
 }
 
@@ -25,14 +23,12 @@ QVariant AudioTileListModel::data(const QModelIndex& index, int role) const {
 }
 
 QList<int> AudioTileListModel::rowsOf(const std::optional<Audio>& audio) const {
-    if (!audio) return {};
-    if (!indexed_) {
-        rowsByKey_.reserve(audios_.size());
-        for (int i = 0; i < audios_.size(); ++i) rowsByKey_[audios_[i].identityKey()].append(i);
-        indexed_ = true;
+    // A scan, not an index: the list costs no memory beyond its titles, and the current
+    // audio changes seldom.
+    QList<int> rows;
+    if (!audio) return rows;
+    for (int i = 0; i < audios_.size(); ++i) {
+        if (audios_[i] == *audio) rows.append(i);
     }
-    QList<int> rows = rowsByKey_.value(audio->identityKey());
-    // The key agrees with == for every record the system builds; confirm anyway.
-    rows.removeIf([&](int row) { return !(audios_[row] == *audio); });
     return rows;
 }

@@ -23,11 +23,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // The rows that hold `audio` (by identity), found through an index built on first use.
+    // The rows that hold `audio`.
     QList<int> rowsOf(const std::optional<Audio>& audio) const;
 
 private:
     QList<Audio> audios_;
-    mutable QHash<QString, QList<int>> rowsByKey_;
-    mutable bool indexed_ = false;
 };
