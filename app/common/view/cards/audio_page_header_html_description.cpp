@@ -1,0 +1,52 @@
+#include "common/view/cards/audio_page_header_html_description.h"
+
+#include "common/view/cards/html_text.h"
+#include "common/view/theme/theme_controller.h"
+#include "extensions/build_context_x.h"
+#include "platform/async.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+AudioPageHeaderHtmlDescription::AudioPageHeaderHtmlDescription(QString description, QString title,
+                                                               QWidget* parent)
+    : QWidget(parent), description_(std::move(description)), title_(std::move(title)) {
+    setFixedWidth(440);
+    setMaximumHeight(100);
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 0, 20, 0);
+    line_ = new HtmlText(description_, std::nullopt, true, HtmlText::Align::center, this);
+    line_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(line_);
+}
+
+QWidget* AudioPageHeaderHtmlDescription::createDialogBody() const {
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* bar = new QHBoxLayout;
+    auto* title = new QLabel(title_, body);
+    title->setFont(ThemeController::current().textTheme.titleMedium.font());
+    bar->addWidget(title, 1);
+    auto* close = new QToolButton(body);
+    close->setText(u"✕"_s);
+    close->setAutoRaise(true);
+    QObject::connect(close, &QToolButton::clicked, body, [body] { BuildContextX::pop(body); });
+    bar->addWidget(close);
+    layout->addLayout(bar);
+    auto* text = new HtmlText(description_, ThemeController::current().colorScheme.onSurface, false,
+                              HtmlText::Align::justify, body);
+    text->setFixedWidth(400);
+    layout->addWidget(text);
+    return body;
+}
+
+void AudioPageHeaderHtmlDescription::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    detachLogged(BuildContextX::dialog(this, createDialogBody()), u"AudioPageHeaderHtmlDescription"_s);
+}

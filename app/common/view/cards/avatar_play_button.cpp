@@ -1,0 +1,75 @@
+#include "common/view/cards/avatar_play_button.h"
+
+#include "common/logging/logger.h"
+#include "common/view/cards/play_anywhere_port.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/color_x.h"
+#include "common/view/theme/theme_controller.h"
+#include "l10n/app_localizations.h"
+#include "platform/state/state_scope.h"
+#include "player/manager/play_pause_manager.h"
+#include "player/manager/queue_manager.h"
+
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType, std::function<void()> onPressed,
+                                   StateScope* scope, QWidget* parent)
+    : QToolButton(parent), pageId_(std::move(pageId)), audioPageType_(audioPageType),
+      onPressed_(std::move(onPressed)) {
+    // 50.4 round, with 5 free on each side.
+    setFixedSize(61, 51);
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(AppLocalizations::of().playAll());
+    setAccessibleName(AppLocalizations::of().playAll());
+    StateScope& s = scope ? *scope : StateScope::root();
+    playing_ = s.read(playPauseManagerProvider).state();
+    playingWatch_ = s.listen(playPauseManagerProvider, [this](const bool*, const bool& playing) {
+        playing_ = playing;
+        refresh();
+    });
+    const QString id = pageId_;
+    queueWatch_ = s.select(
+        queueManagerProvider, [id](const Queue& q) { return q.name() == id; },
+        [this](bool isPage) {
+            queueIsPage_ = isPage;
+            refresh();
+        });
+    queueIsPage_ = s.read(queueManagerProvider).state().name() == pageId_;
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (onPressed_) {
+            onPressed_();
+        } else if (auto port = PlayAnywherePort::find()) {
+            port->play(audioPageType_, pageId_);
+        } else {
+            Logger::w(u"No play-anywhere handler for "_s + pageId_, u"AvatarPlayButton"_s);
+        }
+    });
+    refresh();
+}
+
+void AvatarPlayButton::refresh() { update(); }
+
+void AvatarPlayButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme& s = ThemeController::current().colorScheme;
+    const QColor fill = s.inverseSurface.isValid() ? s.inverseSurface : s.onSurface;
+    const QColor iconColor = s.onInverseSurface.isValid() ? s.onInverseSurface : s.surface;
+    QRectF circle(0, 0, 50.4, 50.4);
+    circle.moveCenter(QRectF(rect()).center());
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(circle);
+    if (underMouse() || hasFocus()) {
+        p.setBrush(ColorX::withAlpha(s.primary, 0.5));
+        p.drawEllipse(circle);
+    }
+    const int side = ThemeController::current().iconSize;
+    QRect icon(0, 0, side, side);
+    icon.moveCenter(circle.center().toPoint());
+    p.drawPixmap(icon, Iconz::pixmap(showsPause() ? Iconz::pause() : Iconz::playFilled(), side, iconColor,
+                                     devicePixelRatioF()));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/view/tiles/audio_page_type.h"
+#include "platform/state/subscription.h"
+
+#include <QString>
+#include <QToolButton>
+
+#include <functional>
+
+class StateScope;
+
+// The round button that plays a whole page. It shows pause while the player plays and the
+// queue is this page's; it watches only that yes-or-no answer and the playing flag.
+class AvatarPlayButton : public QToolButton {
+    Q_OBJECT
+public:
+    AvatarPlayButton(QString pageId, AudioPageType audioPageType, std::function<void()> onPressed = {},
+                     StateScope* scope = nullptr, QWidget* parent = nullptr);
+
+    bool showsPause() const { return playing_ && queueIsPage_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    QString pageId_;
+    AudioPageType audioPageType_;
+    std::function<void()> onPressed_;
+    bool playing_ = false;
+    bool queueIsPage_ = false;
+    Subscription playingWatch_, queueWatch_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QScrollArea;
+class QToolButton;
+
+// A centred bar of choice chips (34 high, 10 apart); when they do not fit, back and forward
+// arrows scroll them by 100 over 300 ms.
+class CommonControlPanel : public QWidget {
+    Q_OBJECT
+public:
+    CommonControlPanel(QList<QWidget*> labels, QList<bool> isSelected, std::function<void(int)> onSelected,
+                       QWidget* parent = nullptr);
+
+    const QList<QAbstractButton*>& chips() const { return chips_; }
+    bool arrowsShown() const;
+    void scrollBy(int delta);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refreshArrows();
+
+    QList<QAbstractButton*> chips_;
+    QScrollArea* scroll_;
+    QToolButton* back_;
+    QToolButton* next_;
+};
