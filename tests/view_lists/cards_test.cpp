@@ -1,0 +1,166 @@
+#include "common/view/cards/audio_card.h"
+#include "common/view/cards/audio_card_bottom.h"
+#include "common/view/cards/audio_page_header.h"
+#include "common/view/cards/avatar_play_button.h"
+#include "common/view/cards/genre_bar.h"
+#include "common/view/cards/html_text.h"
+#include "platform/async.h"
+#include "platform/clock.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "player/fake_player_engine.h"
+#include "player/player_fakes.h"
+#include "player/service/player_service.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(AudioCardTest, PlayButtonOnlyWithOnPlayAndFocusTintsWithoutIt) {
+    int played = 0;
+    AudioCard::Params withPlay;
+    withPlay.onPlay = [&] { ++played; };
+    AudioCard card(withPlay);
+    card.show();
+    EXPECT_FALSE(card.playButtonVisible());
+    EXPECT_TRUE(card.shimmer());  // no picture yet
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&card, &enter);
+    EXPECT_TRUE(card.playButtonVisible());
+    EXPECT_TRUE(card.isTinted());
+    card.playButton()->click();
+    EXPECT_EQ(played, 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&card, &leave);
+    EXPECT_FALSE(card.playButtonVisible());
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&card, &focus);
+    EXPECT_TRUE(card.isTinted());
+    EXPECT_FALSE(card.playButtonVisible());
+
+    AudioCard::Params noPlay;
+    noPlay.image = new QLabel(u"x"_s);
+    noPlay.showPlayButton = true;
+    AudioCard plain(noPlay);
+    QCoreApplication::sendEvent(&plain, &enter);
+    EXPECT_FALSE(plain.playButtonVisible());
+    EXPECT_FALSE(plain.shimmer());
+
+    AudioCard::Params shown = withPlay;
+    shown.showPlayButton = true;
+    AudioCard station(shown);
+    EXPECT_TRUE(station.playButtonVisible());
+}
+
+TEST(AudioCardTest, CaptionShimmersWithoutTextAndCutsAfterTwoLines) {
+    AudioCardBottom empty;
+    EXPECT_TRUE(empty.shimmer());
+    EXPECT_EQ(empty.toolTip(), u""_s);
+    AudioCardBottom longText(u"A very long album title that surely needs more than two lines of a narrow card caption"_s);
+    EXPECT_FALSE(longText.shimmer());
+    const QStringList lines = longText.shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(u"…"_s));
+    EXPECT_EQ(longText.size(), QSize(150, 50));
+}
+
+TEST(GenreBarTest, GenresTrimmedOnceInOrderWithSeparatorsBetween) {
+    auto withGenre = [](std::optional<QString> g) {
+        AudioData d;
+        d.genre = g;
+        return Audio(d);
+    };
+    QStringList opened;
+    GenreBar bar({withGenre(u" Rock"_s), withGenre(u"Rock"_s), withGenre(u""_s), withGenre({}),
+                  withGenre(u"Jazz"_s)},
+                 [&](const QString& g) { opened << g; });
+    EXPECT_EQ(bar.genres(), (QStringList{u"Rock"_s, u"Jazz"_s}));
+    EXPECT_EQ(bar.shownTexts(), (QStringList{u"Rock"_s, u" · "_s, u"Jazz"_s}));
+}
+
+TEST(AudioPageHeaderTest, SubtitleLineRules) {
+    AudioPageHeader::Params none;
+    none.title = u"T"_s;
+    AudioPageHeader plain(none);
+    EXPECT_EQ(plain.subTitleLine(), nullptr);
+
+    AudioPageHeader::Params empty = none;
+    empty.subTitle = u""_s;
+    AudioPageHeader labelOnly(empty);
+    ASSERT_NE(labelOnly.subTitleLine(), nullptr);
+    EXPECT_FALSE(labelOnly.showsSubTitle());
+    bool dot = false;
+    for (auto* l : labelOnly.subTitleLine()->findChildren<QLabel*>()) dot |= l->text() == u"·"_s;
+    EXPECT_FALSE(dot);
+
+    AudioPageHeader::Params full = none;
+    full.subTitle = u"Artist"_s;
+    AudioPageHeader both(full);
+    EXPECT_TRUE(both.showsSubTitle());
+}
+
+TEST(HtmlTextTest, ColourIgnoresOpacityAndOnlyWebLinksOpen) {
+    QColor half(0x12, 0xab, 0xcd, 0x80), full(0x12, 0xab, 0xcd);
+    EXPECT_EQ(HtmlText::styleDeclarations(half, false, HtmlText::Align::center),
+              HtmlText::styleDeclarations(full, false, HtmlText::Align::center));
+    EXPECT_EQ(HtmlText::styleDeclarations(full, false, HtmlText::Align::center).first().second, u"#12ABCD"_s);
+    const auto oneLine = HtmlText::styleDeclarations(full, true, HtmlText::Align::justify);
+    EXPECT_EQ(oneLine.size(), 9);
+    EXPECT_EQ(oneLine.last(), (std::pair{u"text-align"_s, u"justify"_s}));
+    EXPECT_TRUE(HtmlText::isOpenableLink(QUrl(u"https://example.org/a"_s)));
+    EXPECT_TRUE(HtmlText::isOpenableLink(QUrl(u"mailto:a@b.c"_s)));
+    EXPECT_FALSE(HtmlText::isOpenableLink(QUrl(u"file:///etc/passwd"_s)));
+    EXPECT_FALSE(HtmlText::isOpenableLink(QUrl(u"javascript:alert(1)"_s)));
+    EXPECT_FALSE(HtmlText::isOpenableLink(QUrl(u"smb://host/share"_s)));
+
+    HtmlText text(u"<p>Hello <b>world</b><img src=\"file:///etc/hostname\"></p>"_s);
+    EXPECT_TRUE(text.plainText().startsWith(u"Hello world"_s));
+}
+
+class AvatarPlayButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
+        awaitSync(service->init());
+        ServiceRegistry::instance().registerInstance<PlayerService>(service);
+        scope = std::make_unique<StateScope>();
+    }
+    void TearDown() override {
+        scope.reset();
+        ServiceRegistry::instance().reset();
+    }
+    static void settle() {
+        for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
+    }
+    ManualClock clock;
+    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
+    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
+    std::shared_ptr<PlayerService> service;
+    std::unique_ptr<StateScope> scope;
+};
+
+TEST_F(AvatarPlayButtonTest, PauseOnlyWhileThisPagesQueuePlays) {
+    int pressed = 0;
+    AvatarPlayButton button(u"album-1"_s, AudioPageType::album, [&] { ++pressed; }, scope.get());
+    EXPECT_FALSE(button.showsPause());
+    AudioData d;
+    d.path = u"/a.mp3"_s;
+    awaitSync(service->play({Audio(d)}, u"album-1"_s));
+    Q_EMIT engine->playingChanged(true);
+    settle();
+    EXPECT_TRUE(button.showsPause());
+    service->setQueue(Queue(u"other"_s, {Audio(d)}));
+    settle();
+    EXPECT_FALSE(button.showsPause());
+    button.click();
+    EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
