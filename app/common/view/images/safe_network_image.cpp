@@ -6,7 +6,7 @@
 #include "common/view/images/image_cache.h"
 #include "common/view/images/image_painter.h"
 #include "common/view/images/missing_image_icon.h"
-#include "common/view/images/spinner.h"
+#include "common/view/controls/progress.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -72,7 +72,7 @@ SafeNetworkImage::SafeNetworkImage(Params params, QWidget* parent)
 
     placeholder_ = params_.placeholder;
     if (!placeholder_) {
-        auto* spinner = new Spinner;
+        auto* spinner = new Progress;
         spinner->setStrokeWidth(3);
         if (params_.height) spinner->setFixedSize(qRound(*params_.height), qRound(*params_.height));
         placeholder_ = spinner;
