@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
+
 namespace {
 
 constexpr int kLeadingSide = 40;
@@ -21,12 +23,40 @@ constexpr int kLikeSide = 36;
 constexpr int kOptionsSide = 40;
 constexpr int kTrailingGap = 5;
 
-QFont titleFont() { return ThemeController::current().textTheme.bodyLarge.font(); }
-QFont subtitleFont() { return ThemeController::current().textTheme.bodyMedium.font(); }
+// Fonts and their metrics, made again only when the theme's text style changes: rows are
+// laid out on every paint.
+struct CachedFont {
+    std::optional<TextStyle> style;
+    QFont font;
+    std::optional<QFontMetrics> metrics;
+    const QFont& get(const TextStyle& s) {
+        if (!style || !(*style == s)) {
+            style = s;
+            font = s.font();
+            metrics.emplace(font);
+        }
+        return font;
+    }
+};
+
+CachedFont& titleCache() {
+    static CachedFont cache;
+    return cache;
+}
+CachedFont& subtitleCache() {
+    static CachedFont cache;
+    return cache;
+}
+const QFont& titleFont() { return titleCache().get(ThemeController::current().textTheme.bodyLarge); }
+const QFont& subtitleFont() { return subtitleCache().get(ThemeController::current().textTheme.bodyMedium); }
+
+const QFontMetrics& metricsOf(const QFont& font) {
+    return &font == &titleCache().font ? *titleCache().metrics : *subtitleCache().metrics;
+}
 
 // The rect of `text` drawn elided from the left of `column`, vertically centred in it.
 QRect textRect(const QRect& column, const QString& text, const QFont& font) {
-    const QFontMetrics fm(font);
+    const QFontMetrics& fm = metricsOf(font);
     const int w = std::min(column.width(), fm.horizontalAdvance(text));
     return {column.left(), column.center().y() - fm.height() / 2, std::max(0, w), fm.height()};
 }
@@ -47,7 +77,8 @@ LocalAudioTileDelegate::Parts LocalAudioTileDelegate::layout(const QRect& rowRec
     const QRect middle(left, p.content.top(), std::max(0, right - left), p.content.height());
 
     if (tile.audioTileStyle == AudioTileStyle::normal) {
-        const QFontMetrics ft(titleFont()), fs(subtitleFont());
+        const QFontMetrics& ft = metricsOf(titleFont());
+        const QFontMetrics& fs = metricsOf(subtitleFont());
         const int total = ft.height() + 2 + fs.height();
         const int top = cy - total / 2;
         p.title = textRect(QRect(middle.left(), top, middle.width(), ft.height()), tile.titleText(), titleFont());
