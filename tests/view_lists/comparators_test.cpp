@@ -1,6 +1,7 @@
 #include "common/view/tiles/audio_page_type.h"
 #include "common/view/tiles/compare_case_insensitive.h"
 #include "common/view/tiles/sort_list_by_audio_filter.h"
+#include "local_audio/data/natural_order.h"
 
 #include <QRandomGenerator>
 
@@ -72,6 +73,19 @@ TEST(CompareCaseInsensitiveTest, IsAStrictWeakOrderOverMixedTexts) {
                 if (ab < 0 || bc < 0) ASSERT_LT(ac, 0);
             }
         }
+    }
+}
+
+TEST(CompareCaseInsensitiveTest, AgreesWithTheLibrarySortKeys) {
+    // The library sorts names by keys; both must give one order.
+    QRandomGenerator random(3);
+    const QString alphabet = u"aA0019 .-zZ"_s;
+    for (int n = 0; n < 3000; ++n) {
+        QString a, b;
+        for (int k = random.bounded(0, 8); k > 0; --k) a += alphabet[random.bounded(int(alphabet.size()))];
+        for (int k = random.bounded(0, 8); k > 0; --k) b += alphabet[random.bounded(int(alphabet.size()))];
+        ASSERT_EQ(sgn(compareCaseInsensitive(a, b)), sgn(NaturalOrder::compareCaseInsensitive(a, b)))
+            << a.toStdString() << " | " << b.toStdString();
     }
 }
 
