@@ -10,6 +10,7 @@
 #include "platform/standard_dirs.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QImageReader>
@@ -88,7 +89,16 @@ ImageCache::~ImageCache() = default;
 
 ImageCache& ImageCache::instance() {
     auto& slot = instanceSlot();
-    if (!slot) slot = std::make_unique<ImageCache>();
+    if (!slot) {
+        slot = std::make_unique<ImageCache>();
+        // Gone with the application object, not after it: its network manager and disk thread
+        // need a living application to shut down.
+        static bool routineAdded = false;
+        if (!routineAdded) {
+            routineAdded = true;
+            qAddPostRoutine([] { instanceSlot().reset(); });
+        }
+    }
     return *slot;
 }
 
