@@ -1,20 +1,22 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "main_window.h"
+#include "platform/plugins/platform_plugins.h"
+#include "platform/service_registry.h"
+#include "tavelune_application.h"
 
 #include <clocale>
 
-using namespace Qt::StringLiterals;
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(u"tavelune"_s);
-    QApplication::setOrganizationDomain(u"brimwell.org"_s);
-    QApplication::setApplicationDisplayName(u"Tavelune"_s);
-    // libmpv refuses to start unless numbers are formatted the C way.
+    TaveluneApplication app(argc, argv);
+    // libmpv refuses to start unless numbers are formatted the C way; QApplication has just
+    // set the numeric locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
 
-    QMainWindow window;
-    window.setMinimumSize(500, 700);
-    window.show();
-    return QApplication::exec();
+    // The window deletes itself at the end of the shutdown sequence.
+    auto* window = new MainWindow;
+    window->start();
+    const int status = TaveluneApplication::exec();
+    // Services and plugins go while the application object still exists.
+    ServiceRegistry::instance().reset();
+    PlatformPlugins::instance().reset();
+    return status;
 }

@@ -1,0 +1,178 @@
+#include "app/service_registry_setup.h"
+
+#include "app/local_cover_source.h"
+#include "app/window_size_to_settings_listener.h"
+#include "common/logging/logger.h"
+#include "common/persistence/database.h"
+#include "common/persistence/database_module.h"
+#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/service/local_cover_service.h"
+#include "platform/async.h"
+#include "platform/plugins/notifications_plugin.h"
+#include "platform/plugins/package_info_plugin.h"
+#include "platform/plugins/window_manager_plugin.h"
+#include "player/engine/player_engine.h"
+#include "player/persistence/database_player_dao.h"
+#include "player/service/player_service.h"
+#include "settings/service/keychain_secure_store.h"
+#include "settings/service/preferences_store.h"
+#include "settings/service/settings_service.h"
+#include "third_party/app_info_module.h"
+#include "third_party/desktop_notifier_module.h"
+#include "third_party/http_client_module.h"
+#include "third_party/player_engine_module.h"
+#include "third_party/preferences_module.h"
+#include "third_party/window_control_module.h"
+
+#include <QNetworkAccessManager>
+
+using namespace Qt::StringLiterals;
+
+const QString ServiceRegistrySetup::tag = u"ServiceRegistry"_s;
+
+namespace {
+using Kind = ServiceRegistry::Kind;
+
+// One awaited registration: logged, awaited, registered; its failure ends the set-up.
+template <typename T>
+QCoro::Task<std::shared_ptr<T>> awaitedStep(ServiceRegistry& registry, int number, QString name, Kind kind,
+                                            std::function<QCoro::Task<std::shared_ptr<T>>()> build) {
+    Logger::i(u"Awaiting registration "_s + QString::number(number) + u": "_s + name, ServiceRegistrySetup::tag);
+    auto registering = registry.registerAwaited<T>(kind, std::move(build));
+    co_return co_await std::move(registering);
+}
+}  // namespace
+
+QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry, ServiceRegistryConfig config) {
+    ServiceRegistry* r = &registry;
+
+    // The module objects come first; no registration exists yet.
+    const auto httpClientModule = std::make_shared<HttpClientModule>();
+    const auto desktopNotifierModule = std::make_shared<DesktopNotifierModule>();
+    const auto playerEngineModule = std::make_shared<PlayerEngineModule>(config.engineOptions);
+    const auto appInfoModule = std::make_shared<AppInfoModule>();
+    const auto preferencesModule = std::make_shared<PreferencesModule>();
+    const auto windowControlModule = std::make_shared<WindowControlModule>();
+    const auto secureStore = config.secureStore ? config.secureStore
+                                                : [] { return std::make_shared<KeychainSecureStore>(); };
+
+    // 1 ExternalPathService, 2 LocalLyricsService: added with the external paths and the lyrics.
+
+    // 3
+    r->registerFactory<QNetworkAccessManager>([httpClientModule] { return httpClientModule->client(); });
+
+    // 4 the release API client: added with the latest-release check.
+
+    // 5
+    {
+        std::function<QCoro::Task<std::shared_ptr<NotificationsPlugin>>()> build = [desktopNotifierModule] {
+            return desktopNotifierModule->create();
+        };
+        auto step = awaitedStep<NotificationsPlugin>(registry, 5, u"desktop notifier"_s, Kind::awaitedFactory, std::move(build));
+        co_await std::move(step);
+    }
+
+    // 6 the video controller: a new engine on every lookup.
+    r->registerFactory<PlayerEngine>([playerEngineModule] { return playerEngineModule->videoController(); });
+
+    // 7
+    {
+        std::function<QCoro::Task<std::shared_ptr<PackageInfo>>()> build = [appInfoModule] {
+            return appInfoModule->info();
+        };
+        auto step = awaitedStep<PackageInfo>(registry, 7, u"application information"_s, Kind::awaitedFactory, std::move(build));
+        co_await std::move(step);
+    }
+
+    // 8
+    {
+        std::function<QCoro::Task<std::shared_ptr<PreferencesStore>>()> build = [preferencesModule] {
+            return preferencesModule->preferences();
+        };
+        auto step = awaitedStep<PreferencesStore>(registry, 8, u"preferences store"_s, Kind::awaitedFactory, std::move(build));
+        co_await std::move(step);
+    }
+
+    // 9 the window is made ready and shown here.
+    {
+        std::function<QCoro::Task<std::shared_ptr<WindowManagerPlugin>>()> build = [windowControlModule] {
+            return windowControlModule->create();
+        };
+        auto step = awaitedStep<WindowManagerPlugin>(registry, 9, u"window-control client"_s, Kind::awaitedFactory, std::move(build));
+        co_await std::move(step);
+    }
+
+    // 10 LicenseStore: added with the about page.
+
+    // 11
+    r->registerLazySingleton<Database>([] { return DatabaseModule::database(); });
+
+    // 12 OnlineArtService: added with the radio.
+
+    // 13
+    r->registerFactory<PlayerDao>([r] { return std::make_shared<DatabasePlayerDao>(r->get<Database>()); });
+
+    // 14 PodcastDao, 15 RadioDao, 16 RadioService: added with the podcasts and the radio.
+
+    // 17
+    r->registerFactory<LocalAudioDao>([r] { return std::make_shared<LocalAudioDao>(r->get<Database>()); });
+
+    // 18 The credentials load right after it is built; until then they read as unset.
+    r->registerLazySingleton<SettingsService>([r, secureStore] {
+        auto service = std::make_shared<SettingsService>(r->get<PreferencesStore>(), secureStore());
+        detachLogged(service->init(), u"SettingsService"_s);
+        return service;
+    });
+
+    // 19 NotificationsService: added with the common handlers.
+
+    // 20
+    r->registerLazySingleton<LocalCoverService>([r] { return std::make_shared<LocalCoverService>(r->get<LocalAudioDao>()); });
+
+    // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService, 24 SecureBookmarkService,
+    // 25 ExposeService, 26 PodcastService: added with the lyrics, scrobbling, bookmarks and
+    // podcasts.
+
+    // 27 The saved player state is restored here, before the first page.
+    {
+        std::function<QCoro::Task<std::shared_ptr<PlayerService>>()> build = [r]() -> QCoro::Task<std::shared_ptr<PlayerService>> {
+            auto engine = r->get<PlayerEngine>();
+            auto covers = std::make_shared<LocalCoverSource>(r->get<LocalCoverService>());
+            auto dao = r->get<PlayerDao>();
+            auto player = std::make_shared<PlayerService>(std::move(engine), std::move(dao), nullptr, std::move(covers),
+                                                          nullptr);
+            co_await player->init();
+            co_return player;
+        };
+        auto step = awaitedStep<PlayerService>(registry, 27, u"PlayerService"_s, Kind::awaitedSingleton, std::move(build));
+        co_await std::move(step);
+    }
+
+    // 28 LocalAudioService, 29 CustomContentService: added with the library and custom content.
+    // 30 MediaControlsHandler: added with the media-controls bridge.
+    // 31 DownloadService: added with the podcast downloads.
+
+    // 32
+    {
+        std::function<QCoro::Task<std::shared_ptr<WindowSizeToSettingsListener>>()> build =
+            [r]() -> QCoro::Task<std::shared_ptr<WindowSizeToSettingsListener>> {
+            auto preferences = r->get<PreferencesStore>();
+            auto player = r->get<PlayerService>();
+            auto window = r->get<WindowManagerPlugin>();
+            auto listener = std::make_shared<WindowSizeToSettingsListener>(window, std::move(preferences),
+                                                                           std::move(player));
+            window->addListener(listener.get());
+            co_await listener->init();
+            co_return listener;
+        };
+        auto step = awaitedStep<WindowSizeToSettingsListener>(registry, 32, u"WindowSizeToSettingsListener"_s,
+                                                              Kind::awaitedSingleton, std::move(build));
+        co_await std::move(step);
+    }
+    Logger::i(u"Service registry ready"_s, tag);
+}
+
+QCoro::Task<void> configureDependencies() {
+    auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance());
+    co_await std::move(setup);
+}

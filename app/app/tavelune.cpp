@@ -1,0 +1,91 @@
+#include "app/tavelune.h"
+
+#include "app/app_restart_notifier.h"
+#include "app/material_tavelune_app.h"
+#include "app/service_registry_setup.h"
+#include "app/splash_screen.h"
+#include "common/logging/logger.h"
+#include "platform/state/logging_state_observer.h"
+#include "platform/state/state_scope.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStackedLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The error splash's body: the error's message, without buttons (no retry).
+QWidget* errorBody(std::exception_ptr error) {
+    Logger::e(error, u"Tavelune"_s);
+    auto* label = new QLabel(Logger::describe(error));
+    label->setObjectName(u"startupError"_s);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMargin(24);
+    return label;
+}
+}  // namespace
+
+Tavelune::Tavelune(QWidget* parent, Configure configure) : QWidget(parent) {
+    setObjectName(u"tavelune"_s);
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    showContent(new SplashScreen(nullptr, this));
+    connect(&appRestartNotifier(), &AppRestartNotifier::keyChanged, this, [this] {
+        // While the set-up runs the splash stays; it is never started again.
+        if (phase_ != Phase::pending) build();
+    });
+    // The set-up starts once, here, and is never replaced.
+    if (!configure) configure = [] { return configureDependencies(); };
+    [](Configure run, QPointer<Tavelune> self) -> QCoro::Task<void> {
+        std::exception_ptr error;
+        try {
+            auto setup = run();
+            co_await std::move(setup);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (self) self->onSetupFinished(error);
+    }(std::move(configure), QPointer<Tavelune>(this));
+}
+
+Tavelune::~Tavelune() {
+    *alive_ = false;
+    // The application's views go before the scope their watches point into.
+    if (content_) delete content_;
+    content_ = nullptr;
+    if (scope_ && StateScope::hasRoot() && &StateScope::root() == scope_.get()) StateScope::setRoot(nullptr);
+}
+
+void Tavelune::onSetupFinished(std::exception_ptr error) {
+    error_ = error;
+    if (error) {
+        phase_ = Phase::failed;
+    } else {
+        phase_ = Phase::ready;
+        observer_ = std::make_unique<LoggingStateObserver>();
+        scope_ = std::make_unique<StateScope>(std::vector<StateObserver*>{observer_.get()});
+        StateScope::setRoot(scope_.get());
+    }
+    build();
+    Q_EMIT phaseChanged(phase_);
+}
+
+void Tavelune::build() {
+    if (phase_ == Phase::failed) showContent(new SplashScreen(errorBody(error_), this));
+    else if (phase_ == Phase::ready) showContent(new MaterialTaveluneApp(*scope_, this));
+}
+
+void Tavelune::showContent(QWidget* content) {
+    QWidget* old = content_;
+    content_ = content;
+    stack_->addWidget(content);
+    stack_->setCurrentWidget(content);
+    if (old) {
+        stack_->removeWidget(old);
+        delete old;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+class LoggingStateObserver;
+class QStackedLayout;
+class StateScope;
+
+// The root view: starts the registry set-up once and shows the splash screen until it has
+// finished, the error splash when it failed, and then the root state scope with the themed,
+// routed application. A new restart key builds the content again; the set-up, the scope
+// and its managers stay.
+class Tavelune : public QWidget {
+    Q_OBJECT
+public:
+    enum class Phase { pending, failed, ready };
+    using Configure = std::function<QCoro::Task<void>()>;
+
+    // `configure` runs the set-up (configureDependencies by default).
+    explicit Tavelune(QWidget* parent = nullptr, Configure configure = {});
+    ~Tavelune() override;
+
+    Phase phase() const { return phase_; }
+    // What is shown now: a SplashScreen, or the application.
+    QWidget* content() const { return content_; }
+    StateScope* scope() const { return scope_.get(); }
+
+Q_SIGNALS:
+    void phaseChanged(Tavelune::Phase phase);
+
+private:
+    void onSetupFinished(std::exception_ptr error);
+    void build();
+    void showContent(QWidget* content);
+
+    QStackedLayout* stack_ = nullptr;
+    QWidget* content_ = nullptr;
+    Phase phase_ = Phase::pending;
+    std::exception_ptr error_;
+    std::unique_ptr<LoggingStateObserver> observer_;
+    std::unique_ptr<StateScope> scope_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,30 @@
+#include "plugins/freedesktop_notifier.h"
+
+#include "common/logging/logger.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QVariantMap>
+
+#include <qcoro/qcorodbuspendingcall.h>
+
+using namespace Qt::StringLiterals;
+
+FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+QCoro::Task<void> FreedesktopNotifier::setUp(QString appName) {
+    appName_ = std::move(appName);
+    co_return;
+}
+
+QCoro::Task<void> FreedesktopNotifier::show(QString title, QString body) {
+    auto call = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s, u"/org/freedesktop/Notifications"_s,
+                                               u"org.freedesktop.Notifications"_s, u"Notify"_s);
+    // The body markup of the service is not ours to use: outside texts go in escaped.
+    call << appName_ << uint(0) << QString() << title << body.toHtmlEscaped() << QStringList() << QVariantMap()
+         << int(-1);
+    QDBusPendingCall pending = bus_.asyncCall(call);
+    const QDBusMessage reply = co_await pending;
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        Logger::w(u"Notification not shown: "_s + reply.errorMessage(), u"FreedesktopNotifier"_s);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/plugins/video_output_plugin.h"
+
+#include <QGuiApplication>
+
+// Video through libmpv's render API into an OpenGL view, where the display can draw it.
+class GlVideoOutput : public VideoOutputPlugin {
+public:
+    bool canRenderVideo() const override {
+        const QString platform = QGuiApplication::platformName();
+        return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+    }
+};
