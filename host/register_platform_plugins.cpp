@@ -1,6 +1,7 @@
 #include "register_platform_plugins.h"
 
 #include "common/logging/logger.h"
+#include "common/view/theme/portal_system_appearance.h"
 #include "platform/plugins/platform_plugins.h"
 #include "plugins/app_package_info.h"
 #include "plugins/desktop_url_opener.h"
@@ -14,7 +15,6 @@
 #include "plugins/noop_wake_lock.h"
 #include "plugins/null_audio_session.h"
 #include "plugins/path_bookmarks.h"
-#include "plugins/portal_accent_color.h"
 #include "plugins/qt_file_drop.h"
 #include "plugins/qt_file_picker.h"
 #include "plugins/qt_file_selector.h"
@@ -90,15 +90,15 @@ void registerPlatformPlugins(PlatformPlugins& plugins, QMainWindow* window) {
     plugins.registerPlugin<ScreenInfoPlugin>(k[10], screens);
     plugins.registerPlugin<PreferencesPlugin>(k[11], std::make_shared<JsonPreferences>());
     plugins.registerPlugin<ImageCacheDbPlugin>(k[12], std::make_shared<ImageCacheFolder>());
+    // The accent colour (and the dark preference) of the desktop's settings portal.
     attempt(
         k[13],
         [&] {
-            plugins.registerPlugin<AccentColorPlugin>(k[13], std::make_shared<PortalAccentColor>(sessionBusOrThrow()));
+            sessionBusOrThrow();
+            plugins.registerPlugin<SystemAppearance>(k[13], std::make_shared<PortalSystemAppearance>());
         },
-        // The palette's colour still serves.
-        [&] {
-            plugins.registerPlugin<AccentColorPlugin>(k[13], std::make_shared<PortalAccentColor>(QDBusConnection(QString())));
-        });
+        // The palette's dark preference still serves; no accent.
+        [&] { plugins.registerPlugin<SystemAppearance>(k[13], std::make_shared<SystemAppearance>()); });
     plugins.registerPlugin<UrlOpenerPlugin>(k[14], std::make_shared<DesktopUrlOpener>());
     attempt(
         k[15],

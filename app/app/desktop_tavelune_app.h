@@ -1,41 +1,23 @@
 #pragma once
 
-#include "common/view/theme/theme_selection.h"
+#include "app/routing_manager.h"
 #include "platform/state/state_scope.h"
 
 #include <QWidget>
 
-#include <memory>
+class MouseAndKeyboardCommandWrapper;
 
-#include "settings/manager/settings_manager.h"
-class ThemeController;
-
-// The routed application: theme family and mode from the settings on the seed it is given,
-// and the window's content below its own title bar.
+// The routed application below the window's own title bar: the router's view inside the
+// keyboard and mouse commands. It keeps the routing manager (the object, not its state:
+// another selected page does not build it again).
 class DesktopTaveluneApp : public QWidget {
     Q_OBJECT
 public:
     explicit DesktopTaveluneApp(StateScope& scope, QWidget* parent = nullptr);
-    ~DesktopTaveluneApp() override;
 
-    // The seed inputs chosen by MaterialTaveluneApp.
-    void setAccentInputs(const ThemeInputs& accent);
-    // Everything the theme is chosen from now.
-    const ThemeInputs& themeInputs() const { return inputs_; }
-    ThemeController& themeController() const { return *theme_; }
-    QWidget* contentArea() const { return contentArea_; }
-
-    // Whether the desktop's own palette (before ours) is dark: "follow the system".
-    static bool systemIsDark();
+    MouseAndKeyboardCommandWrapper* commands() const { return commands_; }
 
 private:
-    void update();
-
-    StateScope& scope_;
-    ThemeInputs accent_;
-    ThemeInputs inputs_;
-    std::unique_ptr<ThemeController> theme_;
-    Watch<SettingsIntManager> themeIndex_;
-    Watch<SettingsBoolManager> useVerdelTheme_;
-    QWidget* contentArea_ = nullptr;
+    Watch<RoutingManager> routing_;
+    MouseAndKeyboardCommandWrapper* commands_ = nullptr;
 };

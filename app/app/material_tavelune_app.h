@@ -1,16 +1,17 @@
 #pragma once
 
-#include "common/view/theme/theme_selection.h"
-#include "platform/state/state_scope.h"
-#include "player/manager/player_color_manager.h"
-#include "settings/manager/settings_manager.h"
-
 #include <QWidget>
 
-class DesktopTaveluneApp;
+#include <memory>
 
-// Chooses the theme's seed: the player colour, else the custom colour, else the system's
-// accent colour (each as its setting allows), and holds the routed application.
+class DesktopTaveluneApp;
+class StateScope;
+class SystemAppearance;
+class ThemeController;
+class ThemeWatcher;
+
+// Themes the application from the player colour, the colour settings and the desktop's
+// accent colour and dark preference, and holds the routed application.
 class MaterialTaveluneApp : public QWidget {
     Q_OBJECT
 public:
@@ -18,17 +19,11 @@ public:
     ~MaterialTaveluneApp() override;
 
     DesktopTaveluneApp* desktopApp() const { return desktop_; }
-    // The seed inputs as they are now.
-    ThemeInputs accentInputs() const;
+    ThemeController& themeController() const { return *theme_; }
 
 private:
-    void update();
-
-    StateScope& scope_;
+    std::shared_ptr<SystemAppearance> appearance_;
+    std::unique_ptr<ThemeController> theme_;
+    ThemeWatcher* watcher_ = nullptr;
     DesktopTaveluneApp* desktop_ = nullptr;
-    Watch<PlayerColorManager> playerColor_;
-    Watch<SettingsBoolManager> usePlayerColor_;
-    Watch<SettingsBoolManager> useCustomThemeColor_;
-    Watch<SettingsIntManager> customThemeColor_;
-    QMetaObject::Connection accentConnection_;
 };

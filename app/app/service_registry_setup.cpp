@@ -1,11 +1,11 @@
 #include "app/service_registry_setup.h"
 
-#include "app/local_cover_source.h"
 #include "app/window_size_to_settings_listener.h"
 #include "common/logging/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
 #include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "platform/async.h"
 #include "platform/plugins/notifications_plugin.h"
@@ -13,6 +13,7 @@
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
+#include "player/service/local_cover_source.h"
 #include "player/service/player_service.h"
 #include "settings/service/keychain_secure_store.h"
 #include "settings/service/preferences_store.h"
@@ -148,7 +149,14 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry, ServiceR
         co_await std::move(step);
     }
 
-    // 28 LocalAudioService, 29 CustomContentService: added with the library and custom content.
+    // 28 (it looks the cover service up first, without keeping it)
+    r->registerLazySingleton<LocalAudioService>([r] {
+        r->get<LocalCoverService>();
+        auto settings = r->get<SettingsService>();
+        return std::make_shared<LocalAudioService>(r->get<LocalAudioDao>(), std::move(settings));
+    });
+
+    // 29 CustomContentService: added with the custom content.
     // 30 MediaControlsHandler: added with the media-controls bridge.
     // 31 DownloadService: added with the podcast downloads.
 

@@ -1,11 +1,11 @@
 #include "app/splash_screen.h"
 
 #include "app/window_title_bar.h"
+#include "common/view/controls/progress.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -33,11 +33,9 @@ SplashScreen::SplashScreen(QWidget* body, QWidget* parent) : QWidget(parent), bo
     image->setPixmap(logo(logoSize, devicePixelRatioF()));
     image->setFixedSize(logoSize, logoSize);
     column->addWidget(image, 0, Qt::AlignCenter);
-    auto* progress = new QProgressBar(content);
+    auto* progress = new Progress(content);
     progress->setObjectName(u"splashProgress"_s);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedWidth(logoSize / 2);
+    progress->setAdaptive(true);
     column->addSpacing(20);
     column->addWidget(progress, 0, Qt::AlignCenter);
     column->addSpacing(20);

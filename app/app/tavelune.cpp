@@ -5,28 +5,19 @@
 #include "app/service_registry_setup.h"
 #include "app/splash_screen.h"
 #include "common/logging/logger.h"
+#include "common/view/controls/error_body.h"
 #include "platform/state/logging_state_observer.h"
 #include "platform/state/state_scope.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QStackedLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// The error splash's body: the error's message, without buttons (no retry).
-QWidget* errorBody(std::exception_ptr error) {
-    Logger::e(error, u"Tavelune"_s);
-    auto* label = new QLabel(Logger::describe(error));
-    label->setObjectName(u"startupError"_s);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setMargin(24);
-    return label;
-}
+// The error splash's body: without a retry action it shows the localized message only,
+// without buttons (it logs the error itself).
+QWidget* errorBody(std::exception_ptr error) { return new ErrorBody(error, {}, {}, true); }
 }  // namespace
 
 Tavelune::Tavelune(QWidget* parent, Configure configure) : QWidget(parent) {
