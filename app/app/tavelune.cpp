@@ -6,6 +6,7 @@
 #include "app/splash_screen.h"
 #include "common/logging/logger.h"
 #include "common/view/controls/error_body.h"
+#include "l10n/localization_scope.h"
 #include "platform/state/logging_state_observer.h"
 #include "platform/state/state_scope.h"
 
@@ -22,6 +23,8 @@ QWidget* errorBody(std::exception_ptr error) { return new ErrorBody(error, {}, {
 
 Tavelune::Tavelune(QWidget* parent, Configure configure) : QWidget(parent) {
     setObjectName(u"tavelune"_s);
+    // The texts of the splash and of the application: the system's locale, English else.
+    if (!LocalizationScope::instance()) new LocalizationScope(this);
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     showContent(new SplashScreen(nullptr, this));
@@ -39,7 +42,12 @@ Tavelune::Tavelune(QWidget* parent, Configure configure) : QWidget(parent) {
         } catch (...) {
             error = std::current_exception();
         }
-        if (self) self->onSetupFinished(error);
+        if (!self) co_return;
+        try {
+            self->onSetupFinished(error);
+        } catch (...) {
+            Logger::e(std::current_exception(), u"Tavelune"_s);
+        }
     }(std::move(configure), QPointer<Tavelune>(this));
 }
 

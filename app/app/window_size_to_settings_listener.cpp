@@ -11,7 +11,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString tag = u"WindowSizeToSettingsListener"_s;
+
+// Outside the coroutine: g++ 12 loses the coroutine when it catches before its first
+// suspension.
+void logFailure(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        Logger::e(std::current_exception(), tag);
+    }
 }
+}  // namespace
 
 struct WindowSizeToSettingsListener::Sequence {
     Completer<void> done;
@@ -122,11 +132,7 @@ QCoro::Task<void> WindowSizeToSettingsListener::shutdownSequence() {
     // Everything the sequence needs is held here: the listener may go before it ends.
     auto window = window_;
     auto sequence = sequence_;
-    try {
-        window->hide();
-    } catch (...) {
-        Logger::e(std::current_exception(), tag);
-    }
+    logFailure([&] { window->hide(); });
     try {
         co_await storeSize();
     } catch (...) {
@@ -141,10 +147,6 @@ QCoro::Task<void> WindowSizeToSettingsListener::shutdownSequence() {
     } catch (...) {
         Logger::e(std::current_exception(), tag);
     }
-    try {
-        window->destroy();
-    } catch (...) {
-        Logger::e(std::current_exception(), tag);
-    }
+    logFailure([&] { window->destroy(); });
     sequence->done.complete();
 }

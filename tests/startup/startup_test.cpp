@@ -1,0 +1,255 @@
+#include "app/app_restart_notifier.h"
+#include "app/material_tavelune_app.h"
+#include "app/service_registry_setup.h"
+#include "app/splash_screen.h"
+#include "app/tavelune.h"
+#include "app/window_size_to_settings_listener.h"
+#include "common/data/audio.h"
+#include "common/logging/logger.h"
+#include "common/persistence/database.h"
+#include "common/persistence/database_module.h"
+#include "common/view/controls/error_body.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_selection.h"
+#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/service/local_audio_service.h"
+#include "local_audio/service/local_cover_service.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+#include "player/engine/player_engine.h"
+#include "player/persistence/database_player_dao.h"
+#include "player/persistence/player_dao.h"
+#include "player/service/player_service.h"
+#include "settings/service/in_memory_secure_store.h"
+#include "settings/service/settings_service.h"
+#include "startup_fakes.h"
+#include "third_party/http_client_module.h"
+
+#include <QAbstractButton>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs the real set-up on the process-wide registry, with fake platform plugins, the
+// preferences in a temporary file, the test's temporary database folders and a silent libmpv.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        prefsPath_ = dir_.filePath(u"preferences.json"_s);
+        installPlugins();
+        Logger::setSinkForTest([this](const LogRecord& r) { logs_ << r; });
+    }
+    void TearDown() override {
+        Logger::setSinkForTest({});
+        ServiceRegistry::instance().reset();
+        PlatformPlugins::instance().reset();
+        awaitAsyncWork();
+    }
+    static void awaitAsyncWork() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    void installPlugins() {
+        auto& plugins = PlatformPlugins::instance();
+        plugins.reset();
+        window_ = std::make_shared<FakeWindowManager>();
+        preferences_ = std::make_shared<FakePreferences>(prefsPath_);
+        plugins.registerPlugin<NotificationsPlugin>(u"notifications"_s, std::make_shared<FakeNotifier>());
+        plugins.registerPlugin<PackageInfoPlugin>(u"package_info"_s, std::make_shared<FakePackageInfo>());
+        plugins.registerPlugin<PreferencesPlugin>(u"preferences"_s, preferences_);
+        plugins.registerPlugin<WindowManagerPlugin>(u"window_manager"_s, window_);
+    }
+
+    static ServiceRegistryConfig config() {
+        ServiceRegistryConfig c;
+        c.engineOptions.audioOutput = u"null"_s;
+        c.engineOptions.videoOutput = u"null"_s;
+        c.secureStore = [] { return std::make_shared<InMemorySecureStore>(); };
+        return c;
+    }
+    static Tavelune::Configure configure() {
+        return [] { return ServiceRegistrySetup::init(ServiceRegistry::instance(), config()); };
+    }
+    static void waitForPhase(Tavelune& root) {
+        QSignalSpy spy(&root, &Tavelune::phaseChanged);
+        if (root.phase() == Tavelune::Phase::pending) {
+            ASSERT_TRUE(spy.wait(20000));
+        }
+    }
+    QStringList awaitedSteps() const {
+        QStringList steps;
+        for (const auto& r : logs_)
+            if (r.tag == ServiceRegistrySetup::tag && r.message.startsWith(u"Awaiting registration "_s))
+                steps << r.message.mid(22).section(u":"_s, 0, 0);
+        return steps;
+    }
+
+    QTemporaryDir dir_;
+    QString prefsPath_;
+    std::shared_ptr<FakeWindowManager> window_;
+    std::shared_ptr<FakePreferences> preferences_;
+    QList<LogRecord> logs_;
+};
+
+TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyWhatItNeeds) {
+    auto& registry = ServiceRegistry::instance();
+    std::optional<bool> splashWhenShown;
+    Tavelune* rootSeen = nullptr;
+    window_->onShow = [&] {
+        if (rootSeen) splashWhenShown = qobject_cast<SplashScreen*>(rootSeen->content()) != nullptr;
+    };
+    Tavelune root(nullptr, configure());
+    rootSeen = &root;
+    waitForPhase(root);
+    ASSERT_EQ(root.phase(), Tavelune::Phase::ready);
+
+    EXPECT_EQ(awaitedSteps(), (QStringList{u"5"_s, u"7"_s, u"8"_s, u"9"_s, u"27"_s, u"32"_s}));
+    // The window was made ready and shown before the splash was replaced.
+    ASSERT_TRUE(splashWhenShown.has_value());
+    EXPECT_TRUE(*splashWhenShown);
+    const QStringList& calls = window_->calls;
+    EXPECT_LT(calls.indexOf(u"titleBarHidden"_s), calls.indexOf(u"minimumSize 500x700"_s));
+    EXPECT_LT(calls.indexOf(u"minimumSize 500x700"_s), calls.indexOf(u"show"_s));
+    EXPECT_LT(calls.indexOf(u"show"_s), calls.indexOf(u"focus"_s));
+    EXPECT_GE(window_->size().width(), 500);
+    EXPECT_GE(window_->size().height(), 700);
+    EXPECT_NE(qobject_cast<MaterialTaveluneApp*>(root.content()), nullptr);
+    EXPECT_TRUE(StateScope::hasRoot());
+
+    // Awaited registrations give their one object; factories new ones over one database.
+    EXPECT_EQ(registry.get<PreferencesStore>(), registry.get<PreferencesStore>());
+    EXPECT_EQ(registry.get<WindowManagerPlugin>(), registry.get<WindowManagerPlugin>());
+    EXPECT_EQ(registry.get<PackageInfo>()->version, u"1.2.3"_s);
+    EXPECT_NE(registry.get<PlayerDao>(), registry.get<PlayerDao>());
+    EXPECT_NE(registry.get<QNetworkAccessManager>(), registry.get<QNetworkAccessManager>());
+    EXPECT_EQ(registry.kindOf<PlayerService>(), ServiceRegistry::Kind::awaitedSingleton);
+    EXPECT_EQ(registry.kindOf<PlayerEngine>(), ServiceRegistry::Kind::factory);
+}
+
+TEST_F(StartupTest, OnlyTheDatabaseAndTheCoverServiceAreBuiltDuringTheSetUp) {
+    auto& registry = ServiceRegistry::instance();
+    awaitSync(ServiceRegistrySetup::init(registry, config()));
+    // Of the lazy singletons registered so far, the player's lookups build these two.
+    EXPECT_TRUE(registry.isCreated<Database>());
+    EXPECT_TRUE(registry.isCreated<LocalCoverService>());
+    EXPECT_FALSE(registry.isCreated<SettingsService>());
+    EXPECT_FALSE(registry.isCreated<LocalAudioService>());
+    EXPECT_TRUE(registry.isCreated<WindowSizeToSettingsListener>());
+}
+
+TEST_F(StartupTest, EveryHttpClientHasATransferTimeout) {
+    awaitSync(ServiceRegistrySetup::init(ServiceRegistry::instance(), config()));
+    auto client = ServiceRegistry::instance().get<QNetworkAccessManager>();
+    EXPECT_EQ(client->transferTimeout(), int(HttpClientModule::transferTimeout.count()));
+    EXPECT_GT(client->transferTimeout(), 0);
+}
+
+TEST_F(StartupTest, AFailedAwaitedStepLeavesTheErrorSplashAndNoLaterRegistration) {
+    preferences_->fail = true;
+    Tavelune root(nullptr, configure());
+    waitForPhase(root);
+    ASSERT_EQ(root.phase(), Tavelune::Phase::failed);
+    auto* splash = qobject_cast<SplashScreen*>(root.content());
+    ASSERT_NE(splash, nullptr);
+    auto* body = qobject_cast<ErrorBody*>(splash->body());
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->messageText().contains(u"preferences store unavailable"_s)) << body->messageText().toStdString();
+    EXPECT_TRUE(body->buttons().isEmpty());
+    EXPECT_TRUE(body->findChildren<QAbstractButton*>().isEmpty());
+    auto& registry = ServiceRegistry::instance();
+    EXPECT_TRUE(registry.isRegistered<PackageInfo>());
+    EXPECT_FALSE(registry.isRegistered<PreferencesStore>());
+    EXPECT_FALSE(registry.isRegistered<WindowManagerPlugin>());
+    EXPECT_FALSE(registry.isRegistered<PlayerService>());
+    EXPECT_FALSE(window_->visible_);
+    // A restart key keeps the error splash.
+    appRestartNotifier().restart();
+    EXPECT_NE(qobject_cast<SplashScreen*>(root.content()), nullptr);
+}
+
+TEST_F(StartupTest, ARestartKeyRebuildsTheContentButNeverTheSetUp) {
+    int runs = 0;
+    Completer<void> gate;
+    Tavelune root(nullptr, [&]() -> QCoro::Task<void> {
+        ++runs;
+        co_await gate.future();
+        co_await ServiceRegistrySetup::init(ServiceRegistry::instance(), config());
+    });
+    appRestartNotifier().restart();
+    EXPECT_NE(qobject_cast<SplashScreen*>(root.content()), nullptr);
+    gate.complete();
+    waitForPhase(root);
+    ASSERT_EQ(root.phase(), Tavelune::Phase::ready);
+    QWidget* first = root.content();
+    StateScope* scope = root.scope();
+    appRestartNotifier().restart();
+    EXPECT_NE(root.content(), first);
+    EXPECT_NE(qobject_cast<MaterialTaveluneApp*>(root.content()), nullptr);
+    EXPECT_EQ(root.scope(), scope);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(StartupTest, AThemeIndexOutOfRangeFollowsTheSystem) {
+    struct Case {
+        qint64 stored;
+        ThemeMode mode;
+    };
+    const QList<Case> cases{{1, ThemeMode::light}, {2, ThemeMode::dark}, {3, ThemeMode::system},
+                            {-1, ThemeMode::system}, {4294967297LL, ThemeMode::system}};
+    for (const Case& c : cases) {
+        QFile::remove(prefsPath_);
+        {
+            auto prefs = awaitSync(PreferencesStore::load(prefsPath_));
+            awaitSync(prefs->set(u"themeIndex"_s, c.stored));
+        }
+        Tavelune root(nullptr, configure());
+        waitForPhase(root);
+        auto* app = qobject_cast<MaterialTaveluneApp*>(root.content());
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(ThemeSelection::mode(app->themeController().inputs()), c.mode) << c.stored;
+        root.setParent(nullptr);
+        TearDown();
+        installPlugins();
+    }
+}
+
+TEST_F(StartupTest, ClosingStoresTheSizeAndTheNextStartReopensAtIt) {
+    // A saved audio, restored before the first page.
+    {
+        auto database = DatabaseModule::database();
+        DatabasePlayerDao dao(database);
+        PlayerStateRecord state;
+        state.audioJson = QString::fromUtf8(Audio::withoutMetadata(dir_.filePath(u"song.mp3"_s)).toJson());
+        awaitSync(dao.setPlayerState(state));
+    }
+    {
+        Tavelune root(nullptr, configure());
+        waitForPhase(root);
+        ASSERT_EQ(root.phase(), Tavelune::Phase::ready);
+        auto player = ServiceRegistry::instance().get<PlayerService>();
+        ASSERT_TRUE(player->audio().has_value());
+        EXPECT_EQ(player->audio()->path(), dir_.filePath(u"song.mp3"_s));
+
+        window_->size_ = QSize(1013, 771);
+        window_->sendClose();
+        awaitSync(ServiceRegistry::instance().get<WindowSizeToSettingsListener>()->closed());
+        EXPECT_EQ(window_->destroyed, 1);
+        EXPECT_FALSE(window_->visible_);
+    }
+    TearDown();
+    installPlugins();
+    Tavelune root(nullptr, configure());
+    waitForPhase(root);
+    ASSERT_EQ(root.phase(), Tavelune::Phase::ready);
+    EXPECT_TRUE(window_->calls.contains(u"setSize 1013x771"_s)) << window_->calls.join(u", "_s).toStdString();
+    EXPECT_EQ(window_->size(), QSize(1013, 771));
+}
+
+}  // namespace
