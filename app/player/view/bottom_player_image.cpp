@@ -1,0 +1,111 @@
+#include "player/view/bottom_player_image.h"
+
+#include "app/full_window_mode_manager.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/color_x.h"
+#include "common/view/theme/theme_controller.h"
+#include "platform/state/state_scope.h"
+#include "player/view/player_fall_back_image.h"
+#include "player/view/player_remote_source_image.h"
+#include "player/view/player_view_slots.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+BottomPlayerImage::BottomPlayerImage(Audio audio, int size, bool isVideo, QWidget* parent)
+    : QWidget(parent), audio_(std::move(audio)), size_(size), isVideo_(isVideo), overlay_(new QToolButton(this)) {
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_Hover);
+    overlay_->setAutoRaise(true);
+    overlay_->setIconSize(QSize(20, 20));
+    connect(overlay_, &QToolButton::clicked, this,
+            [] { StateScope::root().read(fullWindowModeManagerProvider).toggleFullWindowMode(); });
+    fullWindow_ = StateScope::root()
+                      .watch(fullWindowModeManagerProvider, this,
+                             [this](bool on) {
+                                 if (on == fullWindow_) return;
+                                 fullWindow_ = on;
+                                 rebuild();
+                             })
+                      .state();
+    rebuild();
+}
+
+void BottomPlayerImage::rebuild() {
+    delete view_;
+    const int s = size_;
+    const auto fallBack = [type = audio_.audioType(), s] { return new PlayerFallBackImage(type, s, s); };
+    const auto& slots = PlayerViewSlots::current();
+    if (fullWindow_) {
+        content_ = Content::empty;
+        view_ = new QWidget(this);
+    } else if (isVideo_) {
+        // The live video surface belongs to the full-window player; here a black square
+        // that opens it.
+        content_ = Content::video;
+        view_ = new QWidget(this);
+        view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        view_->setStyleSheet(u"background: black;"_s);
+        view_->setAutoFillBackground(true);
+        QPalette palette = view_->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        view_->setPalette(palette);
+        setCursor(Qt::PointingHandCursor);
+    } else if (audio_.canHaveLocalCover()) {
+        content_ = Content::localCover;
+        view_ = slots.localCover ? slots.localCover(*audio_.albumDbId(), s, fallBack(), this) : fallBack();
+    } else {
+        content_ = Content::remote;
+        view_ = new PlayerRemoteSourceImage(s, s, fallBack, fallBack, this);
+    }
+    if (!isVideo_ || fullWindow_) unsetCursor();
+    view_->setParent(this);
+    view_->setGeometry(rect());
+    view_->show();
+    overlay_->raise();
+    refreshOverlay();
+}
+
+void BottomPlayerImage::refreshOverlay() {
+    overlay_->setVisible(hovered_ || fullWindow_);
+    overlay_->setGeometry(rect());
+    if (fullWindow_) {
+        overlay_->setIcon(Iconz::icon(Iconz::fullScreenExit()));
+        overlay_->setStyleSheet(u"QToolButton { background: transparent; border: none; }"_s);
+    } else {
+        overlay_->setIcon(Iconz::icon(Iconz::fullScreen(), Qt::white));
+        overlay_->setStyleSheet(
+            u"QToolButton { background: %1; border: none; border-radius: 4px; }"_s.arg(ColorX::css(QColor(0xC0000000u))));
+    }
+}
+
+void BottomPlayerImage::enterEvent(QEnterEvent*) {
+    hovered_ = true;
+    refreshOverlay();
+}
+
+void BottomPlayerImage::leaveEvent(QEvent*) {
+    hovered_ = false;
+    refreshOverlay();
+}
+
+void BottomPlayerImage::resizeEvent(QResizeEvent*) {
+    if (view_) view_->setGeometry(rect());
+    overlay_->setGeometry(rect());
+}
+
+void BottomPlayerImage::mouseReleaseEvent(QMouseEvent* event) {
+    if (content_ == Content::video && event->button() == Qt::LeftButton) {
+        StateScope::root().read(fullWindowModeManagerProvider).toggleFullWindowMode();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void BottomPlayerImage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refreshOverlay();
+}

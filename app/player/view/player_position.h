@@ -1,0 +1,4 @@
+#pragma once
+
+// Where a player view is drawn: the bottom bar or the full-window player.
+enum class PlayerPosition { bottom, fullWindow };
