@@ -1,13 +1,13 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "player/view/bottom_player_row.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class BottomPlayerRow;
 class PlayerTrack;
 
 // The player bar along the bottom of the window: 90 high with the thin position track on top
