@@ -5,6 +5,7 @@
 #include "app/shell_pages.h"
 #include "common/data/audio_type.h"
 #include "common/view/icons/iconz.h"
+#include "common/view/images/side_bar_fall_back_image.h"
 #include "common/view/theme/color_x.h"
 #include "l10n/app_localizations.h"
 
@@ -43,7 +44,7 @@ QWidget* iconLabel(const IconData& icon, const QColor& color = {}) {
 using Text = QString (AppLocalizations::*)() const;
 
 MasterItem fixed(const QString& pageId, Text title, Text subtitle, std::function<QWidget*(bool)> icon,
-                 bool playable = false) {
+                 std::optional<AudioPageType> pageType = std::nullopt) {
     MasterItem item;
     item.pageId = pageId;
     item.title = [title] { return masterTileText((AppLocalizations::of().*title)()); };
@@ -54,16 +55,16 @@ MasterItem fixed(const QString& pageId, Text title, Text subtitle, std::function
         if (auto own = ShellPages::current().icon(pageId)) return own(pageId, selected);
         return icon(selected);
     };
-    item.playable = playable;
+    item.pageType = pageType;
     return item;
 }
 
-MasterItem content(const QString& id, MasterItem::Group group, const ShellPages::Group& views, Text subtitle,
-                   std::function<QWidget*(const QString&, bool)> fallbackIcon) {
+MasterItem content(const QString& id, MasterItem::Group group, AudioPageType pageType, const ShellPages::Group& views,
+                   Text subtitle, std::function<QWidget*(const QString&, bool)> fallbackIcon) {
     MasterItem item;
     item.pageId = id;
     item.group = group;
-    item.playable = true;
+    item.pageType = pageType;
     item.title = [id, views] { return views.title ? views.title(id) : masterTileText(id); };
     if (views.subtitle) {
         item.subtitle = [id, views] { return views.subtitle(id); };
@@ -93,7 +94,8 @@ const QList<MasterItem>& permanentMasterItems() {
         fixed(PageIds::newCustomContent, &AppLocalizations::add, nullptr,
               [](bool) { return iconLabel(Iconz::plus()); }),
         fixed(PageIds::likedAudios, &AppLocalizations::likedSongs, &AppLocalizations::playlist,
-              [](bool selected) { return iconLabel(selected ? Iconz::heartFilled() : Iconz::heart()); }, true),
+              [](bool selected) { return iconLabel(selected ? Iconz::heartFilled() : Iconz::heart()); },
+              AudioPageType::likedAudio),
         fixed(PageIds::settings, &AppLocalizations::settings, nullptr,
               [](bool selected) { return iconLabel(selected ? Iconz::settingsFilled() : Iconz::settings()); }),
     };
@@ -105,19 +107,22 @@ QList<MasterItem> getAllMasterItems(const QStringList& pinnedAlbumIds, const QSt
     const ShellPages& pages = ShellPages::current();
     QList<MasterItem> items = permanentMasterItems();
     for (const QString& name : playlistNames) {
-        items << content(name, MasterItem::Group::playlist, pages.playlists, &AppLocalizations::playlist,
-                         [](const QString& id, bool) { return iconLabel(Iconz::playlist(), getAlphabetColor(id)); });
+        items << content(name, MasterItem::Group::playlist, AudioPageType::playlist, pages.playlists,
+                         &AppLocalizations::playlist, [](const QString& id, bool) -> QWidget* {
+                             return new SideBarFallBackImage(Iconz::playlist(), getAlphabetColor(id));
+                         });
     }
     for (const QString& feed : subscribedFeedUrls) {
-        items << content(feed, MasterItem::Group::podcast, pages.podcasts, nullptr,
+        items << content(feed, MasterItem::Group::podcast, AudioPageType::podcast, pages.podcasts, nullptr,
                          [](const QString&, bool) { return iconLabel(Iconz::podcast()); });
     }
     for (const QString& album : pinnedAlbumIds) {
-        items << content(album, MasterItem::Group::album, pages.albums, nullptr,
+        items << content(album, MasterItem::Group::album, AudioPageType::album, pages.albums, nullptr,
                          [](const QString&, bool) { return iconLabel(Iconz::startPlayList()); });
     }
     for (const QString& uuid : starredStationUuids) {
-        items << content(uuid, MasterItem::Group::station, pages.stations, &AppLocalizations::station,
+        items << content(uuid, MasterItem::Group::station, AudioPageType::radio, pages.stations,
+                         &AppLocalizations::station,
                          [](const QString&, bool) { return iconLabel(Iconz::radio()); });
     }
     return items;

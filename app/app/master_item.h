@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/view/tiles/audio_page_type.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -21,8 +24,9 @@ struct MasterItem {
     std::function<QWidget*(bool selected)> icon;
     QString pageId;
     Group group = Group::permanent;
-    // Whether the entry's page can be played from its tile (liked titles and content lists).
-    bool playable = false;
+    // The kind of list the page plays (liked titles and the content lists); none for the
+    // other fixed pages, which have no play button.
+    std::optional<AudioPageType> pageType;
 };
 
 // The seven fixed entries: search, local, radio, podcasts, add, liked songs, settings.

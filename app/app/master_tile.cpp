@@ -33,7 +33,7 @@ MasterTile::MasterTile(MasterItem item, const QString& selectedPageId, QWidget* 
     rebuildIcon();
 
     auto playAnywhere = ShellPages::current().playAnywhere;
-    if (!item_.playable || !playAnywhere) return;
+    if (!item_.pageType || !playAnywhere) return;
     playButton_ = new QToolButton(this);
     playButton_->setObjectName(QStringLiteral("masterTilePlayButton"));
     playButton_->setFixedSize(30, 30);
@@ -41,7 +41,7 @@ MasterTile::MasterTile(MasterItem item, const QString& selectedPageId, QWidget* 
     playButton_->setStyleSheet(QStringLiteral("QToolButton { border-radius: 15px; background: palette(midlight); }"));
     spinner_ = new Progress(playButton_);
     spinner_->setGeometry(7, 7, 15, 15);
-    connect(playButton_, &QToolButton::clicked, this, [this, playAnywhere] { playAnywhere->play(item_.pageId); });
+    connect(playButton_, &QToolButton::clicked, this, [this, playAnywhere] { playAnywhere->play(*item_.pageType, item_.pageId); });
     connect(playAnywhere.get(), &MasterPlayAnywhere::changed, this, &MasterTile::refreshPlayButton);
     StateScope::root().watch(queueManagerProvider, this, [this] { refreshPlayButton(); });
     StateScope::root().watch(playPauseManagerProvider, this, [this] { refreshPlayButton(); });

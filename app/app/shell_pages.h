@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/master_source.h"
+#include "common/view/tiles/audio_page_type.h"
 
 #include <QHash>
 #include <QObject>
@@ -18,7 +19,7 @@ class MasterPlayAnywhere : public QObject {
     Q_OBJECT
 public:
     // Plays the entry's page, or pauses and resumes it when it is the queue already.
-    virtual void play(const QString& pageId) = 0;
+    virtual void play(AudioPageType pageType, const QString& pageId) = 0;
     virtual bool isLoading() const = 0;
     // The page id of the request that is loading.
     virtual std::optional<QString> pendingPageId() const = 0;

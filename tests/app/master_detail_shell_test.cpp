@@ -40,7 +40,7 @@ private:
 
 class FakePlayAnywhere : public MasterPlayAnywhere {
 public:
-    void play(const QString& pageId) override { played << pageId; }
+    void play(AudioPageType type, const QString& pageId) override { played << toDebugText(type) + u" "_s + pageId; }
     bool isLoading() const override { return loading; }
     std::optional<QString> pendingPageId() const override { return pending; }
     void set(bool isLoading, std::optional<QString> pageId) {
@@ -288,7 +288,11 @@ TEST_F(ShellTest, PlayButtonsOfPlayableEntries) {
     click(mix);
     EXPECT_TRUE(mix->playButton()->isVisibleTo(mix));
     mix->playButton()->click();
-    EXPECT_EQ(playAnywhere->played, QStringList{u"Mix"_s});
+    EXPECT_EQ(playAnywhere->played, QStringList{u"AudioPageType.playlist Mix"_s});
+    panel->tileFor(u"likedAudios"_s)->playButton()->click();
+    album->playButton()->click();
+    EXPECT_EQ(playAnywhere->played, (QStringList{u"AudioPageType.playlist Mix"_s, u"AudioPageType.likedAudio likedAudios"_s,
+                                                 u"AudioPageType.album 7"_s}));
 }
 
 TEST(MainPageIconTest, ShowsWhatPlays) {
