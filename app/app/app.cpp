@@ -2,6 +2,7 @@
 
 #include "app/tavelune.h"
 #include "common/logging/logger.h"
+#include "player/view/player_views.h"
 
 #include <QPixmapCache>
 #include <QVBoxLayout>
@@ -37,6 +38,7 @@ void App::main(QWidget* applicationView) {
     // Decoded pictures kept by Qt's own cache; the network images have their own limits.
     QPixmapCache::setCacheLimit(imageCacheBytes / 1024);
     installViewErrorHandler();
+    PlayerViews::install();
     auto* layout = new QVBoxLayout(applicationView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new Tavelune(applicationView));

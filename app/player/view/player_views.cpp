@@ -1,10 +1,47 @@
 #include "player/view/player_views.h"
 
 #include "app/shell_pages.h"
+#include "common/view/buttons/like_icon_button.h"
+#include "common/view/buttons/stared_station_icon_button.h"
+#include "common/view/images/safe_network_image.h"
 #include "common/view/stream_provider/stream_provider_toast.h"
 #include "player/view/bottom_player.h"
+#include "player/view/player_local_cover.h"
+#include "player/view/player_view_slots.h"
 
 void PlayerViews::install() {
     ShellPages::current().bottomPlayer = [] { return new BottomPlayer(); };
     StreamProviderToast::installAsDefault();
+
+    // The shared buttons and pictures; the radio, podcast and library pages plug in their
+    // own slots when they exist.
+    auto& slots = PlayerViewSlots::current();
+    if (!slots.likeButton) {
+        slots.likeButton = [](const Audio& audio, const QColor& color, QWidget* parent) -> QWidget* {
+            return new LikeIconButton(audio, color, nullptr, parent);
+        };
+    }
+    if (!slots.starButton) {
+        slots.starButton = [](const Audio& station, QWidget* parent) -> QWidget* {
+            return new StaredStationIconButton(station, std::nullopt, nullptr, parent);
+        };
+    }
+    if (!slots.localCover) {
+        slots.localCover = [](qint64 albumId, int size, QWidget* fallBack, QWidget* parent) -> QWidget* {
+            return new PlayerLocalCover(albumId, size, fallBack, parent);
+        };
+    }
+    if (!slots.remoteImage) {
+        slots.remoteImage = [](const QString& url, int size, QWidget* fallBack,
+                               std::function<void(const QImage&)> onLoaded, QWidget* parent) -> QWidget* {
+            SafeNetworkImage::Params params;
+            params.url = url;
+            params.fit = BoxFit::cover;
+            params.fallBackIcon = fallBack;
+            params.height = size;
+            params.width = size;
+            params.onImageLoaded = std::move(onLoaded);
+            return new SafeNetworkImage(std::move(params), parent);
+        };
+    }
 }

@@ -1,6 +1,8 @@
 #include "common/view/stream_provider/web_url_opener.h"
 
 #include "common/logging/logger.h"
+#include "platform/plugins/platform_plugins.h"
+#include "platform/plugins/url_opener_plugin.h"
 
 #include <QDesktopServices>
 
@@ -32,6 +34,8 @@ bool WebUrlOpener::open(const QUrl& url) {
     }
     if (const auto& opener = testOpener()) {
         opener(url);
+    } else if (PlatformPlugins::instance().has<UrlOpenerPlugin>()) {
+        PlatformPlugins::instance().get<UrlOpenerPlugin>()->openUrl(url);
     } else {
         QDesktopServices::openUrl(url);
     }
