@@ -8,6 +8,8 @@
 #include "common/view/images/safe_network_image.h"
 #include "platform/async.h"
 #include "platform/clock.h"
+#include "platform/plugins/image_cache_db_plugin.h"
+#include "platform/plugins/platform_plugins.h"
 #include "support/loopback_http_server.h"
 
 #include <QTemporaryDir>
@@ -101,10 +103,20 @@ TEST(ImageMemoryCacheTest, KeepsWithinCountAndBytesDroppingTheLeastRecentlyUsed)
     EXPECT_FALSE(counted.get(u"49"_s));
 }
 
-TEST(ImageCacheTest, TheProcessCacheHasTheStartUpLimits) {
+class FixedFolder : public ImageCacheDbPlugin {
+public:
+    QString cacheFolder() const override { return u"/tmp/host-images"_s; }
+};
+
+TEST(ImageCacheTest, TheProcessCacheHasTheStartUpLimitsAndTheHostsFolder) {
     ImageCache cache(ImageCache::Options{});
     EXPECT_EQ(cache.memory().maxBytes(), 40LL * 1024 * 1024);
     EXPECT_EQ(cache.memory().maxCount(), 100);
+    EXPECT_TRUE(cache.diskFolder().endsWith(u"/images"_s));
+    PlatformPlugins::instance().registerPlugin<ImageCacheDbPlugin>(u"image-cache"_s, std::make_shared<FixedFolder>());
+    ImageCache hosted(ImageCache::Options{});
+    EXPECT_EQ(hosted.diskFolder(), u"/tmp/host-images"_s);
+    PlatformPlugins::instance().reset();
 }
 
 class SafeNetworkImageTest : public ::testing::Test {

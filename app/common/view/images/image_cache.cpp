@@ -4,6 +4,8 @@
 #include "common/util/failed_image_urls.h"
 #include "common/view/images/image_load_exception.h"
 #include "platform/async.h"
+#include "platform/plugins/image_cache_db_plugin.h"
+#include "platform/plugins/platform_plugins.h"
 #include "platform/service_registry.h"
 #include "local_audio/service/local_cover_service.h"
 #include "player/service/cover_source.h"
@@ -80,7 +82,12 @@ ImageCache::ImageCache(Options options, QObject* parent)
       network_(new QNetworkAccessManager(this)),
       memory_(options_.memoryBytes, options_.memoryCount) {
     if (options_.diskFolder.isEmpty()) {
-        options_.diskFolder = QDir(StandardDirs::instance().cache()).filePath(u"images"_s);
+        // The host names the folder of the index and files; without it, the cache folder.
+        auto& plugins = PlatformPlugins::instance();
+        if (plugins.has<ImageCacheDbPlugin>()) options_.diskFolder = plugins.get<ImageCacheDbPlugin>()->cacheFolder();
+        if (options_.diskFolder.isEmpty()) {
+            options_.diskFolder = QDir(StandardDirs::instance().cache()).filePath(u"images"_s);
+        }
     }
     network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }

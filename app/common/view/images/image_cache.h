@@ -34,7 +34,7 @@ class ImageCache : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QString diskFolder;  // empty: <cache folder>/images
+        QString diskFolder;  // empty: the host's image-cache folder, else <cache folder>/images
         Millis connectTimeout{10'000};
         Millis requestTimeout{30'000};
         qint64 memoryBytes = 40LL * 1024 * 1024;
@@ -78,6 +78,7 @@ public:
     QCoro::Task<void> clearAll();
 
     const ImageMemoryCache& memory() const { return memory_; }
+    const QString& diskFolder() const { return options_.diskFolder; }
     // For tests and benchmarks: network requests started since creation.
     int networkRequestsStarted() const { return networkRequests_; }
     QCoro::Task<int> diskEntryCount();
