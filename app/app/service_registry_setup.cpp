@@ -121,7 +121,12 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry, ServiceR
     // 18 The credentials load right after it is built; until then they read as unset.
     r->registerLazySingleton<SettingsService>([r, secureStore] {
         auto service = std::make_shared<SettingsService>(r->get<PreferencesStore>(), secureStore());
-        detachLogged(service->init(), u"SettingsService"_s);
+        // The load keeps the service alive until it ends.
+        auto loading = [](std::shared_ptr<SettingsService> s) -> QCoro::Task<void> {
+            auto init = s->init();
+            co_await std::move(init);
+        }(service);
+        detachLogged(std::move(loading), u"SettingsService"_s);
         return service;
     });
 
