@@ -34,9 +34,11 @@ void fillLibrary() {
         for (int a = 0; a < 500; ++a) c.insert(ArtistTableCompanion::insert(u"Artist %1"_s.arg(a)));
         QList<qint64> albums;
         for (int al = 0; al < 4000; ++al)
-            albums << c.insert(AlbumTableCompanion::insert(u"Album %1"_s.arg(al), u"Artist %1"_s.arg(al % 500)));
+            albums << c.insert(
+                AlbumTableCompanion::insert(u"Album %1"_s.arg(al), u"Artist %1"_s.arg(al % 500)));
         for (int i = 0; i < kTracks; ++i) {
-            auto t = TrackTableCompanion::insert(u"Title %1"_s.arg(i), u"/music/%1/%2.flac"_s.arg(i % 4000).arg(i));
+            auto t = TrackTableCompanion::insert(u"Title %1"_s.arg(i),
+                                                 u"/music/%1/%2.flac"_s.arg(i % 4000).arg(i));
             t.album = albums[i % 4000];
             t.artist = u"Artist %1"_s.arg(i % 500);
             t.durationMs = 200000.0 + i;
@@ -89,8 +91,14 @@ void BM_FirstPage(benchmark::State& state, bool library) {
         }
     }
 }
-BENCHMARK_CAPTURE(BM_FirstPage, emptyDatabase, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK_CAPTURE(BM_FirstPage, library50000, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstPage, emptyDatabase, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstPage, library50000, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 }  // namespace
 

@@ -33,12 +33,14 @@ namespace {
 const QString tag = u"registerPlatformPlugins"_s;
 
 // Runs one registration; a failure is logged once and the plugin's no-op takes its place.
-void attempt(const QString& key, const std::function<void()>& registration, const std::function<void()>& fallback) {
+void attempt(const QString& key, const std::function<void()>& registration,
+             const std::function<void()>& fallback) {
     try {
         registration();
         return;
     } catch (const std::exception& e) {
-        Logger::w(u"Platform plugin "_s + key + u" unavailable, it will do nothing: "_s + QString::fromUtf8(e.what()),
+        Logger::w(u"Platform plugin "_s + key + u" unavailable, it will do nothing: "_s +
+                      QString::fromUtf8(e.what()),
                   tag);
     } catch (...) {
         Logger::w(u"Platform plugin "_s + key + u" unavailable, it will do nothing"_s, tag);
@@ -54,12 +56,15 @@ QDBusConnection sessionBusOrThrow() {
 }  // namespace
 
 const QStringList& platformPluginKeys() {
-    static const QStringList keys{
-        u"media_controls"_s, u"audio_session"_s,   u"file_drop"_s,          u"file_picker"_s,
-        u"file_selector"_s,  u"notifications"_s,   u"secure_bookmarks"_s,   u"video_output_libraries"_s,
-        u"video_output"_s,   u"package_info"_s,    u"screen_info"_s,        u"preferences"_s,
-        u"sqlite_image_cache"_s, u"accent_color"_s, u"url_opener"_s,        u"wake_lock"_s,
-        u"window_manager"_s};
+    static const QStringList keys{u"media_controls"_s,     u"audio_session"_s,
+                                  u"file_drop"_s,          u"file_picker"_s,
+                                  u"file_selector"_s,      u"notifications"_s,
+                                  u"secure_bookmarks"_s,   u"video_output_libraries"_s,
+                                  u"video_output"_s,       u"package_info"_s,
+                                  u"screen_info"_s,        u"preferences"_s,
+                                  u"sqlite_image_cache"_s, u"accent_color"_s,
+                                  u"url_opener"_s,         u"wake_lock"_s,
+                                  u"window_manager"_s};
     return keys;
 }
 
@@ -70,18 +75,26 @@ void registerPlatformPlugins(PlatformPlugins& plugins, QMainWindow* window) {
     attempt(
         k[0],
         [&] {
-            std::shared_ptr<MediaSessionPlugin> session = MprisMediaSession::registerOn(sessionBusOrThrow());
+            std::shared_ptr<MediaSessionPlugin> session =
+                MprisMediaSession::registerOn(sessionBusOrThrow());
             plugins.registerPlugin<MediaSessionPlugin>(k[0], session);
         },
-        [&] { plugins.registerPlugin<MediaSessionPlugin>(k[0], std::make_shared<NoopMediaSession>()); });
+        [&] {
+            plugins.registerPlugin<MediaSessionPlugin>(k[0], std::make_shared<NoopMediaSession>());
+        });
     plugins.registerPlugin<AudioSessionPlugin>(k[1], std::make_shared<NullAudioSession>());
     plugins.registerPlugin<FileDropPlugin>(k[2], std::make_shared<QtFileDrop>());
     plugins.registerPlugin<FilePickerPlugin>(k[3], std::make_shared<QtFilePicker>());
     plugins.registerPlugin<FileSelectorPlugin>(k[4], std::make_shared<QtFileSelector>());
     attempt(
         k[5],
-        [&] { plugins.registerPlugin<NotificationsPlugin>(k[5], std::make_shared<FreedesktopNotifier>(sessionBusOrThrow())); },
-        [&] { plugins.registerPlugin<NotificationsPlugin>(k[5], std::make_shared<NoopNotifier>()); });
+        [&] {
+            plugins.registerPlugin<NotificationsPlugin>(
+                k[5], std::make_shared<FreedesktopNotifier>(sessionBusOrThrow()));
+        },
+        [&] {
+            plugins.registerPlugin<NotificationsPlugin>(k[5], std::make_shared<NoopNotifier>());
+        });
     plugins.registerPlugin<BookmarksPlugin>(k[6], std::make_shared<PathBookmarks>());
     // libmpv is linked directly: the key keeps its place, nothing is registered.
     plugins.registerKey(k[7]);
@@ -95,14 +108,21 @@ void registerPlatformPlugins(PlatformPlugins& plugins, QMainWindow* window) {
         k[13],
         [&] {
             sessionBusOrThrow();
-            plugins.registerPlugin<SystemAppearance>(k[13], std::make_shared<PortalSystemAppearance>());
+            plugins.registerPlugin<SystemAppearance>(k[13],
+                                                     std::make_shared<PortalSystemAppearance>());
         },
         // The palette's dark preference still serves; no accent.
-        [&] { plugins.registerPlugin<SystemAppearance>(k[13], std::make_shared<SystemAppearance>()); });
+        [&] {
+            plugins.registerPlugin<SystemAppearance>(k[13], std::make_shared<SystemAppearance>());
+        });
     plugins.registerPlugin<UrlOpenerPlugin>(k[14], std::make_shared<DesktopUrlOpener>());
     attempt(
         k[15],
-        [&] { plugins.registerPlugin<WakeLockPlugin>(k[15], std::make_shared<ScreenSaverWakeLock>(sessionBusOrThrow())); },
+        [&] {
+            plugins.registerPlugin<WakeLockPlugin>(
+                k[15], std::make_shared<ScreenSaverWakeLock>(sessionBusOrThrow()));
+        },
         [&] { plugins.registerPlugin<WakeLockPlugin>(k[15], std::make_shared<NoopWakeLock>()); });
-    plugins.registerPlugin<WindowManagerPlugin>(k[16], std::make_shared<QtWindowManager>(window, screens));
+    plugins.registerPlugin<WindowManagerPlugin>(k[16],
+                                                std::make_shared<QtWindowManager>(window, screens));
 }

@@ -14,7 +14,9 @@ TaveluneApplication::TaveluneApplication(int& argc, char** argv) : QApplication(
     setQuitOnLastWindowClosed(true);
 }
 
-QString TaveluneApplication::identifier() { return u"org.brimwell.Tavelune"_s; }
+QString TaveluneApplication::identifier() {
+    return u"org.brimwell.Tavelune"_s;
+}
 
 bool TaveluneApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -3,9 +3,9 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 int fds[2] = {-1, -1};

@@ -3,7 +3,6 @@
 #include "app/tavelune.h"
 #include "common/logging/logger.h"
 #include "player/view/player_views.h"
-#include "player/view/player_views.h"
 
 #include <QPixmapCache>
 #include <QVBoxLayout>
@@ -17,7 +16,8 @@ QtMessageHandler previousHandler = nullptr;
 void viewErrorHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
         QString where;
-        if (context.file) where = QString::fromUtf8(context.file) + u":"_s + QString::number(context.line);
+        if (context.file)
+            where = QString::fromUtf8(context.file) + u":"_s + QString::number(context.line);
         Logger::fe(message, where);
         if (type != QtFatalMsg) return;
     }
@@ -32,7 +32,9 @@ void App::installViewErrorHandler() {
     previousHandler = qInstallMessageHandler(viewErrorHandler);
 }
 
-void App::reportUncaughtError(std::exception_ptr error) { Logger::fe(Logger::describe(error)); }
+void App::reportUncaughtError(std::exception_ptr error) {
+    Logger::fe(Logger::describe(error));
+}
 
 void App::main(QWidget* applicationView) {
     // The title bar is our own widget (drawn by the root view): nothing to wait for.

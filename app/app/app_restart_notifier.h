@@ -19,4 +19,6 @@ private:
     QUuid key_ = QUuid::createUuid();
 };
 
-inline AppRestartNotifier& appRestartNotifier() { return AppRestartNotifier::instance(); }
+inline AppRestartNotifier& appRestartNotifier() {
+    return AppRestartNotifier::instance();
+}

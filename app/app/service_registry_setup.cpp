@@ -36,15 +36,18 @@ using Kind = ServiceRegistry::Kind;
 
 // One awaited registration: logged, awaited, registered; its failure ends the set-up.
 template <typename T>
-QCoro::Task<std::shared_ptr<T>> awaitedStep(ServiceRegistry& registry, int number, QString name, Kind kind,
-                                            std::function<QCoro::Task<std::shared_ptr<T>>()> build) {
-    Logger::i(u"Awaiting registration "_s + QString::number(number) + u": "_s + name, ServiceRegistrySetup::tag);
+QCoro::Task<std::shared_ptr<T>> awaitedStep(
+    ServiceRegistry& registry, int number, QString name, Kind kind,
+    std::function<QCoro::Task<std::shared_ptr<T>>()> build) {
+    Logger::i(u"Awaiting registration "_s + QString::number(number) + u": "_s + name,
+              ServiceRegistrySetup::tag);
     auto registering = registry.registerAwaited<T>(kind, std::move(build));
     co_return co_await std::move(registering);
 }
 }  // namespace
 
-QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry, ServiceRegistryConfig config) {
+QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
+                                             ServiceRegistryConfig config) {
     ServiceRegistry* r = &registry;
 
     // The module objects come first; no registration exists yet.
@@ -54,52 +57,56 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry, ServiceR
     const auto appInfoModule = std::make_shared<AppInfoModule>();
     const auto preferencesModule = std::make_shared<PreferencesModule>();
     const auto windowControlModule = std::make_shared<WindowControlModule>();
-    const auto secureStore = config.secureStore ? config.secureStore
-                                                : [] { return std::make_shared<KeychainSecureStore>(); };
+    const auto secureStore = config.secureStore ? config.secureStore : [] {
+        return std::make_shared<KeychainSecureStore>();
+    };
 
     // 1 ExternalPathService, 2 LocalLyricsService: added with the external paths and the lyrics.
 
     // 3
-    r->registerFactory<QNetworkAccessManager>([httpClientModule] { return httpClientModule->client(); });
+    r->registerFactory<QNetworkAccessManager>(
+        [httpClientModule] { return httpClientModule->client(); });
 
     // 4 the release API client: added with the latest-release check.
 
     // 5
     {
-        std::function<QCoro::Task<std::shared_ptr<NotificationsPlugin>>()> build = [desktopNotifierModule] {
-            return desktopNotifierModule->create();
-        };
-        auto step = awaitedStep<NotificationsPlugin>(registry, 5, u"desktop notifier"_s, Kind::awaitedFactory, std::move(build));
+        std::function<QCoro::Task<std::shared_ptr<NotificationsPlugin>>()> build =
+            [desktopNotifierModule] { return desktopNotifierModule->create(); };
+        auto step = awaitedStep<NotificationsPlugin>(registry, 5, u"desktop notifier"_s,
+                                                     Kind::awaitedFactory, std::move(build));
         co_await std::move(step);
     }
 
     // 6 the video controller: a new engine on every lookup.
-    r->registerFactory<PlayerEngine>([playerEngineModule] { return playerEngineModule->videoController(); });
+    r->registerFactory<PlayerEngine>(
+        [playerEngineModule] { return playerEngineModule->videoController(); });
 
     // 7
     {
         std::function<QCoro::Task<std::shared_ptr<PackageInfo>>()> build = [appInfoModule] {
             return appInfoModule->info();
         };
-        auto step = awaitedStep<PackageInfo>(registry, 7, u"application information"_s, Kind::awaitedFactory, std::move(build));
+        auto step = awaitedStep<PackageInfo>(registry, 7, u"application information"_s,
+                                             Kind::awaitedFactory, std::move(build));
         co_await std::move(step);
     }
 
     // 8
     {
-        std::function<QCoro::Task<std::shared_ptr<PreferencesStore>>()> build = [preferencesModule] {
-            return preferencesModule->preferences();
-        };
-        auto step = awaitedStep<PreferencesStore>(registry, 8, u"preferences store"_s, Kind::awaitedFactory, std::move(build));
+        std::function<QCoro::Task<std::shared_ptr<PreferencesStore>>()> build =
+            [preferencesModule] { return preferencesModule->preferences(); };
+        auto step = awaitedStep<PreferencesStore>(registry, 8, u"preferences store"_s,
+                                                  Kind::awaitedFactory, std::move(build));
         co_await std::move(step);
     }
 
     // 9 the window is made ready and shown here.
     {
-        std::function<QCoro::Task<std::shared_ptr<WindowManagerPlugin>>()> build = [windowControlModule] {
-            return windowControlModule->create();
-        };
-        auto step = awaitedStep<WindowManagerPlugin>(registry, 9, u"window-control client"_s, Kind::awaitedFactory, std::move(build));
+        std::function<QCoro::Task<std::shared_ptr<WindowManagerPlugin>>()> build =
+            [windowControlModule] { return windowControlModule->create(); };
+        auto step = awaitedStep<WindowManagerPlugin>(registry, 9, u"window-control client"_s,
+                                                     Kind::awaitedFactory, std::move(build));
         co_await std::move(step);
     }
 
@@ -111,12 +118,14 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry, ServiceR
     // 12 OnlineArtService: added with the radio.
 
     // 13
-    r->registerFactory<PlayerDao>([r] { return std::make_shared<DatabasePlayerDao>(r->get<Database>()); });
+    r->registerFactory<PlayerDao>(
+        [r] { return std::make_shared<DatabasePlayerDao>(r->get<Database>()); });
 
     // 14 PodcastDao, 15 RadioDao, 16 RadioService: added with the podcasts and the radio.
 
     // 17
-    r->registerFactory<LocalAudioDao>([r] { return std::make_shared<LocalAudioDao>(r->get<Database>()); });
+    r->registerFactory<LocalAudioDao>(
+        [r] { return std::make_shared<LocalAudioDao>(r->get<Database>()); });
 
     // 18 The credentials load right after it is built; until then they read as unset.
     r->registerLazySingleton<SettingsService>([r, secureStore] {
@@ -133,7 +142,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry, ServiceR
     // 19 NotificationsService: added with the common handlers.
 
     // 20
-    r->registerLazySingleton<LocalCoverService>([r] { return std::make_shared<LocalCoverService>(r->get<LocalAudioDao>()); });
+    r->registerLazySingleton<LocalCoverService>(
+        [r] { return std::make_shared<LocalCoverService>(r->get<LocalAudioDao>()); });
 
     // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService, 24 SecureBookmarkService,
     // 25 ExposeService, 26 PodcastService: added with the lyrics, scrobbling, bookmarks and
@@ -141,16 +151,18 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry, ServiceR
 
     // 27 The saved player state is restored here, before the first page.
     {
-        std::function<QCoro::Task<std::shared_ptr<PlayerService>>()> build = [r]() -> QCoro::Task<std::shared_ptr<PlayerService>> {
+        std::function<QCoro::Task<std::shared_ptr<PlayerService>>()> build =
+            [r]() -> QCoro::Task<std::shared_ptr<PlayerService>> {
             auto engine = r->get<PlayerEngine>();
             auto covers = std::make_shared<LocalCoverSource>(r->get<LocalCoverService>());
             auto dao = r->get<PlayerDao>();
-            auto player = std::make_shared<PlayerService>(std::move(engine), std::move(dao), nullptr, std::move(covers),
-                                                          nullptr);
+            auto player = std::make_shared<PlayerService>(std::move(engine), std::move(dao),
+                                                          nullptr, std::move(covers), nullptr);
             co_await player->init();
             co_return player;
         };
-        auto step = awaitedStep<PlayerService>(registry, 27, u"PlayerService"_s, Kind::awaitedSingleton, std::move(build));
+        auto step = awaitedStep<PlayerService>(registry, 27, u"PlayerService"_s,
+                                               Kind::awaitedSingleton, std::move(build));
         co_await std::move(step);
     }
 
@@ -172,14 +184,15 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry, ServiceR
             auto preferences = r->get<PreferencesStore>();
             auto player = r->get<PlayerService>();
             auto window = r->get<WindowManagerPlugin>();
-            auto listener = std::make_shared<WindowSizeToSettingsListener>(window, std::move(preferences),
-                                                                           std::move(player));
+            auto listener = std::make_shared<WindowSizeToSettingsListener>(
+                window, std::move(preferences), std::move(player));
             window->addListener(listener.get());
             co_await listener->init();
             co_return listener;
         };
-        auto step = awaitedStep<WindowSizeToSettingsListener>(registry, 32, u"WindowSizeToSettingsListener"_s,
-                                                              Kind::awaitedSingleton, std::move(build));
+        auto step = awaitedStep<WindowSizeToSettingsListener>(
+            registry, 32, u"WindowSizeToSettingsListener"_s, Kind::awaitedSingleton,
+            std::move(build));
         co_await std::move(step);
     }
     Logger::i(u"Service registry ready"_s, tag);

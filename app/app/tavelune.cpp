@@ -18,7 +18,9 @@ using namespace Qt::StringLiterals;
 namespace {
 // The error splash's body: without a retry action it shows the localized message only,
 // without buttons (it logs the error itself).
-QWidget* errorBody(std::exception_ptr error) { return new ErrorBody(error, {}, {}, true); }
+QWidget* errorBody(std::exception_ptr error) {
+    return new ErrorBody(error, {}, {}, true);
+}
 }  // namespace
 
 Tavelune::Tavelune(QWidget* parent, Configure configure) : QWidget(parent) {
@@ -56,7 +58,8 @@ Tavelune::~Tavelune() {
     // The application's views go before the scope their watches point into.
     if (content_) delete content_;
     content_ = nullptr;
-    if (scope_ && StateScope::hasRoot() && &StateScope::root() == scope_.get()) StateScope::setRoot(nullptr);
+    if (scope_ && StateScope::hasRoot() && &StateScope::root() == scope_.get())
+        StateScope::setRoot(nullptr);
 }
 
 void Tavelune::onSetupFinished(std::exception_ptr error) {
@@ -74,8 +77,10 @@ void Tavelune::onSetupFinished(std::exception_ptr error) {
 }
 
 void Tavelune::build() {
-    if (phase_ == Phase::failed) showContent(new SplashScreen(errorBody(error_), this));
-    else if (phase_ == Phase::ready) showContent(new MaterialTaveluneApp(*scope_, this));
+    if (phase_ == Phase::failed)
+        showContent(new SplashScreen(errorBody(error_), this));
+    else if (phase_ == Phase::ready)
+        showContent(new MaterialTaveluneApp(*scope_, this));
 }
 
 void Tavelune::showContent(QWidget* content) {

@@ -27,16 +27,15 @@ struct WindowSizeToSettingsListener::Sequence {
     Completer<void> done;
 };
 
-WindowSizeToSettingsListener::WindowSizeToSettingsListener(std::shared_ptr<WindowManagerPlugin> window,
-                                                           std::shared_ptr<PreferencesStore> preferences,
-                                                           std::shared_ptr<PlayerService> player)
+WindowSizeToSettingsListener::WindowSizeToSettingsListener(
+    std::shared_ptr<WindowManagerPlugin> window, std::shared_ptr<PreferencesStore> preferences,
+    std::shared_ptr<PlayerService> player)
     : WindowSizeToSettingsListener(std::move(window), std::move(preferences),
                                    [player]() { return player->shutdown(); }) {}
 
-WindowSizeToSettingsListener::WindowSizeToSettingsListener(std::shared_ptr<WindowManagerPlugin> window,
-                                                           std::shared_ptr<PreferencesStore> preferences,
-                                                           std::function<QCoro::Task<void>()> shutdownPlayer,
-                                                           Clock& clock)
+WindowSizeToSettingsListener::WindowSizeToSettingsListener(
+    std::shared_ptr<WindowManagerPlugin> window, std::shared_ptr<PreferencesStore> preferences,
+    std::function<QCoro::Task<void>()> shutdownPlayer, Clock& clock)
     : window_(std::move(window)),
       preferences_(std::move(preferences)),
       shutdownPlayer_(std::move(shutdownPlayer)),
@@ -86,7 +85,8 @@ void WindowSizeToSettingsListener::onWindowResized() {
         return;
     }
     if (closing_ || !flag(PreferenceKeys::saveWindowSize, true)) return;
-    [](std::shared_ptr<PreferencesStore> prefs, std::shared_ptr<bool> alive, QSize size) -> QCoro::Task<void> {
+    [](std::shared_ptr<PreferencesStore> prefs, std::shared_ptr<bool> alive,
+       QSize size) -> QCoro::Task<void> {
         const QVariant height(qint64(size.height())), width(qint64(size.width()));
         co_await prefs->set(PreferenceKeys::windowHeight, height);
         if (!*alive) co_return;
@@ -98,10 +98,18 @@ void WindowSizeToSettingsListener::storeFlag(const QString& key, bool value) {
     detachLogged(preferences_->set(key, QVariant(value)), tag);
 }
 
-void WindowSizeToSettingsListener::onWindowEnterFullScreen() { storeFlag(PreferenceKeys::windowFullscreen, true); }
-void WindowSizeToSettingsListener::onWindowLeaveFullScreen() { storeFlag(PreferenceKeys::windowFullscreen, false); }
-void WindowSizeToSettingsListener::onWindowMaximize() { storeFlag(PreferenceKeys::windowMaximized, true); }
-void WindowSizeToSettingsListener::onWindowUnmaximize() { storeFlag(PreferenceKeys::windowMaximized, false); }
+void WindowSizeToSettingsListener::onWindowEnterFullScreen() {
+    storeFlag(PreferenceKeys::windowFullscreen, true);
+}
+void WindowSizeToSettingsListener::onWindowLeaveFullScreen() {
+    storeFlag(PreferenceKeys::windowFullscreen, false);
+}
+void WindowSizeToSettingsListener::onWindowMaximize() {
+    storeFlag(PreferenceKeys::windowMaximized, true);
+}
+void WindowSizeToSettingsListener::onWindowUnmaximize() {
+    storeFlag(PreferenceKeys::windowMaximized, false);
+}
 
 void WindowSizeToSettingsListener::onWindowClose() {
     // A second close request during shutdown does nothing.
@@ -118,7 +126,8 @@ QCoro::Task<void> WindowSizeToSettingsListener::closed() {
 }
 
 QCoro::Task<void> WindowSizeToSettingsListener::storeSize() {
-    if (!flag(PreferenceKeys::saveWindowSize, true) || flag(PreferenceKeys::windowMaximized, false) ||
+    if (!flag(PreferenceKeys::saveWindowSize, true) ||
+        flag(PreferenceKeys::windowMaximized, false) ||
         flag(PreferenceKeys::windowFullscreen, false))
         co_return;
     const QSize size = window_->size();

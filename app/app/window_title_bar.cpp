@@ -44,7 +44,8 @@ WindowTitleBar::WindowTitleBar(QWidget* parent) : QWidget(parent) {
         connect(b, &QToolButton::clicked, this, onClick);
         layout->addWidget(b);
     };
-    button(u"minimizeButton"_s, u"\u2013"_s, [] { act([](WindowManagerPlugin& w) { w.minimize(); }); });
+    button(u"minimizeButton"_s, u"\u2013"_s,
+           [] { act([](WindowManagerPlugin& w) { w.minimize(); }); });
     button(u"maximizeButton"_s, u"\u25a1"_s, [this] { toggleMaximized(); });
     button(u"closeButton"_s, u"\u2715"_s, [this] { closeWindow(); });
 }

@@ -18,11 +18,12 @@ QCoro::Task<void> FreedesktopNotifier::setUp(QString appName) {
 }
 
 QCoro::Task<void> FreedesktopNotifier::show(QString title, QString body) {
-    auto call = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s, u"/org/freedesktop/Notifications"_s,
+    auto call = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+                                               u"/org/freedesktop/Notifications"_s,
                                                u"org.freedesktop.Notifications"_s, u"Notify"_s);
     // The body markup of the service is not ours to use: outside texts go in escaped.
-    call << appName_ << uint(0) << QString() << title << body.toHtmlEscaped() << QStringList() << QVariantMap()
-         << int(-1);
+    call << appName_ << uint(0) << QString() << title << body.toHtmlEscaped() << QStringList()
+         << QVariantMap() << int(-1);
     QDBusPendingCall pending = bus_.asyncCall(call);
     const QDBusMessage reply = co_await pending;
     if (reply.type() == QDBusMessage::ErrorMessage)

@@ -3,5 +3,6 @@
 #include <QStandardPaths>
 
 QString ImageCacheFolder::cacheFolder() const {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/images");
 }

@@ -12,8 +12,12 @@
 
 using namespace Qt::StringLiterals;
 
-QString MprisMediaSession::objectPath() { return u"/org/mpris/MediaPlayer2"_s; }
-QString MprisMediaSession::defaultServiceName() { return u"org.mpris.MediaPlayer2.tavelune"_s; }
+QString MprisMediaSession::objectPath() {
+    return u"/org/mpris/MediaPlayer2"_s;
+}
+QString MprisMediaSession::defaultServiceName() {
+    return u"org.mpris.MediaPlayer2.tavelune"_s;
+}
 
 MprisMediaSession::MprisMediaSession(QDBusConnection bus, QString serviceName)
     : bus_(std::move(bus)), serviceName_(std::move(serviceName)) {
@@ -21,14 +25,16 @@ MprisMediaSession::MprisMediaSession(QDBusConnection bus, QString serviceName)
     player_ = new MprisPlayerAdaptor(this);
 }
 
-std::shared_ptr<MprisMediaSession> MprisMediaSession::registerOn(QDBusConnection bus, const QString& serviceName) {
+std::shared_ptr<MprisMediaSession> MprisMediaSession::registerOn(QDBusConnection bus,
+                                                                 const QString& serviceName) {
     if (!bus.isConnected()) throw std::runtime_error("no D-Bus session bus");
     std::shared_ptr<MprisMediaSession> session(new MprisMediaSession(bus, serviceName));
     if (!bus.registerObject(objectPath(), session.get(), QDBusConnection::ExportAdaptors))
         throw std::runtime_error("the MPRIS object path is taken");
     // Refuse to queue behind another owner: a second instance gets no media controls.
-    const auto reply = bus.interface()->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
-                                                        QDBusConnectionInterface::DontAllowReplacement);
+    const auto reply =
+        bus.interface()->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
         bus.unregisterObject(objectPath());
         throw std::runtime_error("the bus name " + serviceName.toStdString() + " is taken");
@@ -47,9 +53,11 @@ QVariantMap MprisMediaSession::metadata() const {
     QVariantMap map;
     if (!item_) return map;
     // A track id must be an object path: a hash of our own id keeps it valid for any text.
-    const QByteArray hash = QCryptographicHash::hash(item_->id.toUtf8(), QCryptographicHash::Sha1).toHex();
-    map.insert(u"mpris:trackid"_s, QVariant::fromValue(QDBusObjectPath(u"/org/brimwell/Tavelune/track/"_s +
-                                                                        QString::fromLatin1(hash))));
+    const QByteArray hash =
+        QCryptographicHash::hash(item_->id.toUtf8(), QCryptographicHash::Sha1).toHex();
+    map.insert(u"mpris:trackid"_s,
+               QVariant::fromValue(QDBusObjectPath(u"/org/brimwell/Tavelune/track/"_s +
+                                                   QString::fromLatin1(hash))));
     if (item_->durationMs) map.insert(u"mpris:length"_s, qlonglong(*item_->durationMs * 1000));
     if (item_->artUri) map.insert(u"mpris:artUrl"_s, item_->artUri->toString());
     map.insert(u"xesam:title"_s, item_->title);
@@ -73,7 +81,8 @@ void MprisMediaSession::setPlaybackState(const MediaSessionState& state) {
 
 void MprisMediaSession::setMediaItem(const std::optional<MediaSessionItem>& item) {
     item_ = item;
-    emitPropertiesChanged({{u"Metadata"_s, metadata()}, {u"PlaybackStatus"_s, player_->playbackStatus()}});
+    emitPropertiesChanged(
+        {{u"Metadata"_s, metadata()}, {u"PlaybackStatus"_s, player_->playbackStatus()}});
 }
 
 void MprisMediaSession::emitPropertiesChanged(const QVariantMap& changed) {

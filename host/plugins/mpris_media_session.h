@@ -18,8 +18,8 @@ public:
 
     // Registers the object and takes the bus name. Throws std::runtime_error when the bus is
     // not connected or the name is taken.
-    static std::shared_ptr<MprisMediaSession> registerOn(QDBusConnection bus,
-                                                         const QString& serviceName = defaultServiceName());
+    static std::shared_ptr<MprisMediaSession> registerOn(
+        QDBusConnection bus, const QString& serviceName = defaultServiceName());
     ~MprisMediaSession() override;
 
     void setPlaybackState(const MediaSessionState& state) override;

@@ -4,6 +4,10 @@
 
 MprisRootAdaptor::MprisRootAdaptor(QObject* parent) : QDBusAbstractAdaptor(parent) {}
 
-QString MprisRootAdaptor::identity() const { return QGuiApplication::applicationDisplayName(); }
+QString MprisRootAdaptor::identity() const {
+    return QGuiApplication::applicationDisplayName();
+}
 
-QString MprisRootAdaptor::desktopEntry() const { return QGuiApplication::desktopFileName(); }
+QString MprisRootAdaptor::desktopEntry() const {
+    return QGuiApplication::desktopFileName();
+}

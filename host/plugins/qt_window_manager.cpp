@@ -38,11 +38,12 @@ QCoro::Task<void> QtWindowManager::ensureInitialized() {
     co_return;
 }
 
-QCoro::Task<void> QtWindowManager::waitUntilReadyToShow(WindowOptions options,
-                                                        std::function<QCoro::Task<void>()> callback) {
+QCoro::Task<void> QtWindowManager::waitUntilReadyToShow(
+    WindowOptions options, std::function<QCoro::Task<void>()> callback) {
     QMainWindow& w = checkedWindow();
     // A Qt window can be configured at once; its native window is made when first shown.
-    if (options.titleBarStyle) setTitleBarStyle(*options.titleBarStyle, options.windowButtonVisibility);
+    if (options.titleBarStyle)
+        setTitleBarStyle(*options.titleBarStyle, options.windowButtonVisibility);
     if (w.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))
         w.setWindowState(Qt::WindowNoState);
     if (options.minimumSize) setMinimumSize(*options.minimumSize);
@@ -59,7 +60,9 @@ void QtWindowManager::setTitleBarStyle(TitleBarStyle style, bool) {
     if (visible) w.show();
 }
 
-void QtWindowManager::setMinimumSize(QSize size) { checkedWindow().setMinimumSize(size); }
+void QtWindowManager::setMinimumSize(QSize size) {
+    checkedWindow().setMinimumSize(size);
+}
 
 void QtWindowManager::setBackgroundColor(QColor color) {
     // A see-through window needs a compositor; the themed pages paint the background
@@ -76,15 +79,25 @@ void QtWindowManager::setSkipTaskbar(bool) {
     // Qt shows every top-level window in the task bar; that is what the application asks.
 }
 
-bool QtWindowManager::isVisible() const { return window_ && window_->isVisible(); }
-bool QtWindowManager::isFullScreen() const { return window_ && window_->isFullScreen(); }
-bool QtWindowManager::isMaximized() const { return window_ && window_->isMaximized(); }
-bool QtWindowManager::isMinimized() const { return window_ && window_->isMinimized(); }
+bool QtWindowManager::isVisible() const {
+    return window_ && window_->isVisible();
+}
+bool QtWindowManager::isFullScreen() const {
+    return window_ && window_->isFullScreen();
+}
+bool QtWindowManager::isMaximized() const {
+    return window_ && window_->isMaximized();
+}
+bool QtWindowManager::isMinimized() const {
+    return window_ && window_->isMinimized();
+}
 
 void QtWindowManager::show() {
     QMainWindow& w = checkedWindow();
-    if (w.isMinimized()) w.showNormal();
-    else w.show();
+    if (w.isMinimized())
+        w.showNormal();
+    else
+        w.show();
 }
 
 void QtWindowManager::focus() {
@@ -93,34 +106,51 @@ void QtWindowManager::focus() {
     w.activateWindow();
 }
 
-void QtWindowManager::hide() { checkedWindow().hide(); }
-void QtWindowManager::restore() { checkedWindow().showNormal(); }
-void QtWindowManager::maximize() { checkedWindow().showMaximized(); }
-void QtWindowManager::unmaximize() { checkedWindow().showNormal(); }
-void QtWindowManager::minimize() { checkedWindow().showMinimized(); }
+void QtWindowManager::hide() {
+    checkedWindow().hide();
+}
+void QtWindowManager::restore() {
+    checkedWindow().showNormal();
+}
+void QtWindowManager::maximize() {
+    checkedWindow().showMaximized();
+}
+void QtWindowManager::unmaximize() {
+    checkedWindow().showNormal();
+}
+void QtWindowManager::minimize() {
+    checkedWindow().showMinimized();
+}
 
 void QtWindowManager::setFullScreen(bool fullScreen) {
     QMainWindow& w = checkedWindow();
-    if (fullScreen) w.showFullScreen();
-    else w.showNormal();
+    if (fullScreen)
+        w.showFullScreen();
+    else
+        w.showNormal();
 }
 
 void QtWindowManager::startDragging() {
     if (QWindow* handle = checkedWindow().windowHandle()) handle->startSystemMove();
 }
 
-QSize QtWindowManager::size() const { return checkedWindow().size(); }
+QSize QtWindowManager::size() const {
+    return checkedWindow().size();
+}
 
 void QtWindowManager::setSize(QSize size) {
     QMainWindow& w = checkedWindow();
     // A size saved on a larger or a vanished monitor must not open off-screen.
-    const QRect fitted = WindowGeometry::fit(QRect(w.pos(), size), w.minimumSize(),
-                                             screens_ ? screens_->availableGeometries() : QList<QRect>{});
+    const QRect fitted =
+        WindowGeometry::fit(QRect(w.pos(), size), w.minimumSize(),
+                            screens_ ? screens_->availableGeometries() : QList<QRect>{});
     w.resize(fitted.size());
     w.move(fitted.topLeft());
 }
 
-void QtWindowManager::setPreventClose(bool prevent) { preventClose_ = prevent; }
+void QtWindowManager::setPreventClose(bool prevent) {
+    preventClose_ = prevent;
+}
 
 void QtWindowManager::destroy() {
     QMainWindow& w = checkedWindow();
@@ -130,24 +160,29 @@ void QtWindowManager::destroy() {
     w.close();
     w.deleteLater();
     // A window already hidden does not count as the last one closing: quit explicitly.
-    QMetaObject::invokeMethod(this, [quit = quit_] { quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [quit = quit_] { quit(); }, Qt::QueuedConnection);
 }
 
 bool QtWindowManager::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_ || destroyed_) return false;
     switch (event->type()) {
-    case QEvent::Close:
-        if (preventClose_) {
-            event->ignore();
-            notifyListeners([](WindowListener& l) { l.onWindowClose(); });
-            return true;
-        }
-        break;
-    case QEvent::Resize: resizeSettle_.start(); break;
-    case QEvent::WindowStateChange:
-        onStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState(), window_->windowState());
-        break;
-    default: break;
+        case QEvent::Close:
+            if (preventClose_) {
+                event->ignore();
+                notifyListeners([](WindowListener& l) { l.onWindowClose(); });
+                return true;
+            }
+            break;
+        case QEvent::Resize:
+            resizeSettle_.start();
+            break;
+        case QEvent::WindowStateChange:
+            onStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState(),
+                           window_->windowState());
+            break;
+        default:
+            break;
     }
     return false;
 }
@@ -155,10 +190,15 @@ bool QtWindowManager::eventFilter(QObject* watched, QEvent* event) {
 void QtWindowManager::onStateChanged(Qt::WindowStates previous, Qt::WindowStates now) {
     const auto entered = [&](Qt::WindowState s) { return !(previous & s) && (now & s); };
     const auto left = [&](Qt::WindowState s) { return (previous & s) && !(now & s); };
-    if (entered(Qt::WindowFullScreen)) notifyListeners([](WindowListener& l) { l.onWindowEnterFullScreen(); });
-    if (left(Qt::WindowFullScreen)) notifyListeners([](WindowListener& l) { l.onWindowLeaveFullScreen(); });
-    if (entered(Qt::WindowMaximized)) notifyListeners([](WindowListener& l) { l.onWindowMaximize(); });
-    if (left(Qt::WindowMaximized)) notifyListeners([](WindowListener& l) { l.onWindowUnmaximize(); });
-    if (entered(Qt::WindowMinimized)) notifyListeners([](WindowListener& l) { l.onWindowMinimize(); });
+    if (entered(Qt::WindowFullScreen))
+        notifyListeners([](WindowListener& l) { l.onWindowEnterFullScreen(); });
+    if (left(Qt::WindowFullScreen))
+        notifyListeners([](WindowListener& l) { l.onWindowLeaveFullScreen(); });
+    if (entered(Qt::WindowMaximized))
+        notifyListeners([](WindowListener& l) { l.onWindowMaximize(); });
+    if (left(Qt::WindowMaximized))
+        notifyListeners([](WindowListener& l) { l.onWindowUnmaximize(); });
+    if (entered(Qt::WindowMinimized))
+        notifyListeners([](WindowListener& l) { l.onWindowMinimize(); });
     if (left(Qt::WindowMinimized)) notifyListeners([](WindowListener& l) { l.onWindowRestore(); });
 }

@@ -2,9 +2,9 @@
 
 #include "platform/plugins/window_manager_plugin.h"
 
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
-#include <QMainWindow>
 #include <QTimer>
 
 #include <chrono>

@@ -11,7 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 QDBusMessage screenSaverCall(const QString& method) {
-    return QDBusMessage::createMethodCall(u"org.freedesktop.ScreenSaver"_s, u"/org/freedesktop/ScreenSaver"_s,
+    return QDBusMessage::createMethodCall(u"org.freedesktop.ScreenSaver"_s,
+                                          u"/org/freedesktop/ScreenSaver"_s,
                                           u"org.freedesktop.ScreenSaver"_s, method);
 }
 const QString tag = u"ScreenSaverWakeLock"_s;

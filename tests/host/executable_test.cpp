@@ -56,7 +56,8 @@ protected:
 
 TEST_F(ExecutableTest, StartsWithoutASessionBusAndExitsCleanlyWhenClosed) {
     start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started() || process_.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return started() || process_.state() == QProcess::NotRunning; }, 30000));
     ASSERT_EQ(process_.state(), QProcess::Running) << process_.readAll().toStdString();
     closeAndExpectZero();
     const QJsonObject stored = prefs();
@@ -71,7 +72,8 @@ TEST_F(ExecutableTest, PutsItsMediaControlsOnTheSessionBus) {
     QDBusConnection watcher = bus.connect(u"executable-watcher"_s);
     start(bus.address());
     const QString name = u"org.mpris.MediaPlayer2.tavelune"_s;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.interface()->isServiceRegistered(name).value(); }, 30000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return watcher.interface()->isServiceRegistered(name).value(); }, 30000))
         << process_.readAll().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return started(); }, 30000));
     closeAndExpectZero();

@@ -78,8 +78,11 @@ TEST(HostPluginsTest, WithoutASessionBusAllSeventeenRegisterAndTheDBusOnesDoNoth
     EXPECT_TRUE(plugins.has<UrlOpenerPlugin>());
     EXPECT_TRUE(plugins.has<WindowManagerPlugin>());
     // The four D-Bus plugins: one warning each, then a stand-in.
-    for (const QString& key : {u"media_controls"_s, u"notifications"_s, u"accent_color"_s, u"wake_lock"_s})
-        EXPECT_EQ(logs.count(ReportType::warning, u"Platform plugin "_s + key + u" unavailable"_s), 1) << key.toStdString();
+    for (const QString& key :
+         {u"media_controls"_s, u"notifications"_s, u"accent_color"_s, u"wake_lock"_s})
+        EXPECT_EQ(logs.count(ReportType::warning, u"Platform plugin "_s + key + u" unavailable"_s),
+                  1)
+            << key.toStdString();
     EXPECT_NE(dynamic_cast<NoopMediaSession*>(plugins.get<MediaSessionPlugin>().get()), nullptr);
     awaitSync(plugins.get<NotificationsPlugin>()->show(u"t"_s, u"b"_s));
     auto wakeLock = plugins.get<WakeLockPlugin>();
@@ -94,7 +97,8 @@ TEST(HostPluginsTest, SmallLayers) {
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(u"/music/a.mp3"_s), QUrl(u"https://example.org/b.mp3"_s),
                   QUrl::fromLocalFile(u"/music/c d.flac"_s)});
-    EXPECT_EQ(QtFileDrop().localPaths(drop), (QStringList{u"/music/a.mp3"_s, u"/music/c d.flac"_s}));
+    EXPECT_EQ(QtFileDrop().localPaths(drop),
+              (QStringList{u"/music/a.mp3"_s, u"/music/c d.flac"_s}));
 
     PathBookmarks bookmarks;
     const QString home = QDir::homePath();
@@ -126,7 +130,8 @@ protected:
 TEST_F(QtWindowManagerTest, ClosingIsInterceptedSizesAreClampedAndDestroyQuits) {
     auto* window = new QMainWindow;
     int quits = 0;
-    QtWindowManager manager(window, std::make_shared<QtScreenInfo>(), [&] { ++quits; }, std::chrono::milliseconds(20));
+    QtWindowManager manager(
+        window, std::make_shared<QtScreenInfo>(), [&] { ++quits; }, std::chrono::milliseconds(20));
     manager.addListener(this);
     manager.setMinimumSize({500, 700});
     manager.show();
@@ -169,8 +174,8 @@ TEST(HostDBusTest, MprisAnswersOnTheBusAndASecondInstanceIsRefused) {
     QDBusConnection peer = bus.connect(u"mpris-peer"_s);
     // Plain messages, not QDBusInterface: its introspection would block on our own thread.
     const auto call = [&](const QString& interface, const QString& method) {
-        return QDBusMessage::createMethodCall(MprisMediaSession::defaultServiceName(), MprisMediaSession::objectPath(),
-                                              interface, method);
+        return QDBusMessage::createMethodCall(MprisMediaSession::defaultServiceName(),
+                                              MprisMediaSession::objectPath(), interface, method);
     };
     QDBusMessage get = call(u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
     get << u"org.mpris.MediaPlayer2.Player"_s << u"PlaybackStatus"_s;

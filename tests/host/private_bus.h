@@ -12,7 +12,8 @@ public:
     PrivateBus() {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty()) return;
-        process_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        process_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address")});
         if (!process_.waitForStarted(5000) || !process_.waitForReadyRead(5000)) return;
         address_ = QString::fromUtf8(process_.readLine()).trimmed();
     }

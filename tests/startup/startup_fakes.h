@@ -29,9 +29,11 @@ public:
         calls << QStringLiteral("ensureInitialized");
         co_return;
     }
-    QCoro::Task<void> waitUntilReadyToShow(WindowOptions options, std::function<QCoro::Task<void>()> callback) override {
+    QCoro::Task<void> waitUntilReadyToShow(WindowOptions options,
+                                           std::function<QCoro::Task<void>()> callback) override {
         calls << QStringLiteral("waitUntilReadyToShow");
-        if (options.titleBarStyle) setTitleBarStyle(*options.titleBarStyle, options.windowButtonVisibility);
+        if (options.titleBarStyle)
+            setTitleBarStyle(*options.titleBarStyle, options.windowButtonVisibility);
         if (fullScreen_ || maximized_ || minimized_) {
             fullScreen_ = maximized_ = minimized_ = false;
             calls << QStringLiteral("normalState");
@@ -42,14 +44,17 @@ public:
         if (callback) co_await callback();
     }
     void setTitleBarStyle(TitleBarStyle style, bool) override {
-        calls << (style == TitleBarStyle::hidden ? QStringLiteral("titleBarHidden") : QStringLiteral("titleBarNormal"));
+        calls << (style == TitleBarStyle::hidden ? QStringLiteral("titleBarHidden")
+                                                 : QStringLiteral("titleBarNormal"));
     }
     void setMinimumSize(QSize s) override {
         minimum_ = s;
         size_ = size_.expandedTo(s);
         calls << QStringLiteral("minimumSize %1x%2").arg(s.width()).arg(s.height());
     }
-    void setBackgroundColor(QColor c) override { calls << QStringLiteral("background %1").arg(c.alpha()); }
+    void setBackgroundColor(QColor c) override {
+        calls << QStringLiteral("background %1").arg(c.alpha());
+    }
     void setSkipTaskbar(bool skip) override { calls << QStringLiteral("skipTaskbar %1").arg(skip); }
     bool isVisible() const override { return visible_; }
     bool isFullScreen() const override { return fullScreen_; }
@@ -93,11 +98,21 @@ public:
         if (failDestroy) throw std::runtime_error("destroy failed");
     }
 
-    void sendResized() { notifyListeners([](WindowListener& l) { l.onWindowResized(); }); }
-    void sendClose() { notifyListeners([](WindowListener& l) { l.onWindowClose(); }); }
-    void sendMaximize() { notifyListeners([](WindowListener& l) { l.onWindowMaximize(); }); }
-    void sendUnmaximize() { notifyListeners([](WindowListener& l) { l.onWindowUnmaximize(); }); }
-    void sendEnterFullScreen() { notifyListeners([](WindowListener& l) { l.onWindowEnterFullScreen(); }); }
+    void sendResized() {
+        notifyListeners([](WindowListener& l) { l.onWindowResized(); });
+    }
+    void sendClose() {
+        notifyListeners([](WindowListener& l) { l.onWindowClose(); });
+    }
+    void sendMaximize() {
+        notifyListeners([](WindowListener& l) { l.onWindowMaximize(); });
+    }
+    void sendUnmaximize() {
+        notifyListeners([](WindowListener& l) { l.onWindowUnmaximize(); });
+    }
+    void sendEnterFullScreen() {
+        notifyListeners([](WindowListener& l) { l.onWindowEnterFullScreen(); });
+    }
 };
 
 class FakeNotifier : public NotificationsPlugin {
@@ -112,7 +127,10 @@ public:
 
 class FakePackageInfo : public PackageInfoPlugin {
 public:
-    QCoro::Task<PackageInfo> fromPlatform() override { co_return PackageInfo{QStringLiteral("Tavelune"), QStringLiteral("org.brimwell.Tavelune"), QStringLiteral("1.2.3"), QStringLiteral("3")}; }
+    QCoro::Task<PackageInfo> fromPlatform() override {
+        co_return PackageInfo{QStringLiteral("Tavelune"), QStringLiteral("org.brimwell.Tavelune"),
+                              QStringLiteral("1.2.3"), QStringLiteral("3")};
+    }
 };
 
 // The preferences in a file of the test's choice; can be made to fail.

@@ -61,8 +61,10 @@ protected:
         plugins.reset();
         window_ = std::make_shared<FakeWindowManager>();
         preferences_ = std::make_shared<FakePreferences>(prefsPath_);
-        plugins.registerPlugin<NotificationsPlugin>(u"notifications"_s, std::make_shared<FakeNotifier>());
-        plugins.registerPlugin<PackageInfoPlugin>(u"package_info"_s, std::make_shared<FakePackageInfo>());
+        plugins.registerPlugin<NotificationsPlugin>(u"notifications"_s,
+                                                    std::make_shared<FakeNotifier>());
+        plugins.registerPlugin<PackageInfoPlugin>(u"package_info"_s,
+                                                  std::make_shared<FakePackageInfo>());
         plugins.registerPlugin<PreferencesPlugin>(u"preferences"_s, preferences_);
         plugins.registerPlugin<WindowManagerPlugin>(u"window_manager"_s, window_);
     }
@@ -86,7 +88,8 @@ protected:
     QStringList awaitedSteps() const {
         QStringList steps;
         for (const auto& r : logs_)
-            if (r.tag == ServiceRegistrySetup::tag && r.message.startsWith(u"Awaiting registration "_s))
+            if (r.tag == ServiceRegistrySetup::tag &&
+                r.message.startsWith(u"Awaiting registration "_s))
                 steps << r.message.mid(22).section(u":"_s, 0, 0);
         return steps;
     }
@@ -160,7 +163,8 @@ TEST_F(StartupTest, AFailedAwaitedStepLeavesTheErrorSplashAndNoLaterRegistration
     ASSERT_NE(splash, nullptr);
     auto* body = qobject_cast<ErrorBody*>(splash->body());
     ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(body->messageText().contains(u"preferences store unavailable"_s)) << body->messageText().toStdString();
+    EXPECT_TRUE(body->messageText().contains(u"preferences store unavailable"_s))
+        << body->messageText().toStdString();
     EXPECT_TRUE(body->buttons().isEmpty());
     EXPECT_TRUE(body->findChildren<QAbstractButton*>().isEmpty());
     auto& registry = ServiceRegistry::instance();
@@ -201,8 +205,11 @@ TEST_F(StartupTest, AThemeIndexOutOfRangeFollowsTheSystem) {
         qint64 stored;
         ThemeMode mode;
     };
-    const QList<Case> cases{{1, ThemeMode::light}, {2, ThemeMode::dark}, {3, ThemeMode::system},
-                            {-1, ThemeMode::system}, {4294967297LL, ThemeMode::system}};
+    const QList<Case> cases{{1, ThemeMode::light},
+                            {2, ThemeMode::dark},
+                            {3, ThemeMode::system},
+                            {-1, ThemeMode::system},
+                            {4294967297LL, ThemeMode::system}};
     for (const Case& c : cases) {
         QFile::remove(prefsPath_);
         {
@@ -226,7 +233,8 @@ TEST_F(StartupTest, ClosingStoresTheSizeAndTheNextStartReopensAtIt) {
         auto database = DatabaseModule::database();
         DatabasePlayerDao dao(database);
         PlayerStateRecord state;
-        state.audioJson = QString::fromUtf8(Audio::withoutMetadata(dir_.filePath(u"song.mp3"_s)).toJson());
+        state.audioJson =
+            QString::fromUtf8(Audio::withoutMetadata(dir_.filePath(u"song.mp3"_s)).toJson());
         awaitSync(dao.setPlayerState(state));
     }
     {
@@ -248,7 +256,8 @@ TEST_F(StartupTest, ClosingStoresTheSizeAndTheNextStartReopensAtIt) {
     Tavelune root(nullptr, configure());
     waitForPhase(root);
     ASSERT_EQ(root.phase(), Tavelune::Phase::ready);
-    EXPECT_TRUE(window_->calls.contains(u"setSize 1013x771"_s)) << window_->calls.join(u", "_s).toStdString();
+    EXPECT_TRUE(window_->calls.contains(u"setSize 1013x771"_s))
+        << window_->calls.join(u", "_s).toStdString();
     EXPECT_EQ(window_->size(), QSize(1013, 771));
 }
 

@@ -19,7 +19,8 @@ TEST(WindowGeometryTest, SizesAreKeptWithinTheScreenAndTheMinimum) {
         {{950, 820}, {QRect(0, 0, 800, 600)}, {800, 700}},
         {{950, 820}, {}, {950, 820}},
     };
-    for (const Case& c : cases) EXPECT_EQ(WindowGeometry::clampSize(c.requested, minimum, c.screens), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowGeometry::clampSize(c.requested, minimum, c.screens), c.expected);
 }
 
 TEST(WindowGeometryTest, AWindowOnAVanishedMonitorMovesOntoThePrimaryScreen) {
@@ -31,7 +32,8 @@ TEST(WindowGeometryTest, AWindowOnAVanishedMonitorMovesOntoThePrimaryScreen) {
     const QRect second = WindowGeometry::fit(QRect(2800, 500, 950, 820), {500, 700}, screens);
     EXPECT_TRUE(screens[1].contains(second));
     // Fully visible: untouched.
-    EXPECT_EQ(WindowGeometry::fit(QRect(100, 100, 950, 820), {500, 700}, screens), QRect(100, 100, 950, 820));
+    EXPECT_EQ(WindowGeometry::fit(QRect(100, 100, 950, 820), {500, 700}, screens),
+              QRect(100, 100, 950, 820));
 }
 
 }  // namespace

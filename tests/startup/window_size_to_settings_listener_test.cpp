@@ -28,9 +28,11 @@ protected:
     }
     void seed(const QVariantMap& values) {
         auto prefs = loadPrefs();
-        for (auto it = values.begin(); it != values.end(); ++it) awaitSync(prefs->set(it.key(), it.value()));
+        for (auto it = values.begin(); it != values.end(); ++it)
+            awaitSync(prefs->set(it.key(), it.value()));
     }
-    std::unique_ptr<WindowSizeToSettingsListener> makeListener(std::shared_ptr<PreferencesStore> prefs) {
+    std::unique_ptr<WindowSizeToSettingsListener> makeListener(
+        std::shared_ptr<PreferencesStore> prefs) {
         auto listener = std::make_unique<WindowSizeToSettingsListener>(
             window_, std::move(prefs),
             [this]() -> QCoro::Task<void> {
@@ -75,19 +77,21 @@ TEST_F(WindowSizeListenerTest, RestoresFullScreenBeforeMaximisedBeforeTheStoredS
     const QList<Case> cases{
         {{{u"windowFullscreen"_s, true}, {u"windowMaximized"_s, true}}, u"fullScreen 1"_s},
         {{{u"windowMaximized"_s, true}, {u"windowWidth"_s, qint64(1200)}}, u"maximize"_s},
-        {{{u"windowWidth"_s, qint64(1200)}, {u"windowHeight"_s, qint64(900)}}, u"setSize 1200x900"_s},
+        {{{u"windowWidth"_s, qint64(1200)}, {u"windowHeight"_s, qint64(900)}},
+         u"setSize 1200x900"_s},
         // Not numbers: the defaults.
         {{{u"windowWidth"_s, u"wide"_s}}, u"setSize 950x820"_s},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
         auto prefs = awaitSync(PreferencesStore::load(dir.filePath(u"p.json"_s)));
-        for (auto it = c.stored.begin(); it != c.stored.end(); ++it) awaitSync(prefs->set(it.key(), it.value()));
+        for (auto it = c.stored.begin(); it != c.stored.end(); ++it)
+            awaitSync(prefs->set(it.key(), it.value()));
         window_ = std::make_shared<FakeWindowManager>();
         auto listener = makeListener(prefs);
         awaitSync(listener->init());
-        EXPECT_TRUE(window_->calls.contains(c.expected)) << c.expected.toStdString() << " in "
-                                                         << window_->calls.join(u", "_s).toStdString();
+        EXPECT_TRUE(window_->calls.contains(c.expected))
+            << c.expected.toStdString() << " in " << window_->calls.join(u", "_s).toStdString();
     }
 }
 
@@ -141,8 +145,10 @@ TEST_F(WindowSizeListenerTest, CloseStoresNoSizeWhenMaximisedOrEmpty) {
         auto listener = makeListener(prefs);
         awaitSync(listener->init());
         awaitSync(prefs->remove(u"windowWidth"_s));
-        if (maximised) awaitSync(prefs->set(u"windowMaximized"_s, true));
-        else window_->size_ = QSize(0, 700);
+        if (maximised)
+            awaitSync(prefs->set(u"windowMaximized"_s, true));
+        else
+            window_->size_ = QSize(0, 700);
         window_->sendClose();
         awaitSync(listener->closed());
         EXPECT_FALSE(prefs->contains(u"windowWidth"_s)) << maximised;

@@ -36,7 +36,8 @@ public:
     template <typename T>
     std::shared_ptr<T> get() const {
         auto it = plugins_.find(std::type_index(typeid(T)));
-        if (it == plugins_.end() || !it->second) throw PlatformPluginMissingException(typeid(T).name());
+        if (it == plugins_.end() || !it->second)
+            throw PlatformPluginMissingException(typeid(T).name());
         return std::static_pointer_cast<T>(it->second);
     }
 
