@@ -1,0 +1,167 @@
+#include "local_audio/view/album_page.h"
+
+#include "common/view/controls/progress.h"
+#include "common/view/controls/tap_able_text.h"
+#include "common/view/frame/adaptive_multi_layout_body.h"
+#include "common/view/frame/header_bar.h"
+#include "common/view/images/cover_background.h"
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "extensions/object_x.h"
+#include "l10n/app_localizations.h"
+#include "local_audio/view/library_navigation.h"
+#include "local_audio/view/local_cover.h"
+#include "local_audio/view/page_play_button.h"
+#include "local_audio/view/pin_album_button.h"
+#include "platform/state/state_scope.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget* centred(QWidget* child, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* layout = new QVBoxLayout(holder);
+    layout->addStretch();
+    layout->addWidget(child, 0, Qt::AlignCenter);
+    layout->addStretch();
+    return holder;
+}
+
+QLabel* message(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setObjectName(u"albumPageMessage"_s);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMaximumWidth(500);
+    return label;
+}
+
+// The album's cover at 200, or the disc when the first title cannot have a local cover.
+QWidget* albumPageImage(const std::optional<Audio>& first) {
+    if (first && first->canHaveLocalCover()) {
+        return new LocalCover(*first->albumDbId(), [](QPainter& p, const QRectF& box) { CoverBackground::paint(p, box); },
+                              200, false, 10);
+    }
+    return new CoverBackground(200);
+}
+
+}  // namespace
+
+std::optional<QString> AlbumPage::albumNameOf(const QList<Audio>& titles) {
+    for (const Audio& title : titles)
+        if (title.album() && !title.album()->isEmpty()) return title.album();
+    return std::nullopt;
+}
+
+std::optional<QString> AlbumPage::artistOf(const QList<Audio>& titles) {
+    for (const Audio& title : titles)
+        if (title.artist() && !title.artist()->isEmpty()) return title.artist();
+    return std::nullopt;
+}
+
+AlbumPage::AlbumPage(qint64 albumId, QWidget* parent) : QWidget(parent), albumId_(albumId) {
+    setObjectName(u"albumPage"_s);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    album_ = StateScope::root().watch(findAlbumManagerProvider(albumId_), [this] { rebuild(); });
+    rebuild();
+}
+
+void AlbumPage::rebuild() {
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const auto& l10n = AppLocalizations::of();
+    const auto& state = album_.state();
+    const QList<Audio>* titles = state.valueOrNull();
+    title_.clear();
+    if (state.isLoading()) {
+        body_ = Body::loading;
+        auto* progress = new Progress;
+        progress->setStrokeWidth(3);
+        column_->addWidget(new HeaderBar(nullptr, {}, true, true, this));
+        column_->addWidget(centred(progress, this), 1);
+        return;
+    }
+    if (state.hasError()) {
+        body_ = Body::error;
+        column_->addWidget(new HeaderBar(nullptr, {}, true, true, this));
+        column_->addWidget(centred(message(ObjectX::localizedErrorMessage(state.error())), this), 1);
+        return;
+    }
+    if (!titles || titles->isEmpty()) {
+        body_ = Body::notFound;
+        column_->addWidget(new HeaderBar(nullptr, {}, true, true, this));
+        column_->addWidget(centred(message(l10n.albumNotFound()), this), 1);
+        return;
+    }
+    body_ = Body::titles;
+    const QString pageId = QString::number(albumId_);
+    const auto name = albumNameOf(*titles);
+    const auto artist = artistOf(*titles);
+    title_ = name.value_or(l10n.album());
+
+    QLabel* barTitle = name ? new QLabel(*name) : nullptr;
+    if (barTitle) barTitle->setObjectName(u"pageTitle"_s);
+    column_->addWidget(new HeaderBar(barTitle, {}, true, true, this));
+
+    auto* header = new QWidget;
+    header->setObjectName(u"albumPageHeader"_s);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setSpacing(10);
+    headerColumn->addWidget(albumPageImage(titles->first()), 0, Qt::AlignHCenter);
+    auto* title = new QLabel(title_);
+    title->setObjectName(u"albumPageTitle"_s);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignCenter);
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    title->setFont(big);
+    headerColumn->addWidget(title);
+    if (artist) {
+        auto* line = new QWidget;
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch();
+        row->addWidget(new QLabel(l10n.album() + u" · "_s));
+        const QString artistName = *artist;
+        auto* link = new TapAbleText(artistName, [artistName] { LibraryNavigation::openArtist(artistName); });
+        link->setObjectName(u"albumPageArtist"_s);
+        row->addWidget(link);
+        row->addStretch();
+        headerColumn->addWidget(line);
+    }
+
+    auto* panel = new QWidget;
+    panel->setObjectName(u"albumPageControlPanel"_s);
+    auto* buttons = new QHBoxLayout(panel);
+    buttons->setSpacing(5);
+    buttons->addStretch();
+    buttons->addWidget(new PinAlbumButton(albumId_));
+    buttons->addWidget(new PagePlayButton({AudioPageType::album, pageId}));
+    buttons->addStretch();
+
+    auto* list = new SliverLocalAudioTileList(SliverLocalAudioTileList::Params{
+        .audios = *titles,
+        .pageId = pageId,
+        .audioPageType = AudioPageType::album,
+        .onSubTitleTap = [](const QString& a) { LibraryNavigation::openArtist(a); },
+        .onAlbumTap = {},
+        .playWholeList = true,
+    });
+    list->setObjectName(u"albumTitles"_s);
+    column_->addWidget(new AdaptiveMultiLayoutBody(header, panel, list, nullptr, nullptr, this), 1);
+}

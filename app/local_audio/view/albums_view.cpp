@@ -1,0 +1,153 @@
+#include "local_audio/view/albums_view.h"
+
+#include "common/view/controls/no_search_result_page.h"
+#include "common/view/controls/progress.h"
+#include "local_audio/manager/pinned_album_ids_manager.h"
+#include "local_audio/view/album_card_delegate.h"
+#include "local_audio/view/album_grid_model.h"
+#include "local_audio/view/library_cell_source.h"
+#include "local_audio/view/library_navigation.h"
+#include "local_audio/view/local_audio_page_rules.h"
+#include "platform/state/state_scope.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+AlbumGrid::AlbumGrid(QList<qint64> albumIds, QWidget* parent)
+    : QListView(parent), ids_(std::move(albumIds)), model_(new AlbumGridModel(this)),
+      cells_(new LibraryCellSource(StateScope::root(), this)) {
+    setObjectName(u"albumGrid"_s);
+    setViewMode(QListView::IconMode);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(20);
+    viewport()->setAttribute(Qt::WA_Hover);
+    setModel(model_);
+    setItemDelegate(new AlbumCardDelegate(this));
+    connect(cells_, &LibraryCellSource::changed, viewport(), qOverload<>(&QWidget::update));
+    pinned_ = StateScope::root().watch(pinnedAlbumIDsManagerProvider, [this] { reorder(); });
+    reorder();
+    relayout();
+}
+
+AlbumGrid::~AlbumGrid() = default;
+
+QList<qint64> AlbumGrid::shownIds() const { return model_->ids(); }
+
+bool AlbumGrid::isPinned(qint64 albumId) const { return pinnedIds_.contains(albumId); }
+
+void AlbumGrid::reorder() {
+    const auto* pinned = pinned_.state().valueOrNull();
+    pinnedIds_ = pinned ? *pinned : QList<qint64>{};
+    const QList<qint64> ordered = pinnedAlbumsFirst(ids_, pinnedIds_);
+    if (ordered != model_->ids()) {
+        model_->setIds(ordered);
+    } else {
+        viewport()->update();
+    }
+}
+
+void AlbumGrid::relayout() {
+    // Columns of at most maxCellExtent, 10 apart, filling the width.
+    const int width = qMax(1, viewport()->width());
+    const int columns = qMax(1, (width + 10 + maxCellExtent - 1) / (maxCellExtent + 10));
+    const int cellWidth = qMax(coverSize + 8, (width - (columns - 1) * 10) / columns);
+    setSpacing(0);
+    setGridSize(QSize(cellWidth + 10, cellHeight));
+}
+
+void AlbumGrid::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    relayout();
+}
+
+QRect AlbumGrid::playButtonRect(int row) const {
+    return AlbumCardDelegate::playButtonRect(visualRect(model_->index(row)));
+}
+
+QRect AlbumGrid::pinBadgeRect(int row) const {
+    return AlbumCardDelegate::pinBadgeRect(visualRect(model_->index(row)));
+}
+
+void AlbumGrid::mouseMoveEvent(QMouseEvent* event) {
+    QListView::mouseMoveEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const int row = index.isValid() && AlbumCardDelegate::coverRect(visualRect(index)).contains(event->position().toPoint())
+                        ? index.row()
+                        : -1;
+    if (row != hovered_) {
+        hovered_ = row;
+        viewport()->update();
+    }
+    setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void AlbumGrid::leaveEvent(QEvent* event) {
+    QListView::leaveEvent(event);
+    hovered_ = -1;
+    viewport()->update();
+}
+
+void AlbumGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) clickAt(event->position().toPoint());
+}
+
+void AlbumGrid::clickAt(const QPoint& pos) {
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid()) return;
+    const qint64 albumId = model_->ids().at(index.row());
+    const QRect cell = visualRect(index);
+    if (isPinned(albumId) && AlbumCardDelegate::pinBadgeRect(cell).contains(pos)) {
+        detachLogged(StateScope::root().read(pinnedAlbumIDsManagerProvider).togglePinAlbum(albumId), u"AlbumGrid"_s);
+        return;
+    }
+    if (hovered_ == index.row() && AlbumCardDelegate::playButtonRect(cell).contains(pos)) {
+        LibraryNavigation::playAnywhere({AudioPageType::album, QString::number(albumId)});
+        return;
+    }
+    if (AlbumCardDelegate::coverRect(cell).contains(pos) || AlbumCardDelegate::captionRect(cell).contains(pos))
+        LibraryNavigation::openAlbum(albumId);
+}
+
+bool AlbumGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && AlbumCardDelegate::captionRect(visualRect(index)).contains(help->pos())) {
+            if (auto name = cells_->albumName(model_->ids().at(index.row()))) {
+                QToolTip::showText(help->globalPos(), *name, viewport());
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+QWidget* AlbumsView::create(std::optional<QList<qint64>> albumIds, QWidget* parent) {
+    if (!albumIds) {
+        auto* holder = new QWidget(parent);
+        holder->setObjectName(u"albumsProgress"_s);
+        auto* layout = new QVBoxLayout(holder);
+        auto* progress = new Progress(holder);
+        progress->setStrokeWidth(3);
+        layout->addStretch();
+        layout->addWidget(progress, 0, Qt::AlignCenter);
+        layout->addStretch();
+        return holder;
+    }
+    if (albumIds->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);
+    return new AlbumGrid(std::move(*albumIds), parent);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "local_audio/manager/pinned_album_ids_manager.h"
+#include "platform/async.h"
+#include "platform/state/watch.h"
+
+#include <QListView>
+#include <QWidget>
+
+#include <optional>
+
+class AlbumGridModel;
+class LibraryCellSource;
+
+// The album grid: one card per album (cover and name), pinned albums first. Cells are painted
+// by a delegate and only those in sight ask for their name and cover. A click opens the album
+// page; the play button shown under the pointer plays the album from anywhere; the pin badge
+// of a pinned album unpins it.
+class AlbumGrid : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int maxCellExtent = 190;
+    static constexpr int cellHeight = 208;
+    static constexpr int coverSize = 150;
+
+    explicit AlbumGrid(QList<qint64> albumIds, QWidget* parent = nullptr);
+    ~AlbumGrid() override;
+
+    // The ids in the order shown.
+    QList<qint64> shownIds() const;
+    int hoveredRow() const { return hovered_; }
+    QRect playButtonRect(int row) const;
+    QRect pinBadgeRect(int row) const;
+    bool isPinned(qint64 albumId) const;
+    LibraryCellSource& cells() const { return *cells_; }
+
+    // What a click at a point of a cell does.
+    void clickAt(const QPoint& viewportPos);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    friend class AlbumCardDelegate;
+    void reorder();
+    void relayout();
+
+    QList<qint64> ids_;
+    AlbumGridModel* model_;
+    LibraryCellSource* cells_;
+    Watch<PinnedAlbumIDsManager> pinned_;
+    QList<qint64> pinnedIds_;
+    int hovered_ = -1;
+};
+
+// The albums tab and the album grids of the artist and genre pages: progress while the ids
+// are unknown, "Nothing found" for none, else the grid (which scrolls itself).
+class AlbumsView {
+public:
+    static QWidget* create(std::optional<QList<qint64>> albumIds, QWidget* parent = nullptr);
+};

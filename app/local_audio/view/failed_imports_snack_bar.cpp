@@ -1,0 +1,65 @@
+#include "local_audio/view/failed_imports_snack_bar.h"
+
+#include "common/view/theme/color_x.h"
+#include "common/view/theme/theme_controller.h"
+#include "extensions/build_context_x.h"
+#include "l10n/app_localizations.h"
+#include "platform/async.h"
+#include "platform/service_registry.h"
+#include "settings/service/settings_service.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNeverShowImportFails = u"neverShowImportFails"_s;
+
+}  // namespace
+
+void FailedImportsSnackBar::showIfNotBlocked(QWidget* context, const QStringList& paths, bool failedToImport) {
+    if (!context) return;
+    auto settings = ServiceRegistry::instance().get<SettingsService>();
+    if (settings->getBool(kNeverShowImportFails).value_or(false)) return;
+    const auto& l10n = AppLocalizations::of();
+    const QColor background = ThemeController::current().snackBarBackground;
+    const QColor text = background.isValid() ? ColorX::contrastColor(background) : BuildContextX::colorScheme().primary;
+
+    auto* content = new QWidget;
+    content->setObjectName(u"failedImports"_s);
+    content->setFixedSize(200, 200);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* message = new QLabel(failedToImport ? l10n.failedToImport() : l10n.failedToReadMetadata(), content);
+    message->setObjectName(u"failedImportsMessage"_s);
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setContentsMargins(15, 15, 15, 15);
+    message->setStyleSheet(u"color: %1;"_s.arg(ColorX::css(text)));
+    column->addWidget(message);
+    auto* scroll = new QScrollArea(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QLabel(paths.join(u'\n'));
+    list->setObjectName(u"failedImportsPaths"_s);
+    list->setTextFormat(Qt::PlainText);  // paths come from the disk
+    list->setStyleSheet(u"color: %1;"_s.arg(ColorX::css(text)));
+    list->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+
+    QPointer<QWidget> guard(context);
+    ToastAction dontShowAgain{l10n.dontShowAgain(), [guard, settings] {
+                                  detachLogged(
+                                      [](std::shared_ptr<SettingsService> s) -> QCoro::Task<void> {
+                                          co_await s->setValue(kNeverShowImportFails, true);
+                                      }(settings),
+                                      u"FailedImportsSnackBar"_s);
+                                  if (guard) BuildContextX::clearToasts(guard);
+                              }};
+    BuildContextX::toast(context, content, dontShowAgain);
+}

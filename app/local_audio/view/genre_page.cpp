@@ -1,0 +1,53 @@
+#include "local_audio/view/genre_page.h"
+
+#include "common/view/frame/header_bar.h"
+#include "common/view/icons/iconz.h"
+#include "l10n/app_localizations.h"
+#include "local_audio/view/albums_view.h"
+#include "local_audio/view/library_navigation.h"
+#include "platform/state/state_scope.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+GenrePage::GenrePage(QString genre, QWidget* parent) : QWidget(parent), genre_(std::move(genre)) {
+    setObjectName(u"genrePage"_s);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    auto* title = new QWidget(this);
+    auto* row = new QHBoxLayout(title);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    auto* radio = new QToolButton(title);
+    radio->setObjectName(u"genreRadioButton"_s);
+    radio->setAutoRaise(true);
+    radio->setIcon(Iconz::icon(Iconz::radio()));
+    radio->setToolTip(AppLocalizations::of().searchForRadioStationsWithGenreName());
+    // The radio search by tag opens with the search page.
+    connect(radio, &QToolButton::clicked, this, [] { LibraryNavigation::openPage(u"searchPageId"_s); });
+    row->addWidget(radio);
+    auto* name = new QLabel(genre_, title);
+    name->setTextFormat(Qt::PlainText);
+    row->addWidget(name);
+    column_->addWidget(new HeaderBar(title, {}, true, true, this));
+    ids_ = StateScope::root().watch(albumIDsOfGenreManagerProvider(genre_), [this] { rebuild(); });
+    rebuild();
+}
+
+void GenrePage::rebuild() {
+    if (albums_) {
+        column_->removeWidget(albums_);
+        albums_->hide();
+        albums_->deleteLater();
+    }
+    // An empty grid until the ids are known.
+    const auto* ids = ids_.state().valueOrNull();
+    albums_ = AlbumsView::create(ids ? *ids : QList<qint64>{}, this);
+    albums_->setContentsMargins(20, 0, 20, 20);
+    column_->addWidget(albums_, 1);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "local_audio/manager/album_ids_of_artist_manager.h"
+#include "local_audio/manager/find_album_name_manager.h"
+#include "local_audio/manager/local_cover_manager.h"
+#include "platform/state/watch.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class StateScope;
+
+// What the cells of the library grids paint: album names, covers decoded at the size drawn and
+// the album ids of artists. Nothing is asked for until a cell in sight paints it, so a grid of
+// thousands of albums only queries and decodes what the user sees; what was seen stays while
+// the grid lives (the managers keep the bytes 300 s after the last watch).
+class LibraryCellSource : public QObject {
+    Q_OBJECT
+public:
+    explicit LibraryCellSource(StateScope& scope, QObject* parent = nullptr);
+    ~LibraryCellSource() override;
+
+    // None while unknown.
+    std::optional<QString> albumName(qint64 albumId);
+    // None while loading, without a cover, after an error or while decoding.
+    std::optional<QImage> cover(qint64 albumId, int pixelSide);
+    // None while unknown.
+    std::optional<QList<qint64>> albumIdsOfArtist(const QString& artist);
+    // Forgets everything (the ids shown changed).
+    void clear();
+
+Q_SIGNALS:
+    // Something a cell paints became known.
+    void changed();
+
+private:
+    struct AlbumEntry;
+    AlbumEntry& album(qint64 albumId);
+    void decode(qint64 albumId, int pixelSide);
+
+    StateScope& scope_;
+    QHash<qint64, std::shared_ptr<AlbumEntry>> albums_;
+    QHash<QString, std::shared_ptr<Watch<AlbumIDsOfArtistManager>>> artists_;
+};

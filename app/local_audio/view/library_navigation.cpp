@@ -1,0 +1,80 @@
+#include "local_audio/view/library_navigation.h"
+
+#include "app/play_anywhere/play_anywhere_manager.h"
+#include "app/routing_manager.h"
+#include "extensions/build_context_x.h"
+#include "l10n/app_localizations.h"
+#include "local_audio/service/local_audio_service.h"
+#include "local_audio/view/album_page.h"
+#include "local_audio/view/artist_page.h"
+#include "local_audio/view/genre_page.h"
+#include "platform/async.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+LibraryNavigation::Push& testPush() {
+    static LibraryNavigation::Push push;
+    return push;
+}
+
+}  // namespace
+
+void LibraryNavigation::setPushForTest(Push push) { testPush() = std::move(push); }
+
+void LibraryNavigation::push(const QString& pageId, Builder builder) {
+    if (testPush()) {
+        testPush()(pageId, std::move(builder));
+        return;
+    }
+    StateScope::root().read(routingManagerProvider).push(pageId, std::move(builder));
+}
+
+void LibraryNavigation::openAlbum(qint64 albumId) {
+    push(QString::number(albumId), [albumId] { return new AlbumPage(albumId); });
+}
+
+void LibraryNavigation::openArtist(const QString& artist) {
+    push(artist, [artist] { return new ArtistPage(artist); });
+}
+
+void LibraryNavigation::openGenre(const QString& genre) {
+    push(genre, [genre] { return new GenrePage(genre); });
+}
+
+void LibraryNavigation::openPlaylist(const QString& name) {
+    // The playlist page is the side panel's entry of that playlist.
+    push(name, {});
+}
+
+void LibraryNavigation::openPage(const QString& pageId) { push(pageId, {}); }
+
+void LibraryNavigation::openAlbumOf(const std::optional<QString>& album, const std::optional<QString>& artist,
+                                    QWidget* context) {
+    QPointer<QWidget> guard(context);
+    if (!album || album->isEmpty() || !artist || artist->isEmpty()) {
+        if (guard) BuildContextX::toast(guard, AppLocalizations::of().nothingFound());
+        return;
+    }
+    detachLogged(
+        [](QString album, QString artist, QPointer<QWidget> guard) -> QCoro::Task<void> {
+            auto id = co_await ServiceRegistry::instance().get<LocalAudioService>()->findAlbumIdForArtistAndAlbum(
+                album, artist);
+            if (!guard) co_return;
+            if (!id) {
+                BuildContextX::toast(guard, AppLocalizations::of().nothingFound());
+                co_return;
+            }
+            openAlbum(*id);
+        }(*album, *artist, guard),
+        u"LibraryNavigation"_s);
+}
+
+void LibraryNavigation::playAnywhere(const PlayAnywhereParam& param) {
+    detachLogged(StateScope::root().read(playAnywhereManagerProvider).play(param), u"LibraryNavigation"_s);
+}

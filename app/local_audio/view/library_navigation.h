@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/play_anywhere/play_anywhere_param.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Where the library views go: the album, artist, genre and playlist pages pushed under their
+// page ids, the fixed pages by id, and play-anywhere. Tests may catch the pushes.
+class LibraryNavigation {
+public:
+    using Builder = std::function<QWidget*()>;
+    using Push = std::function<void(const QString& pageId, Builder builder)>;
+
+    static void openAlbum(qint64 albumId);
+    static void openArtist(const QString& artist);
+    static void openGenre(const QString& genre);
+    static void openPlaylist(const QString& name);
+    // A page of the side panel ("likedAudios", "searchPageId", ...), without a builder.
+    static void openPage(const QString& pageId);
+    // Looks the album of a title up by its name and artist and opens it; "Nothing found" as a
+    // toast over `context` when the title lacks either or there is no such album.
+    static void openAlbumOf(const std::optional<QString>& album, const std::optional<QString>& artist,
+                            QWidget* context);
+    static void playAnywhere(const PlayAnywhereParam& param);
+
+    static void push(const QString& pageId, Builder builder);
+    // Null restores the routing manager.
+    static void setPushForTest(Push push);
+};

@@ -1,0 +1,227 @@
+#include "local_audio/view/local_audio_page.h"
+
+#include "common/view/controls/no_search_result_page.h"
+#include "common/view/controls/progress.h"
+#include "common/view/controls/search_button.h"
+#include "common/view/dialogs/confirmation_dialog.h"
+#include "common/view/frame/default_page_body.h"
+#include "common/view/frame/header_bar.h"
+#include "extensions/build_context_x.h"
+#include "extensions/object_x.h"
+#include "l10n/app_localizations.h"
+#include "local_audio/manager/find_all_album_ids_manager.h"
+#include "local_audio/manager/find_all_artists_manager.h"
+#include "local_audio/manager/find_all_genres_manager.h"
+#include "local_audio/manager/playlist_ids_manager.h"
+#include "local_audio/manager/tracks_synced_manager.h"
+#include "local_audio/view/albums_view.h"
+#include "local_audio/view/failed_imports_snack_bar.h"
+#include "local_audio/view/library_navigation.h"
+#include "local_audio/view/local_audio_control_panel.h"
+#include "local_audio/view/local_audio_page_rules.h"
+#include "local_audio/view/round_cell_grid.h"
+#include "local_audio/view/titles_view.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLocalAudioIndex = u"localAudioIndex"_s;
+
+template <typename T>
+std::optional<T> valueOf(const AsyncValue<T>& state) {
+    if (const T* value = state.valueOrNull()) return *value;
+    return std::nullopt;
+}
+
+}  // namespace
+
+LocalAudioPage::LocalAudioPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(pageId));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    auto* title = new QLabel(AppLocalizations::of().localAudio(), this);
+    title->setObjectName(u"pageTitle"_s);
+    auto* search = new SearchButton({}, false, this);
+    search->setContentsMargins(5, 0, 5, 0);
+    column_->addWidget(new HeaderBar(title, {search}, true, true, this));
+
+    StateScope& scope = StateScope::root();
+    load_ = scope.watch(localAudioManagerProvider, [this](const AsyncValue<LocalAudioState>& next) {
+        if (next.isLoading() && progressLabel_) {
+            // Only the progress moved.
+            progress_->setValue(next.progress().value_or(0.0));
+            progressLabel_->setText(localAudioProgressText(next.progress(), AppLocalizations::of()));
+            return;
+        }
+        rebuild();
+    });
+    index_ = scope.watch(settingsIntManagerProvider(kLocalAudioIndex), [this] { rebuild(); });
+    titles_ = scope.watch(findAllTracksManagerProvider, [this] {
+        if (selected_ == LocalAudioView::titles || emptyLibrary_ ||
+            (titles_.state().isData() && titles_.state().requireValue().isEmpty()))
+            rebuild();
+    });
+    scope.listen(tracksSyncedManagerProvider, this,
+                 [this](const AsyncValue<bool>* previous, const AsyncValue<bool>& next) { onSynced(previous, next); });
+    scope.listen(localAudioManagerProvider, this,
+                 [this](const AsyncValue<LocalAudioState>* previous, const AsyncValue<LocalAudioState>& next) {
+                     onLoad(previous, next);
+                 });
+    rebuild();
+}
+
+LocalAudioPage::~LocalAudioPage() = default;
+
+QString LocalAudioPage::progressText() const { return progressLabel_ ? progressLabel_->text() : QString(); }
+
+std::optional<double> LocalAudioPage::progressValue() const {
+    return progress_ ? progress_->value() : std::nullopt;
+}
+
+void LocalAudioPage::rebuild() {
+    selected_ = localAudioViewForIndex(index_.state());
+    if (body_) {
+        column_->removeWidget(body_);
+        body_->hide();
+        body_->deleteLater();
+    }
+    body_ = nullptr;
+    tabView_ = nullptr;
+    progressLabel_ = nullptr;
+    progress_ = nullptr;
+    controlPanel_ = nullptr;
+    emptyLibrary_ = false;
+    tabWatch_.reset();
+
+    const auto& load = load_.state();
+    if (load.isLoading()) {
+        body_ = new QWidget(this);
+        body_->setObjectName(u"localAudioProgress"_s);
+        auto* column = new QVBoxLayout(body_);
+        column->setSpacing(20);
+        column->addStretch();
+        progress_ = new Progress(body_);
+        progress_->setStrokeWidth(3);
+        progress_->setFixedSize(48, 48);
+        progress_->setValue(load.progress().value_or(0.0));
+        column->addWidget(progress_, 0, Qt::AlignCenter);
+        progressLabel_ = new QLabel(localAudioProgressText(load.progress(), AppLocalizations::of()), body_);
+        progressLabel_->setObjectName(u"localAudioProgressText"_s);
+        progressLabel_->setAlignment(Qt::AlignCenter);
+        column->addWidget(progressLabel_, 0, Qt::AlignCenter);
+        column->addStretch();
+        column_->addWidget(body_, 1);
+        return;
+    }
+
+    const auto& titles = titles_.state();
+    emptyLibrary_ = titles.isData() && titles.requireValue().isEmpty();
+    QPointer<LocalAudioPage> self(this);
+    controlPanel_ = new LocalAudioControlPanel(selected_, [self](int index) {
+        if (!self) return;
+        detachLogged(StateScope::root().read(settingsIntManagerProvider(kLocalAudioIndex)).set(index),
+                     u"LocalAudioPage"_s);
+    });
+    tabView_ = emptyLibrary_ ? [this] {
+        const auto& l10n = AppLocalizations::of();
+        auto* message = new QWidget;
+        auto* column = new QVBoxLayout(message);
+        column->setSpacing(20);
+        auto* text = new QLabel(l10n.noLocalTitlesFound(), message);
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        column->addWidget(text);
+        auto* settings = new QPushButton(l10n.settings(), message);
+        settings->setObjectName(u"settingsButton"_s);
+        connect(settings, &QPushButton::clicked, this, [] { LibraryNavigation::openPage(u"settings"_s); });
+        column->addWidget(settings, 0, Qt::AlignCenter);
+        auto* page = new NoSearchResultPage(message, nullptr);
+        page->setObjectName(u"emptyLibrary"_s);
+        return static_cast<QWidget*>(page);
+    }()
+                           : createTabView();
+    body_ = new DefaultPageBody(controlPanel_, tabView_, nullptr, this);
+    column_->addWidget(body_, 1);
+}
+
+QWidget* LocalAudioPage::createTabView() {
+    StateScope& scope = StateScope::root();
+    QPointer<LocalAudioPage> self(this);
+    auto again = [self] {
+        if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->rebuild(); }, Qt::QueuedConnection);
+    };
+    switch (selected_) {
+        case LocalAudioView::titles:
+            return TitlesView::create(titles_.state(), load_.state().isLoading());
+        case LocalAudioView::artists: {
+            auto watch = std::make_shared<Watch<FindAllArtistsManager>>(scope.watch(findAllArtistsManagerProvider, again));
+            tabWatch_ = watch;
+            return RoundCellViews::artists(valueOf(watch->state()));
+        }
+        case LocalAudioView::albums: {
+            auto watch = std::make_shared<Watch<FindAllAlbumIDsManager>>(scope.watch(findAllAlbumIDsManagerProvider, again));
+            tabWatch_ = watch;
+            return AlbumsView::create(valueOf(watch->state()));
+        }
+        case LocalAudioView::genres: {
+            auto watch = std::make_shared<Watch<FindAllGenresManager>>(scope.watch(findAllGenresManagerProvider, again));
+            tabWatch_ = watch;
+            return RoundCellViews::genres(valueOf(watch->state()));
+        }
+        case LocalAudioView::playlists:
+            break;
+    }
+    auto watch = std::make_shared<Watch<PlaylistIDsManager>>(scope.watch(playlistIDsManagerProvider, again));
+    tabWatch_ = watch;
+    return RoundCellViews::playlists(valueOf(watch->state()).value_or(QStringList{}));
+}
+
+void LocalAudioPage::onSynced(const AsyncValue<bool>* previous, const AsyncValue<bool>& next) {
+    // Once per change from synced (or unknown) to not synced.
+    const bool* value = next.valueOrNull();
+    if (!value || *value) return;
+    if (previous) {
+        if (const bool* before = previous->valueOrNull(); before && !*before) return;
+    }
+    offerRescan();
+}
+
+void LocalAudioPage::offerRescan() {
+    if (rescanOpen_) return;
+    rescanOpen_ = true;
+    const auto& l10n = AppLocalizations::of();
+    ConfirmationDialogOptions<bool> options;
+    options.title = l10n.localAudioWatchDialogTitle();
+    options.content = l10n.localAudioWatchDialogDescription();
+    options.onConfirmAsync = []() -> QCoro::Task<bool> {
+        co_await StateScope::root().read(localAudioManagerProvider).initAudios();
+        co_return true;
+    };
+    auto opened = ConfirmationDialog<bool>::open(this, std::move(options));
+    QPointer<LocalAudioPage> self(this);
+    detachLogged(
+        [](Future<Result<bool>> result, QPointer<LocalAudioPage> self) -> QCoro::Task<void> {
+            (void)co_await result;
+            if (self) self->rescanOpen_ = false;
+        }(opened.result, self),
+        u"LocalAudioPage"_s);
+}
+
+void LocalAudioPage::onLoad(const AsyncValue<LocalAudioState>* previous, const AsyncValue<LocalAudioState>& next) {
+    if (next.hasError() && (!previous || previous->error() != next.error()))
+        BuildContextX::toast(this, ObjectX::localizedErrorMessage(next.error()));
+    const LocalAudioState* state = next.valueOrNull();
+    if (!state || state->failedImports.isEmpty()) return;
+    const LocalAudioState* before = previous ? previous->valueOrNull() : nullptr;
+    if (before && before->loadId == state->loadId) return;
+    FailedImportsSnackBar::showIfNotBlocked(this, state->failedImports);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "local_audio/data/local_audio_state.h"
+#include "local_audio/data/local_audio_view.h"
+#include "local_audio/manager/find_all_tracks_manager.h"
+#include "local_audio/manager/local_audio_manager.h"
+#include "platform/state/watch.h"
+#include "settings/manager/settings_manager.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class LocalAudioControlPanel;
+class QLabel;
+class QVBoxLayout;
+class Progress;
+
+// The library page (page id "localAudio"): the load's progress while the library loads, then
+// the tab chosen with the chips (titles, artists, albums, genres, playlists), remembered in
+// "localAudioIndex". While shown it offers a rescan when the music folder changed, shows load
+// errors as toasts and lists the files a load could not read.
+class LocalAudioPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr auto pageId = "localAudio";
+    explicit LocalAudioPage(QWidget* parent = nullptr);
+    ~LocalAudioPage() override;
+
+    LocalAudioView selectedView() const { return selected_; }
+    bool showsProgress() const { return progressLabel_ != nullptr; }
+    // The text under the progress ring (empty unless it is shown).
+    QString progressText() const;
+    std::optional<double> progressValue() const;
+    LocalAudioControlPanel* controlPanel() const { return controlPanel_; }
+    // The view of the selected tab, the empty-library body, or null while loading.
+    QWidget* tabView() const { return tabView_; }
+    bool showsEmptyLibrary() const { return emptyLibrary_; }
+
+private:
+    void rebuild();
+    void rebuildTab();
+    QWidget* createTabView();
+    void onSynced(const AsyncValue<bool>* previous, const AsyncValue<bool>& next);
+    void onLoad(const AsyncValue<LocalAudioState>* previous, const AsyncValue<LocalAudioState>& next);
+    void offerRescan();
+
+    Watch<LocalAudioManager> load_;
+    Watch<SettingsIntManager> index_;
+    Watch<FindAllTracksManager> titles_;
+    std::shared_ptr<void> tabWatch_;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* body_ = nullptr;
+    QWidget* tabView_ = nullptr;
+    QLabel* progressLabel_ = nullptr;
+    Progress* progress_ = nullptr;
+    LocalAudioControlPanel* controlPanel_ = nullptr;
+    LocalAudioView selected_ = LocalAudioView::titles;
+    bool emptyLibrary_ = false;
+    bool rescanOpen_ = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/play_anywhere/play_anywhere_param.h"
+#include "player/manager/play_pause_manager.h"
+#include "player/manager/queue_manager.h"
+#include "platform/state/watch.h"
+
+#include <QToolButton>
+
+// The round play button of a page header, 50.4 across: pause while the player plays the
+// page's queue (its name is the page id), else play; pressing it plays the page from anywhere,
+// which pauses and resumes when the page is the queue already.
+class PagePlayButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit PagePlayButton(PlayAnywhereParam param, QWidget* parent = nullptr);
+    bool showsPause() const { return showsPause_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    PlayAnywhereParam param_;
+    Watch<PlayPauseManager> playing_;
+    Watch<QueueManager> queue_;
+    bool showsPause_ = false;
+};

@@ -1,0 +1,95 @@
+#include "local_audio/view/round_cell_delegate.h"
+
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/color_x.h"
+#include "local_audio/view/library_cell_source.h"
+#include "local_audio/view/local_audio_page_rules.h"
+#include "local_audio/view/round_cell_grid.h"
+#include "local_audio/view/round_covers.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+void drawBand(QPainter& painter, const QRect& circle, const QString& text, const QColor& band, const QColor& color,
+              const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int height = metrics.height() + 8;
+    const QRect box(circle.x(), circle.center().y() - height / 2, circle.width(), height);
+    if (band.alpha() > 0) painter.fillRect(box, band);
+    painter.setPen(color);
+    painter.setFont(font);
+    painter.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignCenter,
+                     metrics.elidedText(text, Qt::ElideRight, box.width() - 16));
+}
+
+}  // namespace
+
+RoundCellDelegate::RoundCellDelegate(RoundCellGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QRect RoundCellDelegate::circleRect(const QRect& cell) {
+    const int side = qMin(cell.width(), cell.height()) - RoundCellGrid::spacing;
+    return {cell.x() + (cell.width() - side) / 2, cell.y() + (cell.height() - side) / 2, side, side};
+}
+
+QSize RoundCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return grid_->gridSize(); }
+
+void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const RoundCellGrid::Cell& cell = grid_->cells().at(index.row());
+    const QRect circle = circleRect(option.rect);
+    const QPalette& palette = option.palette;
+    const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath round;
+    round.addEllipse(circle);
+    painter->setClipPath(round);
+
+    QFont font = option.font;
+    switch (cell.kind) {
+        case RoundCellGrid::Kind::artist: {
+            painter->fillRect(circle, palette.color(QPalette::Button));
+            QList<QImage> images;
+            const int side = coverDecodeSize(circle.width(), painter->device()->devicePixelRatioF());
+            if (auto ids = grid_->source().albumIdsOfArtist(cell.id)) {
+                for (qint64 id : *ids) {
+                    if (images.size() == 4) break;
+                    if (auto image = grid_->source().cover(id, side)) images << *image;
+                }
+            }
+            RoundCovers::paint(*painter, circle, images);
+            drawBand(*painter, circle, cell.id, QColor(0xFF1C1C1C), Qt::white, font);
+            break;
+        }
+        case RoundCellGrid::Kind::genre:
+        case RoundCellGrid::Kind::playlist: {
+            const QColor base = ColorX::scale(getAlphabetColor(cell.id), 0, -0.2);
+            QLinearGradient gradient(circle.topLeft(), circle.bottomRight());
+            gradient.setColorAt(0, base);
+            gradient.setColorAt(1, ColorX::scale(base, -0.3));
+            painter->fillRect(circle, gradient);
+            drawBand(*painter, circle, cell.id, Qt::transparent, ColorX::contrastColor(base), font);
+            break;
+        }
+        case RoundCellGrid::Kind::newPlaylist: {
+            const QColor surface = palette.color(QPalette::Base);
+            painter->fillRect(circle, ColorX::scale(surface, dark ? 0.1 : -0.1));
+            const QRect icon(circle.center() - QPoint(16, 16), QSize(32, 32));
+            painter->drawPixmap(icon, Iconz::pixmap(Iconz::plus(), 32, palette.color(QPalette::WindowText),
+                                                    painter->device()->devicePixelRatioF()));
+            break;
+        }
+        case RoundCellGrid::Kind::likedAudios: {
+            painter->fillRect(circle, ColorX::withAlpha(palette.color(QPalette::Highlight), 0.3));
+            const QRect icon(circle.center() - QPoint(16, 16), QSize(32, 32));
+            painter->drawPixmap(icon, Iconz::pixmap(Iconz::heart(), 32, palette.color(QPalette::WindowText),
+                                                    painter->device()->devicePixelRatioF()));
+            break;
+        }
+    }
+    if (hovered) painter->fillRect(circle, dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 30));
+    painter->restore();
+}

@@ -1,0 +1,161 @@
+#include "local_audio/view/round_cell_grid.h"
+
+#include "common/view/controls/no_search_result_page.h"
+#include "common/view/controls/progress.h"
+#include "l10n/app_localizations.h"
+#include "local_audio/view/library_cell_source.h"
+#include "local_audio/view/library_navigation.h"
+#include "local_audio/view/round_cell_delegate.h"
+#include "platform/state/state_scope.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+RoundCellGrid::RoundCellGrid(QList<Cell> cells, QWidget* parent)
+    : QListView(parent), cells_(std::move(cells)), source_(new LibraryCellSource(StateScope::root(), this)),
+      model_(new QStandardItemModel(this)) {
+    setObjectName(u"roundCellGrid"_s);
+    setViewMode(QListView::IconMode);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(20);
+    viewport()->setAttribute(Qt::WA_Hover);
+    viewport()->setCursor(Qt::PointingHandCursor);
+    for (const Cell& cell : cells_) {
+        auto* item = new QStandardItem(cell.id);
+        item->setEditable(false);
+        model_->appendRow(item);
+    }
+    setModel(model_);
+    setItemDelegate(new RoundCellDelegate(this));
+    connect(source_, &LibraryCellSource::changed, viewport(), qOverload<>(&QWidget::update));
+    relayout();
+}
+
+RoundCellGrid::~RoundCellGrid() = default;
+
+QList<RoundCellGrid::Cell> RoundCellGrid::artistCells(const QStringList& artists) {
+    QList<Cell> cells;
+    for (const QString& name : artists) cells << Cell{Kind::artist, name};
+    return cells;
+}
+
+QList<RoundCellGrid::Cell> RoundCellGrid::genreCells(const QStringList& genres) {
+    QList<Cell> cells;
+    for (const QString& name : genres) cells << Cell{Kind::genre, name};
+    return cells;
+}
+
+QList<RoundCellGrid::Cell> RoundCellGrid::playlistCells(const QStringList& playlists) {
+    QList<Cell> cells{{Kind::newPlaylist, u"newCustomContent"_s}, {Kind::likedAudios, u"likedAudios"_s}};
+    for (const QString& name : playlists) cells << Cell{Kind::playlist, name};
+    return cells;
+}
+
+void RoundCellGrid::relayout() {
+    const int width = qMax(1, viewport()->width());
+    const int columns = qMax(1, (width + maxCellExtent - 1) / maxCellExtent);
+    const int side = qMax(40, width / columns);
+    setGridSize(QSize(side, side));
+}
+
+void RoundCellGrid::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    relayout();
+}
+
+QRect RoundCellGrid::cellRect(int row) const { return visualRect(model_->index(row, 0)); }
+
+void RoundCellGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && RoundCellDelegate::circleRect(visualRect(index)).contains(event->position().toPoint()))
+        activate(index.row());
+}
+
+void RoundCellGrid::activate(int row) {
+    if (row < 0 || row >= cells_.size()) return;
+    const Cell& cell = cells_.at(row);
+    switch (cell.kind) {
+        case Kind::artist:
+            LibraryNavigation::openArtist(cell.id);
+            break;
+        case Kind::genre:
+            LibraryNavigation::openGenre(cell.id);
+            break;
+        case Kind::newPlaylist:
+            // Where playlists are made.
+            LibraryNavigation::openPage(u"newCustomContent"_s);
+            break;
+        case Kind::likedAudios:
+            LibraryNavigation::openPage(u"likedAudios"_s);
+            break;
+        case Kind::playlist:
+            LibraryNavigation::openPlaylist(cell.id);
+            break;
+    }
+}
+
+bool RoundCellGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        QString tip;
+        if (index.isValid()) {
+            const Kind kind = cells_.at(index.row()).kind;
+            if (kind == Kind::newPlaylist) tip = AppLocalizations::of().createNewPlaylist();
+            if (kind == Kind::likedAudios) tip = AppLocalizations::of().likedSongs();
+        }
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        }
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+namespace {
+
+QWidget* progressView(QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(u"gridProgress"_s);
+    auto* layout = new QVBoxLayout(holder);
+    auto* progress = new Progress(holder);
+    progress->setStrokeWidth(3);
+    layout->addStretch();
+    layout->addWidget(progress, 0, Qt::AlignCenter);
+    layout->addStretch();
+    return holder;
+}
+
+}  // namespace
+
+QWidget* RoundCellViews::artists(std::optional<QStringList> artists, QWidget* parent) {
+    if (!artists) return progressView(parent);
+    if (artists->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);
+    return new RoundCellGrid(RoundCellGrid::artistCells(*artists), parent);
+}
+
+QWidget* RoundCellViews::genres(std::optional<QStringList> genres, QWidget* parent) {
+    if (!genres) return progressView(parent);
+    if (genres->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);
+    return new RoundCellGrid(RoundCellGrid::genreCells(*genres), parent);
+}
+
+QWidget* RoundCellViews::playlists(const QStringList& playlists, QWidget* parent) {
+    return new RoundCellGrid(RoundCellGrid::playlistCells(playlists), parent);
+}

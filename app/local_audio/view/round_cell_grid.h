@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QListView>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class LibraryCellSource;
+class QStandardItemModel;
+
+// The grids of round cells of the artists, genres and playlists tabs: square cells of at most
+// 160 px, 10 apart, each a circle with its name across the middle. Painted by a delegate, so
+// only the cells in sight cost anything.
+class RoundCellGrid : public QListView {
+    Q_OBJECT
+public:
+    enum class Kind { artist, genre, newPlaylist, likedAudios, playlist };
+    struct Cell {
+        Kind kind;
+        QString id;
+    };
+    static constexpr int maxCellExtent = 160;
+    static constexpr int spacing = 10;
+
+    explicit RoundCellGrid(QList<Cell> cells, QWidget* parent = nullptr);
+    ~RoundCellGrid() override;
+
+    const QList<Cell>& cells() const { return cells_; }
+    LibraryCellSource& source() const { return *source_; }
+    // Runs the cell's action.
+    void activate(int row);
+    QRect cellRect(int row) const;
+
+    // The cells of each tab.
+    static QList<Cell> artistCells(const QStringList& artists);
+    static QList<Cell> genreCells(const QStringList& genres);
+    static QList<Cell> playlistCells(const QStringList& playlists);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void relayout();
+    QList<Cell> cells_;
+    LibraryCellSource* source_;
+    QStandardItemModel* model_;
+};
+
+// The artists, genres and playlists tabs: progress while the list is unknown, "Nothing found"
+// for an empty list of artists or genres, else the grid (which scrolls itself).
+class RoundCellViews {
+public:
+    static QWidget* artists(std::optional<QStringList> artists, QWidget* parent = nullptr);
+    static QWidget* genres(std::optional<QStringList> genres, QWidget* parent = nullptr);
+    static QWidget* playlists(const QStringList& playlists, QWidget* parent = nullptr);
+};

@@ -1,0 +1,44 @@
+#include "local_audio/view/titles_view.h"
+
+#include "common/view/controls/error_body.h"
+#include "common/view/controls/no_search_result_page.h"
+#include "common/view/controls/progress.h"
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "local_audio/view/library_navigation.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QWidget* TitlesView::create(const AsyncValue<QList<Audio>>& titles, bool libraryLoading, QWidget* parent) {
+    const QList<Audio>* value = titles.valueOrNull();
+    if (libraryLoading || titles.isLoading() || (!value && !titles.hasError())) {
+        auto* holder = new QWidget(parent);
+        holder->setObjectName(u"titlesProgress"_s);
+        auto* layout = new QVBoxLayout(holder);
+        auto* progress = new Progress(holder);
+        progress->setStrokeWidth(3);
+        layout->addStretch();
+        layout->addWidget(progress, 0, Qt::AlignCenter);
+        layout->addStretch();
+        return holder;
+    }
+    if (titles.hasError()) return new ErrorBody(titles.error(), {}, {}, false, parent);
+    if (value->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);
+    auto context = std::make_shared<QPointer<QWidget>>();
+    auto* list = new SliverLocalAudioTileList(
+        SliverLocalAudioTileList::Params{
+            .audios = *value,
+            .pageId = u"localAudio"_s,
+            .audioPageType = AudioPageType::allTitlesView,
+            .onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); },
+            .onAlbumTap =
+                [context](const Audio& audio) { LibraryNavigation::openAlbumOf(audio.album(), audio.artist(), *context); },
+            .playWholeList = true,
+        },
+        parent);
+    *context = list;
+    list->setObjectName(u"titlesList"_s);
+    return list;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/data/audio.h"
+#include "platform/state/async_value.h"
+
+#include <QList>
+
+class QWidget;
+
+// The titles tab: progress while the library loads or the titles are unknown, "Nothing found"
+// for none, else the lazy list of all titles (no covers), which plays all titles from the one
+// clicked under the queue name "localAudio" and opens artists and albums from its links.
+class TitlesView {
+public:
+    static QWidget* create(const AsyncValue<QList<Audio>>& titles, bool libraryLoading, QWidget* parent = nullptr);
+};

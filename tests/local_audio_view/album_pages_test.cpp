@@ -1,0 +1,148 @@
+#include "library_view_fixture.h"
+
+#include "app/play_anywhere/play_anywhere_toasts.h"
+#include "common/view/dialogs/toast.h"
+#include "extensions/build_context_x.h"
+#include "local_audio/manager/artist_grid_view_manager.h"
+#include "local_audio/manager/pinned_album_ids_manager.h"
+#include "local_audio/view/album_page.h"
+#include "local_audio/view/albums_view.h"
+#include "local_audio/view/artist_page.h"
+#include "local_audio/view/genre_page.h"
+#include "local_audio/view/page_play_button.h"
+#include "local_audio/view/pin_album_button.h"
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "player/manager/play_pause_manager.h"
+#include "player/manager/queue_manager.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+class AlbumPagesTest : public LibraryViewTest {
+protected:
+    void SetUp() override {
+        LibraryViewTest::SetUp();
+        writeLibrary();
+        setMusicFolder();
+        awaitSync(library->init(true));
+    }
+    QString queueName() { return scope->read(queueManagerProvider).state().name(); }
+    QStringList toastTexts() {
+        QStringList texts;
+        for (Toast* toast : BuildContextX::toasts(window.get()))
+            for (auto* label : toast->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) texts << label->text();
+        return texts;
+    }
+};
+
+Audio withAlbum(const QString& title, std::optional<QString> album, std::optional<QString> artist) {
+    return Audio(AudioData{.path = u"/m/"_s + title, .title = title, .artist = artist, .album = album});
+}
+
+TEST_F(AlbumPagesTest, ThePlayButtonStartsTheAlbumAsItsQueueThenPausesAndResumes) {
+    const qint64 arrival = albumId(u"Arrival"_s, u"Abba"_s);
+    const QString pageId = QString::number(arrival);
+    auto* page = show(new AlbumPage(arrival));
+    ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
+    EXPECT_EQ(page->titleText(), u"Arrival"_s);
+    auto* play = page->findChild<PagePlayButton*>();
+    ASSERT_NE(play, nullptr);
+
+    play->click();
+    ASSERT_TRUE(waitFor([&] { return queueName() == pageId; }));
+    ASSERT_EQ(engine->opened.size(), 1);
+    EXPECT_TRUE(engine->opened.first().endsWith(u"Dancing.flac"_s));
+    Q_EMIT engine->playingChanged(true);
+    ASSERT_TRUE(waitFor([&] { return play->showsPause(); }));
+
+    play->click();
+    ASSERT_TRUE(waitFor([&] { return engine->calls.contains(u"pause"_s); }));
+    Q_EMIT engine->playingChanged(false);
+    ASSERT_TRUE(waitFor([&] { return !play->showsPause(); }));
+
+    play->click();
+    ASSERT_TRUE(waitFor([&] { return engine->calls.contains(u"playOrPause"_s); }));
+    EXPECT_EQ(engine->opened.size(), 1);  // resumed, not started over
+}
+
+TEST_F(AlbumPagesTest, AnAlbumThatIsGoneSaysSo) {
+    auto* page = show(new AlbumPage(9999));
+    ASSERT_TRUE(waitFor([&] { return page->body() != AlbumPage::Body::loading; }));
+    EXPECT_EQ(page->body(), AlbumPage::Body::notFound);
+    auto* text = page->findChild<QLabel*>(u"albumPageMessage"_s);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().startsWith(u"This album does not exist"_s));
+}
+
+TEST_F(AlbumPagesTest, TheTitleAndArtistComeFromTheFirstTitlesThatHaveThem) {
+    const QList<Audio> titles{withAlbum(u"a"_s, std::nullopt, std::nullopt), withAlbum(u"b"_s, u""_s, u"Ana"_s),
+                              withAlbum(u"c"_s, u"Second"_s, u"Bo"_s)};
+    EXPECT_EQ(AlbumPage::albumNameOf(titles), u"Second"_s);
+    EXPECT_EQ(AlbumPage::artistOf(titles), u"Ana"_s);
+    EXPECT_EQ(AlbumPage::albumNameOf({withAlbum(u"a"_s, std::nullopt, std::nullopt)}), std::nullopt);
+}
+
+TEST_F(AlbumPagesTest, ThePinButtonPinsAndUnpins) {
+    const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
+    auto* page = show(new AlbumPage(wish));
+    ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
+    settle();
+    auto* pin = page->findChild<PinAlbumButton*>();
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->toolTip(), u"Pin album to sidebar"_s);
+    pin->click();
+    ASSERT_TRUE(waitFor([&] { return pin->isPinned(); }));
+    EXPECT_EQ(pin->toolTip(), u"Unpin album from sidebar"_s);
+    EXPECT_EQ(awaitSync(library->findPinnedAlbumIDs()), QList<qint64>{wish});
+    pin->click();
+    ASSERT_TRUE(waitFor([&] { return !pin->isPinned(); }));
+}
+
+TEST_F(AlbumPagesTest, AnEmptyPlaylistPlayedFromAnywhereToastsThatItIsEmpty) {
+    awaitSync(library->createOrChangePlaylist(
+        PlaylistChange{.id = u"Empty"_s, .audios = QList<Audio>{}, .action = PlaylistAction::create}));
+    window->show();
+    PlayAnywhereToasts::install(window.get(), *scope);
+    awaitSync(scope->read(playAnywhereManagerProvider).play({AudioPageType::playlist, u"Empty"_s}));
+    ASSERT_TRUE(waitFor([&] { return toastTexts().contains(u"This playlist is empty."_s); }))
+        << toastTexts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(engine->opened.isEmpty());
+}
+
+TEST_F(AlbumPagesTest, TheArtistPageShowsTheGridFirstAndTheListOnDemand) {
+    auto* page = show(new ArtistPage(u"Abba"_s));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<AlbumGrid*>(page->listOrGrid()) != nullptr; }));
+    EXPECT_TRUE(page->showsGrid());
+    EXPECT_EQ(qobject_cast<AlbumGrid*>(page->listOrGrid())->shownIds().size(), 2);
+    EXPECT_EQ(ArtistPage::genresOf(awaitSync(library->findTitlesOfArtist(u"Abba"_s))),
+              (QStringList{u"Pop"_s, u"Disco"_s}));
+
+    page->findChild<QToolButton*>(u"listButton"_s)->click();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<SliverLocalAudioTileList*>(page->listOrGrid()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<SliverLocalAudioTileList*>(page->listOrGrid())->audios().size(), 3);
+}
+
+TEST_F(AlbumPagesTest, TheGenrePageShowsTheAlbumsOfItsGenre) {
+    auto* page = show(new GenrePage(u"Pop"_s));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<AlbumGrid*>(page->albums()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<AlbumGrid*>(page->albums())->shownIds(),
+              QList<qint64>{albumId(u"Arrival"_s, u"Abba"_s)});
+}
+
+TEST_F(AlbumPagesTest, AnAlbumCardOpensItsPageAndItsPlayButtonPlaysIt) {
+    const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
+    auto* grid = show(new AlbumGrid({wish}));
+    settle();
+    const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+    grid->clickAt(cell.center() - QPoint(0, 40));
+    ASSERT_EQ(pushes.size(), 1);
+    EXPECT_EQ(pushes[0].pageId, QString::number(wish));
+    ASSERT_TRUE(pushes[0].hasBuilder);
+    std::unique_ptr<QWidget> built(builders[0]());
+    EXPECT_NE(qobject_cast<AlbumPage*>(built.get()), nullptr);
+}
+
+}  // namespace

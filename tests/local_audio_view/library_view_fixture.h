@@ -1,0 +1,146 @@
+#pragma once
+
+#include "app/play_anywhere/play_anywhere_manager.h"
+#include "common/persistence/database.h"
+#include "common/view/tiles/scope_tile_list_environment.h"
+#include "l10n/localization_scope.h"
+#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/service/local_audio_service.h"
+#include "local_audio/service/local_cover_service.h"
+#include "local_audio/view/library_navigation.h"
+#include "platform/async.h"
+#include "platform/clock.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "player/fake_player_engine.h"
+#include "player/player_fakes.h"
+#include "player/service/player_service.h"
+#include "settings/service/in_memory_secure_store.h"
+#include "settings/service/settings_service.h"
+#include "support/audio_fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+// Runs the event loop until `done` holds (a wait for real background work, not a timing).
+template <typename F>
+bool waitFor(F done, int limitMs = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+inline void settle() {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+// A library over a real database in a temporary folder, scanned from generated files; the
+// player on a fake engine; the application's root scope; pushes recorded instead of routed.
+class LibraryViewTest : public ::testing::Test {
+protected:
+    struct Pushed {
+        QString pageId;
+        bool hasBuilder;
+    };
+
+    QTemporaryDir tmp;
+    QString folder = tmp.path() + u"/music"_s;
+    LocalizationScope l10n{QStringList{u"en"_s}};
+    std::shared_ptr<Database> db;
+    std::shared_ptr<SettingsService> settings;
+    std::shared_ptr<LocalAudioService> library;
+    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
+    std::shared_ptr<PlayerService> player;
+    std::unique_ptr<StateScope> scope;
+    std::unique_ptr<ScopeTileListEnvironment> tiles;
+    std::unique_ptr<QWidget> window;
+    QList<Pushed> pushes;
+    QList<LibraryNavigation::Builder> builders;
+
+    void SetUp() override {
+        QDir().mkpath(folder);
+        DatabaseConfig config;
+        config.supportDir = tmp.path();
+        db = std::make_shared<Database>(config);
+        auto store = awaitSync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
+        settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        auto dao = std::make_shared<LocalAudioDao>(db);
+        library = std::make_shared<LocalAudioService>(dao, settings);
+        auto& registry = ServiceRegistry::instance();
+        registry.registerInstance(settings);
+        registry.registerInstance(library);
+        registry.registerInstance(std::make_shared<LocalCoverService>(dao, tmp.path() + u"/images"_s));
+        player = std::make_shared<PlayerService>(engine, std::make_shared<FakePlayerDao>(), nullptr, nullptr, nullptr,
+                                                 PlayerTimings{});
+        awaitSync(player->init());
+        registry.registerInstance(player);
+        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        StateScope::setRoot(scope.get());
+        tiles = std::make_unique<ScopeTileListEnvironment>(*scope);
+        TileListEnvironment::setInstanceForTest(tiles.get());
+        LibraryNavigation::setPushForTest([this](const QString& pageId, LibraryNavigation::Builder builder) {
+            pushes << Pushed{pageId, bool(builder)};
+            builders << builder;
+        });
+        window = std::make_unique<QWidget>();
+        window->resize(1200, 800);
+    }
+
+    void TearDown() override {
+        window.reset();
+        settle();
+        LibraryNavigation::setPushForTest({});
+        TileListEnvironment::setInstanceForTest(nullptr);
+        tiles.reset();
+        StateScope::setRoot(nullptr);
+        scope.reset();
+        ServiceRegistry::instance().reset();
+    }
+
+    QString write(const QString& title, const QString& artist, const QString& album, const QString& genre,
+                  int track, const QString& subfolder = {}) {
+        FixtureTags tags;
+        tags.title = title;
+        tags.artist = artist;
+        tags.album = album;
+        tags.genre = genre;
+        tags.trackNumber = track;
+        const QString dir = subfolder.isEmpty() ? folder : folder + u'/' + subfolder;
+        QDir().mkpath(dir);
+        return AudioFixtures::write(dir, title, FixtureFormat::flac, tags, 300);
+    }
+
+    // Two artists, three albums, three genres.
+    void writeLibrary() {
+        write(u"Dancing"_s, u"Abba"_s, u"Arrival"_s, u"Pop"_s, 1);
+        write(u"Money"_s, u"Abba"_s, u"Arrival"_s, u"Pop"_s, 2);
+        write(u"Waterloo"_s, u"Abba"_s, u"Waterloo"_s, u"Disco"_s, 1);
+        write(u"Blue"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 1);
+    }
+
+    void setMusicFolder() { awaitSync(settings->setValue(u"directory"_s, folder)); }
+
+    qint64 albumId(const QString& album, const QString& artist) {
+        return awaitSync(library->findAlbumIdForArtistAndAlbum(album, artist)).value_or(-1);
+    }
+
+    template <typename W>
+    W* show(W* page) {
+        page->setParent(window.get());
+        page->resize(window->size());
+        window->show();
+        page->show();
+        return page;
+    }
+};

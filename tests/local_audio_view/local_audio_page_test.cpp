@@ -1,0 +1,183 @@
+#include "library_view_fixture.h"
+
+#include "common/view/dialogs/confirmation_dialog_view.h"
+#include "local_audio/manager/find_all_album_ids_manager.h"
+#include "local_audio/manager/local_audio_manager.h"
+#include "local_audio/manager/pinned_album_ids_manager.h"
+#include "local_audio/manager/tracks_synced_manager.h"
+#include "local_audio/view/albums_view.h"
+#include "local_audio/view/local_audio_control_panel.h"
+#include "local_audio/view/local_audio_page.h"
+#include "local_audio/view/round_cell_grid.h"
+#include "settings/manager/settings_manager.h"
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
+
+#include <QPushButton>
+
+namespace {
+
+class LocalAudioPageTest : public LibraryViewTest {
+protected:
+    LocalAudioPage* page = nullptr;
+
+    void openLoaded() {
+        page = show(new LocalAudioPage);
+        ASSERT_TRUE(waitFor([&] { return !page->showsProgress(); }));
+    }
+    void selectTab(int index) {
+        awaitSync(scope->read(settingsIntManagerProvider(u"localAudioIndex"_s)).set(index));
+        settle();
+    }
+    template <typename W>
+    W* tab() {
+        return qobject_cast<W*>(page->tabView());
+    }
+    QStringList cellIds() {
+        QStringList ids;
+        if (auto* grid = tab<RoundCellGrid>())
+            for (const auto& cell : grid->cells()) ids << cell.id;
+        return ids;
+    }
+    QList<ConfirmationDialogView*> dialogs() { return window->findChildren<ConfirmationDialogView*>(); }
+};
+
+TEST_F(LocalAudioPageTest, TheFirstScanShowsItsStepsThenTheTitles) {
+    writeLibrary();
+    setMusicFolder();
+    page = show(new LocalAudioPage);
+    EXPECT_TRUE(page->showsProgress());
+    QStringList texts{page->progressText()};
+    auto subscription = scope->listen(localAudioManagerProvider, [&](const AsyncValue<LocalAudioState>*, const AsyncValue<LocalAudioState>& next) {
+        if (next.isLoading() && texts.last() != page->progressText()) texts << page->progressText();
+    });
+    ASSERT_TRUE(waitFor([&] { return !page->showsProgress(); }));
+    const QStringList steps{
+        u"25% ... Parsing local audio files metadata, please wait ..."_s,
+        u"50% ... Persisting local audio files metadata, please wait ..."_s,
+        u"75% ... Building local audio library, please wait ..."_s,
+        u"100% ... Loading, please wait ..."_s,
+    };
+    QStringList seen = texts;
+    seen.removeAll(u"0% ... Loading, please wait ..."_s);
+    EXPECT_EQ(seen, steps) << texts.join(u" | "_s).toStdString();
+
+    ASSERT_TRUE(waitFor([&] { return tab<SliverLocalAudioTileList>() != nullptr; }));
+    EXPECT_EQ(tab<SliverLocalAudioTileList>()->audios().size(), 4);
+    EXPECT_EQ(page->selectedView(), LocalAudioView::titles);
+}
+
+TEST_F(LocalAudioPageTest, EachTabShowsItsOwnListInItsOrder) {
+    writeLibrary();
+    setMusicFolder();
+    awaitSync(library->init(true));
+    awaitSync(library->createOrChangePlaylist(PlaylistChange{.id = u"Mix"_s, .audios = QList<Audio>{},
+                                                             .action = PlaylistAction::create}));
+    openLoaded();
+
+    selectTab(1);
+    EXPECT_EQ(page->selectedView(), LocalAudioView::artists);
+    ASSERT_TRUE(waitFor([&] { return !cellIds().isEmpty(); }));
+    EXPECT_EQ(cellIds(), (QStringList{u"Abba"_s, u"Cure"_s}));
+
+    selectTab(2);
+    const QList<qint64> albums = awaitSync(library->findAllAlbumIDs());
+    ASSERT_EQ(albums.size(), 3);
+    ASSERT_TRUE(waitFor([&] { return tab<AlbumGrid>() != nullptr; }));
+    EXPECT_EQ(tab<AlbumGrid>()->shownIds(), albums);
+
+    selectTab(3);
+    ASSERT_TRUE(waitFor([&] { return !cellIds().isEmpty(); }));
+    EXPECT_EQ(cellIds(), (QStringList{u"Disco"_s, u"Pop"_s, u"Rock"_s}));
+
+    selectTab(7);  // out of range: the last tab, the stored value stays
+    EXPECT_EQ(page->selectedView(), LocalAudioView::playlists);
+    ASSERT_TRUE(waitFor([&] { return cellIds().size() == 3; }));
+    EXPECT_EQ(cellIds(), (QStringList{u"newCustomContent"_s, u"likedAudios"_s, u"Mix"_s}));
+    EXPECT_EQ(settings->getInt(u"localAudioIndex"_s), 7);
+
+    // The liked cell opens the liked page itself, a playlist its entry.
+    auto* grid = tab<RoundCellGrid>();
+    grid->activate(1);
+    grid->activate(2);
+    ASSERT_EQ(pushes.size(), 2);
+    EXPECT_EQ(pushes[0].pageId, u"likedAudios"_s);
+    EXPECT_FALSE(pushes[0].hasBuilder);
+    EXPECT_EQ(pushes[1].pageId, u"Mix"_s);
+}
+
+TEST_F(LocalAudioPageTest, PinnedAlbumsLeadTheAlbumsTab) {
+    writeLibrary();
+    setMusicFolder();
+    awaitSync(library->init(true));
+    const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
+    openLoaded();
+    selectTab(2);
+    ASSERT_TRUE(waitFor([&] { return tab<AlbumGrid>() != nullptr; }));
+    awaitSync(scope->read(pinnedAlbumIDsManagerProvider).togglePinAlbum(wish));
+    ASSERT_TRUE(waitFor([&] { return tab<AlbumGrid>() && tab<AlbumGrid>()->shownIds().first() == wish; }));
+    EXPECT_TRUE(tab<AlbumGrid>()->isPinned(wish));
+}
+
+TEST_F(LocalAudioPageTest, TheChipsStoreTheTab) {
+    writeLibrary();
+    setMusicFolder();
+    awaitSync(library->init(true));
+    openLoaded();
+    ASSERT_NE(page->controlPanel(), nullptr);
+    auto chips = page->controlPanel()->chips();
+    ASSERT_EQ(chips.size(), 5);
+    EXPECT_TRUE(chips[0]->isChecked());
+    chips[2]->click();
+    ASSERT_TRUE(waitFor([&] { return page->selectedView() == LocalAudioView::albums; }));
+    EXPECT_EQ(settings->getInt(u"localAudioIndex"_s), 2);
+}
+
+TEST_F(LocalAudioPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTab) {
+    setMusicFolder();
+    openLoaded();
+    for (int index : {0, 2, 4}) {
+        selectTab(index);
+        ASSERT_TRUE(waitFor([&] { return page->showsEmptyLibrary(); })) << index;
+    }
+    auto* settingsButton = page->findChild<QPushButton*>(u"settingsButton"_s);
+    ASSERT_NE(settingsButton, nullptr);
+    settingsButton->click();
+    ASSERT_EQ(pushes.size(), 1);
+    EXPECT_EQ(pushes[0].pageId, u"settings"_s);
+}
+
+TEST_F(LocalAudioPageTest, AChangedFolderIsOfferedForRescanOnceAndTheRescanKeepsTheCollections) {
+    writeLibrary();
+    setMusicFolder();
+    awaitSync(library->init(true));
+    const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
+    const QList<Audio> all = awaitSync(library->findAllTracks());
+    awaitSync(library->createOrChangePlaylist(
+        PlaylistChange{.id = u"Mix"_s, .audios = QList<Audio>{all.first()}, .action = PlaylistAction::create}));
+    awaitSync(library->addLikedAudios({all.last()}));
+    awaitSync(library->pinAlbum(wish));
+    openLoaded();
+    auto synced = scope->watch(tracksSyncedManagerProvider);
+    ASSERT_TRUE(waitFor([&] { return synced.state().isData(); }));
+    EXPECT_TRUE(dialogs().isEmpty());
+
+    write(u"New"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
+    scope->invalidate(tracksSyncedManagerProvider);
+    ASSERT_TRUE(waitFor([&] { return synced.state().isData() && !synced.state().requireValue(); }));
+    ASSERT_TRUE(waitFor([&] { return dialogs().size() == 1; }));
+    EXPECT_EQ(dialogs().first()->findChildren<QLabel*>().isEmpty(), false);
+
+    // Still not synced: not asked again.
+    scope->invalidate(tracksSyncedManagerProvider);
+    ASSERT_TRUE(waitFor([&] { return synced.state().isData(); }));
+    settle();
+    EXPECT_EQ(dialogs().size(), 1);
+
+    dialogs().first()->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return awaitSync(library->findAllTracks()).size() == 5 && !page->showsProgress(); }));
+    EXPECT_EQ(awaitSync(library->findPlaylistById(u"Mix"_s)).value_or(QList<Audio>{}).size(), 1);
+    EXPECT_EQ(awaitSync(library->findLikedAudios()).size(), 1);
+    EXPECT_EQ(awaitSync(library->findPinnedAlbumIDs()).size(), 1);
+}
+
+}  // namespace
