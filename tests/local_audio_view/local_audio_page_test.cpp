@@ -12,6 +12,10 @@
 #include "settings/manager/settings_manager.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 
+#include "common/view/dialogs/toast.h"
+#include "extensions/build_context_x.h"
+
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -178,6 +182,48 @@ TEST_F(LocalAudioPageTest, AChangedFolderIsOfferedForRescanOnceAndTheRescanKeeps
     EXPECT_EQ(awaitSync(library->findPlaylistById(u"Mix"_s)).value_or(QList<Audio>{}).size(), 1);
     EXPECT_EQ(awaitSync(library->findLikedAudios()).size(), 1);
     EXPECT_EQ(awaitSync(library->findPinnedAlbumIDs()).size(), 1);
+}
+
+TEST_F(LocalAudioPageTest, FilesThatCouldNotBeReadAreListedOncePerLoadUntilTheUserSaysNoMore) {
+    writeLibrary();
+    setMusicFolder();
+    library->setScanReaderForTest([](const QString& path, const AudioLocalOptions& options) -> Audio {
+        if (path.endsWith(u"Blue.flac"_s)) throw std::runtime_error("unreadable");
+        return Audio::local(path, options);
+    });
+    auto failedLists = [&] {
+        QStringList texts;
+        for (Toast* toast : BuildContextX::toasts(window.get()))
+            if (auto* paths = toast->findChild<QLabel*>(u"failedImportsPaths"_s)) texts << paths->text();
+        return texts;
+    };
+    openLoaded();
+    ASSERT_TRUE(waitFor([&] { return failedLists().size() == 1; }));
+    EXPECT_TRUE(failedLists().first().endsWith(u"Blue.flac"_s));
+    Toast* toast = BuildContextX::toasts(window.get()).first();
+    EXPECT_EQ(toast->findChild<QLabel*>(u"failedImportsMessage"_s)->text(),
+              u"Failed to read metadata for the following media files:"_s);
+
+    // A rebuild of the page shows nothing new.
+    BuildContextX::clearToasts(window.get());
+    settle();
+    selectTab(2);
+    settle();
+    EXPECT_TRUE(failedLists().isEmpty());
+
+    // A new load with failures shows them again.
+    awaitSync(scope->read(localAudioManagerProvider).initAudios());
+    ASSERT_TRUE(waitFor([&] { return failedLists().size() == 1; }));
+
+    // "Don't show again".
+    ASSERT_NE(toast = BuildContextX::toasts(window.get()).first(), nullptr);
+    ASSERT_NE(toast->actionButton(), nullptr);
+    toast->actionButton()->click();
+    ASSERT_TRUE(waitFor([&] { return settings->getBool(u"neverShowImportFails"_s) == true; }));
+    settle();
+    awaitSync(scope->read(localAudioManagerProvider).initAudios());
+    settle();
+    EXPECT_TRUE(failedLists().isEmpty());
 }
 
 }  // namespace

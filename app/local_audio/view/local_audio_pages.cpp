@@ -1,10 +1,8 @@
 #include "local_audio/view/local_audio_pages.h"
 
 #include "app/play_anywhere/scope_master_play_anywhere.h"
+#include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "app/shell_pages.h"
-#include "local_audio/manager/local_audio_manager.h"
-#include "local_audio/manager/pinned_album_ids_manager.h"
-#include "local_audio/manager/playlist_ids_manager.h"
 #include "local_audio/view/album_page.h"
 #include "local_audio/view/album_page_side_bar_artist.h"
 #include "local_audio/view/album_page_side_bar_icon.h"
@@ -16,20 +14,11 @@ using namespace Qt::StringLiterals;
 void LocalAudioPages::registerWith(ShellPages& pages, StateScope& scope) {
     pages.setPage(u"localAudio"_s, [] { return new LocalAudioPage; });
 
-    pages.albums.source = MasterSource::of(pinnedAlbumIDsManagerProvider, [](const QList<qint64>& ids) {
-        QStringList out;
-        for (qint64 id : ids) out << QString::number(id);
-        return out;
-    });
     pages.albums.title = [](const QString& id) { return new AlbumPageSideBarName(id.toLongLong()); };
     pages.albums.subtitle = [](const QString& id) { return new AlbumPageSideBarArtist(id.toLongLong()); };
     pages.albums.page = [](const QString& id) { return new AlbumPage(id.toLongLong()); };
     pages.albums.icon = [](const QString& id, bool) { return new AlbumPageSideBarIcon(id.toLongLong()); };
 
-    // The playlist page comes later; until then an entry shows the shell's placeholder.
-    pages.playlists.source = MasterSource::of(playlistIDsManagerProvider);
-
-    pages.libraryLoading =
-        MasterSource::of(localAudioManagerProvider, [](const LocalAudioState&) { return QStringList{}; });
     pages.playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>(scope);
+    ScopePlayAnywherePort::registerFor(scope);
 }

@@ -3,9 +3,10 @@
 class ShellPages;
 class StateScope;
 
-// Plugs the library into the shell: the library page under "localAudio", the pinned albums
-// and the playlists of the side panel with their views, the library's loading flag for its
-// side-panel icon, and the side panel's play buttons through play-anywhere.
+// Plugs the library into the shell: the library page under "localAudio", the views of the
+// side panel's pinned albums, and play-anywhere for the side panel's and the shared views'
+// play buttons.
+// The start-up calls it before the shell is shown.
 class LocalAudioPages {
 public:
     static void registerWith(ShellPages& pages, StateScope& scope);

@@ -1,0 +1,16 @@
+#include "app/play_anywhere/scope_play_anywhere_port.h"
+
+#include "app/play_anywhere/play_anywhere_manager.h"
+#include "platform/async.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+
+using namespace Qt::StringLiterals;
+
+void ScopePlayAnywherePort::play(AudioPageType audioPageType, const QString& pageId) {
+    detachLogged(scope_.read(playAnywhereManagerProvider).play({audioPageType, pageId}), u"PlayAnywherePort"_s);
+}
+
+void ScopePlayAnywherePort::registerFor(StateScope& scope) {
+    ServiceRegistry::instance().registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>(scope));
+}
