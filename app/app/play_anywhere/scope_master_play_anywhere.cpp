@@ -8,9 +8,16 @@
 
 using namespace Qt::StringLiterals;
 
-ScopeMasterPlayAnywhere::ScopeMasterPlayAnywhere(StateScope& scope) : scope_(scope) {
-    // The manager lives as long as the scope, and so does this object's connection.
-    connect(&scope_.read(playAnywhereManagerProvider), &ManagerBase::changed, this, &MasterPlayAnywhere::changed);
+ScopeMasterPlayAnywhere::ScopeMasterPlayAnywhere(StateScope* scope) : scope_(scope) {}
+
+StateScope& ScopeMasterPlayAnywhere::scope() const {
+    StateScope& scope = scope_ ? *scope_ : StateScope::root();
+    if (!connected_) {
+        // The manager lives as long as the scope, and so does this connection.
+        connected_ = true;
+        connect(&scope.read(playAnywhereManagerProvider), &ManagerBase::changed, this, &MasterPlayAnywhere::changed);
+    }
+    return scope;
 }
 
 AudioPageType ScopeMasterPlayAnywhere::pageTypeOf(const QString& pageId, const QStringList& pinnedAlbumIds,
@@ -24,20 +31,20 @@ AudioPageType ScopeMasterPlayAnywhere::pageTypeOf(const QString& pageId, const Q
 
 void ScopeMasterPlayAnywhere::play(const QString& pageId) {
     QStringList pinned;
-    if (const auto* ids = scope_.read(pinnedAlbumIDsManagerProvider).state().valueOrNull())
+    if (const auto* ids = scope().read(pinnedAlbumIDsManagerProvider).state().valueOrNull())
         for (qint64 id : *ids) pinned << QString::number(id);
     QStringList playlists;
-    if (const auto* names = scope_.read(playlistIDsManagerProvider).state().valueOrNull()) playlists = *names;
+    if (const auto* names = scope().read(playlistIDsManagerProvider).state().valueOrNull()) playlists = *names;
     const PlayAnywhereParam param{pageTypeOf(pageId, pinned, playlists), pageId};
-    detachLogged(scope_.read(playAnywhereManagerProvider).play(param), u"ScopeMasterPlayAnywhere"_s);
+    detachLogged(scope().read(playAnywhereManagerProvider).play(param), u"ScopeMasterPlayAnywhere"_s);
 }
 
 bool ScopeMasterPlayAnywhere::isLoading() const {
-    return scope_.read(playAnywhereManagerProvider).state().isLoading();
+    return scope().read(playAnywhereManagerProvider).state().isLoading();
 }
 
 std::optional<QString> ScopeMasterPlayAnywhere::pendingPageId() const {
-    const auto& pending = scope_.read(playAnywhereManagerProvider).pendingParam();
+    const auto& pending = scope().read(playAnywhereManagerProvider).pendingParam();
     if (!pending) return std::nullopt;
     return pending->pageId;
 }

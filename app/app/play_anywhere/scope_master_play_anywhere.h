@@ -13,7 +13,8 @@ class StateScope;
 class ScopeMasterPlayAnywhere : public MasterPlayAnywhere {
     Q_OBJECT
 public:
-    explicit ScopeMasterPlayAnywhere(StateScope& scope);
+    // Without a scope: the application's root scope, looked up when first needed.
+    explicit ScopeMasterPlayAnywhere(StateScope* scope = nullptr);
 
     void play(const QString& pageId) override;
     bool isLoading() const override;
@@ -25,5 +26,8 @@ public:
                                     const QStringList& playlistNames);
 
 private:
-    StateScope& scope_;
+    StateScope& scope() const;
+
+    StateScope* scope_;
+    mutable bool connected_ = false;
 };

@@ -2,15 +2,11 @@
 
 #include "app/play_anywhere/play_anywhere_manager.h"
 #include "platform/async.h"
-#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 
 using namespace Qt::StringLiterals;
 
 void ScopePlayAnywherePort::play(AudioPageType audioPageType, const QString& pageId) {
-    detachLogged(scope_.read(playAnywhereManagerProvider).play({audioPageType, pageId}), u"PlayAnywherePort"_s);
-}
-
-void ScopePlayAnywherePort::registerFor(StateScope& scope) {
-    ServiceRegistry::instance().registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>(scope));
+    StateScope& scope = scope_ ? *scope_ : StateScope::root();
+    detachLogged(scope.read(playAnywhereManagerProvider).play({audioPageType, pageId}), u"PlayAnywherePort"_s);
 }

@@ -8,12 +8,10 @@ class StateScope;
 // PlayAnywhereManager.
 class ScopePlayAnywherePort : public PlayAnywherePort {
 public:
-    explicit ScopePlayAnywherePort(StateScope& scope) : scope_(scope) {}
+    // Without a scope: the application's root scope.
+    explicit ScopePlayAnywherePort(StateScope* scope = nullptr) : scope_(scope) {}
     void play(AudioPageType audioPageType, const QString& pageId) override;
 
-    // Registers one over `scope` in the ServiceRegistry.
-    static void registerFor(StateScope& scope);
-
 private:
-    StateScope& scope_;
+    StateScope* scope_;
 };

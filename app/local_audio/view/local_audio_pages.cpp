@@ -8,10 +8,11 @@
 #include "local_audio/view/album_page_side_bar_icon.h"
 #include "local_audio/view/album_page_side_bar_name.h"
 #include "local_audio/view/local_audio_page.h"
+#include "platform/service_registry.h"
 
 using namespace Qt::StringLiterals;
 
-void LocalAudioPages::registerWith(ShellPages& pages, StateScope& scope) {
+void LocalAudioPages::registerWith(ShellPages& pages) {
     pages.setPage(u"localAudio"_s, [] { return new LocalAudioPage; });
 
     pages.albums.title = [](const QString& id) { return new AlbumPageSideBarName(id.toLongLong()); };
@@ -19,6 +20,6 @@ void LocalAudioPages::registerWith(ShellPages& pages, StateScope& scope) {
     pages.albums.page = [](const QString& id) { return new AlbumPage(id.toLongLong()); };
     pages.albums.icon = [](const QString& id, bool) { return new AlbumPageSideBarIcon(id.toLongLong()); };
 
-    pages.playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>(scope);
-    ScopePlayAnywherePort::registerFor(scope);
+    pages.playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
+    ServiceRegistry::instance().registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>());
 }

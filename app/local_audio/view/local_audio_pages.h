@@ -1,7 +1,6 @@
 #pragma once
 
 class ShellPages;
-class StateScope;
 
 // Plugs the library into the shell: the library page under "localAudio", the views of the
 // side panel's pinned albums, and play-anywhere for the side panel's and the shared views'
@@ -9,5 +8,5 @@ class StateScope;
 // The start-up calls it before the shell is shown.
 class LocalAudioPages {
 public:
-    static void registerWith(ShellPages& pages, StateScope& scope);
+    static void registerWith(ShellPages& pages);
 };
