@@ -4,6 +4,7 @@
 #include "local_audio/manager/local_audio_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/manager/playlist_ids_manager.h"
+#include "local_audio/view/local_audio_pages.h"
 #include "platform/service_registry.h"
 
 ShellPages& ShellPages::current() {
@@ -27,5 +28,6 @@ std::shared_ptr<ShellPages> ShellPages::createDefault() {
         return pageIds;
     });
     pages->libraryLoading = MasterSource::of(localAudioManagerProvider, [](const LocalAudioState&) { return QStringList(); });
+    LocalAudioPages::registerWith(*pages);
     return pages;
 }

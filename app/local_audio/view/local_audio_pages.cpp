@@ -1,5 +1,6 @@
 #include "local_audio/view/local_audio_pages.h"
 
+#include "app/play_anywhere/play_anywhere_toasts.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "app/shell_pages.h"
@@ -9,6 +10,7 @@
 #include "local_audio/view/album_page_side_bar_name.h"
 #include "local_audio/view/local_audio_page.h"
 #include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,4 +24,9 @@ void LocalAudioPages::registerWith(ShellPages& pages) {
 
     pages.playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
     ServiceRegistry::instance().registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>());
+    // Play-anywhere reports its progress and failures over each shell.
+    pages.firstFrame = [previous = pages.firstFrame](QWidget* shell) {
+        if (previous) previous(shell);
+        PlayAnywhereToasts::install(shell, StateScope::root());
+    };
 }
