@@ -2,6 +2,7 @@
 
 #include "app/play_anywhere/play_anywhere_toasts.h"
 #include "common/view/dialogs/toast.h"
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "extensions/build_context_x.h"
 #include "local_audio/manager/artist_grid_view_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
@@ -11,7 +12,6 @@
 #include "local_audio/view/genre_page.h"
 #include "local_audio/view/page_play_button.h"
 #include "local_audio/view/pin_album_button.h"
-#include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
 
@@ -39,7 +39,8 @@ protected:
 };
 
 Audio withAlbum(const QString& title, std::optional<QString> album, std::optional<QString> artist) {
-    return Audio(AudioData{.path = u"/m/"_s + title, .title = title, .artist = artist, .album = album});
+    return Audio(
+        AudioData{.path = u"/m/"_s + title, .title = title, .artist = artist, .album = album});
 }
 
 TEST_F(AlbumPagesTest, ThePlayButtonStartsTheAlbumAsItsQueueThenPausesAndResumes) {
@@ -78,11 +79,13 @@ TEST_F(AlbumPagesTest, AnAlbumThatIsGoneSaysSo) {
 }
 
 TEST_F(AlbumPagesTest, TheTitleAndArtistComeFromTheFirstTitlesThatHaveThem) {
-    const QList<Audio> titles{withAlbum(u"a"_s, std::nullopt, std::nullopt), withAlbum(u"b"_s, u""_s, u"Ana"_s),
+    const QList<Audio> titles{withAlbum(u"a"_s, std::nullopt, std::nullopt),
+                              withAlbum(u"b"_s, u""_s, u"Ana"_s),
                               withAlbum(u"c"_s, u"Second"_s, u"Bo"_s)};
     EXPECT_EQ(AlbumPage::albumNameOf(titles), u"Second"_s);
     EXPECT_EQ(AlbumPage::artistOf(titles), u"Ana"_s);
-    EXPECT_EQ(AlbumPage::albumNameOf({withAlbum(u"a"_s, std::nullopt, std::nullopt)}), std::nullopt);
+    EXPECT_EQ(AlbumPage::albumNameOf({withAlbum(u"a"_s, std::nullopt, std::nullopt)}),
+              std::nullopt);
 }
 
 TEST_F(AlbumPagesTest, ThePinButtonPinsAndUnpins) {
@@ -102,8 +105,8 @@ TEST_F(AlbumPagesTest, ThePinButtonPinsAndUnpins) {
 }
 
 TEST_F(AlbumPagesTest, AnEmptyPlaylistPlayedFromAnywhereToastsThatItIsEmpty) {
-    awaitSync(library->createOrChangePlaylist(
-        PlaylistChange{.id = u"Empty"_s, .audios = QList<Audio>{}, .action = PlaylistAction::create}));
+    awaitSync(library->createOrChangePlaylist(PlaylistChange{
+        .id = u"Empty"_s, .audios = QList<Audio>{}, .action = PlaylistAction::create}));
     window->show();
     PlayAnywhereToasts::install(window.get(), *scope);
     awaitSync(scope->read(playAnywhereManagerProvider).play({AudioPageType::playlist, u"Empty"_s}));
@@ -121,7 +124,8 @@ TEST_F(AlbumPagesTest, TheArtistPageShowsTheGridFirstAndTheListOnDemand) {
               (QStringList{u"Pop"_s, u"Disco"_s}));
 
     page->findChild<QToolButton*>(u"listButton"_s)->click();
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<SliverLocalAudioTileList*>(page->listOrGrid()) != nullptr; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return qobject_cast<SliverLocalAudioTileList*>(page->listOrGrid()) != nullptr; }));
     EXPECT_EQ(qobject_cast<SliverLocalAudioTileList*>(page->listOrGrid())->audios().size(), 3);
 }
 

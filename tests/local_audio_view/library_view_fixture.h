@@ -74,25 +74,28 @@ protected:
         config.supportDir = tmp.path();
         db = std::make_shared<Database>(config);
         auto store = awaitSync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
-        settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         auto dao = std::make_shared<LocalAudioDao>(db);
         library = std::make_shared<LocalAudioService>(dao, settings);
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(settings);
         registry.registerInstance(library);
-        registry.registerInstance(std::make_shared<LocalCoverService>(dao, tmp.path() + u"/images"_s));
-        player = std::make_shared<PlayerService>(engine, std::make_shared<FakePlayerDao>(), nullptr, nullptr, nullptr,
-                                                 PlayerTimings{});
+        registry.registerInstance(
+            std::make_shared<LocalCoverService>(dao, tmp.path() + u"/images"_s));
+        player = std::make_shared<PlayerService>(engine, std::make_shared<FakePlayerDao>(), nullptr,
+                                                 nullptr, nullptr, PlayerTimings{});
         awaitSync(player->init());
         registry.registerInstance(player);
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
         tiles = std::make_unique<ScopeTileListEnvironment>(*scope);
         TileListEnvironment::setInstanceForTest(tiles.get());
-        LibraryNavigation::setPushForTest([this](const QString& pageId, LibraryNavigation::Builder builder) {
-            pushes << Pushed{pageId, bool(builder)};
-            builders << builder;
-        });
+        LibraryNavigation::setPushForTest(
+            [this](const QString& pageId, LibraryNavigation::Builder builder) {
+                pushes << Pushed{pageId, bool(builder)};
+                builders << builder;
+            });
         window = std::make_unique<QWidget>();
         window->resize(1200, 800);
     }
@@ -108,8 +111,8 @@ protected:
         ServiceRegistry::instance().reset();
     }
 
-    QString write(const QString& title, const QString& artist, const QString& album, const QString& genre,
-                  int track, const QString& subfolder = {}) {
+    QString write(const QString& title, const QString& artist, const QString& album,
+                  const QString& genre, int track, const QString& subfolder = {}) {
         FixtureTags tags;
         tags.title = title;
         tags.artist = artist;

@@ -1,5 +1,5 @@
-#include "l10n/localization_scope.h"
 #include "local_audio/view/local_audio_page_rules.h"
+#include "l10n/localization_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,17 @@ using namespace Qt::StringLiterals;
 
 TEST(LocalAudioPageRules, TheStoredIndexChoosesATabWithinRange) {
     const std::vector<std::pair<std::optional<qint64>, LocalAudioView>> cases{
-        {std::nullopt, LocalAudioView::titles}, {0, LocalAudioView::titles},   {1, LocalAudioView::artists},
-        {2, LocalAudioView::albums},            {3, LocalAudioView::genres},   {4, LocalAudioView::playlists},
-        {7, LocalAudioView::playlists},         {-1, LocalAudioView::titles},
+        {std::nullopt, LocalAudioView::titles},
+        {0, LocalAudioView::titles},
+        {1, LocalAudioView::artists},
+        {2, LocalAudioView::albums},
+        {3, LocalAudioView::genres},
+        {4, LocalAudioView::playlists},
+        {7, LocalAudioView::playlists},
+        {-1, LocalAudioView::titles},
     };
-    for (const auto& [index, view] : cases) EXPECT_EQ(localAudioViewForIndex(index), view) << index.value_or(-99);
+    for (const auto& [index, view] : cases)
+        EXPECT_EQ(localAudioViewForIndex(index), view) << index.value_or(-99);
 }
 
 TEST(LocalAudioPageRules, TheProgressLineNamesTheStepAtItsExactValue) {
@@ -27,7 +33,8 @@ TEST(LocalAudioPageRules, TheProgressLineNamesTheStepAtItsExactValue) {
         {1.0, u"100% ... Loading, please wait ..."_s},
         {0.333, u"33% ... Loading, please wait ..."_s},
     };
-    for (const auto& [progress, text] : cases) EXPECT_EQ(localAudioProgressText(progress, en), text);
+    for (const auto& [progress, text] : cases)
+        EXPECT_EQ(localAudioProgressText(progress, en), text);
 }
 
 TEST(LocalAudioPageRules, PinnedAlbumsComeFirstEachPartInTheGivenOrder) {

@@ -1,5 +1,5 @@
-#include "app/play_anywhere/play_anywhere_bad_audios_exception.h"
 #include "app/play_anywhere/play_anywhere_manager.h"
+#include "app/play_anywhere/play_anywhere_bad_audios_exception.h"
 #include "app/play_anywhere/play_audios_by_id_timeout_exception.h"
 #include "extensions/format_exception.h"
 #include "extensions/object_x.h"
@@ -35,8 +35,8 @@ class PlayAnywhereTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::setInstanceForTest(&clock);
-        player = std::make_shared<PlayerService>(engine, std::make_shared<FakePlayerDao>(), nullptr, nullptr,
-                                                 nullptr, PlayerTimings{}, &clock);
+        player = std::make_shared<PlayerService>(engine, std::make_shared<FakePlayerDao>(), nullptr,
+                                                 nullptr, nullptr, PlayerTimings{}, &clock);
         awaitSync(player->init());
         ServiceRegistry::instance().registerInstance<PlayerService>(player);
         ServiceRegistry::instance().registerInstance<PlayAnywhereSources>(sources);
@@ -126,7 +126,8 @@ TEST_F(PlayAnywhereTest, EachPageTypeAsksItsOwnLookup) {
         {AudioPageType::album, u"42"_s, u"album:42"_s, u"one"_s},
         {AudioPageType::artist, u"Ana"_s, u"artist:Ana"_s, u"a1"_s},
         {AudioPageType::radio, u"s1"_s, u"station:s1"_s, u"s1"_s},
-        {AudioPageType::podcast, u"https://feed.test/rss"_s, u"feed:https://feed.test/rss"_s, u"e1"_s},
+        {AudioPageType::podcast, u"https://feed.test/rss"_s, u"feed:https://feed.test/rss"_s,
+         u"e1"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pageId.toStdString());
@@ -153,7 +154,8 @@ TEST_F(PlayAnywhereTest, APageWithNothingToPlayEndsInItsOwnMessage) {
         {AudioPageType::album,
          u"7"_s,
          {u"album:7"_s},
-         u"This album does not exist or you have removed the external playlist (M3U/PLS file) where it has "
+         u"This album does not exist or you have removed the external playlist (M3U/PLS file) "
+         u"where it has "
          u"been loaded from."_s},
         {AudioPageType::artist, u"Nobody"_s, {u"artist:Nobody"_s}, u"Nothing found"_s},
         {AudioPageType::likedAudio, u"likedAudios"_s, {u"liked"_s}, u"Nothing found"_s},
@@ -161,7 +163,9 @@ TEST_F(PlayAnywhereTest, APageWithNothingToPlayEndsInItsOwnMessage) {
          u"nope"_s,
          {u"station:nope"_s},
          u"This station does not exist or it has been removed from the radiobrowser server."_s},
-        {AudioPageType::podcast, u"https://x.test"_s, {u"feed:https://x.test"_s},
+        {AudioPageType::podcast,
+         u"https://x.test"_s,
+         {u"feed:https://x.test"_s},
          u"Sorry, no podcast was found with this search query."_s},
         {AudioPageType::allTitlesView, u"localAudio"_s, {}, u"Nothing found"_s},
         {AudioPageType::none, u"x"_s, {}, u"Nothing found"_s},
@@ -194,7 +198,8 @@ TEST_F(PlayAnywhereTest, TheBadAudiosTextNamesThePageAndItsType) {
 }
 
 TEST_F(PlayAnywhereTest, AnAlbumIdThatIsNoDecimalNumberFailsWithoutALookup) {
-    for (const QString& id : {u"abc"_s, u""_s, u"+5"_s, u" 5"_s, u"4 2"_s, u"99999999999999999999"_s}) {
+    for (const QString& id :
+         {u"abc"_s, u""_s, u"+5"_s, u" 5"_s, u"4 2"_s, u"99999999999999999999"_s}) {
         SCOPED_TRACE(id.toStdString());
         pressAndWait(AudioPageType::album, id);
         ASSERT_TRUE(manager->state().hasError());
@@ -272,8 +277,9 @@ TEST_F(PlayAnywhereTest, AnOlderRequestThatAnswersFirstWaitsForTheNewest) {
 
 TEST_F(PlayAnywhereTest, TwoRequestsForTheSamePageGiveTwoDifferentResults) {
     std::vector<State> seen;
-    auto subscription = scope->listen(playAnywhereManagerProvider,
-                                      [&](const State*, const State& next) { seen.push_back(next); });
+    auto subscription =
+        scope->listen(playAnywhereManagerProvider,
+                      [&](const State*, const State& next) { seen.push_back(next); });
     pressAndWait(AudioPageType::album, u"42"_s);
     Q_EMIT engine->playingChanged(true);
     settle();

@@ -16,5 +16,6 @@ TEST(ScopeMasterPlayAnywhere, TheKindOfASidePanelEntryFollowsFromItsId) {
         {u"96062a7b-0601-11e8-ae97-52543be04c81"_s, AudioPageType::radio},
     };
     for (const auto& [id, type] : cases)
-        EXPECT_EQ(ScopeMasterPlayAnywhere::pageTypeOf(id, albums, playlists), type) << id.toStdString();
+        EXPECT_EQ(ScopeMasterPlayAnywhere::pageTypeOf(id, albums, playlists), type)
+            << id.toStdString();
 }

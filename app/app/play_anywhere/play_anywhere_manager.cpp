@@ -69,7 +69,8 @@ QCoro::Task<void> PlayAnywhereManager::play(PlayAnywhereParam param) {
 
     pendingParam_.reset();
     if (error) {
-        setState(AsyncValue<std::optional<PlayAnywhereResult>>::error(error).withPreviousValue(state()));
+        setState(
+            AsyncValue<std::optional<PlayAnywhereResult>>::error(error).withPreviousValue(state()));
         reportFailure(error, {});
     } else {
         setState(AsyncValue<std::optional<PlayAnywhereResult>>::data(std::move(result)));

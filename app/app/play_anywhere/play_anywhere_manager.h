@@ -50,4 +50,5 @@ private:
 };
 
 // Lives as long as the scope.
-inline const Provider<PlayAnywhereManager> playAnywhereManagerProvider{"playAnywhereManagerProvider"};
+inline const Provider<PlayAnywhereManager> playAnywhereManagerProvider{
+    "playAnywhereManagerProvider"};

@@ -12,7 +12,8 @@
 class PlayAnywhereResult {
 public:
     PlayAnywhereResult(QList<Audio> audios, PlayAnywhereParam param)
-        : audios_(std::make_shared<const QList<Audio>>(std::move(audios))), param_(std::move(param)) {}
+        : audios_(std::make_shared<const QList<Audio>>(std::move(audios))),
+          param_(std::move(param)) {}
 
     const QList<Audio>& audios() const { return *audios_; }
     const PlayAnywhereParam& param() const { return param_; }

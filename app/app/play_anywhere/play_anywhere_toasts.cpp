@@ -15,7 +15,8 @@ PlayAnywhereToasts* PlayAnywhereToasts::install(QWidget* context, StateScope& sc
     return new PlayAnywhereToasts(context, scope);
 }
 
-PlayAnywhereToasts::PlayAnywhereToasts(QWidget* context, StateScope& scope) : QObject(context), context_(context) {
+PlayAnywhereToasts::PlayAnywhereToasts(QWidget* context, StateScope& scope)
+    : QObject(context), context_(context) {
     using State = AsyncValue<std::optional<PlayAnywhereResult>>;
     scope.listen(playAnywhereManagerProvider, this, [this](const State*, const State& next) {
         if (!context_) return;

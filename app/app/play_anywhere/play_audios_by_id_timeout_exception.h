@@ -8,7 +8,8 @@
 class PlayAudiosByIdTimeoutException : public std::runtime_error {
 public:
     explicit PlayAudiosByIdTimeoutException(const QString& pageId)
-        : std::runtime_error((QStringLiteral("PlayAudiosByIdTimeoutException: ") + pageId).toStdString()),
+        : std::runtime_error(
+              (QStringLiteral("PlayAudiosByIdTimeoutException: ") + pageId).toStdString()),
           pageId_(pageId) {}
 
     const QString& pageId() const { return pageId_; }

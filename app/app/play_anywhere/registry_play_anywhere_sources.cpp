@@ -8,7 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::shared_ptr<LocalAudioService> library() { return ServiceRegistry::instance().get<LocalAudioService>(); }
+std::shared_ptr<LocalAudioService> library() {
+    return ServiceRegistry::instance().get<LocalAudioService>();
+}
 
 }  // namespace
 

@@ -15,17 +15,20 @@ StateScope& ScopeMasterPlayAnywhere::scope() const {
     if (!connected_) {
         // The manager lives as long as the scope, and so does this connection.
         connected_ = true;
-        connect(&scope.read(playAnywhereManagerProvider), &ManagerBase::changed, this, &MasterPlayAnywhere::changed);
+        connect(&scope.read(playAnywhereManagerProvider), &ManagerBase::changed, this,
+                &MasterPlayAnywhere::changed);
     }
     return scope;
 }
 
-AudioPageType ScopeMasterPlayAnywhere::pageTypeOf(const QString& pageId, const QStringList& pinnedAlbumIds,
+AudioPageType ScopeMasterPlayAnywhere::pageTypeOf(const QString& pageId,
+                                                  const QStringList& pinnedAlbumIds,
                                                   const QStringList& playlistNames) {
     if (pageId == u"likedAudios"_s) return AudioPageType::likedAudio;
     if (pinnedAlbumIds.contains(pageId)) return AudioPageType::album;
     if (playlistNames.contains(pageId)) return AudioPageType::playlist;
-    if (pageId.startsWith(u"http://"_s) || pageId.startsWith(u"https://"_s)) return AudioPageType::podcast;
+    if (pageId.startsWith(u"http://"_s) || pageId.startsWith(u"https://"_s))
+        return AudioPageType::podcast;
     return AudioPageType::radio;
 }
 
@@ -34,9 +37,11 @@ void ScopeMasterPlayAnywhere::play(const QString& pageId) {
     if (const auto* ids = scope().read(pinnedAlbumIDsManagerProvider).state().valueOrNull())
         for (qint64 id : *ids) pinned << QString::number(id);
     QStringList playlists;
-    if (const auto* names = scope().read(playlistIDsManagerProvider).state().valueOrNull()) playlists = *names;
+    if (const auto* names = scope().read(playlistIDsManagerProvider).state().valueOrNull())
+        playlists = *names;
     const PlayAnywhereParam param{pageTypeOf(pageId, pinned, playlists), pageId};
-    detachLogged(scope().read(playAnywhereManagerProvider).play(param), u"ScopeMasterPlayAnywhere"_s);
+    detachLogged(scope().read(playAnywhereManagerProvider).play(param),
+                 u"ScopeMasterPlayAnywhere"_s);
 }
 
 bool ScopeMasterPlayAnywhere::isLoading() const {

@@ -8,5 +8,6 @@ using namespace Qt::StringLiterals;
 
 void ScopePlayAnywherePort::play(AudioPageType audioPageType, const QString& pageId) {
     StateScope& scope = scope_ ? *scope_ : StateScope::root();
-    detachLogged(scope.read(playAnywhereManagerProvider).play({audioPageType, pageId}), u"PlayAnywherePort"_s);
+    detachLogged(scope.read(playAnywhereManagerProvider).play({audioPageType, pageId}),
+                 u"PlayAnywherePort"_s);
 }

@@ -36,7 +36,8 @@ QSize AlbumCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
     return grid_->gridSize();
 }
 
-void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
     const qint64 albumId = index.data(AlbumGridModel::albumIdRole).toLongLong();
     const QRect cell = option.rect;
     const QRect cover = coverRect(cell);
@@ -50,11 +51,14 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     clip.addRoundedRect(cover, 10, 10);
     painter->save();
     painter->setClipPath(clip);
-    const int pixelSide = coverDecodeSize(AlbumGrid::coverSize, painter->device()->devicePixelRatioF());
+    const int pixelSide =
+        coverDecodeSize(AlbumGrid::coverSize, painter->device()->devicePixelRatioF());
     if (auto image = grid_->cells().cover(albumId, pixelSide)) {
-        const QSizeF drawn = QSizeF(image->size()).scaled(QSizeF(cover.size()), Qt::KeepAspectRatioByExpanding);
-        painter->drawImage(QRectF(QPointF(cover.center()) - QPointF(drawn.width() / 2, drawn.height() / 2), drawn),
-                           *image);
+        const QSizeF drawn =
+            QSizeF(image->size()).scaled(QSizeF(cover.size()), Qt::KeepAspectRatioByExpanding);
+        painter->drawImage(
+            QRectF(QPointF(cover.center()) - QPointF(drawn.width() / 2, drawn.height() / 2), drawn),
+            *image);
     } else {
         CoverBackground::paint(*painter, cover);
     }
@@ -74,14 +78,16 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const QFontMetrics metrics(font);
         // About two lines' worth, with an ellipsis.
         const QString wrapped = metrics.elidedText(*name, Qt::ElideRight, caption.width() * 2 - 10);
-        painter->drawText(caption.adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, wrapped);
+        painter->drawText(caption.adjusted(0, 6, 0, 0),
+                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, wrapped);
     } else {
         // A shimmer stand-in while the name is unknown.
         QColor shade = palette.color(QPalette::WindowText);
         shade.setAlphaF(0.08f);
         painter->setPen(Qt::NoPen);
         painter->setBrush(shade);
-        painter->drawRoundedRect(QRect(caption.x() + 20, caption.y() + 10, caption.width() - 40, 12), 4, 4);
+        painter->drawRoundedRect(
+            QRect(caption.x() + 20, caption.y() + 10, caption.width() - 40, 12), 4, 4);
     }
 
     if (grid_->isPinned(albumId)) {
@@ -89,18 +95,20 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setPen(Qt::NoPen);
         painter->setBrush(palette.color(QPalette::Base));
         painter->drawEllipse(badge);
-        painter->drawPixmap(badge.adjusted(6, 6, -6, -6),
-                            Iconz::pixmap(Iconz::pinFilled(), 16, palette.color(QPalette::WindowText),
-                                          painter->device()->devicePixelRatioF()));
+        painter->drawPixmap(
+            badge.adjusted(6, 6, -6, -6),
+            Iconz::pixmap(Iconz::pinFilled(), 16, palette.color(QPalette::WindowText),
+                          painter->device()->devicePixelRatioF()));
     }
     if (hovered) {
         const QRect play = playButtonRect(cell);
         painter->setPen(Qt::NoPen);
         painter->setBrush(palette.color(QPalette::Highlight));
         painter->drawEllipse(play);
-        painter->drawPixmap(play.adjusted(9, 9, -9, -9),
-                            Iconz::pixmap(Iconz::playFilled(), 18, palette.color(QPalette::HighlightedText),
-                                          painter->device()->devicePixelRatioF()));
+        painter->drawPixmap(
+            play.adjusted(9, 9, -9, -9),
+            Iconz::pixmap(Iconz::playFilled(), 18, palette.color(QPalette::HighlightedText),
+                          painter->device()->devicePixelRatioF()));
     }
     painter->restore();
 }

@@ -12,7 +12,8 @@ class AlbumCardDelegate : public QStyledItemDelegate {
 public:
     explicit AlbumCardDelegate(AlbumGrid* grid);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The parts of a card in its cell rectangle.

@@ -18,10 +18,13 @@ public:
     }
     const QList<qint64>& ids() const { return ids_; }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(ids_.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(ids_.size());
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= ids_.size()) return {};
-        if (role == albumIdRole || role == Qt::DisplayRole) return QVariant::fromValue(ids_.at(index.row()));
+        if (role == albumIdRole || role == Qt::DisplayRole)
+            return QVariant::fromValue(ids_.at(index.row()));
         return {};
     }
 

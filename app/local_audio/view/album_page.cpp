@@ -45,8 +45,9 @@ QLabel* message(const QString& text) {
 // The album's cover at 200, or the disc when the first title cannot have a local cover.
 QWidget* albumPageImage(const std::optional<Audio>& first) {
     if (first && first->canHaveLocalCover()) {
-        return new LocalCover(*first->albumDbId(), [](QPainter& p, const QRectF& box) { CoverBackground::paint(p, box); },
-                              200, false, 10);
+        return new LocalCover(
+            *first->albumDbId(),
+            [](QPainter& p, const QRectF& box) { CoverBackground::paint(p, box); }, 200, false, 10);
     }
     return new CoverBackground(200);
 }
@@ -97,7 +98,8 @@ void AlbumPage::rebuild() {
     if (state.hasError()) {
         body_ = Body::error;
         column_->addWidget(new HeaderBar(nullptr, {}, true, true, this));
-        column_->addWidget(centred(message(ObjectX::localizedErrorMessage(state.error())), this), 1);
+        column_->addWidget(centred(message(ObjectX::localizedErrorMessage(state.error())), this),
+                           1);
         return;
     }
     if (!titles || titles->isEmpty()) {
@@ -138,7 +140,8 @@ void AlbumPage::rebuild() {
         row->addStretch();
         row->addWidget(new QLabel(l10n.album() + u" · "_s));
         const QString artistName = *artist;
-        auto* link = new TapAbleText(artistName, [artistName] { LibraryNavigation::openArtist(artistName); });
+        auto* link = new TapAbleText(artistName,
+                                     [artistName] { LibraryNavigation::openArtist(artistName); });
         link->setObjectName(u"albumPageArtist"_s);
         row->addWidget(link);
         row->addStretch();

@@ -8,7 +8,8 @@ AlbumPageSideBarArtist::AlbumPageSideBarArtist(qint64 albumId, QWidget* parent) 
     setObjectName(u"albumPageSideBarArtist"_s);
     setTextFormat(Qt::PlainText);
     setMinimumWidth(10);
-    artist_ = StateScope::root().watch(findArtistOfAlbumManagerProvider(albumId), [this] { refresh(); });
+    artist_ =
+        StateScope::root().watch(findArtistOfAlbumManagerProvider(albumId), [this] { refresh(); });
     refresh();
 }
 

@@ -22,7 +22,8 @@ AlbumPageSideBarIcon::AlbumPageSideBarIcon(qint64 albumId, QWidget* parent) : QW
         [self](QPainter& painter, const QRectF& box) {
             QString name = u"a"_s;
             if (self) {
-                if (const auto* value = self->name_.state().valueOrNull(); value && *value) name = **value;
+                if (const auto* value = self->name_.state().valueOrNull(); value && *value)
+                    name = **value;
             }
             const QColor base = getAlphabetColor(name);
             QLinearGradient gradient(box.topLeft(), box.bottomRight());
@@ -30,7 +31,8 @@ AlbumPageSideBarIcon::AlbumPageSideBarIcon(qint64 albumId, QWidget* parent) : QW
             gradient.setColorAt(1, ColorX::scale(base, -0.3));
             painter.fillRect(box, gradient);
             const QRectF icon(box.center() - QPointF(10, 10), QSizeF(20, 20));
-            painter.drawPixmap(icon.toRect(), Iconz::pixmap(Iconz::startPlayList(), 20, ColorX::scale(base, -0.5)));
+            painter.drawPixmap(icon.toRect(), Iconz::pixmap(Iconz::startPlayList(), 20,
+                                                            ColorX::scale(base, -0.5)));
         },
         38, false, 5, this));
 }

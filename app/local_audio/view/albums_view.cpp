@@ -19,7 +19,9 @@
 using namespace Qt::StringLiterals;
 
 AlbumGrid::AlbumGrid(QList<qint64> albumIds, QWidget* parent)
-    : QListView(parent), ids_(std::move(albumIds)), model_(new AlbumGridModel(this)),
+    : QListView(parent),
+      ids_(std::move(albumIds)),
+      model_(new AlbumGridModel(this)),
       cells_(new LibraryCellSource(StateScope::root(), this)) {
     setObjectName(u"albumGrid"_s);
     setViewMode(QListView::IconMode);
@@ -42,9 +44,13 @@ AlbumGrid::AlbumGrid(QList<qint64> albumIds, QWidget* parent)
 
 AlbumGrid::~AlbumGrid() = default;
 
-QList<qint64> AlbumGrid::shownIds() const { return model_->ids(); }
+QList<qint64> AlbumGrid::shownIds() const {
+    return model_->ids();
+}
 
-bool AlbumGrid::isPinned(qint64 albumId) const { return pinnedIds_.contains(albumId); }
+bool AlbumGrid::isPinned(qint64 albumId) const {
+    return pinnedIds_.contains(albumId);
+}
 
 void AlbumGrid::reorder() {
     const auto* pinned = pinned_.state().valueOrNull();
@@ -82,7 +88,8 @@ QRect AlbumGrid::pinBadgeRect(int row) const {
 void AlbumGrid::mouseMoveEvent(QMouseEvent* event) {
     QListView::mouseMoveEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    const int row = index.isValid() && AlbumCardDelegate::coverRect(visualRect(index)).contains(event->position().toPoint())
+    const int row = index.isValid() && AlbumCardDelegate::coverRect(visualRect(index))
+                                           .contains(event->position().toPoint())
                         ? index.row()
                         : -1;
     if (row != hovered_) {
@@ -109,14 +116,16 @@ void AlbumGrid::clickAt(const QPoint& pos) {
     const qint64 albumId = model_->ids().at(index.row());
     const QRect cell = visualRect(index);
     if (isPinned(albumId) && AlbumCardDelegate::pinBadgeRect(cell).contains(pos)) {
-        detachLogged(StateScope::root().read(pinnedAlbumIDsManagerProvider).togglePinAlbum(albumId), u"AlbumGrid"_s);
+        detachLogged(StateScope::root().read(pinnedAlbumIDsManagerProvider).togglePinAlbum(albumId),
+                     u"AlbumGrid"_s);
         return;
     }
     if (hovered_ == index.row() && AlbumCardDelegate::playButtonRect(cell).contains(pos)) {
         LibraryNavigation::playAnywhere({AudioPageType::album, QString::number(albumId)});
         return;
     }
-    if (AlbumCardDelegate::coverRect(cell).contains(pos) || AlbumCardDelegate::captionRect(cell).contains(pos))
+    if (AlbumCardDelegate::coverRect(cell).contains(pos) ||
+        AlbumCardDelegate::captionRect(cell).contains(pos))
         LibraryNavigation::openAlbum(albumId);
 }
 
@@ -124,7 +133,8 @@ bool AlbumGrid::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
-        if (index.isValid() && AlbumCardDelegate::captionRect(visualRect(index)).contains(help->pos())) {
+        if (index.isValid() &&
+            AlbumCardDelegate::captionRect(visualRect(index)).contains(help->pos())) {
             if (auto name = cells_->albumName(model_->ids().at(index.row()))) {
                 QToolTip::showText(help->globalPos(), *name, viewport());
                 return true;

@@ -13,7 +13,9 @@
 using namespace Qt::StringLiterals;
 
 ArtistImage::ArtistImage(QString artist, double dimension, QWidget* parent)
-    : QWidget(parent), artist_(std::move(artist)), source_(new LibraryCellSource(StateScope::root(), this)) {
+    : QWidget(parent),
+      artist_(std::move(artist)),
+      source_(new LibraryCellSource(StateScope::root(), this)) {
     setObjectName(u"artistImage"_s);
     const int side = std::isfinite(dimension) ? int(std::round(dimension)) : 150;
     setFixedSize(side, side);

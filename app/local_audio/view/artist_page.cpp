@@ -38,7 +38,8 @@ QStringList ArtistPage::genresOf(const QList<Audio>& titles) {
     return genres;
 }
 
-ArtistPage::ArtistPage(QString artist, QWidget* parent) : QWidget(parent), artist_(std::move(artist)) {
+ArtistPage::ArtistPage(QString artist, QWidget* parent)
+    : QWidget(parent), artist_(std::move(artist)) {
     setObjectName(u"artistPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -48,12 +49,15 @@ ArtistPage::ArtistPage(QString artist, QWidget* parent) : QWidget(parent), artis
     title->setObjectName(u"pageTitle"_s);
     column_->addWidget(new HeaderBar(title, {new SearchButton({}, false, this)}, true, true, this));
     StateScope& scope = StateScope::root();
-    titles_ = scope.watch(findTitlesOfArtistManagerProvider(ArtistTitlesKey(artist_)), [this] { rebuild(); });
+    titles_ = scope.watch(findTitlesOfArtistManagerProvider(ArtistTitlesKey(artist_)),
+                          [this] { rebuild(); });
     grid_ = scope.watch(artistGridViewManagerProvider(artist_), [this] { rebuild(); });
     rebuild();
 }
 
-bool ArtistPage::showsGrid() const { return grid_.state(); }
+bool ArtistPage::showsGrid() const {
+    return grid_.state();
+}
 
 void ArtistPage::rebuild() {
     if (QLayoutItem* item = column_->count() > 1 ? column_->takeAt(1) : nullptr) {
@@ -106,7 +110,8 @@ void ArtistPage::rebuild() {
     for (int i = 0; i < genres.size(); ++i) {
         if (i > 0) genreRow->addWidget(new QLabel(u" · "_s));
         const QString genre = genres[i];
-        genreRow->addWidget(new TapAbleText(genre, [genre] { LibraryNavigation::openGenre(genre); }));
+        genreRow->addWidget(
+            new TapAbleText(genre, [genre] { LibraryNavigation::openGenre(genre); }));
     }
     genreRow->addStretch();
     headerColumn->addWidget(genreBar);
@@ -138,7 +143,13 @@ void ArtistPage::rebuild() {
     if (grid) {
         auto watch = std::make_shared<Watch<AlbumIDsOfArtistManager>>(
             StateScope::root().watch(albumIDsOfArtistManagerProvider(artist_), [self] {
-                if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->rebuild(); }, Qt::QueuedConnection);
+                if (self)
+                    QMetaObject::invokeMethod(
+                        self,
+                        [self] {
+                            if (self) self->rebuild();
+                        },
+                        Qt::QueuedConnection);
             }));
         albumsWatch_ = watch;
         const auto* ids = watch->state().valueOrNull();
@@ -160,5 +171,6 @@ void ArtistPage::rebuild() {
         *context = list;
         body_ = list;
     }
-    column_->addWidget(new AdaptiveMultiLayoutBody(header, panel, body_, nullptr, nullptr, this), 1);
+    column_->addWidget(new AdaptiveMultiLayoutBody(header, panel, body_, nullptr, nullptr, this),
+                       1);
 }

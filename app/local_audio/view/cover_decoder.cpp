@@ -20,11 +20,13 @@ QImage CoverDecoder::decodeNow(const QByteArray& bytes, int pixelSide) {
     QImage image = reader.read();
     if (!image.isNull() && (image.width() > pixelSide * 2 || image.height() > pixelSide * 2)) {
         // A format without scaled decoding: bring it down once here, off the UI thread.
-        image = image.scaled(pixelSide, pixelSide, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        image = image.scaled(pixelSide, pixelSide, Qt::KeepAspectRatioByExpanding,
+                             Qt::SmoothTransformation);
     }
     return image;
 }
 
 QCoro::Task<QImage> CoverDecoder::decode(QByteArray bytes, int pixelSide) {
-    co_return co_await QtConcurrent::run([bytes = std::move(bytes), pixelSide] { return decodeNow(bytes, pixelSide); });
+    co_return co_await QtConcurrent::run(
+        [bytes = std::move(bytes), pixelSide] { return decodeNow(bytes, pixelSide); });
 }

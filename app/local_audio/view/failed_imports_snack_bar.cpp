@@ -21,20 +21,23 @@ const QString kNeverShowImportFails = u"neverShowImportFails"_s;
 
 }  // namespace
 
-void FailedImportsSnackBar::showIfNotBlocked(QWidget* context, const QStringList& paths, bool failedToImport) {
+void FailedImportsSnackBar::showIfNotBlocked(QWidget* context, const QStringList& paths,
+                                             bool failedToImport) {
     if (!context) return;
     auto settings = ServiceRegistry::instance().get<SettingsService>();
     if (settings->getBool(kNeverShowImportFails).value_or(false)) return;
     const auto& l10n = AppLocalizations::of();
     const QColor background = ThemeController::current().snackBarBackground;
-    const QColor text = background.isValid() ? ColorX::contrastColor(background) : BuildContextX::colorScheme().primary;
+    const QColor text = background.isValid() ? ColorX::contrastColor(background)
+                                             : BuildContextX::colorScheme().primary;
 
     auto* content = new QWidget;
     content->setObjectName(u"failedImports"_s);
     content->setFixedSize(200, 200);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* message = new QLabel(failedToImport ? l10n.failedToImport() : l10n.failedToReadMetadata(), content);
+    auto* message =
+        new QLabel(failedToImport ? l10n.failedToImport() : l10n.failedToReadMetadata(), content);
     message->setObjectName(u"failedImportsMessage"_s);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);

@@ -9,5 +9,6 @@ class QWidget;
 // ("neverShowImportFails") or when `context` is gone.
 class FailedImportsSnackBar {
 public:
-    static void showIfNotBlocked(QWidget* context, const QStringList& paths, bool failedToImport = false);
+    static void showIfNotBlocked(QWidget* context, const QStringList& paths,
+                                 bool failedToImport = false);
 };

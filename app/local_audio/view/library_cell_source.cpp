@@ -15,7 +15,8 @@ struct LibraryCellSource::AlbumEntry {
     QSet<int> decoding;
 };
 
-LibraryCellSource::LibraryCellSource(StateScope& scope, QObject* parent) : QObject(parent), scope_(scope) {}
+LibraryCellSource::LibraryCellSource(StateScope& scope, QObject* parent)
+    : QObject(parent), scope_(scope) {}
 
 LibraryCellSource::~LibraryCellSource() = default;
 

@@ -25,7 +25,9 @@ LibraryNavigation::Push& testPush() {
 
 }  // namespace
 
-void LibraryNavigation::setPushForTest(Push push) { testPush() = std::move(push); }
+void LibraryNavigation::setPushForTest(Push push) {
+    testPush() = std::move(push);
+}
 
 void LibraryNavigation::push(const QString& pageId, Builder builder) {
     if (testPush()) {
@@ -52,10 +54,12 @@ void LibraryNavigation::openPlaylist(const QString& name) {
     push(name, {});
 }
 
-void LibraryNavigation::openPage(const QString& pageId) { push(pageId, {}); }
+void LibraryNavigation::openPage(const QString& pageId) {
+    push(pageId, {});
+}
 
-void LibraryNavigation::openAlbumOf(const std::optional<QString>& album, const std::optional<QString>& artist,
-                                    QWidget* context) {
+void LibraryNavigation::openAlbumOf(const std::optional<QString>& album,
+                                    const std::optional<QString>& artist, QWidget* context) {
     QPointer<QWidget> guard(context);
     if (!album || album->isEmpty() || !artist || artist->isEmpty()) {
         if (guard) BuildContextX::toast(guard, AppLocalizations::of().nothingFound());
@@ -63,8 +67,9 @@ void LibraryNavigation::openAlbumOf(const std::optional<QString>& album, const s
     }
     detachLogged(
         [](QString album, QString artist, QPointer<QWidget> guard) -> QCoro::Task<void> {
-            auto id = co_await ServiceRegistry::instance().get<LocalAudioService>()->findAlbumIdForArtistAndAlbum(
-                album, artist);
+            auto id = co_await ServiceRegistry::instance()
+                          .get<LocalAudioService>()
+                          ->findAlbumIdForArtistAndAlbum(album, artist);
             if (!guard) co_return;
             if (!id) {
                 BuildContextX::toast(guard, AppLocalizations::of().nothingFound());
@@ -76,5 +81,6 @@ void LibraryNavigation::openAlbumOf(const std::optional<QString>& album, const s
 }
 
 void LibraryNavigation::playAnywhere(const PlayAnywhereParam& param) {
-    detachLogged(StateScope::root().read(playAnywhereManagerProvider).play(param), u"LibraryNavigation"_s);
+    detachLogged(StateScope::root().read(playAnywhereManagerProvider).play(param),
+                 u"LibraryNavigation"_s);
 }

@@ -23,8 +23,8 @@ public:
     static void openPage(const QString& pageId);
     // Looks the album of a title up by its name and artist and opens it; "Nothing found" as a
     // toast over `context` when the title lacks either or there is no such album.
-    static void openAlbumOf(const std::optional<QString>& album, const std::optional<QString>& artist,
-                            QWidget* context);
+    static void openAlbumOf(const std::optional<QString>& album,
+                            const std::optional<QString>& artist, QWidget* context);
     static void playAnywhere(const PlayAnywhereParam& param);
 
     static void push(const QString& pageId, Builder builder);

@@ -9,8 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-LocalAudioControlPanel::LocalAudioControlPanel(LocalAudioView selected, std::function<void(int)> onSelected,
-                                               QWidget* parent)
+LocalAudioControlPanel::LocalAudioControlPanel(LocalAudioView selected,
+                                               std::function<void(int)> onSelected, QWidget* parent)
     : QWidget(parent), group_(new QButtonGroup(this)) {
     setObjectName(u"localAudioControlPanel"_s);
     auto* row = new QHBoxLayout(this);
@@ -28,7 +28,8 @@ LocalAudioControlPanel::LocalAudioControlPanel(LocalAudioView selected, std::fun
         group_->addButton(chip, i);
         row->addWidget(chip);
     }
-    if (onSelected) connect(group_, &QButtonGroup::idClicked, this, [onSelected](int id) { onSelected(id); });
+    if (onSelected)
+        connect(group_, &QButtonGroup::idClicked, this, [onSelected](int id) { onSelected(id); });
 }
 
 QList<QPushButton*> LocalAudioControlPanel::chips() const {

@@ -14,12 +14,17 @@
 
 using namespace Qt::StringLiterals;
 
-LocalCover::LocalCover(qint64 albumId, FallbackPainter fallback, double dimension, bool fill, double cornerRadius,
-                       QWidget* parent)
-    : QWidget(parent), albumId_(albumId), fallback_(std::move(fallback)), dimension_(dimension), fill_(fill),
+LocalCover::LocalCover(qint64 albumId, FallbackPainter fallback, double dimension, bool fill,
+                       double cornerRadius, QWidget* parent)
+    : QWidget(parent),
+      albumId_(albumId),
+      fallback_(std::move(fallback)),
+      dimension_(dimension),
+      fill_(fill),
       radius_(cornerRadius) {
     setObjectName(u"localCover"_s);
-    if (std::isfinite(dimension_)) setFixedSize(int(std::round(dimension_)), int(std::round(dimension_)));
+    if (std::isfinite(dimension_))
+        setFixedSize(int(std::round(dimension_)), int(std::round(dimension_)));
     fade_ = new QVariantAnimation(this);
     fade_->setDuration(200);
     fade_->setStartValue(0.0);
@@ -32,7 +37,9 @@ LocalCover::LocalCover(qint64 albumId, FallbackPainter fallback, double dimensio
 
 LocalCover::~LocalCover() = default;
 
-int LocalCover::decodeSize() const { return coverDecodeSize(dimension_, devicePixelRatioF()); }
+int LocalCover::decodeSize() const {
+    return coverDecodeSize(dimension_, devicePixelRatioF());
+}
 
 QSize LocalCover::sizeHint() const {
     const int side = std::isfinite(dimension_) ? int(std::round(dimension_)) : 150;
@@ -57,7 +64,8 @@ void LocalCover::onState() {
     const std::uint64_t run = ++decodeRun_;
     QPointer<LocalCover> self(this);
     detachLogged(
-        [](QPointer<LocalCover> self, std::uint64_t run, QByteArray data, int side) -> QCoro::Task<void> {
+        [](QPointer<LocalCover> self, std::uint64_t run, QByteArray data,
+           int side) -> QCoro::Task<void> {
             QImage image = co_await CoverDecoder::decode(std::move(data), side);
             if (!self || run != self->decodeRun_) co_return;
             self->setContent(image.isNull() ? Content::error : Content::image, std::move(image));
@@ -101,7 +109,8 @@ void LocalCover::paintLayer(QPainter& painter, const QRectF& box) const {
         return;
     }
     const QSizeF drawn =
-        fill_ ? box.size() : QSizeF(image_.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        fill_ ? box.size()
+              : QSizeF(image_.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
     const QRectF target(box.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
@@ -112,7 +121,8 @@ void LocalCover::paintLayer(QPainter& painter, const QRectF& box) const {
 void LocalCover::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF box = rect();
-    const double t = fade_->state() == QAbstractAnimation::Running ? fade_->currentValue().toDouble() : 1.0;
+    const double t =
+        fade_->state() == QAbstractAnimation::Running ? fade_->currentValue().toDouble() : 1.0;
     if (!previous_.isNull() && t < 1.0) {
         painter.setOpacity(1.0 - t);
         painter.drawPixmap(box.topLeft(), previous_);

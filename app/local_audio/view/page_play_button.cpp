@@ -36,6 +36,7 @@ void PagePlayButton::paintEvent(QPaintEvent*) {
     painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
     const int side = 22;
     const QRect icon(rect().center() - QPoint(side / 2 - 1, side / 2 - 1), QSize(side, side));
-    painter.drawPixmap(icon, Iconz::pixmap(showsPause_ ? Iconz::pause() : Iconz::playFilled(), side,
-                                           palette().color(QPalette::HighlightedText), devicePixelRatioF()));
+    painter.drawPixmap(
+        icon, Iconz::pixmap(showsPause_ ? Iconz::pause() : Iconz::playFilled(), side,
+                            palette().color(QPalette::HighlightedText), devicePixelRatioF()));
 }

@@ -12,8 +12,8 @@
 
 namespace {
 
-void drawBand(QPainter& painter, const QRect& circle, const QString& text, const QColor& band, const QColor& color,
-              const QFont& font) {
+void drawBand(QPainter& painter, const QRect& circle, const QString& text, const QColor& band,
+              const QColor& color, const QFont& font) {
     const QFontMetrics metrics(font);
     const int height = metrics.height() + 8;
     const QRect box(circle.x(), circle.center().y() - height / 2, circle.width(), height);
@@ -26,16 +26,21 @@ void drawBand(QPainter& painter, const QRect& circle, const QString& text, const
 
 }  // namespace
 
-RoundCellDelegate::RoundCellDelegate(RoundCellGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+RoundCellDelegate::RoundCellDelegate(RoundCellGrid* grid)
+    : QStyledItemDelegate(grid), grid_(grid) {}
 
 QRect RoundCellDelegate::circleRect(const QRect& cell) {
     const int side = qMin(cell.width(), cell.height()) - RoundCellGrid::spacing;
-    return {cell.x() + (cell.width() - side) / 2, cell.y() + (cell.height() - side) / 2, side, side};
+    return {cell.x() + (cell.width() - side) / 2, cell.y() + (cell.height() - side) / 2, side,
+            side};
 }
 
-QSize RoundCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return grid_->gridSize(); }
+QSize RoundCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return grid_->gridSize();
+}
 
-void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
     const RoundCellGrid::Cell& cell = grid_->cells().at(index.row());
     const QRect circle = circleRect(option.rect);
     const QPalette& palette = option.palette;
@@ -53,7 +58,8 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         case RoundCellGrid::Kind::artist: {
             painter->fillRect(circle, palette.color(QPalette::Button));
             QList<QImage> images;
-            const int side = coverDecodeSize(circle.width(), painter->device()->devicePixelRatioF());
+            const int side =
+                coverDecodeSize(circle.width(), painter->device()->devicePixelRatioF());
             if (auto ids = grid_->source().albumIdsOfArtist(cell.id)) {
                 for (qint64 id : *ids) {
                     if (images.size() == 4) break;
@@ -78,15 +84,17 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             const QColor surface = palette.color(QPalette::Base);
             painter->fillRect(circle, ColorX::scale(surface, dark ? 0.1 : -0.1));
             const QRect icon(circle.center() - QPoint(16, 16), QSize(32, 32));
-            painter->drawPixmap(icon, Iconz::pixmap(Iconz::plus(), 32, palette.color(QPalette::WindowText),
-                                                    painter->device()->devicePixelRatioF()));
+            painter->drawPixmap(
+                icon, Iconz::pixmap(Iconz::plus(), 32, palette.color(QPalette::WindowText),
+                                    painter->device()->devicePixelRatioF()));
             break;
         }
         case RoundCellGrid::Kind::likedAudios: {
             painter->fillRect(circle, ColorX::withAlpha(palette.color(QPalette::Highlight), 0.3));
             const QRect icon(circle.center() - QPoint(16, 16), QSize(32, 32));
-            painter->drawPixmap(icon, Iconz::pixmap(Iconz::heart(), 32, palette.color(QPalette::WindowText),
-                                                    painter->device()->devicePixelRatioF()));
+            painter->drawPixmap(
+                icon, Iconz::pixmap(Iconz::heart(), 32, palette.color(QPalette::WindowText),
+                                    painter->device()->devicePixelRatioF()));
             break;
         }
     }

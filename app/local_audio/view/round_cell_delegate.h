@@ -11,7 +11,8 @@ class RoundCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit RoundCellDelegate(RoundCellGrid* grid);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static QRect circleRect(const QRect& cell);

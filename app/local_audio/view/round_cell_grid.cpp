@@ -18,7 +18,9 @@
 using namespace Qt::StringLiterals;
 
 RoundCellGrid::RoundCellGrid(QList<Cell> cells, QWidget* parent)
-    : QListView(parent), cells_(std::move(cells)), source_(new LibraryCellSource(StateScope::root(), this)),
+    : QListView(parent),
+      cells_(std::move(cells)),
+      source_(new LibraryCellSource(StateScope::root(), this)),
       model_(new QStandardItemModel(this)) {
     setObjectName(u"roundCellGrid"_s);
     setViewMode(QListView::IconMode);
@@ -58,7 +60,8 @@ QList<RoundCellGrid::Cell> RoundCellGrid::genreCells(const QStringList& genres) 
 }
 
 QList<RoundCellGrid::Cell> RoundCellGrid::playlistCells(const QStringList& playlists) {
-    QList<Cell> cells{{Kind::newPlaylist, u"newCustomContent"_s}, {Kind::likedAudios, u"likedAudios"_s}};
+    QList<Cell> cells{{Kind::newPlaylist, u"newCustomContent"_s},
+                      {Kind::likedAudios, u"likedAudios"_s}};
     for (const QString& name : playlists) cells << Cell{Kind::playlist, name};
     return cells;
 }
@@ -75,13 +78,16 @@ void RoundCellGrid::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
-QRect RoundCellGrid::cellRect(int row) const { return visualRect(model_->index(row, 0)); }
+QRect RoundCellGrid::cellRect(int row) const {
+    return visualRect(model_->index(row, 0));
+}
 
 void RoundCellGrid::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && RoundCellDelegate::circleRect(visualRect(index)).contains(event->position().toPoint()))
+    if (index.isValid() &&
+        RoundCellDelegate::circleRect(visualRect(index)).contains(event->position().toPoint()))
         activate(index.row());
 }
 

@@ -12,7 +12,8 @@ void RoundCovers::paint(QPainter& painter, const QRect& circle, const QList<QIma
     if (images.size() >= 4) {
         const double half = circle.width() / 2.0;
         for (int i = 0; i < 4; ++i)
-            drawInto(QRectF(circle.x() + (i % 2) * half, circle.y() + (i / 2) * half, half, half), images[i]);
+            drawInto(QRectF(circle.x() + (i % 2) * half, circle.y() + (i / 2) * half, half, half),
+                     images[i]);
         return;
     }
     drawInto(circle, images[0]);
@@ -29,4 +30,3 @@ void RoundCovers::paint(QPainter& painter, const QRect& circle, const QList<QIma
         painter.restore();
     }
 }
-

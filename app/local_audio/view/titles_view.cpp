@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-QWidget* TitlesView::create(const AsyncValue<QList<Audio>>& titles, bool libraryLoading, QWidget* parent) {
+QWidget* TitlesView::create(const AsyncValue<QList<Audio>>& titles, bool libraryLoading,
+                            QWidget* parent) {
     const QList<Audio>* value = titles.valueOrNull();
     if (libraryLoading || titles.isLoading() || (!value && !titles.hasError())) {
         auto* holder = new QWidget(parent);
@@ -34,7 +35,9 @@ QWidget* TitlesView::create(const AsyncValue<QList<Audio>>& titles, bool library
             .audioPageType = AudioPageType::allTitlesView,
             .onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); },
             .onAlbumTap =
-                [context](const Audio& audio) { LibraryNavigation::openAlbumOf(audio.album(), audio.artist(), *context); },
+                [context](const Audio& audio) {
+                    LibraryNavigation::openAlbumOf(audio.album(), audio.artist(), *context);
+                },
             .playWholeList = true,
         },
         parent);

@@ -12,5 +12,6 @@ class QWidget;
 // clicked under the queue name "localAudio" and opens artists and albums from its links.
 class TitlesView {
 public:
-    static QWidget* create(const AsyncValue<QList<Audio>>& titles, bool libraryLoading, QWidget* parent = nullptr);
+    static QWidget* create(const AsyncValue<QList<Audio>>& titles, bool libraryLoading,
+                           QWidget* parent = nullptr);
 };

@@ -1,16 +1,16 @@
 #include "library_view_fixture.h"
 
 #include "common/view/dialogs/confirmation_dialog_view.h"
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "local_audio/manager/find_all_album_ids_manager.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/manager/tracks_synced_manager.h"
 #include "local_audio/view/albums_view.h"
 #include "local_audio/view/local_audio_control_panel.h"
-#include "local_audio/view/local_audio_page.h"
+#include "local_audio/view/local_audio_library_page.h"
 #include "local_audio/view/round_cell_grid.h"
 #include "settings/manager/settings_manager.h"
-#include "common/view/tiles/sliver_local_audio_tile_list.h"
 
 #include "common/view/dialogs/toast.h"
 #include "extensions/build_context_x.h"
@@ -20,12 +20,12 @@
 
 namespace {
 
-class LocalAudioPageTest : public LibraryViewTest {
+class LocalAudioLibraryPageTest : public LibraryViewTest {
 protected:
-    LocalAudioPage* page = nullptr;
+    LocalAudioLibraryPage* page = nullptr;
 
     void openLoaded() {
-        page = show(new LocalAudioPage);
+        page = show(new LocalAudioLibraryPage);
         ASSERT_TRUE(waitFor([&] { return !page->showsProgress(); }));
     }
     void selectTab(int index) {
@@ -42,18 +42,23 @@ protected:
             for (const auto& cell : grid->cells()) ids << cell.id;
         return ids;
     }
-    QList<ConfirmationDialogView*> dialogs() { return window->findChildren<ConfirmationDialogView*>(); }
+    QList<ConfirmationDialogView*> dialogs() {
+        return window->findChildren<ConfirmationDialogView*>();
+    }
 };
 
-TEST_F(LocalAudioPageTest, TheFirstScanShowsItsStepsThenTheTitles) {
+TEST_F(LocalAudioLibraryPageTest, TheFirstScanShowsItsStepsThenTheTitles) {
     writeLibrary();
     setMusicFolder();
-    page = show(new LocalAudioPage);
+    page = show(new LocalAudioLibraryPage);
     EXPECT_TRUE(page->showsProgress());
     QStringList texts{page->progressText()};
-    auto subscription = scope->listen(localAudioManagerProvider, [&](const AsyncValue<LocalAudioState>*, const AsyncValue<LocalAudioState>& next) {
-        if (next.isLoading() && texts.last() != page->progressText()) texts << page->progressText();
-    });
+    auto subscription = scope->listen(
+        localAudioManagerProvider,
+        [&](const AsyncValue<LocalAudioState>*, const AsyncValue<LocalAudioState>& next) {
+            if (next.isLoading() && texts.last() != page->progressText())
+                texts << page->progressText();
+        });
     ASSERT_TRUE(waitFor([&] { return !page->showsProgress(); }));
     const QStringList steps{
         u"25% ... Parsing local audio files metadata, please wait ..."_s,
@@ -70,12 +75,12 @@ TEST_F(LocalAudioPageTest, TheFirstScanShowsItsStepsThenTheTitles) {
     EXPECT_EQ(page->selectedView(), LocalAudioView::titles);
 }
 
-TEST_F(LocalAudioPageTest, EachTabShowsItsOwnListInItsOrder) {
+TEST_F(LocalAudioLibraryPageTest, EachTabShowsItsOwnListInItsOrder) {
     writeLibrary();
     setMusicFolder();
     awaitSync(library->init(true));
-    awaitSync(library->createOrChangePlaylist(PlaylistChange{.id = u"Mix"_s, .audios = QList<Audio>{},
-                                                             .action = PlaylistAction::create}));
+    awaitSync(library->createOrChangePlaylist(PlaylistChange{
+        .id = u"Mix"_s, .audios = QList<Audio>{}, .action = PlaylistAction::create}));
     openLoaded();
 
     selectTab(1);
@@ -109,7 +114,7 @@ TEST_F(LocalAudioPageTest, EachTabShowsItsOwnListInItsOrder) {
     EXPECT_EQ(pushes[1].pageId, u"Mix"_s);
 }
 
-TEST_F(LocalAudioPageTest, PinnedAlbumsLeadTheAlbumsTab) {
+TEST_F(LocalAudioLibraryPageTest, PinnedAlbumsLeadTheAlbumsTab) {
     writeLibrary();
     setMusicFolder();
     awaitSync(library->init(true));
@@ -118,11 +123,12 @@ TEST_F(LocalAudioPageTest, PinnedAlbumsLeadTheAlbumsTab) {
     selectTab(2);
     ASSERT_TRUE(waitFor([&] { return tab<AlbumGrid>() != nullptr; }));
     awaitSync(scope->read(pinnedAlbumIDsManagerProvider).togglePinAlbum(wish));
-    ASSERT_TRUE(waitFor([&] { return tab<AlbumGrid>() && tab<AlbumGrid>()->shownIds().first() == wish; }));
+    ASSERT_TRUE(
+        waitFor([&] { return tab<AlbumGrid>() && tab<AlbumGrid>()->shownIds().first() == wish; }));
     EXPECT_TRUE(tab<AlbumGrid>()->isPinned(wish));
 }
 
-TEST_F(LocalAudioPageTest, TheChipsStoreTheTab) {
+TEST_F(LocalAudioLibraryPageTest, TheChipsStoreTheTab) {
     writeLibrary();
     setMusicFolder();
     awaitSync(library->init(true));
@@ -136,7 +142,7 @@ TEST_F(LocalAudioPageTest, TheChipsStoreTheTab) {
     EXPECT_EQ(settings->getInt(u"localAudioIndex"_s), 2);
 }
 
-TEST_F(LocalAudioPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTab) {
+TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTab) {
     setMusicFolder();
     openLoaded();
     for (int index : {0, 2, 4}) {
@@ -150,14 +156,15 @@ TEST_F(LocalAudioPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTab) {
     EXPECT_EQ(pushes[0].pageId, u"settings"_s);
 }
 
-TEST_F(LocalAudioPageTest, AChangedFolderIsOfferedForRescanOnceAndTheRescanKeepsTheCollections) {
+TEST_F(LocalAudioLibraryPageTest,
+       AChangedFolderIsOfferedForRescanOnceAndTheRescanKeepsTheCollections) {
     writeLibrary();
     setMusicFolder();
     awaitSync(library->init(true));
     const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
     const QList<Audio> all = awaitSync(library->findAllTracks());
-    awaitSync(library->createOrChangePlaylist(
-        PlaylistChange{.id = u"Mix"_s, .audios = QList<Audio>{all.first()}, .action = PlaylistAction::create}));
+    awaitSync(library->createOrChangePlaylist(PlaylistChange{
+        .id = u"Mix"_s, .audios = QList<Audio>{all.first()}, .action = PlaylistAction::create}));
     awaitSync(library->addLikedAudios({all.last()}));
     awaitSync(library->pinAlbum(wish));
     openLoaded();
@@ -178,23 +185,27 @@ TEST_F(LocalAudioPageTest, AChangedFolderIsOfferedForRescanOnceAndTheRescanKeeps
     EXPECT_EQ(dialogs().size(), 1);
 
     dialogs().first()->confirmButton()->click();
-    ASSERT_TRUE(waitFor([&] { return awaitSync(library->findAllTracks()).size() == 5 && !page->showsProgress(); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return awaitSync(library->findAllTracks()).size() == 5 && !page->showsProgress(); }));
     EXPECT_EQ(awaitSync(library->findPlaylistById(u"Mix"_s)).value_or(QList<Audio>{}).size(), 1);
     EXPECT_EQ(awaitSync(library->findLikedAudios()).size(), 1);
     EXPECT_EQ(awaitSync(library->findPinnedAlbumIDs()).size(), 1);
 }
 
-TEST_F(LocalAudioPageTest, FilesThatCouldNotBeReadAreListedOncePerLoadUntilTheUserSaysNoMore) {
+TEST_F(LocalAudioLibraryPageTest,
+       FilesThatCouldNotBeReadAreListedOncePerLoadUntilTheUserSaysNoMore) {
     writeLibrary();
     setMusicFolder();
-    library->setScanReaderForTest([](const QString& path, const AudioLocalOptions& options) -> Audio {
-        if (path.endsWith(u"Blue.flac"_s)) throw std::runtime_error("unreadable");
-        return Audio::local(path, options);
-    });
+    library->setScanReaderForTest(
+        [](const QString& path, const AudioLocalOptions& options) -> Audio {
+            if (path.endsWith(u"Blue.flac"_s)) throw std::runtime_error("unreadable");
+            return Audio::local(path, options);
+        });
     auto failedLists = [&] {
         QStringList texts;
         for (Toast* toast : BuildContextX::toasts(window.get()))
-            if (auto* paths = toast->findChild<QLabel*>(u"failedImportsPaths"_s)) texts << paths->text();
+            if (auto* paths = toast->findChild<QLabel*>(u"failedImportsPaths"_s))
+                texts << paths->text();
         return texts;
     };
     openLoaded();

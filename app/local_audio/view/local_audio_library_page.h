@@ -16,16 +16,17 @@ class QLabel;
 class QVBoxLayout;
 class Progress;
 
-// The library page (page id "localAudio"): the load's progress while the library loads, then
+// The library page (page id "localAudio"; not the shared list page of titles, LocalAudioPage):
+// the load's progress while the library loads, then
 // the tab chosen with the chips (titles, artists, albums, genres, playlists), remembered in
 // "localAudioIndex". While shown it offers a rescan when the music folder changed, shows load
 // errors as toasts and lists the files a load could not read.
-class LocalAudioPage : public QWidget {
+class LocalAudioLibraryPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr auto pageId = "localAudio";
-    explicit LocalAudioPage(QWidget* parent = nullptr);
-    ~LocalAudioPage() override;
+    explicit LocalAudioLibraryPage(QWidget* parent = nullptr);
+    ~LocalAudioLibraryPage() override;
 
     LocalAudioView selectedView() const { return selected_; }
     bool showsProgress() const { return progressLabel_ != nullptr; }
@@ -42,7 +43,8 @@ private:
     void rebuildTab();
     QWidget* createTabView();
     void onSynced(const AsyncValue<bool>* previous, const AsyncValue<bool>& next);
-    void onLoad(const AsyncValue<LocalAudioState>* previous, const AsyncValue<LocalAudioState>& next);
+    void onLoad(const AsyncValue<LocalAudioState>* previous,
+                const AsyncValue<LocalAudioState>& next);
     void offerRescan();
 
     Watch<LocalAudioManager> load_;

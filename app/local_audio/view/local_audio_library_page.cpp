@@ -1,4 +1,4 @@
-#include "local_audio/view/local_audio_page.h"
+#include "local_audio/view/local_audio_library_page.h"
 
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/controls/progress.h"
@@ -43,7 +43,7 @@ std::optional<T> valueOf(const AsyncValue<T>& state) {
 
 }  // namespace
 
-LocalAudioPage::LocalAudioPage(QWidget* parent) : QWidget(parent) {
+LocalAudioLibraryPage::LocalAudioLibraryPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(pageId));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +59,8 @@ LocalAudioPage::LocalAudioPage(QWidget* parent) : QWidget(parent) {
         if (next.isLoading() && progressLabel_) {
             // Only the progress moved.
             progress_->setValue(next.progress().value_or(0.0));
-            progressLabel_->setText(localAudioProgressText(next.progress(), AppLocalizations::of()));
+            progressLabel_->setText(
+                localAudioProgressText(next.progress(), AppLocalizations::of()));
             return;
         }
         rebuild();
@@ -71,23 +72,26 @@ LocalAudioPage::LocalAudioPage(QWidget* parent) : QWidget(parent) {
             rebuild();
     });
     scope.listen(tracksSyncedManagerProvider, this,
-                 [this](const AsyncValue<bool>* previous, const AsyncValue<bool>& next) { onSynced(previous, next); });
-    scope.listen(localAudioManagerProvider, this,
-                 [this](const AsyncValue<LocalAudioState>* previous, const AsyncValue<LocalAudioState>& next) {
-                     onLoad(previous, next);
+                 [this](const AsyncValue<bool>* previous, const AsyncValue<bool>& next) {
+                     onSynced(previous, next);
                  });
+    scope.listen(localAudioManagerProvider, this,
+                 [this](const AsyncValue<LocalAudioState>* previous,
+                        const AsyncValue<LocalAudioState>& next) { onLoad(previous, next); });
     rebuild();
 }
 
-LocalAudioPage::~LocalAudioPage() = default;
+LocalAudioLibraryPage::~LocalAudioLibraryPage() = default;
 
-QString LocalAudioPage::progressText() const { return progressLabel_ ? progressLabel_->text() : QString(); }
+QString LocalAudioLibraryPage::progressText() const {
+    return progressLabel_ ? progressLabel_->text() : QString();
+}
 
-std::optional<double> LocalAudioPage::progressValue() const {
+std::optional<double> LocalAudioLibraryPage::progressValue() const {
     return progress_ ? progress_->value() : std::nullopt;
 }
 
-void LocalAudioPage::rebuild() {
+void LocalAudioLibraryPage::rebuild() {
     selected_ = localAudioViewForIndex(index_.state());
     if (body_) {
         column_->removeWidget(body_);
@@ -114,7 +118,8 @@ void LocalAudioPage::rebuild() {
         progress_->setFixedSize(48, 48);
         progress_->setValue(load.progress().value_or(0.0));
         column->addWidget(progress_, 0, Qt::AlignCenter);
-        progressLabel_ = new QLabel(localAudioProgressText(load.progress(), AppLocalizations::of()), body_);
+        progressLabel_ =
+            new QLabel(localAudioProgressText(load.progress(), AppLocalizations::of()), body_);
         progressLabel_->setObjectName(u"localAudioProgressText"_s);
         progressLabel_->setAlignment(Qt::AlignCenter);
         column->addWidget(progressLabel_, 0, Qt::AlignCenter);
@@ -125,11 +130,12 @@ void LocalAudioPage::rebuild() {
 
     const auto& titles = titles_.state();
     emptyLibrary_ = titles.isData() && titles.requireValue().isEmpty();
-    QPointer<LocalAudioPage> self(this);
+    QPointer<LocalAudioLibraryPage> self(this);
     controlPanel_ = new LocalAudioControlPanel(selected_, [self](int index) {
         if (!self) return;
-        detachLogged(StateScope::root().read(settingsIntManagerProvider(kLocalAudioIndex)).set(index),
-                     u"LocalAudioPage"_s);
+        detachLogged(
+            StateScope::root().read(settingsIntManagerProvider(kLocalAudioIndex)).set(index),
+            u"LocalAudioLibraryPage"_s);
     });
     tabView_ = emptyLibrary_ ? [this] {
         const auto& l10n = AppLocalizations::of();
@@ -153,39 +159,50 @@ void LocalAudioPage::rebuild() {
     column_->addWidget(body_, 1);
 }
 
-QWidget* LocalAudioPage::createTabView() {
+QWidget* LocalAudioLibraryPage::createTabView() {
     StateScope& scope = StateScope::root();
-    QPointer<LocalAudioPage> self(this);
+    QPointer<LocalAudioLibraryPage> self(this);
     auto again = [self] {
-        if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->rebuild(); }, Qt::QueuedConnection);
+        if (self)
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self) self->rebuild();
+                },
+                Qt::QueuedConnection);
     };
     switch (selected_) {
         case LocalAudioView::titles:
             return TitlesView::create(titles_.state(), load_.state().isLoading());
         case LocalAudioView::artists: {
-            auto watch = std::make_shared<Watch<FindAllArtistsManager>>(scope.watch(findAllArtistsManagerProvider, again));
+            auto watch = std::make_shared<Watch<FindAllArtistsManager>>(
+                scope.watch(findAllArtistsManagerProvider, again));
             tabWatch_ = watch;
             return RoundCellViews::artists(valueOf(watch->state()));
         }
         case LocalAudioView::albums: {
-            auto watch = std::make_shared<Watch<FindAllAlbumIDsManager>>(scope.watch(findAllAlbumIDsManagerProvider, again));
+            auto watch = std::make_shared<Watch<FindAllAlbumIDsManager>>(
+                scope.watch(findAllAlbumIDsManagerProvider, again));
             tabWatch_ = watch;
             return AlbumsView::create(valueOf(watch->state()));
         }
         case LocalAudioView::genres: {
-            auto watch = std::make_shared<Watch<FindAllGenresManager>>(scope.watch(findAllGenresManagerProvider, again));
+            auto watch = std::make_shared<Watch<FindAllGenresManager>>(
+                scope.watch(findAllGenresManagerProvider, again));
             tabWatch_ = watch;
             return RoundCellViews::genres(valueOf(watch->state()));
         }
         case LocalAudioView::playlists:
             break;
     }
-    auto watch = std::make_shared<Watch<PlaylistIDsManager>>(scope.watch(playlistIDsManagerProvider, again));
+    auto watch =
+        std::make_shared<Watch<PlaylistIDsManager>>(scope.watch(playlistIDsManagerProvider, again));
     tabWatch_ = watch;
     return RoundCellViews::playlists(valueOf(watch->state()).value_or(QStringList{}));
 }
 
-void LocalAudioPage::onSynced(const AsyncValue<bool>* previous, const AsyncValue<bool>& next) {
+void LocalAudioLibraryPage::onSynced(const AsyncValue<bool>* previous,
+                                     const AsyncValue<bool>& next) {
     // Once per change from synced (or unknown) to not synced.
     const bool* value = next.valueOrNull();
     if (!value || *value) return;
@@ -195,7 +212,7 @@ void LocalAudioPage::onSynced(const AsyncValue<bool>* previous, const AsyncValue
     offerRescan();
 }
 
-void LocalAudioPage::offerRescan() {
+void LocalAudioLibraryPage::offerRescan() {
     if (rescanOpen_) return;
     rescanOpen_ = true;
     const auto& l10n = AppLocalizations::of();
@@ -207,16 +224,17 @@ void LocalAudioPage::offerRescan() {
         co_return true;
     };
     auto opened = ConfirmationDialog<bool>::open(this, std::move(options));
-    QPointer<LocalAudioPage> self(this);
+    QPointer<LocalAudioLibraryPage> self(this);
     detachLogged(
-        [](Future<Result<bool>> result, QPointer<LocalAudioPage> self) -> QCoro::Task<void> {
+        [](Future<Result<bool>> result, QPointer<LocalAudioLibraryPage> self) -> QCoro::Task<void> {
             (void)co_await result;
             if (self) self->rescanOpen_ = false;
         }(opened.result, self),
-        u"LocalAudioPage"_s);
+        u"LocalAudioLibraryPage"_s);
 }
 
-void LocalAudioPage::onLoad(const AsyncValue<LocalAudioState>* previous, const AsyncValue<LocalAudioState>& next) {
+void LocalAudioLibraryPage::onLoad(const AsyncValue<LocalAudioState>* previous,
+                                   const AsyncValue<LocalAudioState>& next) {
     if (next.hasError() && (!previous || previous->error() != next.error()))
         BuildContextX::toast(this, ObjectX::localizedErrorMessage(next.error()));
     const LocalAudioState* state = next.valueOrNull();
