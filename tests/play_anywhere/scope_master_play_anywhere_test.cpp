@@ -1,21 +1,34 @@
 #include "app/play_anywhere/scope_master_play_anywhere.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "play_anywhere/fake_play_anywhere_sources.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
-TEST(ScopeMasterPlayAnywhere, TheKindOfASidePanelEntryFollowsFromItsId) {
-    const QStringList albums{u"42"_s};
-    const QStringList playlists{u"Mix"_s, u"http://not-a-feed"_s};
-    const std::vector<std::pair<QString, AudioPageType>> cases{
-        {u"likedAudios"_s, AudioPageType::likedAudio},
-        {u"42"_s, AudioPageType::album},
-        {u"Mix"_s, AudioPageType::playlist},
-        {u"http://not-a-feed"_s, AudioPageType::playlist},
-        {u"https://feed.test/rss"_s, AudioPageType::podcast},
-        {u"96062a7b-0601-11e8-ae97-52543be04c81"_s, AudioPageType::radio},
-    };
-    for (const auto& [id, type] : cases)
-        EXPECT_EQ(ScopeMasterPlayAnywhere::pageTypeOf(id, albums, playlists), type)
-            << id.toStdString();
+TEST(ScopeMasterPlayAnywhere, ShowsWhichEntryLoadsAndTellsTheSidePanelOfEachChange) {
+    auto sources = std::make_shared<FakePlayAnywhereSources>();
+    sources->hold = true;
+    ServiceRegistry::instance().registerInstance<PlayAnywhereSources>(sources);
+    {
+        StateScope scope(std::vector<StateObserver*>{});
+        ScopeMasterPlayAnywhere panel(&scope);
+        EXPECT_FALSE(panel.isLoading());
+        QSignalSpy changed(&panel, &MasterPlayAnywhere::changed);
+        panel.play(AudioPageType::playlist, u"Mix"_s);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(panel.isLoading());
+        EXPECT_EQ(panel.pendingPageId(), u"Mix"_s);
+        EXPECT_EQ(sources->calls, QStringList{u"playlist:Mix"_s});
+        EXPECT_GE(changed.size(), 1);
+        sources->release();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        EXPECT_FALSE(panel.isLoading());
+        EXPECT_EQ(panel.pendingPageId(), std::nullopt);
+    }
+    ServiceRegistry::instance().reset();
 }

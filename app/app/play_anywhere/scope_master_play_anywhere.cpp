@@ -1,8 +1,6 @@
 #include "app/play_anywhere/scope_master_play_anywhere.h"
 
 #include "app/play_anywhere/play_anywhere_manager.h"
-#include "local_audio/manager/pinned_album_ids_manager.h"
-#include "local_audio/manager/playlist_ids_manager.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 
@@ -21,26 +19,8 @@ StateScope& ScopeMasterPlayAnywhere::scope() const {
     return scope;
 }
 
-AudioPageType ScopeMasterPlayAnywhere::pageTypeOf(const QString& pageId,
-                                                  const QStringList& pinnedAlbumIds,
-                                                  const QStringList& playlistNames) {
-    if (pageId == u"likedAudios"_s) return AudioPageType::likedAudio;
-    if (pinnedAlbumIds.contains(pageId)) return AudioPageType::album;
-    if (playlistNames.contains(pageId)) return AudioPageType::playlist;
-    if (pageId.startsWith(u"http://"_s) || pageId.startsWith(u"https://"_s))
-        return AudioPageType::podcast;
-    return AudioPageType::radio;
-}
-
-void ScopeMasterPlayAnywhere::play(const QString& pageId) {
-    QStringList pinned;
-    if (const auto* ids = scope().read(pinnedAlbumIDsManagerProvider).state().valueOrNull())
-        for (qint64 id : *ids) pinned << QString::number(id);
-    QStringList playlists;
-    if (const auto* names = scope().read(playlistIDsManagerProvider).state().valueOrNull())
-        playlists = *names;
-    const PlayAnywhereParam param{pageTypeOf(pageId, pinned, playlists), pageId};
-    detachLogged(scope().read(playAnywhereManagerProvider).play(param),
+void ScopeMasterPlayAnywhere::play(AudioPageType pageType, const QString& pageId) {
+    detachLogged(scope().read(playAnywhereManagerProvider).play({pageType, pageId}),
                  u"ScopeMasterPlayAnywhere"_s);
 }
 
