@@ -46,6 +46,7 @@ std::shared_ptr<PlayAnywhereSources> PlayAnywhereManager::sources() const {
 QCoro::Task<void> PlayAnywhereManager::play(PlayAnywhereParam param) {
     const std::uint64_t request = ++newestRequest_;
     QPointer<PlayAnywhereManager> self(this);
+    Logger::i(u"Play anywhere: "_s + toDebugText(param.audioPageType) + u" "_s + param.pageId);
     pendingParam_ = param;
     setState(AsyncValue<std::optional<PlayAnywhereResult>>::loading().withPreviousValue(state()));
 
@@ -108,11 +109,15 @@ QCoro::Task<void> PlayAnywhereManager::start(QList<Audio> audios, QString pageId
     auto& playPause = scope.read(playPauseManagerProvider);
     if (scope.read(queueManagerProvider).state().name() == pageId) {
         if (playPause.state()) {
+            Logger::i(u"Play anywhere: pausing "_s + pageId);
             co_await playPause.pause();
         } else {
+            Logger::i(u"Play anywhere: resuming "_s + pageId);
             co_await playPause.resume();
         }
         co_return;
     }
+    Logger::i(u"Play anywhere: starting "_s + QString::number(audios.size()) + u" audios as "_s +
+              pageId);
     co_await playPause.play(std::move(audios), std::move(pageId));
 }
