@@ -8,6 +8,8 @@
 #include "platform/state/state_scope.h"
 #include "player/manager/play_pause_manager.h"
 
+#include <QPainter>
+
 using namespace Qt::StringLiterals;
 
 PlayButton::PlayButton(bool active, QColor iconColor, std::optional<Avatar> avatar, QWidget* parent)
@@ -29,13 +31,24 @@ PlayButton::PlayButton(bool active, QColor iconColor, std::optional<Avatar> avat
     });
     if (avatar_) {
         setFixedSize(avatar_->diameter, avatar_->diameter);
-        const QColor hover = ColorX::withAlpha(ThemeController::current().colorScheme.primary, 0.5);
-        setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: %2px; }"
-                      "QToolButton:hover, QToolButton:focus { background: %3; }"_s.arg(
-                          ColorX::css(avatar_->background), QString::number(avatar_->diameter / 2),
-                          ColorX::css(hover)));
+        setAttribute(Qt::WA_Hover);
     }
     refresh();
+}
+
+void PlayButton::paintEvent(QPaintEvent* event) {
+    if (!avatar_) return PlayerIconButton::paintEvent(event);
+    // A filled circle: the style sheet's radius is not honoured by every style.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool highlighted = underMouse() || hasFocus();
+    p.setPen(Qt::NoPen);
+    p.setBrush(highlighted ? ColorX::withAlpha(ThemeController::current().colorScheme.primary, 0.5)
+                           : avatar_->background);
+    p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    const QSize size = iconSize();
+    const QPixmap pixmap = icon().pixmap(size, devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    p.drawPixmap(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size), pixmap);
 }
 
 void PlayButton::refresh() {

@@ -18,6 +18,7 @@ public:
 
 protected:
     void refresh() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor iconColor_;
