@@ -1,5 +1,6 @@
 #include "local_audio/view/artist_page.h"
 
+#include "common/view/buttons/like_all_icon_button.h"
 #include "common/view/controls/progress.h"
 #include "common/view/controls/search_button.h"
 #include "common/view/controls/tap_able_text.h"
@@ -138,6 +139,7 @@ void ArtistPage::rebuild() {
     choice(Iconz::grid(), true, u"gridButton"_s);
     choice(Iconz::list(), false, u"listButton"_s);
     buttons->addWidget(new PagePlayButton({AudioPageType::artist, artist_}));
+    buttons->addWidget(new LikeAllIconButton(titles));
     buttons->addStretch();
 
     if (grid) {

@@ -1,39 +1,33 @@
 #include "local_audio/view/local_audio_control_panel.h"
 
+#include "common/view/cards/common_control_panel.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/view/local_audio_page_rules.h"
 
-#include <QButtonGroup>
+#include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
 LocalAudioControlPanel::LocalAudioControlPanel(LocalAudioView selected,
                                                std::function<void(int)> onSelected, QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)) {
+    : QWidget(parent) {
     setObjectName(u"localAudioControlPanel"_s);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
-    group_->setExclusive(true);
     const auto& l10n = AppLocalizations::of();
+    QList<QWidget*> labels;
+    QList<bool> isSelected;
     for (int i = 0; i <= int(LocalAudioView::playlists); ++i) {
-        auto* chip = new QPushButton(localAudioViewLabel(LocalAudioView(i), l10n), this);
-        chip->setObjectName(u"chip%1"_s.arg(i));
-        chip->setCheckable(true);
-        chip->setChecked(LocalAudioView(i) == selected);
-        chip->setEnabled(bool(onSelected));
-        chip->setCursor(Qt::PointingHandCursor);
-        group_->addButton(chip, i);
-        row->addWidget(chip);
+        labels << new QLabel(localAudioViewLabel(LocalAudioView(i), l10n));
+        isSelected << (LocalAudioView(i) == selected);
     }
-    if (onSelected)
-        connect(group_, &QButtonGroup::idClicked, this, [onSelected](int id) { onSelected(id); });
+    auto* panel = new CommonControlPanel(labels, isSelected, std::move(onSelected), this);
+    chips_ = panel->chips();
+    row->addWidget(panel);
 }
 
-QList<QPushButton*> LocalAudioControlPanel::chips() const {
-    QList<QPushButton*> out;
-    for (auto* b : group_->buttons()) out << static_cast<QPushButton*>(b);
-    return out;
+QList<QAbstractButton*> LocalAudioControlPanel::chips() const {
+    return chips_;
 }

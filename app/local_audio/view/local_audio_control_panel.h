@@ -6,19 +6,18 @@
 
 #include <functional>
 
-class QButtonGroup;
-class QPushButton;
+class QAbstractButton;
 
-// The row of choice chips of the library's tabs; the chip of the selected tab is checked.
-// Without an action (while the library loads) every chip is disabled.
+// The choice chips of the library's tabs (the shared control panel); the chip of the selected
+// tab is selected. Without an action (while the library loads) every chip is disabled.
 class LocalAudioControlPanel : public QWidget {
     Q_OBJECT
 public:
     LocalAudioControlPanel(LocalAudioView selected, std::function<void(int index)> onSelected,
                            QWidget* parent = nullptr);
 
-    QList<QPushButton*> chips() const;
+    QList<QAbstractButton*> chips() const;
 
 private:
-    QButtonGroup* group_;
+    QList<QAbstractButton*> chips_;
 };
