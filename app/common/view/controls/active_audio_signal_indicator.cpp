@@ -3,7 +3,6 @@
 #include "common/view/theme/theme_controller.h"
 
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -13,9 +12,7 @@ ActiveAudioSignalIndicator::ActiveAudioSignalIndicator(QWidget* parent) : QWidge
     setContentsMargins(4, 0, 0, 0);
     setFixedSize(icon - 2 + 4, icon);
     factors_ = factorsAt(0);
-    timer_ = new QTimer(this);
-    timer_->setInterval(16);
-    connect(timer_, &QTimer::timeout, this, [this] { tick(clock_.elapsed()); });
+    timer_ = Clock::instance().createTimer();
 }
 
 double ActiveAudioSignalIndicator::factorOf(double value) {
@@ -67,8 +64,9 @@ void ActiveAudioSignalIndicator::paintEvent(QPaintEvent*) {
 }
 
 void ActiveAudioSignalIndicator::showEvent(QShowEvent* event) {
-    clock_.start();
-    timer_->start();
+    startedAt_ = Clock::instance().now();
+    timer_->start(
+        Millis(16), [this] { tick((Clock::instance().now() - startedAt_).count()); }, true);
     QWidget::showEvent(event);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
+#include "platform/clock.h"
+
 #include <QWidget>
 
 #include <array>
-
-class QTimer;
+#include <memory>
 
 // Four bouncing bars that mark the playing item of a list. It repaints only when the bars or
 // the colour differ from the last painting.
@@ -36,8 +36,9 @@ protected:
 private:
     void tick(qint64 elapsedMs);
 
-    QTimer* timer_ = nullptr;
-    QElapsedTimer clock_;
+    // On the clock seam, so tests drive the animation without real time passing.
+    std::unique_ptr<ClockTimer> timer_;
+    Millis startedAt_{0};
     std::array<double, 4> factors_{};
     QColor paintedColor_;
     std::array<double, 4> paintedFactors_{-1, -1, -1, -1};
