@@ -1,6 +1,8 @@
 #include "library_test_util.h"
 
+#include "l10n/localization_scope.h"
 #include "local_audio/data/list_reorder.h"
+#include "local_audio/data/local_audio_view_x.h"
 #include "local_audio/data/natural_order.h"
 #include "local_audio/data/playlist_name_exception.h"
 
@@ -38,6 +40,15 @@ TEST(ListReorder, MovesWithTheReorderableListConvention) {
     EXPECT_FALSE(ListReorder::reordered(abc, 3, 0));
     EXPECT_FALSE(ListReorder::reordered(abc, -1, 0));
     EXPECT_FALSE(ListReorder::reordered(QStringList(), 0, 0));
+}
+
+TEST(LocalAudioView, TabLabelsInOrder) {
+    LocalizationScope english(QStringList{u"en"_s});
+    QStringList labels;
+    for (auto v : {LocalAudioView::titles, LocalAudioView::artists, LocalAudioView::albums, LocalAudioView::genres,
+                   LocalAudioView::playlists})
+        labels.append(LocalAudioViewX::localize(v, AppLocalizations::of()));
+    EXPECT_EQ(labels, (QStringList{u"Titles"_s, u"Artists"_s, u"Albums"_s, u"Genres"_s, u"Playlists"_s}));
 }
 
 // --- Import -------------------------------------------------------------------------------

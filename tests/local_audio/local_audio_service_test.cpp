@@ -1,6 +1,9 @@
 #include "library_test_util.h"
 
+#include "local_audio/service/local_audio_module.h"
 #include "local_audio/service/local_audio_service.h"
+#include "local_audio/service/local_cover_service.h"
+#include "platform/service_registry.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
@@ -269,6 +272,18 @@ TEST_F(ServiceTest, AFailedRescanChangesNothing) {
     service->setScanReaderForTest({});
     init(true, other);
     EXPECT_EQ(titlesOf(sync(service->findAllTracks())), QStringList{u"x.mp3"_s});
+}
+
+TEST_F(ServiceTest, RegistryBuildsTheServicesOnceAndADaoPerLookup) {
+    ServiceRegistry& registry = ServiceRegistry::instance();
+    registry.registerInstance(db);
+    registry.registerInstance(settings);
+    LocalAudioModule::registerServices(registry);
+    EXPECT_EQ(registry.get<LocalAudioService>(), registry.get<LocalAudioService>());
+    EXPECT_EQ(registry.get<LocalCoverService>(), registry.get<LocalCoverService>());
+    EXPECT_NE(registry.get<LocalAudioDao>(), registry.get<LocalAudioDao>());
+    EXPECT_FALSE(sync(registry.get<LocalAudioService>()->hasTracks()));
+    registry.reset();
 }
 
 }  // namespace

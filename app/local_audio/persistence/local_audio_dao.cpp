@@ -27,7 +27,24 @@ const QString kNameJoins =
     " LEFT JOIN artist_table ar ON ar.name = t.artist"
     " LEFT JOIN genre_table g ON g.name = t.genre"_s;
 
-Audio readAudio(const SqlStatement& st) {
+// Artist, album and genre names repeat across titles: one shared copy of each per query
+// keeps a 50,000-title list small and quick to free.
+class NamePool {
+public:
+    std::optional<QString> take(const SqlStatement& st, int column) {
+        if (st.isNull(column)) return std::nullopt;
+        QString name = st.text(column);
+        auto it = names_.constFind(name);
+        if (it != names_.constEnd()) return *it;
+        names_.insert(name);
+        return name;
+    }
+
+private:
+    QSet<QString> names_;
+};
+
+Audio readAudio(const SqlStatement& st, NamePool& pool) {
     AudioData d;
     d.path = st.text(0);
     d.audioType = AudioType::local;
@@ -38,17 +55,18 @@ Audio readAudio(const SqlStatement& st) {
     d.discTotal = st.optionalInteger(5);
     d.year = st.optionalInteger(6);
     d.lyrics = st.optionalText(7);
-    d.artist = st.optionalText(8);
+    d.artist = pool.take(st, 8);
     d.albumArtist = d.artist;  // the title's own album-artist column is not read back
-    d.album = st.optionalText(9);
+    d.album = pool.take(st, 9);
     d.albumDbId = st.optionalInteger(10);
-    d.genre = st.optionalText(11);
+    d.genre = pool.take(st, 11);
     return Audio(std::move(d));
 }
 
 QList<Audio> queryAudios(SqlConnection& c, const QString& sql, const SqlArgs& args = {}) {
     QList<Audio> audios;
-    c.query(sql, args, [&](SqlStatement& st) { audios.append(readAudio(st)); });
+    NamePool pool;
+    c.query(sql, args, [&](SqlStatement& st) { audios.append(readAudio(st, pool)); });
     return audios;
 }
 

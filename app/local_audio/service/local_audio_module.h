@@ -1,0 +1,11 @@
+#pragma once
+
+class ServiceRegistry;
+
+// The library's entries of the service registry: LocalAudioDao built anew on each lookup
+// over the one Database, LocalAudioService and LocalCoverService created once on first
+// lookup. Needs Database and SettingsService registered (looked up lazily).
+class LocalAudioModule {
+public:
+    static void registerServices(ServiceRegistry& registry);
+};
