@@ -162,6 +162,9 @@ void BM_Scan_Import(benchmark::State& state) {
 
 // --- Queries on 50,000 titles -----------------------------------------------------------------
 
+struct BigLibrary;
+std::unique_ptr<BigLibrary>& bigLibrarySlot();
+
 struct BigLibrary {
     QTemporaryDir dir;
     std::shared_ptr<Database> db;
@@ -170,8 +173,15 @@ struct BigLibrary {
 };
 
 // 50,000 titles, 5,000 albums, 1,000 artists, 60 genres (records only, no files).
+std::unique_ptr<BigLibrary>& bigLibrarySlot() {
+    static std::unique_ptr<BigLibrary> slot;
+    return slot;
+}
+
 BigLibrary& bigLibrary() {
-    static std::unique_ptr<BigLibrary> lib = [] {
+    std::unique_ptr<BigLibrary>& lib = bigLibrarySlot();
+    if (lib) return *lib;
+    lib = [] {
         auto l = std::make_unique<BigLibrary>();
         l->db = std::make_shared<Database>(configIn(l->dir.path()));
         l->dao = std::make_unique<LocalAudioDao>(l->db);
@@ -256,5 +266,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The database thread must stop while the application still delivers its events.
+    bigLibrarySlot().reset();
     return 0;
 }

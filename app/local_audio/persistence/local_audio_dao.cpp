@@ -27,21 +27,23 @@ const QString kNameJoins =
     " LEFT JOIN artist_table ar ON ar.name = t.artist"
     " LEFT JOIN genre_table g ON g.name = t.genre"_s;
 
-// Artist, album and genre names repeat across titles: one shared copy of each per query
-// keeps a 50,000-title list small and quick to free.
+// Artist, album and genre names repeat across neighbouring titles (rows come in the order
+// of the scan, folder by folder): sharing the previous row's copy keeps a 50,000-title list
+// small and quick to free, at the cost of one comparison.
 class NamePool {
 public:
     std::optional<QString> take(const SqlStatement& st, int column) {
         if (st.isNull(column)) return std::nullopt;
         QString name = st.text(column);
-        auto it = names_.constFind(name);
-        if (it != names_.constEnd()) return *it;
-        names_.insert(name);
-        return name;
+        QString& last = last_[column % kSlots];
+        if (name == last) return last;
+        last = std::move(name);
+        return last;
     }
 
 private:
-    QSet<QString> names_;
+    static constexpr int kSlots = 16;
+    QString last_[kSlots];
 };
 
 Audio readAudio(const SqlStatement& st, NamePool& pool) {
