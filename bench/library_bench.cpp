@@ -249,17 +249,17 @@ void BM_Query_AllAlbumIds(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Scan_BareTagLibOneCore)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Scan_BareTagLibAllCores)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Scan_ListingOnly)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Scan_ListingAndTags)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Scan_Import)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Query_TrackCount)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Query_AllTitles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Query_ArtistTitles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Query_AlbumTitles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Query_Search)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Query_AllAlbumIds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan_BareTagLibOneCore)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Scan_BareTagLibAllCores)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Scan_ListingOnly)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Scan_ListingAndTags)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Scan_Import)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Query_TrackCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_AllTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_ArtistTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_AlbumTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_Search)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_AllAlbumIds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
