@@ -205,7 +205,7 @@ TEST_F(DaoQueries, TitlesOfAnArtistByFilter) {
               (QStringList{u"Alpha"_s, u"No track"_s, u"Track 2"_s, u"track 10"_s, u"Disc two"_s}));
     EXPECT_EQ(titlesOf(sync(dao.loadTitlesOfArtist(u"cream"_s, AudioFilter::title))),
               (QStringList{u"Alpha"_s, u"Disc two"_s, u"No track"_s, u"Track 2"_s, u"track 10"_s}));
-    EXPECT_EQ(titlesOf(sync(dao.loadTitlesOfArtist(u"cream"_s, AudioFilter::trackNumber))).first(), u"No track"_s);
+    EXPECT_EQ(titlesOf(sync(dao.loadTitlesOfArtist(u"cream"_s, AudioFilter::discAndTrack))).first(), u"No track"_s);
     EXPECT_EQ(titlesOf(sync(dao.loadTitlesOfArtist(u"cream"_s, AudioFilter::year))).first(), u"No track"_s);
     EXPECT_TRUE(sync(dao.loadTitlesOfArtist(u""_s)).isEmpty());
 }
