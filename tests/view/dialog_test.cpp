@@ -117,7 +117,7 @@ TEST_F(DialogTest, AnAsynchronousCancelWaitsThenCancels) {
     Completer<void> undo;
     bool undone = false;
     auto opened = ConfirmationDialog<int>::open(&window, {});
-    // Views that need onCancel build the dialog themselves; here through the spec.
+    // Views that need onCancel build the dialog themselves from a ConfirmationDialogSpec.
     opened.overlay->close();
     settle();
     ConfirmationDialogSpec spec;
