@@ -6,6 +6,7 @@
 #include "local_audio/view/album_card_delegate.h"
 #include "local_audio/view/album_grid_model.h"
 #include "local_audio/view/library_cell_source.h"
+#include "local_audio/view/library_grid.h"
 #include "local_audio/view/library_navigation.h"
 #include "local_audio/view/local_audio_page_rules.h"
 #include "platform/state/state_scope.h"
@@ -24,16 +25,7 @@ AlbumGrid::AlbumGrid(QList<qint64> albumIds, QWidget* parent)
       model_(new AlbumGridModel(this)),
       cells_(new LibraryCellSource(StateScope::root(), this)) {
     setObjectName(u"albumGrid"_s);
-    setViewMode(QListView::IconMode);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalScrollBar()->setSingleStep(20);
-    viewport()->setAttribute(Qt::WA_Hover);
+    LibraryGrid::setUp(this);
     setModel(model_);
     setItemDelegate(new AlbumCardDelegate(this));
     connect(cells_, &LibraryCellSource::changed, viewport(), qOverload<>(&QWidget::update));

@@ -4,6 +4,7 @@
 #include "common/view/controls/progress.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/view/library_cell_source.h"
+#include "local_audio/view/library_grid.h"
 #include "local_audio/view/library_navigation.h"
 #include "local_audio/view/round_cell_delegate.h"
 #include "platform/state/state_scope.h"
@@ -23,16 +24,7 @@ RoundCellGrid::RoundCellGrid(QList<Cell> cells, QWidget* parent)
       source_(new LibraryCellSource(StateScope::root(), this)),
       model_(new QStandardItemModel(this)) {
     setObjectName(u"roundCellGrid"_s);
-    setViewMode(QListView::IconMode);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalScrollBar()->setSingleStep(20);
-    viewport()->setAttribute(Qt::WA_Hover);
+    LibraryGrid::setUp(this);
     viewport()->setCursor(Qt::PointingHandCursor);
     for (const Cell& cell : cells_) {
         auto* item = new QStandardItem(cell.id);
