@@ -89,8 +89,6 @@ protected:
         registry.registerInstance(player);
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
-        tiles = std::make_unique<ScopeTileListEnvironment>(*scope);
-        TileListEnvironment::setInstanceForTest(tiles.get());
         LibraryNavigation::setPushForTest(
             [this](const QString& pageId, LibraryNavigation::Builder builder) {
                 pushes << Pushed{pageId, bool(builder)};
@@ -140,6 +138,12 @@ protected:
 
     template <typename W>
     W* show(W* page) {
+        // Made with the first page, not in SetUp: it starts the library load, which would
+        // otherwise race the test's own folder and reader set-up.
+        if (!tiles) {
+            tiles = std::make_unique<ScopeTileListEnvironment>(*scope);
+            TileListEnvironment::setInstanceForTest(tiles.get());
+        }
         page->setParent(window.get());
         page->resize(window->size());
         window->show();
