@@ -7,6 +7,7 @@
 #include "local_audio/data/playlist_name_exception.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -29,6 +30,27 @@ TEST(NaturalOrder, ComparesCaseInsensitivelyWithNumbersByValue) {
             << c.a.toStdString() << " vs " << c.b.toStdString();
         EXPECT_EQ(NaturalOrder::compareCaseInsensitive(c.b, c.a), -c.expected);
     }
+}
+
+// The byte keys and their eight-byte prefixes must order exactly like the pairwise compare,
+// across letter case, non-ASCII text, digit runs, prefixes and long shared beginnings.
+TEST(NaturalOrder, SortedIndicesAgreeWithThePairwiseCompareAndKeepTies) {
+    const std::vector<QString> texts{
+        u"Track 10"_s, u"track 2"_s,  u"Track 2"_s,   u"a"_s,         u""_s,
+        u"ab"_s,       u"a\u0100"_s,  u"\u00C9cole"_s, u"\u00E9cole"_s, u"ecole"_s,
+        u"Z"_s,        u"z1"_s,       u"a01"_s,       u"a1"_s,        u"Title 9 of album 12"_s,
+        u"Title 10 of album 3"_s,     u"Title 10 of album 12"_s,      u"\u0130stanbul"_s,
+        u"istanbul"_s, u"1"_s,        u"\U0001F600"_s, u"a/"_s,        u"a:"_s,
+    };
+    const std::vector<qsizetype> order = NaturalOrder::sortedIndices(texts);
+    ASSERT_EQ(order.size(), texts.size());
+    std::vector<qsizetype> expected(texts.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](qsizetype a, qsizetype b) {
+        return NaturalOrder::compareCaseInsensitive(texts[size_t(a)], texts[size_t(b)]) < 0;
+    });
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE(NaturalOrder::sortedIndices({}).empty());
 }
 
 TEST(ListReorder, MovesWithTheReorderableListConvention) {

@@ -70,7 +70,9 @@ TEST(CompareCaseInsensitiveTest, IsAStrictWeakOrderOverMixedTexts) {
                 // a <= b <= c implies a <= c, strictly when either step is strict.
                 const int ac = sgn(compareCaseInsensitive(a, c));
                 ASSERT_LE(ac, 0) << a.toStdString() << "|" << b.toStdString() << "|" << c.toStdString();
-                if (ab < 0 || bc < 0) ASSERT_LT(ac, 0);
+                if (ab < 0 || bc < 0) {
+                    ASSERT_LT(ac, 0);
+                }
             }
         }
     }
@@ -140,7 +142,9 @@ TEST(SortListByAudioFilterTest, ALargeMixedListSortsSoundly) {
             continue;
         }
         ASSERT_FALSE(undatedSeen);
-        if (last) ASSERT_LE(*last, *key);
+        if (last) {
+            ASSERT_LE(*last, *key);
+        }
         last = key;
     }
     EXPECT_EQ(list.size(), 5000);

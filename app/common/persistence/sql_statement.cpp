@@ -90,6 +90,11 @@ QString SqlStatement::text(int c) const {
     return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, c));
 }
 
+QByteArrayView SqlStatement::utf8(int c) const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
+    return QByteArrayView(data, sqlite3_column_bytes(stmt_, c));
+}
+
 QByteArray SqlStatement::blob(int c) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, c));
     return QByteArray(data, sqlite3_column_bytes(stmt_, c));

@@ -3,6 +3,7 @@
 #include "common/persistence/sql_value.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -40,6 +41,8 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // The text's UTF-8 bytes, valid until the next step or reset.
+    QByteArrayView utf8(int column) const;
     QByteArray blob(int column) const;
     bool boolean(int column) const { return integer(column) != 0; }
     QDateTime dateTime(int column) const { return QDateTime::fromSecsSinceEpoch(integer(column)); }

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Case-insensitive natural order: both texts lower-cased, each run of decimal digits
 // compared by its numeric value, every other character by its UTF-16 code unit, and a text
@@ -18,6 +21,12 @@ public:
     // A key whose plain code-unit order is the natural order of the texts.
     static QString sortKey(const QString& text);
     static bool keyLess(const QString& a, const QString& b) { return view(a) < view(b); }
+
+    // sortKey's code units as big-endian bytes, appended to `out`.
+    static void appendKeyBytes(const QString& text, std::string& out);
+
+    // The indices of `texts` in natural order, equal texts in their original order.
+    static std::vector<qsizetype> sortedIndices(const std::vector<QString>& texts);
 
 private:
     static std::u16string_view view(const QString& s) {

@@ -5,7 +5,9 @@
 #include "local_audio/data/natural_order.h"
 #include "local_audio/data/playlist_name_exception.h"
 
+#include <QByteArrayView>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -28,25 +30,40 @@ const QString kNameJoins =
     " LEFT JOIN genre_table g ON g.name = t.genre"_s;
 
 // Artist, album and genre names repeat across neighbouring titles (rows come in the order
-// of the scan, folder by folder): sharing the previous row's copy keeps a 50,000-title list
-// small and quick to free, at the cost of one comparison.
+// of the scan, folder by folder): a name whose bytes match the previous row's is neither
+// converted nor copied again, which keeps a 50,000-title list small and quick to build.
 class NamePool {
 public:
-    std::optional<QString> take(const SqlStatement& st, int column) {
+    // `known`: where given, a name outside it reads as absent, as a join on its table would.
+    std::optional<QString> take(const SqlStatement& st, int column, const QSet<QString>* known = nullptr) {
         if (st.isNull(column)) return std::nullopt;
-        QString name = st.text(column);
-        QString& last = last_[column % kSlots];
-        if (name == last) return last;
-        last = std::move(name);
-        return last;
+        Slot& slot = slots_[column % kSlots];
+        const QByteArrayView bytes = st.utf8(column);
+        if (slot.filled && bytes == QByteArrayView(slot.bytes)) return slot.text;
+        slot.filled = true;
+        slot.bytes = bytes.toByteArray();
+        slot.text = QString::fromUtf8(bytes);
+        if (known && !known->contains(*slot.text)) slot.text.reset();
+        return slot.text;
     }
 
 private:
+    struct Slot {
+        bool filled = false;
+        QByteArray bytes;
+        std::optional<QString> text;
+    };
     static constexpr int kSlots = 16;
-    QString last_[kSlots];
+    Slot slots_[kSlots];
 };
 
-Audio readAudio(const SqlStatement& st, NamePool& pool) {
+// The artist and genre tables' names, for reading a whole list without joining on them.
+struct KnownNames {
+    QSet<QString> artists;
+    QSet<QString> genres;
+};
+
+Audio readAudio(const SqlStatement& st, NamePool& pool, const KnownNames* known = nullptr) {
     AudioData d;
     d.path = st.text(0);
     d.audioType = AudioType::local;
@@ -57,11 +74,11 @@ Audio readAudio(const SqlStatement& st, NamePool& pool) {
     d.discTotal = st.optionalInteger(5);
     d.year = st.optionalInteger(6);
     d.lyrics = st.optionalText(7);
-    d.artist = pool.take(st, 8);
+    d.artist = pool.take(st, 8, known ? &known->artists : nullptr);
     d.albumArtist = d.artist;  // the title's own album-artist column is not read back
     d.album = pool.take(st, 9);
     d.albumDbId = st.optionalInteger(10);
-    d.genre = pool.take(st, 11);
+    d.genre = pool.take(st, 11, known ? &known->genres : nullptr);
     return Audio(std::move(d));
 }
 
@@ -87,17 +104,12 @@ QList<qint64> queryIds(SqlConnection& c, const QString& sql, const SqlArgs& args
 // Sorts `items` by the natural order of the text that `textOf` gives, each key built once.
 template <typename T, typename F>
 QList<T> sortedNaturally(QList<T> items, F textOf) {
-    std::vector<QString> keys;
-    keys.reserve(size_t(items.size()));
-    for (const T& item : items) keys.push_back(NaturalOrder::sortKey(textOf(item)));
-    std::vector<qsizetype> order(size_t(items.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return NaturalOrder::keyLess(keys[size_t(a)], keys[size_t(b)]);
-    });
+    std::vector<QString> texts;
+    texts.reserve(size_t(items.size()));
+    for (const T& item : items) texts.push_back(textOf(item));
     QList<T> sorted;
     sorted.reserve(items.size());
-    for (qsizetype i : order) sorted.append(std::move(items[i]));
+    for (qsizetype i : NaturalOrder::sortedIndices(texts)) sorted.append(std::move(items[i]));
     return sorted;
 }
 
@@ -486,7 +498,17 @@ QCoro::Task<QSet<QString>> LocalAudioDao::findAllTrackPaths() {
 
 QCoro::Task<QList<Audio>> LocalAudioDao::findAllTracks() {
     return db_->run([](SqlConnection& c) {
-        QList<Audio> audios = queryAudios(c, u"SELECT "_s + kAudioColumns + u" FROM track_table t"_s + kNameJoins);
+        // The same rows as kNameJoins gives, without two name lookups per title: the artist
+        // and genre tables are small and read once.
+        KnownNames known;
+        c.query(u"SELECT name FROM artist_table"_s, {}, [&](SqlStatement& st) { known.artists.insert(st.text(0)); });
+        c.query(u"SELECT name FROM genre_table"_s, {}, [&](SqlStatement& st) { known.genres.insert(st.text(0)); });
+        QList<Audio> audios;
+        NamePool pool;
+        c.query(u"SELECT t.path, t.name, t.duration_ms, t.track_number, t.disc_number, t.disc_total, t.year, "
+                "t.lyrics, t.artist, al.name, al.id, t.genre FROM track_table t"
+                " LEFT JOIN album_table al ON al.id = t.album"_s,
+                {}, [&](SqlStatement& st) { audios.append(readAudio(st, pool, &known)); });
         return sortedNaturally(std::move(audios), [](const Audio& a) { return a.title().value_or(QString()); });
     });
 }
