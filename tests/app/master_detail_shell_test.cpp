@@ -116,7 +116,9 @@ protected:
         auto* tile = qobject_cast<MasterTile*>(w);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(20, 10));
         settle();
-        if (tile) EXPECT_TRUE(QTest::qWaitFor([&] { return routingManager->state() == tile->item().pageId; }));
+        if (tile) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return routingManager->state() == tile->item().pageId; }));
+        }
     }
 
     LocalizationScope l10n{QStringList{u"en"_s}};

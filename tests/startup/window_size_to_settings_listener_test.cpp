@@ -101,7 +101,7 @@ TEST_F(WindowSizeListenerTest, ResizeStoresTheSizeAndFlagsAreStoredWhateverSaveW
     awaitSync(listener->init());
     window_->size_ = QSize(1000, 760);
     window_->sendResized();
-    QTest::qWaitFor([&] { return prefs->contains(u"windowWidth"_s); }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prefs->contains(u"windowWidth"_s); }, 5000));
     EXPECT_EQ(prefs->get(u"windowWidth"_s), QVariant(qint64(1000)));
     EXPECT_EQ(prefs->get(u"windowHeight"_s), QVariant(qint64(760)));
 
