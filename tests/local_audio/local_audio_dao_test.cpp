@@ -53,6 +53,21 @@ TEST(NaturalOrder, SortedIndicesAgreeWithThePairwiseCompareAndKeepTies) {
     EXPECT_TRUE(NaturalOrder::sortedIndices({}).empty());
 }
 
+// Large lists are keyed and sorted in chunks on several threads and merged.
+TEST(NaturalOrder, ALargeListSortsLikeTheKeysWithTiesInTheirOrder) {
+    std::vector<QString> texts;
+    for (int i = 0; i < 40000; ++i)
+        texts.push_back(u"%1 Title %2%3"_s.arg(QChar(u"aBcÄé"_s.at(i % 5))).arg((i * 7919) % 1013).arg(i % 3 ? u""_s : u"x"_s));
+    std::vector<QString> keys;
+    for (const QString& t : texts) keys.push_back(NaturalOrder::sortKey(t));
+    std::vector<qsizetype> expected(texts.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](qsizetype a, qsizetype b) {
+        return NaturalOrder::keyLess(keys[size_t(a)], keys[size_t(b)]);
+    });
+    EXPECT_EQ(NaturalOrder::sortedIndices(texts), expected);
+}
+
 TEST(ListReorder, MovesWithTheReorderableListConvention) {
     const QStringList abc{u"A"_s, u"B"_s, u"C"_s};
     EXPECT_EQ(ListReorder::reordered(abc, 0, 2), (QStringList{u"B"_s, u"A"_s, u"C"_s}));

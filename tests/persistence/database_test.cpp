@@ -1,5 +1,7 @@
 #include "persistence_test_util.h"
 
+#include "common/persistence/captured_rows.h"
+
 #include <QMutex>
 #include <QThread>
 
@@ -167,6 +169,34 @@ TEST(DatabaseBadInput, AFullDiskFailsTheBatchAndKeepsEarlierRows) {
         EXPECT_EQ(countRows(c, u"track_table"_s), 0);
         EXPECT_EQ(c.select<ArtistTableData>(), QList<ArtistTableData>{{u"kept"_s}});
     }));
+}
+
+// Captured rows read back what the statement held, including SQLite's own conversions.
+TEST(CapturedRows, ReadBackEveryKindOfValue) {
+    TempDirs dirs;
+    SqlConnection c(dirs.root.filePath(u"captured.db"_s));
+    CapturedRows rows(6);
+    c.query(u"SELECT NULL, 42, 2.5, 'Ä text', x'00ff', 7 UNION ALL SELECT 'x', -1, 180000.0, '', x'', NULL"_s,
+            {}, [&](SqlStatement& st) { rows.append(st); });
+    ASSERT_EQ(rows.size(), 2);
+    const auto first = rows.row(0);
+    EXPECT_TRUE(first.isNull(0));
+    EXPECT_EQ(first.optionalText(0), std::nullopt);
+    EXPECT_EQ(first.integer(1), 42);
+    EXPECT_EQ(first.real(1), 42.0);
+    EXPECT_EQ(first.text(1), u"42"_s);
+    EXPECT_EQ(first.optionalReal(2), 2.5);
+    EXPECT_EQ(first.integer(2), 2);
+    EXPECT_EQ(first.text(3), u"Ä text"_s);
+    EXPECT_EQ(first.utf8(4).toByteArray(), QByteArray("\x00\xff", 2));
+    EXPECT_EQ(first.optionalInteger(5), 7);
+    const auto second = rows.row(1);
+    EXPECT_EQ(second.text(0), u"x"_s);
+    EXPECT_EQ(second.integer(1), -1);
+    EXPECT_EQ(second.real(2), 180000.0);
+    EXPECT_EQ(second.optionalText(3), QString());
+    EXPECT_FALSE(second.isNull(4));
+    EXPECT_TRUE(second.isNull(5));
 }
 
 }  // namespace

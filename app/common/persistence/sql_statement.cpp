@@ -81,6 +81,16 @@ SqlValue SqlStatement::value(int c) const {
     }
 }
 
+SqlStatement::Type SqlStatement::type(int c) const {
+    switch (sqlite3_column_type(stmt_, c)) {
+    case SQLITE_INTEGER: return Type::integer;
+    case SQLITE_FLOAT: return Type::real;
+    case SQLITE_TEXT: return Type::text;
+    case SQLITE_BLOB: return Type::blob;
+    default: return Type::null;
+    }
+}
+
 bool SqlStatement::isNull(int c) const { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
 qint64 SqlStatement::integer(int c) const { return sqlite3_column_int64(stmt_, c); }
 double SqlStatement::real(int c) const { return sqlite3_column_double(stmt_, c); }

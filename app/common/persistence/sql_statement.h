@@ -38,6 +38,8 @@ public:
     // The value with SQLite's own storage class.
     SqlValue value(int column) const;
     bool isNull(int column) const;
+    enum class Type { null, integer, real, text, blob };
+    Type type(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;

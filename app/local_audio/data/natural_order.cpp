@@ -1,7 +1,10 @@
 #include "local_audio/data/natural_order.h"
 
+#include "platform/parallel.h"
+
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -67,43 +70,72 @@ int NaturalOrder::compareCaseInsensitive(const QString& a, const QString& b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-// Keys as big-endian bytes in one buffer: memcmp then orders them like their code units, and
-// the first eight bytes as one integer settle most comparisons without touching the buffer.
+// Keys as big-endian bytes: memcmp then orders them like their code units, and the first
+// eight bytes as one integer settle most comparisons without touching the bytes. Large lists
+// build keys and sort on all cores, then merge the sorted runs.
 std::vector<qsizetype> NaturalOrder::sortedIndices(const std::vector<QString>& texts) {
     struct Entry {
         std::uint64_t prefix;
-        size_t offset;
+        const char* data;
         size_t length;
         qsizetype index;
     };
-    std::string bytes;
-    std::vector<Entry> entries;
-    entries.reserve(texts.size());
-    size_t total = 0;
-    for (const QString& text : texts) total += size_t(text.size()) * 2 + 8;
-    bytes.reserve(total);
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const size_t offset = bytes.size();
-        appendKeyBytes(texts[i], bytes);
-        entries.push_back({0, offset, bytes.size() - offset, static_cast<qsizetype>(i)});
-    }
-    for (Entry& e : entries) {
-        // Zero padding keeps the order: a shorter key that matches so far sorts first.
-        for (size_t k = 0; k < 8; ++k) {
-            const auto byte = k < e.length ? static_cast<unsigned char>(bytes[e.offset + k]) : 0u;
-            e.prefix = (e.prefix << 8) | byte;
-        }
-    }
-    const char* data = bytes.data();
-    std::sort(entries.begin(), entries.end(), [data](const Entry& a, const Entry& b) {
+    auto less = [](const Entry& a, const Entry& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        const int c = std::memcmp(data + a.offset, data + b.offset, std::min(a.length, b.length));
+        const int c = std::memcmp(a.data, b.data, std::min(a.length, b.length));
         if (c != 0) return c < 0;
         if (a.length != b.length) return a.length < b.length;
         return a.index < b.index;
+    };
+    const qsizetype count = qsizetype(texts.size());
+    constexpr qsizetype kPerChunk = 8192;
+    const int chunks = Parallel::chunkCount(count, kPerChunk);
+    auto buffers = std::vector<std::string>(size_t(chunks));
+    auto runs = std::vector<std::vector<Entry>>(size_t(chunks));
+    // Each chunk fills locals and stores them once at the end: neighbouring vector headers
+    // share cache lines, and growing them in place from several threads would fight over them.
+    Parallel::forChunks(count, kPerChunk, [&](int chunk, qsizetype begin, qsizetype end) {
+        std::string bytes;
+        size_t total = 0;
+        for (qsizetype i = begin; i < end; ++i) total += size_t(texts[size_t(i)].size()) * 2 + 8;
+        bytes.reserve(total);
+        std::vector<size_t> offsets;
+        offsets.reserve(size_t(end - begin) + 1);
+        for (qsizetype i = begin; i < end; ++i) {
+            offsets.push_back(bytes.size());
+            appendKeyBytes(texts[size_t(i)], bytes);
+        }
+        offsets.push_back(bytes.size());
+        std::vector<Entry> run;
+        run.reserve(size_t(end - begin));
+        for (qsizetype i = begin; i < end; ++i) {
+            const size_t k = size_t(i - begin);
+            Entry e{0, bytes.data() + offsets[k], offsets[k + 1] - offsets[k], i};
+            // Zero padding keeps the order: a shorter key that matches so far sorts first.
+            for (size_t b = 0; b < 8; ++b)
+                e.prefix = (e.prefix << 8) | (b < e.length ? static_cast<unsigned char>(e.data[b]) : 0u);
+            run.push_back(e);
+        }
+        std::sort(run.begin(), run.end(), less);
+        // Moving a string keeps its heap buffer, so the entries' pointers stay valid.
+        buffers[size_t(chunk)] = std::move(bytes);
+        runs[size_t(chunk)] = std::move(run);
     });
+    while (runs.size() > 1) {
+        std::vector<std::vector<Entry>> merged;
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            std::vector<Entry> both;
+            both.reserve(runs[r].size() + runs[r + 1].size());
+            std::merge(runs[r].begin(), runs[r].end(), runs[r + 1].begin(), runs[r + 1].end(),
+                       std::back_inserter(both), less);
+            merged.push_back(std::move(both));
+        }
+        if (runs.size() % 2 == 1) merged.push_back(std::move(runs.back()));
+        runs = std::move(merged);
+    }
     std::vector<qsizetype> order;
-    order.reserve(entries.size());
-    for (const Entry& e : entries) order.push_back(e.index);
+    order.reserve(texts.size());
+    if (!runs.empty())
+        for (const Entry& e : runs.front()) order.push_back(e.index);
     return order;
 }

@@ -1,9 +1,11 @@
 #include "local_audio/persistence/local_audio_dao.h"
 
+#include "common/persistence/captured_rows.h"
 #include "common/persistence/database.h"
 #include "local_audio/data/list_reorder.h"
 #include "local_audio/data/natural_order.h"
 #include "local_audio/data/playlist_name_exception.h"
+#include "platform/parallel.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -35,7 +37,8 @@ const QString kNameJoins =
 class NamePool {
 public:
     // `known`: where given, a name outside it reads as absent, as a join on its table would.
-    std::optional<QString> take(const SqlStatement& st, int column, const QSet<QString>* known = nullptr) {
+    template <typename Row>
+    std::optional<QString> take(const Row& st, int column, const QSet<QString>* known = nullptr) {
         if (st.isNull(column)) return std::nullopt;
         Slot& slot = slots_[column % kSlots];
         const QByteArrayView bytes = st.utf8(column);
@@ -63,7 +66,9 @@ struct KnownNames {
     QSet<QString> genres;
 };
 
-Audio readAudio(const SqlStatement& st, NamePool& pool, const KnownNames* known = nullptr) {
+// `Row`: a statement on its current row, or a captured row.
+template <typename Row>
+Audio readAudio(const Row& st, NamePool& pool, const KnownNames* known = nullptr) {
     AudioData d;
     d.path = st.text(0);
     d.audioType = AudioType::local;
@@ -503,12 +508,26 @@ QCoro::Task<QList<Audio>> LocalAudioDao::findAllTracks() {
         KnownNames known;
         c.query(u"SELECT name FROM artist_table"_s, {}, [&](SqlStatement& st) { known.artists.insert(st.text(0)); });
         c.query(u"SELECT name FROM genre_table"_s, {}, [&](SqlStatement& st) { known.genres.insert(st.text(0)); });
-        QList<Audio> audios;
-        NamePool pool;
+        // The rows are copied raw and turned into records on all cores.
+        CapturedRows rows(12);
+        const auto count = c.queryValue(u"SELECT count(*) FROM track_table"_s);
+        rows.reserve(count && std::holds_alternative<qint64>(*count) ? std::get<qint64>(*count) : 0, 160);
         c.query(u"SELECT t.path, t.name, t.duration_ms, t.track_number, t.disc_number, t.disc_total, t.year, "
                 "t.lyrics, t.artist, al.name, al.id, t.genre FROM track_table t"
                 " LEFT JOIN album_table al ON al.id = t.album"_s,
-                {}, [&](SqlStatement& st) { audios.append(readAudio(st, pool, &known)); });
+                {}, [&](SqlStatement& st) { rows.append(st); });
+        constexpr qsizetype kPerChunk = 4096;
+        auto parts = std::vector<QList<Audio>>(size_t(Parallel::chunkCount(rows.size(), kPerChunk)));
+        Parallel::forChunks(rows.size(), kPerChunk, [&](int chunk, qsizetype begin, qsizetype end) {
+            NamePool pool;
+            QList<Audio> part;  // filled here and stored once: list headers share cache lines
+            part.reserve(end - begin);
+            for (qsizetype i = begin; i < end; ++i) part.append(readAudio(rows.row(i), pool, &known));
+            parts[size_t(chunk)] = std::move(part);
+        });
+        QList<Audio> audios;
+        audios.reserve(rows.size());
+        for (QList<Audio>& part : parts) audios.append(std::move(part));
         return sortedNaturally(std::move(audios), [](const Audio& a) { return a.title().value_or(QString()); });
     });
 }
