@@ -1,7 +1,6 @@
 #include "app/desktop_tavelune_app.h"
 
 #include "app/mouse_and_keyboard_command_wrapper.h"
-#include "app/window_title_bar.h"
 
 #include <QVBoxLayout>
 
@@ -13,7 +12,7 @@ DesktopTaveluneApp::DesktopTaveluneApp(StateScope& scope, QWidget* parent) : QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new WindowTitleBar(this));
+    // No title bar of its own: each page's header bar is the window's title bar.
     routing_ = scope.watch(routingManagerProvider);
     QWidget* routed = routing_->router().createView();
     commands_ = new MouseAndKeyboardCommandWrapper(routed, scope, this);

@@ -2,6 +2,7 @@
 #include "common/view/cards/audio_card_bottom.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/avatar_play_button.h"
+#include "common/view/cards/common_control_panel.h"
 #include "common/view/cards/genre_bar.h"
 #include "common/view/cards/html_text.h"
 #include "platform/async.h"
@@ -13,7 +14,10 @@
 #include "player/service/player_service.h"
 
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,6 +26,41 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Chips are centred when they fit; arrows appear only when they do not, and scroll them.
+TEST(CommonControlPanelTest, ArrowsOnlyWhenTheChipsDoNotFitAndTheCallerDecidesTheSelection) {
+    QList<QWidget*> labels;
+    for (const QString& text : {u"Titles"_s, u"Artists"_s, u"Albums"_s, u"Genres"_s, u"Playlists"_s})
+        labels << new QLabel(text);
+    QList<int> selected;
+    CommonControlPanel panel(labels, {false, false, true, false, false}, [&](int i) { selected << i; });
+    panel.resize(1000, 40);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.arrowsShown());
+    const QRect first = panel.chips().first()->geometry();
+    const QRect last = panel.chips().last()->geometry();
+    auto* strip = panel.chips().first()->parentWidget();
+    EXPECT_NEAR(first.left(), strip->width() - last.right() - 1, 2);  // centred
+
+    panel.chips()[3]->click();
+    EXPECT_EQ(selected, QList<int>{3});
+    EXPECT_TRUE(panel.chips()[2]->isChecked());
+    EXPECT_FALSE(panel.chips()[3]->isChecked());
+
+    panel.resize(200, 40);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.arrowsShown());
+    auto* bar = panel.findChild<QScrollArea*>()->horizontalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+    panel.scrollBy(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == std::min(100, bar->maximum()); }, 2000));
+
+    panel.resize(1000, 40);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.arrowsShown());
+}
 
 TEST(AudioCardTest, PlayButtonOnlyWithOnPlayAndFocusTintsWithoutIt) {
     int played = 0;

@@ -3,6 +3,7 @@
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -27,6 +28,7 @@ CommonControlPanel::CommonControlPanel(QList<QWidget*> labels, QList<bool> isSel
     auto* chipsRow = new QHBoxLayout(strip);
     chipsRow->setContentsMargins(0, 0, 0, 0);
     chipsRow->setSpacing(10);
+    chipsRow->addStretch(1);
     for (int i = 0; i < labels.size(); ++i) {
         auto* chip = new QPushButton(strip);
         chip->setCheckable(true);
@@ -45,15 +47,18 @@ CommonControlPanel::CommonControlPanel(QList<QWidget*> labels, QList<bool> isSel
         chipsRow->addWidget(chip);
         chips_ << chip;
     }
+    chipsRow->addStretch(1);
     scroll_ = new QScrollArea(this);
+    // Resizable: the strip is as wide as the view, centring the chips, and never narrower
+    // than the chips need, which is when the arrows scroll it.
     scroll_->setWidget(strip);
-    scroll_->setWidgetResizable(false);
+    scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setFixedHeight(36);
-    strip->adjustSize();
+    // The chips' sizes are only final once the theme has polished them.
+    strip->installEventFilter(this);
 
     row->addWidget(back_);
     row->addWidget(scroll_, 1);
@@ -61,6 +66,12 @@ CommonControlPanel::CommonControlPanel(QList<QWidget*> labels, QList<bool> isSel
     connect(back_, &QToolButton::clicked, this, [this] { scrollBy(-100); });
     connect(next_, &QToolButton::clicked, this, [this] { scrollBy(100); });
     refreshArrows();
+}
+
+bool CommonControlPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        refreshArrows();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool CommonControlPanel::arrowsShown() const { return !back_->isHidden(); }
@@ -76,8 +87,8 @@ void CommonControlPanel::scrollBy(int delta) {
 }
 
 void CommonControlPanel::refreshArrows() {
-    const bool overflow = scroll_->widget()->sizeHint().width() > scroll_->viewport()->width() + 1 &&
-                          scroll_->viewport()->width() > 0;
+    const int viewport = scroll_->viewport()->width() + (back_->isHidden() ? 0 : back_->width() + next_->width());
+    const bool overflow = viewport > 0 && scroll_->widget()->minimumSizeHint().width() > viewport + 1;
     back_->setVisible(overflow);
     next_->setVisible(overflow);
 }

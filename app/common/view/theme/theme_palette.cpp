@@ -73,6 +73,16 @@ QPushButton[variant="elevated"]:disabled, QPushButton[variant="filled"]:disabled
          c(t.elevatedButtonForeground), c(elevatedHover),
          c(ColorX::withAlpha(s.onSurface, 0.12)));
     css += uR"(
+QPushButton[chip="true"] { background: transparent; border: 1px solid %1; border-radius: %2px;
+  color: %3; padding: 0px; min-height: 0px; }
+QPushButton[chip="true"]:hover { background: %4; }
+QPushButton[chip="true"]:checked { background: %5; border-color: %6; color: %7; }
+QPushButton[chip="true"]:disabled { border-color: %8; color: %9; }
+)"_s.arg(c(t.chip.unselectedBorder))
+               .arg(verdel ? 17 : 8)
+               .arg(c(t.chip.labelStyle.color), c(hover), c(t.chip.selectedColor), c(t.chip.selectedBorder),
+                    c(t.chip.secondaryLabelStyle.color), c(t.chip.disabledBorder), c(t.disabledColor));
+    css += uR"(
 QToolButton { background: transparent; border: none; border-radius: %1px; color: %2;
   min-width: %3px; min-height: %3px; padding: 0px; }
 QToolButton:hover { background: %4; }
