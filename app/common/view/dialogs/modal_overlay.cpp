@@ -24,6 +24,8 @@ ModalOverlay::ModalOverlay(QWidget* window, QWidget* card, bool barrierDismissib
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
     card->setParent(this);
+    // Any view shown as a dialog stands on the theme's dialog surface, not on the bare scrim.
+    card->setAttribute(Qt::WA_StyledBackground, true);
     card->installEventFilter(this);
     card->show();
     if (window) {

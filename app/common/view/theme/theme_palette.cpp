@@ -113,6 +113,11 @@ QSlider::groove:horizontal { height: 4px; border-radius: 2px; background: %6; }
 QSlider::sub-page:horizontal { height: 4px; border-radius: 2px; background: %4; }
 QSlider::handle:horizontal { width: 14px; height: 14px; margin: -5px 0px; border-radius: 7px; background: %4; }
 QSlider::handle:horizontal:hover { border: 4px solid %7; margin: -9px -4px; }
+QSlider::groove:vertical { width: 4px; border-radius: 2px; background: %6; }
+QSlider::add-page:vertical { width: 4px; border-radius: 2px; background: %4; }
+QSlider::handle:vertical { width: 14px; height: 14px; margin: 0px -5px; border-radius: 7px; background: %4; }
+QSlider::handle:vertical:hover { border: 4px solid %7; margin: -4px -9px; }
+QSlider::sub-page:horizontal:disabled, QSlider::add-page:vertical:disabled, QSlider::handle:disabled { background: %5; }
 QProgressBar { background: %8; border: none; border-radius: 2px; max-height: 4px; text-align: center; color: transparent; }
 QProgressBar::chunk { background: %4; border-radius: 2px; }
 )"_s.arg(c(s.onSurface))
@@ -140,11 +145,12 @@ QScrollArea { background: transparent; border: none; }
                     c(ColorX::withAlpha(s.onSurface, 0.4)));
     css += uR"(
 QFrame[divider="true"] { background: %1; border: none; min-height: %2px; max-height: %2px; }
+QFrame[frameShape="4"], QFrame[frameShape="5"] { background: %1; border: none; }
 QFrame[card="true"] { background: %3; border-radius: 12px; }
 QFrame#Toast { background: %4; border-radius: 8px; }
 QFrame#Toast QLabel { color: %5; }
 QFrame#Toast QPushButton { color: %6; }
-QFrame#ModalDialogBody { background: %7; border: 1px solid %8; border-radius: %9px; }
+ModalOverlay > QWidget, QFrame#ModalDialogBody { background: %7; border: 1px solid %8; border-radius: %9px; }
 QFrame#BottomSheetBody { background: %7; border: 1px solid %10; border-radius: 12px; }
 QLabel[error="true"] { color: %11; }
 QLabel { background: transparent; }
