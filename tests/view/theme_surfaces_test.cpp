@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -117,5 +119,78 @@ INSTANTIATE_TEST_SUITE_P(Looks, ThemeSurfacesTest,
                          ::testing::Values(Look{"seedLight", false, false}, Look{"seedDark", false, true},
                                            Look{"verdelLight", true, false}, Look{"verdelDark", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+double luminance(const QColor& c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// WCAG contrast of a (possibly translucent) colour drawn over an opaque one.
+double contrast(const QColor& top, const QColor& bottom) {
+    const double a = top.alphaF();
+    const QColor seen = QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a),
+                                         top.greenF() * a + bottom.greenF() * (1 - a),
+                                         top.blueF() * a + bottom.blueF() * (1 - a));
+    double x = luminance(seen), y = luminance(bottom);
+    if (x < y) std::swap(x, y);
+    return (x + 0.05) / (y + 0.05);
+}
+
+// Text and its surface stay readable for any seed a cover or the user can give, pale or dark.
+TEST(ThemeContrast, TextStaysReadableOnItsSurfaceForAnySeed) {
+    ThemeController controller;
+    for (QRgb seed : {0xFFED3C63u, 0xFF000000u, 0xFFFFFFFFu, 0xFF101030u, 0xFFFFFF00u, 0xFF00FFFFu,
+                      0xFF808080u, 0xFFFFC0CBu, 0xFF3366CCu}) {
+        for (bool verdel : {false, true}) {
+            for (int themeIndex : {1, 2}) {
+                ThemeInputs in;
+                in.useVerdelTheme = verdel;
+                in.themeIndex = themeIndex;
+                in.playerColor = QColor::fromRgba(seed);
+                controller.setInputs(in);
+                const ThemeData& t = controller.theme();
+                const ColorScheme& s = t.colorScheme;
+                const QColor page = t.scaffoldBackground;
+                auto on = [&page](const QColor& c) {  // a translucent surface as seen on the page
+                    const double a = c.alphaF();
+                    return QColor::fromRgbF(c.redF() * a + page.redF() * (1 - a), c.greenF() * a + page.greenF() * (1 - a),
+                                            c.blueF() * a + page.blueF() * (1 - a));
+                };
+                const struct {
+                    const char* what;
+                    QColor text, surface;
+                    double minimum;
+                } pairs[] = {
+                    {"page text", s.onSurface, page, 4.5},
+                    {"secondary text", s.onSurfaceVariant, page, 4.5},
+                    {"card text", s.onSurface, t.cardColor, 4.5},
+                    {"menu text", s.onSurface, t.menuBackground, 4.5},
+                    {"dialog text", s.onSurface, t.dialogBackground, 4.5},
+                    {"field text", s.onSurface, on(t.inputFill), 4.5},
+                    {"selected tile", t.listTileSelectedText, on(t.listTileSelectedBackground), 4.5},
+                    {"selected chip", t.chip.secondaryLabelStyle.color, on(t.chip.selectedColor), 4.5},
+                    {"tooltip and toast", s.onInverseSurface, s.inverseSurface, 4.5},
+                    {"toast text", t.snackBarForeground, t.snackBarBackground, 4.5},
+                    {"filled button", t.elevatedButtonForeground, t.elevatedButtonBackground, 3},
+                    {"icon", t.iconButtonColor, page, 3},
+                };
+                for (const auto& p : pairs)
+                    EXPECT_GE(contrast(p.text, p.surface), p.minimum)
+                        << p.what << ", seed " << std::hex << seed << (verdel ? " verdel" : " seed-colour")
+                        << (themeIndex == 2 ? " dark" : " light");
+                // The desktop look's toast action is ours to choose (the seed-colour one follows
+                // its family's fixed rule).
+                if (verdel) {
+                    EXPECT_GE(contrast(t.snackBarAction, t.snackBarBackground), 3.0)
+                        << "toast action, seed " << std::hex << seed << (themeIndex == 2 ? " dark" : " light");
+                }
+            }
+        }
+    }
+}
 
 }  // namespace

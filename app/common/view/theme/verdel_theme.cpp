@@ -22,7 +22,6 @@ ThemeData build(const QColor& primary, bool dark) {
     s.primaryContainer = ColorX::scale(primary, dark ? -0.4 : 0.75);
     s.onPrimaryContainer = ColorX::contrastColor(s.primaryContainer);
     s.primaryFixed = primary;
-    s.inversePrimary = ColorX::scale(primary, dark ? -0.3 : 0.3);
     s.surfaceTint = primary;
     s.error = QColor::fromRgba(VerdelTheme::errorColor);
     s.onError = QColor(0xFFFFFFFFu);
@@ -77,7 +76,9 @@ ThemeData build(const QColor& primary, bool dark) {
 
     t.snackBarBackground = s.inverseSurface;
     t.snackBarForeground = s.onInverseSurface;
-    t.snackBarAction = dark ? ColorX::scale(primary, -0.2) : ColorX::scale(primary, 0.3);
+    // The seed's own tone can sit right on the snack bar's (a navy seed on the dark bar), so the
+    // action takes the tonal palette's inverse primary, made for that surface.
+    t.snackBarAction = s.inversePrimary;
     t.progressTrack = ColorX::withAlpha(primary, 0.3);
     t.sliderInactive = ColorX::withAlpha(s.onSurface, 0.2);
     t.sliderOverlay = ColorX::withAlpha(primary, 0.3);
