@@ -12,6 +12,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -99,11 +100,16 @@ void MasterDetailShell::openEndDrawer() {
     if (!drawerPanel()) {
         auto* layout = new QVBoxLayout(drawer_);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new MasterPanel);
+        auto* panel = new MasterPanel;
+        layout->addWidget(panel);
         auto* close = new QToolButton(drawer_);
         close->setObjectName(u"drawerCloseButton"_s);
         close->setIcon(Iconz::icon(Iconz::close()));
+        close->ensurePolished();
+        close->adjustSize();
         close->move(5, 5);
+        // The button sits where the panel's title starts: move the title clear of it.
+        if (auto* title = panel->title()) title->setIndent(close->width());
         connect(close, &QToolButton::clicked, this, &MasterDetailShell::closeEndDrawer);
     }
     layOut();

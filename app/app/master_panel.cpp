@@ -38,7 +38,8 @@ MasterPanel::MasterPanel(QWidget* parent) : QWidget(parent), scroll_(new QScroll
         row->addWidget(pages.headerAction());
         actions << action;
     }
-    auto* header = new HeaderBar(new QLabel(u"Tavelune"_s), actions, false, false);
+    title_ = new QLabel(u"Tavelune"_s);
+    auto* header = new HeaderBar(title_, actions, false, false);
     header->setBackgroundColor(Qt::transparent);
     header->setWindowButtonsAllowed(false);
     column->addWidget(header);
@@ -47,7 +48,7 @@ MasterPanel::MasterPanel(QWidget* parent) : QWidget(parent), scroll_(new QScroll
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [](int value) { savedScroll = value; });
     column->addWidget(scroll_, 1);
 

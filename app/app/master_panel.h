@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class MasterTile;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -24,12 +25,14 @@ public:
     // The first tile with the page id, or null.
     MasterTile* tileFor(const QString& pageId) const;
     QScrollArea* list() const { return scroll_; }
+    QLabel* title() const { return title_; }
 
 private:
     void rebuild();
     void select();
 
     QScrollArea* scroll_;
+    QLabel* title_ = nullptr;
     QWidget* content_ = nullptr;
     QWidget* settingsSlot_;
     QList<MasterSource::Live> sources_;

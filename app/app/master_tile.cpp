@@ -5,6 +5,8 @@
 #include "app/shell_pages.h"
 #include "common/view/controls/progress.h"
 #include "common/view/icons/iconz.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_styles.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
@@ -36,9 +38,14 @@ MasterTile::MasterTile(MasterItem item, const QString& selectedPageId, QWidget* 
     if (!item_.pageType || !playAnywhere) return;
     playButton_ = new QToolButton(this);
     playButton_->setObjectName(QStringLiteral("masterTilePlayButton"));
+    // The texts end before the button, so that it never covers them (and they do not move
+    // when it appears on hover).
+    row_->setContentsMargins(12, 8, 25 + 30 + 5, 8);
     playButton_->setFixedSize(30, 30);
     playButton_->setIconSize(QSize(13, 13));
-    playButton_->setStyleSheet(QStringLiteral("QToolButton { border-radius: 15px; background: palette(midlight); }"));
+    // Bounded in the style too: the application's minimum button size would otherwise win over
+    // the fixed size and the button would overflow the tile.
+    playButton_->setStyleSheet(ThemeStyles::tonedIconButtonStyle(ThemeController::current().colorScheme, 30));
     spinner_ = new Progress(playButton_);
     spinner_->setGeometry(7, 7, 15, 15);
     connect(playButton_, &QToolButton::clicked, this, [this, playAnywhere] { playAnywhere->play(*item_.pageType, item_.pageId); });

@@ -9,12 +9,18 @@
 #include "app/sidebar_button.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/frame/page_navigation.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_palette.h"
 #include "l10n/localization_scope.h"
 #include "platform/completer.h"
 #include "platform/router/navigator_view.h"
 #include "settings/settings_test_util.h"
 #include "shell_test_fixture.h"
 
+#include <QLabel>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -393,6 +399,42 @@ TEST_F(ShellTest, ThePanelsBarHasNoWindowButtons) {
     auto* close = panel->findChild<QToolButton*>(u"close"_s);
     ASSERT_TRUE(close);
     EXPECT_FALSE(close->isVisibleTo(window.get()));
+}
+
+// Under the application's style sheet, as the running program draws them: its minimum button
+// size must not blow the 30 px play button up over the tile, the texts end before it, a short
+// list shows no scroll bar, and the drawer's close button does not cover the panel's title.
+TEST_F(ShellTest, ThePanelsButtonsKeepClearOfItsTexts) {
+    qApp->setStyleSheet(ThemePalette::styleSheet(ThemeController::current()));
+    auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    load({u"A playlist with a name far too long for the side panel"_s});
+    open(u"A playlist with a name far too long for the side panel"_s);
+    MasterPanel* panel = shell->masterPanel();
+    MasterTile* tile = panel->tileFor(u"A playlist with a name far too long for the side panel"_s);
+    ASSERT_TRUE(tile && tile->playButton());
+    QToolButton* play = tile->playButton();
+    ASSERT_TRUE(play->isVisibleTo(tile));
+    EXPECT_EQ(play->size(), QSize(30, 30));
+    EXPECT_TRUE(tile->rect().contains(play->geometry())) << tile->size().width() << "x" << tile->size().height();
+    for (QLabel* text : tile->findChildren<QLabel*>()) {
+        if (!text->isVisibleTo(tile) || text->text().isEmpty()) continue;
+        const QRect box(text->mapTo(tile, QPoint(0, 0)), text->size());
+        EXPECT_LE(box.right(), play->geometry().left()) << text->text().toStdString();
+    }
+    EXPECT_FALSE(panel->list()->verticalScrollBar()->isVisible());
+
+    window->resize(720, 700);
+    settle();
+    SidebarButton button;
+    button.click();
+    settle();
+    ASSERT_TRUE(shell->isEndDrawerOpen());
+    auto* close = shell->drawer()->findChild<QToolButton*>(u"drawerCloseButton"_s);
+    QLabel* title = shell->drawerPanel()->title();
+    ASSERT_TRUE(close && title);
+    const int textStart = title->mapTo(shell->drawer(), QPoint(title->contentsRect().left(), 0)).x() +
+                          title->indent();
+    EXPECT_GT(textStart, close->geometry().right());
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "library_view_fixture.h"
 
 #include "app/play_anywhere/play_anywhere_toasts.h"
+#include "common/view/cards/audio_page_header.h"
+#include "common/view/cards/genre_bar.h"
+#include "common/view/controls/search_button.h"
+#include "common/view/controls/tap_able_text.h"
 #include "common/view/dialogs/toast.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "extensions/build_context_x.h"
@@ -86,6 +90,31 @@ TEST_F(AlbumPagesTest, TheTitleAndArtistComeFromTheFirstTitlesThatHaveThem) {
     EXPECT_EQ(AlbumPage::artistOf(titles), u"Ana"_s);
     EXPECT_EQ(AlbumPage::albumNameOf({withAlbum(u"a"_s, std::nullopt, std::nullopt)}),
               std::nullopt);
+}
+
+// Both pages use the shared page header: the album's "Album · artist" line in one style with
+// the artist as a link, the artist's genres whole in the genre bar; the album page has the
+// search button of the list pages.
+TEST_F(AlbumPagesTest, TheHeadersShowTheirLinesWhole) {
+    auto* album = show(new AlbumPage(albumId(u"Arrival"_s, u"Abba"_s)));
+    ASSERT_TRUE(waitFor([&] { return album->body() == AlbumPage::Body::titles; }));
+    settle();
+    auto* header = album->findChild<AudioPageHeader*>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->showsSubTitle());
+    QStringList line;
+    for (auto* text : header->subTitleLine()->findChildren<TapAbleText*>()) line << text->text();
+    EXPECT_EQ(line, (QStringList{u"Album"_s, u"Abba"_s}));
+    EXPECT_NE(album->findChild<SearchButton*>(), nullptr);
+    delete album;
+
+    auto* artist = show(new ArtistPage(u"Abba"_s));
+    GenreBar* bar = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (bar = artist->findChild<GenreBar*>()) != nullptr; }));
+    settle();
+    EXPECT_EQ(bar->shownTexts(), (QStringList{u"Pop"_s, u" · "_s, u"Disco"_s}));
+    for (auto* genre : bar->findChildren<TapAbleText*>())
+        EXPECT_GE(genre->width(), genre->sizeHint().width()) << genre->text().toStdString();
 }
 
 TEST_F(AlbumPagesTest, ThePinButtonPinsAndUnpins) {

@@ -16,6 +16,8 @@
 #include "extensions/build_context_x.h"
 
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPushButton>
 
 namespace {
@@ -112,6 +114,36 @@ TEST_F(LocalAudioLibraryPageTest, EachTabShowsItsOwnListInItsOrder) {
     EXPECT_EQ(pushes[0].pageId, u"likedAudios"_s);
     EXPECT_FALSE(pushes[0].hasBuilder);
     EXPECT_EQ(pushes[1].pageId, u"Mix"_s);
+}
+
+// Cells at most 190 (albums) or 160 (round cells) wide, 10 apart, as many to a row as that
+// allows: the row is filled before the grid wraps, also with room kept for a scroll bar.
+TEST_F(LocalAudioLibraryPageTest, TheGridsFillTheirRowsBeforeWrapping) {
+    auto firstRow = [](QListView* view) {
+        const int top = view->visualRect(view->model()->index(0, 0)).top();
+        int count = 0;
+        for (int i = 0; i < view->model()->rowCount(); ++i)
+            if (view->visualRect(view->model()->index(i, 0)).top() == top) ++count;
+        return count;
+    };
+    auto layOut = [](QListView* view, int width) {
+        const int bar =
+            view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+        view->resize(width + bar, 300);
+        settle();
+    };
+    auto* albums = show(new AlbumGrid({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    for (int width : {600, 800, 1000}) {
+        layOut(albums, width);
+        EXPECT_EQ(firstRow(albums), (width + 199) / 200) << width;
+    }
+    QStringList names;
+    for (int i = 0; i < 10; ++i) names << QString(QChar(u'a' + i));
+    auto* round = show(new RoundCellGrid(RoundCellGrid::artistCells(names)));
+    for (int width : {480, 640, 960}) {
+        layOut(round, width);
+        EXPECT_EQ(firstRow(round), (width + 169) / 170) << width;
+    }
 }
 
 TEST_F(LocalAudioLibraryPageTest, PinnedAlbumsLeadTheAlbumsTab) {

@@ -5,6 +5,7 @@
 #include "common/view/cards/common_control_panel.h"
 #include "common/view/cards/genre_bar.h"
 #include "common/view/cards/html_text.h"
+#include "common/view/controls/tap_able_text.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
@@ -143,6 +144,32 @@ TEST(AudioPageHeaderTest, SubtitleLineRules) {
     full.subTitle = u"Artist"_s;
     AudioPageHeader both(full);
     EXPECT_TRUE(both.showsSubTitle());
+}
+
+// A title of more than two lines ends with an ellipsis within the two lines the header gives
+// it (not cut off unmarked), and a long subtitle shrinks while the label keeps its word.
+TEST(AudioPageHeaderTest, LongTextsAreElidedWhereTheReaderSeesIt) {
+    AudioPageHeader::Params params;
+    params.title = u"A Very Long Album Title That Surely Does Not Fit In One Line Of The Card "
+                   u"Nor In Two Lines Of The Header"_s;
+    params.subTitle = u"The Extraordinarily Long-Named Philharmonic Orchestra and Friends"_s;
+    AudioPageHeader header(params);
+    header.resize(340, 400);
+    header.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
+    QCoreApplication::processEvents();
+    QLabel* title = header.titleLabel();
+    EXPECT_TRUE(title->text().endsWith(u"…"_s)) << title->text().toStdString();
+    EXPECT_EQ(title->text().count(u'\n'), 1) << title->text().toStdString();
+    const QFontMetrics metrics(title->font());
+    for (const QString& line : title->text().split(u'\n')) EXPECT_LE(metrics.horizontalAdvance(line), title->width());
+    EXPECT_GE(title->height(), title->sizeHint().height());
+    EXPECT_EQ(title->toolTip(), params.title);
+
+    const auto texts = header.subTitleLine()->findChildren<TapAbleText*>();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_GE(texts[0]->width(), texts[0]->sizeHint().width()) << texts[0]->text().toStdString();
+    EXPECT_LT(texts[1]->width(), texts[1]->sizeHint().width());
 }
 
 TEST(HtmlTextTest, ColourIgnoresOpacityAndOnlyWebLinksOpen) {

@@ -2,6 +2,9 @@
 
 #include "common/view/icons/iconz.h"
 #include "common/view/images/cover_background.h"
+#include "common/view/theme/color_x.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_data_x.h"
 #include "local_audio/view/album_grid_model.h"
 #include "local_audio/view/albums_view.h"
 #include "local_audio/view/library_cell_source.h"
@@ -42,7 +45,10 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect cell = option.rect;
     const QRect cover = coverRect(cell);
     const bool hovered = grid_->hoveredRow() == index.row();
-    const QPalette& palette = option.palette;
+    // The theme's colours, not the view's palette: the style sheet makes the item views'
+    // backgrounds transparent, so their palette carries no surface colour to tell light from dark.
+    const ThemeData& theme = ThemeController::current();
+    const ColorScheme& scheme = theme.colorScheme;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -64,7 +70,7 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     if (hovered) {
         // Darker in a light theme, lighter in a dark one.
-        const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
+        const bool dark = !ThemeDataX::isLight(theme);
         painter->fillRect(cover, dark ? QColor(255, 255, 255, 51) : QColor(0, 0, 0, 51));
     }
     painter->restore();
@@ -72,7 +78,7 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect caption = captionRect(cell);
     const auto name = grid_->cells().albumName(albumId);
     if (name) {
-        painter->setPen(palette.color(QPalette::WindowText));
+        painter->setPen(ColorX::withAlpha(scheme.onSurface, 0.9));
         QFont font = option.font;
         painter->setFont(font);
         const QFontMetrics metrics(font);
@@ -82,7 +88,7 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                           Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, wrapped);
     } else {
         // A shimmer stand-in while the name is unknown.
-        QColor shade = palette.color(QPalette::WindowText);
+        QColor shade = scheme.onSurface;
         shade.setAlphaF(0.08f);
         painter->setPen(Qt::NoPen);
         painter->setBrush(shade);
@@ -93,21 +99,23 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (grid_->isPinned(albumId)) {
         const QRect badge = pinBadgeRect(cell);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(palette.color(QPalette::Base));
+        painter->setBrush(scheme.inverseSurface.isValid() ? scheme.inverseSurface : scheme.onSurface);
         painter->drawEllipse(badge);
         painter->drawPixmap(
             badge.adjusted(6, 6, -6, -6),
-            Iconz::pixmap(Iconz::pinFilled(), 16, palette.color(QPalette::WindowText),
+            Iconz::pixmap(Iconz::pinFilled(), 16,
+                          scheme.onInverseSurface.isValid() ? scheme.onInverseSurface : scheme.surface,
                           painter->device()->devicePixelRatioF()));
     }
     if (hovered) {
         const QRect play = playButtonRect(cell);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(palette.color(QPalette::Highlight));
+        // White with a black icon, as on every card.
+        painter->setBrush(Qt::white);
         painter->drawEllipse(play);
         painter->drawPixmap(
             play.adjusted(9, 9, -9, -9),
-            Iconz::pixmap(Iconz::playFilled(), 18, palette.color(QPalette::HighlightedText),
+            Iconz::pixmap(Iconz::playFilled(), 18, Qt::black,
                           painter->device()->devicePixelRatioF()));
     }
     painter->restore();

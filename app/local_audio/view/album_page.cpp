@@ -1,7 +1,8 @@
 #include "local_audio/view/album_page.h"
 
+#include "common/view/cards/audio_page_header.h"
 #include "common/view/controls/progress.h"
-#include "common/view/controls/tap_able_text.h"
+#include "common/view/controls/search_button.h"
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/images/cover_background.h"
@@ -116,37 +117,21 @@ void AlbumPage::rebuild() {
 
     QLabel* barTitle = name ? new QLabel(*name) : nullptr;
     if (barTitle) barTitle->setObjectName(u"pageTitle"_s);
-    column_->addWidget(new HeaderBar(barTitle, {}, true, true, this));
+    auto* search = new SearchButton({}, false, this);
+    search->setContentsMargins(5, 0, 5, 0);
+    column_->addWidget(new HeaderBar(barTitle, {search}, true, true, this));
 
-    auto* header = new QWidget;
-    header->setObjectName(u"albumPageHeader"_s);
-    auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->setSpacing(10);
-    headerColumn->addWidget(albumPageImage(titles->first()), 0, Qt::AlignHCenter);
-    auto* title = new QLabel(title_);
-    title->setObjectName(u"albumPageTitle"_s);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignCenter);
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    title->setFont(big);
-    headerColumn->addWidget(title);
+    // The shared page header: its title and its "Album · artist" line in the header styles,
+    // the same as every other detail page.
+    AudioPageHeader::Params headerParams;
+    headerParams.title = title_;
+    headerParams.image = albumPageImage(titles->first());
     if (artist) {
-        auto* line = new QWidget;
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch();
-        row->addWidget(new QLabel(l10n.album() + u" · "_s));
-        const QString artistName = *artist;
-        auto* link = new TapAbleText(artistName,
-                                     [artistName] { LibraryNavigation::openArtist(artistName); });
-        link->setObjectName(u"albumPageArtist"_s);
-        row->addWidget(link);
-        row->addStretch();
-        headerColumn->addWidget(line);
+        headerParams.subTitle = *artist;
+        headerParams.onSubTitleTap = [](const QString& a) { LibraryNavigation::openArtist(a); };
     }
+    auto* header = new AudioPageHeader(std::move(headerParams));
+    header->setObjectName(u"albumPageHeader"_s);
 
     auto* panel = new QWidget;
     panel->setObjectName(u"albumPageControlPanel"_s);

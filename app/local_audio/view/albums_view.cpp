@@ -57,11 +57,13 @@ void AlbumGrid::reorder() {
 
 void AlbumGrid::relayout() {
     // Columns of at most maxCellExtent, 10 apart, filling the width.
-    const int width = qMax(1, viewport()->width());
+    const int width = qMax(1, LibraryGrid::layoutWidth(this, maximumViewportSize()));
     const int columns = qMax(1, (width + 10 + maxCellExtent - 1) / (maxCellExtent + 10));
-    const int cellWidth = qMax(coverSize + 8, (width - (columns - 1) * 10) / columns);
+    // Each grid cell holds a card and its share of the gaps; the cells together must not be
+    // wider than the viewport, or the view wraps a column early and leaves a gap on the right.
+    const int cellWidth = qMax(coverSize + 18, width / columns);
     setSpacing(0);
-    setGridSize(QSize(cellWidth + 10, cellHeight));
+    setGridSize(QSize(cellWidth, cellHeight));
 }
 
 void AlbumGrid::resizeEvent(QResizeEvent* event) {

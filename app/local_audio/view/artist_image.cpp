@@ -1,5 +1,6 @@
 #include "local_audio/view/artist_image.h"
 
+#include "common/view/theme/theme_controller.h"
 #include "local_audio/view/library_cell_source.h"
 #include "local_audio/view/local_audio_page_rules.h"
 #include "local_audio/view/round_covers.h"
@@ -30,7 +31,7 @@ void ArtistImage::paintEvent(QPaintEvent*) {
     QPainterPath round;
     round.addEllipse(circle);
     painter.setClipPath(round);
-    painter.fillRect(circle, palette().color(QPalette::Button));
+    painter.fillRect(circle, ThemeController::current().cardColor);
     QList<QImage> images;
     const int side = coverDecodeSize(width(), devicePixelRatioF());
     if (auto ids = source_->albumIdsOfArtist(artist_)) {

@@ -1,6 +1,8 @@
 #include "local_audio/view/artist_page.h"
 
 #include "common/view/buttons/like_all_icon_button.h"
+#include "common/view/cards/audio_page_header.h"
+#include "common/view/cards/genre_bar.h"
 #include "common/view/controls/progress.h"
 #include "common/view/controls/search_button.h"
 #include "common/view/controls/tap_able_text.h"
@@ -89,33 +91,16 @@ void ArtistPage::rebuild() {
     }
     const QList<Audio> titles = state.requireValue();
 
-    auto* header = new QWidget;
-    auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->setSpacing(10);
-    headerColumn->addWidget(new ArtistImage(artist_, 200), 0, Qt::AlignHCenter);
-    auto* name = new QLabel(artist_);
-    name->setTextFormat(Qt::PlainText);
-    name->setAlignment(Qt::AlignCenter);
-    name->setWordWrap(true);
-    QFont big = name->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    name->setFont(big);
-    headerColumn->addWidget(name);
-    auto* genreBar = new QWidget;
-    genreBar->setObjectName(u"genreBar"_s);
-    auto* genreRow = new QHBoxLayout(genreBar);
-    genreRow->setContentsMargins(0, 0, 0, 0);
-    genreRow->addStretch();
-    const QStringList genres = genresOf(titles);
-    for (int i = 0; i < genres.size(); ++i) {
-        if (i > 0) genreRow->addWidget(new QLabel(u" · "_s));
-        const QString genre = genres[i];
-        genreRow->addWidget(
-            new TapAbleText(genre, [genre] { LibraryNavigation::openGenre(genre); }));
-    }
-    genreRow->addStretch();
-    headerColumn->addWidget(genreBar);
+    // The shared page header with the shared genre bar, so that the genres wrap instead of
+    // being cut and the texts take the header styles.
+    AudioPageHeader::Params headerParams;
+    headerParams.title = artist_;
+    headerParams.image = new ArtistImage(artist_, 200);
+    headerParams.borderRadius = 10000;
+    headerParams.subTitleView =
+        new GenreBar(titles, [](const QString& genre) { LibraryNavigation::openGenre(genre); });
+    headerParams.subTitleView->setObjectName(u"genreBar"_s);
+    auto* header = new AudioPageHeader(std::move(headerParams));
 
     auto* panel = new QWidget;
     auto* buttons = new QHBoxLayout(panel);

@@ -2,6 +2,8 @@
 
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_data_x.h"
 #include "local_audio/view/library_cell_source.h"
 #include "local_audio/view/local_audio_page_rules.h"
 #include "local_audio/view/round_cell_grid.h"
@@ -43,8 +45,10 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               const QModelIndex& index) const {
     const RoundCellGrid::Cell& cell = grid_->cells().at(index.row());
     const QRect circle = circleRect(option.rect);
-    const QPalette& palette = option.palette;
-    const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
+    // The theme's colours, not the view's palette: the style sheet makes the item views'
+    // backgrounds transparent, so their palette carries no surface or card colour.
+    const ThemeData& theme = ThemeController::current();
+    const bool dark = !ThemeDataX::isLight(theme);
     const bool hovered = option.state & QStyle::State_MouseOver;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -56,7 +60,7 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QFont font = option.font;
     switch (cell.kind) {
         case RoundCellGrid::Kind::artist: {
-            painter->fillRect(circle, palette.color(QPalette::Button));
+            painter->fillRect(circle, theme.cardColor);
             QList<QImage> images;
             const int side =
                 coverDecodeSize(circle.width(), painter->device()->devicePixelRatioF());
@@ -81,19 +85,18 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             break;
         }
         case RoundCellGrid::Kind::newPlaylist: {
-            const QColor surface = palette.color(QPalette::Base);
-            painter->fillRect(circle, ColorX::scale(surface, dark ? 0.1 : -0.1));
+            painter->fillRect(circle, ColorX::scale(theme.colorScheme.surface, dark ? 0.1 : -0.1));
             const QRect icon(circle.center() - QPoint(16, 16), QSize(32, 32));
             painter->drawPixmap(
-                icon, Iconz::pixmap(Iconz::plus(), 32, palette.color(QPalette::WindowText),
+                icon, Iconz::pixmap(Iconz::plus(), 32, theme.iconColor,
                                     painter->device()->devicePixelRatioF()));
             break;
         }
         case RoundCellGrid::Kind::likedAudios: {
-            painter->fillRect(circle, ColorX::withAlpha(palette.color(QPalette::Highlight), 0.3));
+            painter->fillRect(circle, ColorX::withAlpha(theme.colorScheme.primary, 0.3));
             const QRect icon(circle.center() - QPoint(16, 16), QSize(32, 32));
             painter->drawPixmap(
-                icon, Iconz::pixmap(Iconz::heart(), 32, palette.color(QPalette::WindowText),
+                icon, Iconz::pixmap(Iconz::heart(), 32, theme.iconColor,
                                     painter->device()->devicePixelRatioF()));
             break;
         }

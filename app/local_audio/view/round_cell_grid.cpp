@@ -59,7 +59,7 @@ QList<RoundCellGrid::Cell> RoundCellGrid::playlistCells(const QStringList& playl
 }
 
 void RoundCellGrid::relayout() {
-    const int width = qMax(1, viewport()->width());
+    const int width = qMax(1, LibraryGrid::layoutWidth(this, maximumViewportSize()));
     const int columns = qMax(1, (width + maxCellExtent - 1) / maxCellExtent);
     const int side = qMax(40, width / columns);
     setGridSize(QSize(side, side));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainterPath>
 #include <QRegion>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,8 +54,9 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
     const TextStyle titleStyle = ThemeDataX::pageHeaderStyle(theme);
     title_->setFont(titleStyle.font());
     title_->setAlignment(Qt::AlignCenter);
-    title_->setWordWrap(true);
-    title_->setMaximumHeight(QFontMetrics(titleStyle.font()).lineSpacing() * 2);
+    // The header breaks the title into its lines itself (see resizeEvent), so that the second
+    // line can end with an ellipsis; the label follows the header's width.
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title_->setText(params_.title);
     column->addWidget(title_);
     column->addSpacing(10);
@@ -68,7 +70,10 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
         const QString label = params_.label.value_or(AppLocalizations::of().album());
         std::function<void()> labelTap;
         if (params_.onLabelTap && params_.label) labelTap = [this, label] { params_.onLabelTap(label); };
-        row->addWidget(new TapAbleText(label, labelTap, style, 1, subTitleLine_));
+        auto* labelText = new TapAbleText(label, labelTap, style, 1, subTitleLine_);
+        // A long subtitle shrinks first: the short label keeps its word.
+        labelText->setMinimumWidth(qMin(labelText->sizeHint().width(), 120));
+        row->addWidget(labelText);
         if (!params_.subTitle->isEmpty()) {
             auto* dot = new QLabel(QStringLiteral("·"), subTitleLine_);
             dot->setFont(style.font());
@@ -91,6 +96,39 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
         params_.description->setParent(this);
         column->addWidget(params_.description, 0, Qt::AlignHCenter);
     }
+}
+
+QString AudioPageHeader::elidedLines(const QString& text, const QFont& font, int width, int lines) {
+    if (width <= 0 || lines <= 0) return text;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList shown;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == lines - 1) {
+            // The last line takes the rest of the text, cut with an ellipsis if it is too long.
+            shown << QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(),
+                                                   Qt::ElideRight, width);
+            break;
+        }
+        shown << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return shown.join(u'\n');
+}
+
+void AudioPageHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // At most two lines; a longer title ends with an ellipsis instead of being cut off unmarked.
+    const int width = title_->contentsRect().width() > 0 ? title_->contentsRect().width()
+                                                         : this->width() - 40;
+    const QString shown = elidedLines(params_.title, title_->font(), width, 2);
+    if (title_->text() != shown) title_->setText(shown);
+    const bool whole = QString(shown).replace(u'\n', u' ') == params_.title.simplified();
+    title_->setToolTip(whole ? QString() : params_.title);
 }
 
 bool AudioPageHeader::showsSubTitle() const { return params_.subTitle && !params_.subTitle->isEmpty(); }

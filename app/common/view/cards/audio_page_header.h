@@ -32,6 +32,12 @@ public:
     // Whether the line shows the "·" and the subtitle after the label.
     bool showsSubTitle() const;
     QLabel* titleLabel() const { return title_; }
+    // The text broken into at most `lines` lines of `width` (joined by line breaks), the last
+    // ending with an ellipsis when the text does not fit.
+    static QString elidedLines(const QString& text, const QFont& font, int width, int lines);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Params params_;
