@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -113,6 +116,34 @@ TEST_P(ThemeSurfacesTest, SlidersOfBothOrientationsFollowTheTheme) {
         EXPECT_TRUE(near(image.pixel(empty), over(theme().sliderInactive, background)))
             << "empty track, orientation " << orientation;
     }
+}
+
+// Delegates paint cards and round cells with the palette's surface and primary roles, so the
+// lists' style must keep those roles while it lets the page show through.
+TEST_P(ThemeSurfacesTest, ListsKeepThePaletteRolesTheirDelegatesPaintWith) {
+    struct Recorder : QStyledItemDelegate {
+        mutable QPalette seen;
+        void paint(QPainter*, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+            seen = option.palette;
+        }
+    };
+    QWidget page;
+    page.resize(300, 300);
+    auto* list = new QListView(&page);
+    list->setGeometry(0, 0, 300, 300);
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(u"Arrival"_s));
+    list->setModel(&model);
+    Recorder recorder;
+    list->setItemDelegate(&recorder);
+    page.show();
+    settle();
+    const QImage image = page.grab().toImage();
+    const ColorScheme& s = theme().colorScheme;
+    EXPECT_EQ(recorder.seen.color(QPalette::Highlight), s.primary);
+    EXPECT_EQ(recorder.seen.color(QPalette::HighlightedText), s.onPrimary);
+    EXPECT_EQ(recorder.seen.color(QPalette::Base), s.surface);
+    EXPECT_EQ(image.pixel(150, 250), theme().scaffoldBackground.rgb()) << "the list paints no ground of its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ThemeSurfacesTest,

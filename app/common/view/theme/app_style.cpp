@@ -1,5 +1,6 @@
 #include "common/view/theme/app_style.h"
 
+#include <QAbstractItemView>
 #include <QStyleFactory>
 
 using namespace Qt::StringLiterals;
@@ -30,4 +31,11 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidge
                         QStyleHintReturn* returnData) const {
     if (hint == SH_Widget_Animation_Duration) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void AppStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    // A pop-up list (a completer's) is a window of its own and keeps its ground.
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && !view->isWindow())
+        view->viewport()->setAutoFillBackground(false);
 }

@@ -136,7 +136,7 @@ QScrollBar::handle { background: %8; border-radius: 4px; min-height: 24px; min-w
 QScrollBar::handle:hover { background: %9; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
-QAbstractItemView { background: transparent; border: none; selection-background-color: %5; selection-color: %2; }
+QAbstractItemView { border: none; }
 QScrollArea { background: transparent; border: none; }
 )"_s.arg(c(t.menuBackground), c(s.onSurface), c(t.menuBorder))
                .arg(t.popupMenuRadius)
