@@ -163,6 +163,12 @@ TEST_F(AlbumPagesTest, TheGenrePageShowsTheAlbumsOfItsGenre) {
     ASSERT_TRUE(waitFor([&] { return qobject_cast<AlbumGrid*>(page->albums()) != nullptr; }));
     EXPECT_EQ(qobject_cast<AlbumGrid*>(page->albums())->shownIds(),
               QList<qint64>{albumId(u"Arrival"_s, u"Abba"_s)});
+    // 20 px from the sides and the bottom of the page.
+    settle();
+    const QRect grid(page->albums()->mapTo(page, QPoint(0, 0)), page->albums()->size());
+    EXPECT_EQ(grid.left(), 20);
+    EXPECT_EQ(page->width() - 1 - grid.right(), 20);
+    EXPECT_EQ(page->height() - 1 - grid.bottom(), 20);
 }
 
 TEST_F(AlbumPagesTest, AnAlbumCardOpensItsPageAndItsPlayButtonPlaysIt) {

@@ -150,6 +150,31 @@ TEST_F(FrameTest, HeaderLeadingControl) {
     EXPECT_EQ(bar->actionWidgets().first()->objectName(), u"SidebarButton"_s);
 }
 
+// A long text title ends with an ellipsis before the actions, which stay whole and in view;
+// given room again it shows whole.
+TEST_F(FrameTest, ALongHeaderTitleYieldsToTheActions) {
+    const QString long_ = u"A Very Long Album Title That Surely Does Not Fit In One Line Of The Header Bar"_s;
+    QWidget window;
+    window.resize(400, 100);
+    auto* title = new QLabel(long_);
+    auto* action = new QPushButton(u"action"_s);
+    auto* bar = new HeaderBar(title, {action}, false, false, &window);
+    bar->resize(400, HeaderBar::height);
+    window.show();
+    settle();
+    EXPECT_TRUE(title->text().endsWith(u"…"_s)) << title->text().toStdString();
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+    EXPECT_EQ(title->toolTip(), long_);
+    EXPECT_LE(title->geometry().right(), action->geometry().left());
+    EXPECT_GE(action->width(), action->sizeHint().width());
+
+    window.resize(1600, 100);
+    bar->resize(1600, HeaderBar::height);
+    settle();
+    EXPECT_EQ(title->text(), long_);
+    EXPECT_TRUE(title->toolTip().isEmpty());
+}
+
 TEST_F(FrameTest, BackButtonResetsTheSettingsSectionBeforePopping) {
     NavBackButton back;
     back.click();

@@ -42,13 +42,19 @@ GenrePage::GenrePage(QString genre, QWidget* parent) : QWidget(parent), genre_(s
 
 void GenrePage::rebuild() {
     if (albums_) {
-        column_->removeWidget(albums_);
         albums_->hide();
         albums_->deleteLater();
     }
+    if (!padding_) {
+        // The grid is a scroll area, which keeps no margins of its own: a frame holds it 20 px
+        // from the sides and the bottom.
+        padding_ = new QWidget(this);
+        auto* frame = new QVBoxLayout(padding_);
+        frame->setContentsMargins(20, 0, 20, 20);
+        column_->addWidget(padding_, 1);
+    }
     // An empty grid until the ids are known.
     const auto* ids = ids_.state().valueOrNull();
-    albums_ = AlbumsView::create(ids ? *ids : QList<qint64>{}, this);
-    albums_->setContentsMargins(20, 0, 20, 20);
-    column_->addWidget(albums_, 1);
+    albums_ = AlbumsView::create(ids ? *ids : QList<qint64>{}, padding_);
+    padding_->layout()->addWidget(albums_);
 }

@@ -22,4 +22,5 @@ private:
     Watch<AlbumIDsOfGenreManager> ids_;
     QVBoxLayout* column_;
     QWidget* albums_ = nullptr;
+    QWidget* padding_ = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -34,7 +35,15 @@ HeaderBar::HeaderBar(QWidget* title, QList<QWidget*> actions, bool includeBackBu
         a->setParent(this);
         actions_ << a;
     }
-    if (title_) title_->setParent(this);
+    if (title_) {
+        title_->setParent(this);
+        if (auto* label = qobject_cast<QLabel*>(title_.data()); label && !label->wordWrap()) {
+            // A long title yields to the actions and ends with an ellipsis, instead of pushing
+            // them aside or being cut off in the middle of a letter.
+            label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+            label->installEventFilter(this);
+        }
+    }
     buildWindowButtons();
     refresh();
 }
@@ -139,11 +148,23 @@ void HeaderBar::showEvent(QShowEvent* event) {
 }
 
 bool HeaderBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == title_ && event->type() == QEvent::Resize) elideTitle();
     if (watched == watchedWindow_ && event->type() == QEvent::Resize) {
         const bool panel = BuildContextX::showMasterPanel(this);
         if (panel != leadingInSlot_) refresh();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void HeaderBar::elideTitle() {
+    auto* label = qobject_cast<QLabel*>(title_.data());
+    if (!label || label->textFormat() == Qt::RichText) return;
+    // A text set from outside since the last cut is the new whole title.
+    if (label->text() != shownTitle_) fullTitle_ = label->text();
+    shownTitle_ =
+        label->fontMetrics().elidedText(fullTitle_, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shownTitle_);
+    label->setToolTip(shownTitle_ == fullTitle_ ? QString() : fullTitle_);
 }
 
 void HeaderBar::changeEvent(QEvent* event) {

@@ -52,6 +52,7 @@ protected:
 private:
     void toggleMaximized();
     void buildWindowButtons();
+    void elideTitle();
 
     QPointer<QWidget> title_;
     QList<QPointer<QWidget>> actions_;
@@ -65,4 +66,6 @@ private:
     QWidget* windowButtons_ = nullptr;
     QPointer<QWidget> watchedWindow_;
     bool windowButtonsAllowed_ = true;
+    // A text title is cut with an ellipsis to the room left by the buttons.
+    QString fullTitle_, shownTitle_;
 };
