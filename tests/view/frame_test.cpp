@@ -10,6 +10,7 @@
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/frame/page_navigation.h"
+#include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "extensions/build_context_x.h"
@@ -26,6 +27,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,24 @@ TEST_F(FrameTest, ALongHeaderTitleYieldsToTheActions) {
     settle();
     EXPECT_EQ(title->text(), long_);
     EXPECT_TRUE(title->toolTip().isEmpty());
+}
+
+// The window's buttons stay one family whichever icon set is chosen.
+TEST_F(FrameTest, WindowButtonsComeFromTheDesktopSetInEverySet) {
+    for (int index : {0, 1, 2}) {
+        Iconz::setIndexSourceForTest([index] { return std::optional<int>(index); });
+        QWidget window;
+        auto* bar = new HeaderBar(new QLabel(u"Title"_s), {}, false, false, &window);
+        window.show();
+        settle();
+        auto* close = bar->findChild<QToolButton*>(u"close"_s);
+        ASSERT_NE(close, nullptr);
+        const QColor fg = ThemeController::current().iconColor;
+        const QImage shown = close->icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage desktop = Iconz::pixmap(Iconz::verdel(0xE0A3), 16, fg).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, desktop) << "set " << index;
+    }
+    Iconz::setIndexSourceForTest({});
 }
 
 TEST_F(FrameTest, BackButtonResetsTheSettingsSectionBeforePopping) {

@@ -116,7 +116,8 @@ void HeaderBar::refresh() {
     const QColor fg = foreground_.isValid() ? foreground_ : ThemeController::current().iconColor;
     if (auto* b = windowButtons_->findChild<QToolButton*>(u"minimize"_s)) b->setIcon(Iconz::icon(Iconz::verdel(0xF001), fg, 16));
     if (auto* b = windowButtons_->findChild<QToolButton*>(u"maximize"_s)) b->setIcon(Iconz::icon(Iconz::verdel(window()->isMaximized() ? 0xF003 : 0xF002), fg, 16));
-    if (auto* b = windowButtons_->findChild<QToolButton*>(u"close"_s)) b->setIcon(Iconz::icon(Iconz::close(), fg, 16));
+    // All three from the desktop set, as the window's own buttons, whatever the chosen set.
+    if (auto* b = windowButtons_->findChild<QToolButton*>(u"close"_s)) b->setIcon(Iconz::icon(Iconz::verdel(0xE0A3), fg, 16));
 }
 
 void HeaderBar::setForegroundColor(const QColor& color) {
