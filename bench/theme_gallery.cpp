@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -87,6 +88,15 @@ QWidget* buildGallery() {
     slider->setValue(40);
     auto* linear = new LinearProgress;
     addRow({p1, new Progress, linear, slider, new ActiveAudioSignalIndicator});
+    auto* time = new QTimeEdit(QTime(22, 30));
+    time->setDisplayFormat(u"HH:mm"_s);
+    auto* vertical = new QSlider(Qt::Vertical);
+    vertical->setValue(70);
+    vertical->setFixedHeight(80);
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedHeight(80);
+    addRow({time, vertical, line});
     addRow({new TapAbleText(u"Tappable artist"_s, [] {}), new SpacedDivider(5)});
     col->addLayout(grid);
 
