@@ -53,6 +53,13 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
+    // The card itself: a box in the card colour with a faint border, so that a round cover
+    // or the disc does not float, and the hover tint covers a shape that is always there.
+    const bool dark = !ThemeDataX::isLight(theme);
+    painter->setPen(QPen(dark ? QColor(255, 255, 255, 1) : ColorX::withAlpha(scheme.onSurface, 0.05), 1));
+    painter->setBrush(theme.cardColor);
+    painter->drawRoundedRect(QRectF(cover).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+
     QPainterPath clip;
     clip.addRoundedRect(cover, 10, 10);
     painter->save();
@@ -70,7 +77,6 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     if (hovered) {
         // Darker in a light theme, lighter in a dark one.
-        const bool dark = !ThemeDataX::isLight(theme);
         painter->fillRect(cover, dark ? QColor(255, 255, 255, 51) : QColor(0, 0, 0, 51));
     }
     painter->restore();
