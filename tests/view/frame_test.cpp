@@ -5,6 +5,7 @@
 #include "common/view/controls/error_report_button.h"
 #include "common/view/controls/error_retry_body.h"
 #include "common/view/controls/nav_back_button.h"
+#include "common/view/controls/no_search_result_page.h"
 #include "common/view/controls/progress.h"
 #include "common/view/controls/search_input.h"
 #include "common/view/frame/adaptive_multi_layout_body.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,37 @@ TEST_F(FrameTest, ErrorBodyOffersButtonsOnlyWithARetry) {
     EXPECT_EQ(quits, 1);
     ErrorBody::setQuitterForTest({});
     Logger::resetForTest();
+}
+
+// Bodies that can stay on screen while the look changes (the system turning dark) take the
+// new text colour instead of keeping the old one on the new ground.
+TEST_F(FrameTest, BodiesFollowASwitchToDark) {
+    ThemeController controller;
+    controller.install(qobject_cast<QApplication*>(QApplication::instance()));
+    ThemeInputs in;
+    in.themeIndex = 1;
+    controller.setInputs(in);
+    const auto error = std::make_exception_ptr(std::runtime_error("offline"));
+    RetryCapsule capsule{.id = u"dark"_s, .onRetry = [] {}, .autoRetry = false};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new ErrorBody(error, {}, {}, false));
+    column->addWidget(new ErrorRetryBody(error, capsule));
+    column->addWidget(new NoSearchResultPage());
+    window.show();
+    settle();
+    in.themeIndex = 2;
+    controller.setInputs(in);
+    settle();
+    const QColor text = controller.theme().colorScheme.onSurface;
+    int messages = 0;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() != u"offline"_s && label->text() != u"Nothing found"_s) continue;
+        ++messages;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), text) << label->text().toStdString();
+    }
+    EXPECT_EQ(messages, 3);
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(FrameTest, ErrorRetryBodyCountsDownAndRetries) {

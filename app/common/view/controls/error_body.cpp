@@ -46,7 +46,8 @@ ErrorBody::ErrorBody(std::exception_ptr error, QString stackTrace, std::function
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    WidgetX::applyTextStyle(label, theme.textTheme.headlineSmall.copyWith({}, {}, theme.colorScheme.onSurface));
+    // No colour of its own: the palette's on-surface text follows a change of look.
+    WidgetX::applyTextStyle(label, theme.textTheme.headlineSmall.copyWith({}, {}, QColor()));
     col->addWidget(label);
     if (onRetry) {
         col->addSpacing(30);

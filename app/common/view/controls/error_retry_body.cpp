@@ -31,7 +31,8 @@ ErrorRetryBody::ErrorRetryBody(std::exception_ptr error, RetryCapsule retryCapsu
     label_ = WidgetX::plainLabel(message.value_or(ObjectX::localizedErrorMessage(error)), content);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignHCenter);
-    WidgetX::applyTextStyle(label_, textStyle.value_or(theme.textTheme.headlineSmall.copyWith({}, 400, theme.colorScheme.onSurface)));
+    // By default no colour of its own: the palette's on-surface text follows a change of look.
+    WidgetX::applyTextStyle(label_, textStyle.value_or(theme.textTheme.headlineSmall.copyWith({}, 400, QColor())));
     retryButton_ = new QPushButton(content);
     retryButton_->setProperty("variant", u"filled"_s);
     column_->addWidget(retryButton_, 0, Qt::AlignHCenter);

@@ -15,7 +15,8 @@ NoSearchResultPage::NoSearchResultPage(const QString& message, QWidget* child, Q
     QLabel* label = WidgetX::plainLabel(text_);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
-    WidgetX::applyTextStyle(label, theme.textTheme.headlineSmall.copyWith({}, 400, theme.colorScheme.onSurface));
+    // No colour of its own: the palette's on-surface text follows a change of look.
+    WidgetX::applyTextStyle(label, theme.textTheme.headlineSmall.copyWith({}, 400, QColor()));
     build(label, child);
 }
 
