@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QSlider>
@@ -144,6 +145,24 @@ TEST_P(ThemeSurfacesTest, ListsKeepThePaletteRolesTheirDelegatesPaintWith) {
     EXPECT_EQ(recorder.seen.color(QPalette::HighlightedText), s.onPrimary);
     EXPECT_EQ(recorder.seen.color(QPalette::Base), s.surface);
     EXPECT_EQ(image.pixel(150, 250), theme().scaffoldBackground.rgb()) << "the list paints no ground of its own";
+}
+
+// Every kind of button shows when it cannot be used (a dialog's buttons while its work runs).
+TEST_P(ThemeSurfacesTest, EveryButtonKindHasADisabledLook) {
+    for (const char* variant : {"", "outlined", "outlinedError", "elevated", "filled", "chip"}) {
+        QWidget page;
+        auto* button = new QPushButton(u"Delete"_s, &page);
+        if (QByteArray(variant) == "chip") button->setProperty("chip", true);
+        else if (*variant) button->setProperty("variant", QString::fromUtf8(variant));
+        button->setGeometry(0, 0, 120, 42);
+        page.show();
+        settle();
+        const QImage normal = button->grab().toImage();
+        button->setEnabled(false);
+        settle();
+        const QImage disabled = button->grab().toImage();
+        EXPECT_NE(disabled, normal) << "disabled, variant '" << variant << "'";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ThemeSurfacesTest,

@@ -65,13 +65,16 @@ QPushButton[variant="outlined"] { background: %1; border: 1px solid %2; color: %
 QPushButton[variant="outlined"]:hover { background: %4; }
 QPushButton[variant="outlined"]:disabled { border-color: %5; color: %5; }
 QPushButton[variant="outlinedError"] { background: transparent; border: 1px solid %6; color: %6; }
+QPushButton[variant="outlinedError"]:hover { background: %11; }
+QPushButton[variant="outlinedError"]:disabled { border-color: %5; color: %5; }
 QPushButton[variant="elevated"], QPushButton[variant="filled"] { background: %7; color: %8; }
 QPushButton[variant="elevated"]:hover, QPushButton[variant="filled"]:hover { background: %9; }
 QPushButton[variant="elevated"]:disabled, QPushButton[variant="filled"]:disabled { background: %10; color: %5; }
 )"_s.arg(c(t.outlinedButtonBackground), c(t.outlinedButtonBorder), c(outlinedText), c(hover),
          c(t.disabledColor), c(s.error), c(t.elevatedButtonBackground),
          c(t.elevatedButtonForeground), c(elevatedHover),
-         c(ColorX::withAlpha(s.onSurface, 0.12)));
+         c(ColorX::withAlpha(s.onSurface, 0.12)))
+               .arg(c(ColorX::withAlpha(s.error, 0.08)));
     css += uR"(
 QPushButton[chip="true"] { background: transparent; border: 1px solid %1; border-radius: %2px;
   color: %3; padding: 0px; min-height: 0px; }
