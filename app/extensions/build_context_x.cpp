@@ -32,6 +32,14 @@ QWidget* windowOf(QWidget* context) { return context ? context->window() : nullp
 
 }  // namespace
 
+void BuildContextX::setToastBottomInset(QWidget* context, int inset) {
+    QWidget* window = windowOf(context);
+    if (!window || Toast::bottomInset(window) == inset) return;
+    Toast::setBottomInset(window, inset);
+    for (Toast* t : window->findChildren<Toast*>(QString(), Qt::FindDirectChildrenOnly))
+        t->place(window->size());
+}
+
 ToastController BuildContextX::toast(QWidget* context, QWidget* content,
                                      std::optional<ToastAction> action,
                                      std::chrono::milliseconds duration, bool showCloseIcon) {

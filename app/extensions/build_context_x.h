@@ -44,6 +44,9 @@ public:
                                  std::chrono::milliseconds duration = defaultToastDuration,
                                  bool showCloseIcon = false);
     static void clearToasts(QWidget* context);
+    // The height of what runs along the bottom of the window (the player bar): toasts float
+    // above it instead of covering it.
+    static void setToastBottomInset(QWidget* context, int inset);
     static QList<Toast*> toasts(QWidget* context);
 
     // Shows `view` (taken over) as a dialog; completes with the value it is closed with.

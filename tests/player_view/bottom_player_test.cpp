@@ -23,6 +23,7 @@
 
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -220,6 +221,32 @@ TEST_F(BottomPlayerTest, ShownOnlyWithAnAudioAndNotForAFullWindowVideo) {
     awaitSync(service->stop());
     settle();
     EXPECT_EQ(bar.height(), 0);
+}
+
+// A toast (the share button's, say) floats above the bar instead of covering its controls,
+// and goes back to the window's bottom when the bar goes.
+TEST_F(BottomPlayerTest, ToastsFloatAboveTheBar) {
+    QWidget window;
+    window.resize(1200, 700);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    auto* bar = new BottomPlayer;
+    column->addWidget(bar);
+    window.show();
+    play({localAudio(u"a"_s, 7)});
+    settle();
+    ASSERT_TRUE(bar->isShown());
+    BuildContextX::toast(&window, u"Copied"_s);
+    settle();
+    ASSERT_EQ(BuildContextX::toasts(&window).size(), 1);
+    Toast* toast = BuildContextX::toasts(&window).front();
+    EXPECT_LT(toast->geometry().bottom(), bar->geometry().top());
+
+    awaitSync(service->stop());
+    settle();
+    EXPECT_EQ(bar->height(), 0);
+    EXPECT_GT(toast->geometry().bottom(), window.height() - 90);
 }
 
 TEST_F(BottomPlayerTest, TitleAndArtistTexts) {

@@ -1,6 +1,7 @@
 #include "player/view/bottom_player.h"
 
 #include "app/full_window_mode_manager.h"
+#include "extensions/build_context_x.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
 #include "player/manager/is_video_manager.h"
@@ -29,6 +30,22 @@ BottomPlayer::BottomPlayer(QWidget* parent) : QWidget(parent) {
                        refresh();
                    }).state();
     refresh();
+}
+
+// Toasts float above the bar while it is there.
+void BottomPlayer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (isVisible()) BuildContextX::setToastBottomInset(this, height());
+}
+
+void BottomPlayer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    BuildContextX::setToastBottomInset(this, height());
+}
+
+void BottomPlayer::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    BuildContextX::setToastBottomInset(this, 0);
 }
 
 void BottomPlayer::refresh() {

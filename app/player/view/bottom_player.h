@@ -24,6 +24,11 @@ public:
     BottomPlayerRow* row() const { return row_; }
     PlayerTrack* track() const { return track_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void refresh();
     void dropRow();

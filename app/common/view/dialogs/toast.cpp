@@ -69,8 +69,18 @@ void Toast::place(const QSize& windowSize) {
     }
     if (closeButton_) grid->addWidget(closeButton_, 0, col, Qt::AlignTop);
     const int height = grid->totalHeightForWidth(width);
-    setGeometry((windowSize.width() - width) / 2, windowSize.height() - height - 16, width,
+    // Above the player bar, not over its controls.
+    const int inset = bottomInset(parentWidget());
+    setGeometry((windowSize.width() - width) / 2, windowSize.height() - inset - height - 16, width,
                 qMax(48, height));
+}
+
+void Toast::setBottomInset(QWidget* window, int inset) {
+    if (window) window->setProperty("toastBottomInset", inset);
+}
+
+int Toast::bottomInset(QWidget* window) {
+    return window ? window->property("toastBottomInset").toInt() : 0;
 }
 
 void Toast::dismiss() {

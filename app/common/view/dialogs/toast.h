@@ -33,8 +33,12 @@ public:
     QToolButton* closeButton() const { return closeButton_; }
     QWidget* content() const { return content_; }
 
-    // Lays the toast out for a window width: floating, at most 600 wide.
+    // Lays the toast out for a window width: floating, at most 600 wide, above the window's
+    // bottom inset.
     void place(const QSize& windowSize);
+    // The height of what runs along the bottom of a window (the player bar), kept free.
+    static void setBottomInset(QWidget* window, int inset);
+    static int bottomInset(QWidget* window);
 
 Q_SIGNALS:
     void dismissed();
