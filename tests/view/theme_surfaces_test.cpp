@@ -244,3 +244,42 @@ TEST(ThemeContrast, TextStaysReadableOnItsSurfaceForAnySeed) {
 }
 
 }  // namespace
+
+#include "common/view/icons/iconz.h"
+
+namespace {
+
+QColor opaqueColourOf(const QIcon& icon, QIcon::Mode mode = QIcon::Normal) {
+    const QImage image = icon.pixmap(QSize(20, 20), 1.0, mode).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255) return QColor::fromRgb(image.pixel(x, y));
+    return {};
+}
+
+// An icon in the theme's own icon colour follows a switch of look, so a button made before the
+// system turned dark does not keep a dark glyph on the dark ground; an explicit colour stays.
+TEST(ThemeTintedIcons, FollowASwitchBetweenLightAndDark) {
+    ThemeController controller;
+    controller.install(qobject_cast<QApplication*>(QApplication::instance()));
+    ThemeInputs in;
+    in.themeIndex = 1;
+    controller.setInputs(in);
+    const QIcon themed = Iconz::icon(Iconz::search());
+    const QIcon fixed = Iconz::icon(Iconz::search(), QColor(0xFF2266AAu));
+    EXPECT_EQ(opaqueColourOf(themed), controller.theme().iconColor);
+    in.themeIndex = 2;
+    controller.setInputs(in);
+    EXPECT_EQ(opaqueColourOf(themed), controller.theme().iconColor);
+    EXPECT_EQ(opaqueColourOf(fixed), QColor(0xFF2266AAu));
+    // Disabled glyphs keep their shape, only fainter.
+    const QImage disabled = themed.pixmap(QSize(20, 20), 1.0, QIcon::Disabled).toImage();
+    int maxAlpha = 0;
+    for (int y = 0; y < disabled.height(); ++y)
+        for (int x = 0; x < disabled.width(); ++x) maxAlpha = qMax(maxAlpha, qAlpha(disabled.pixel(x, y)));
+    EXPECT_GT(maxAlpha, 60);
+    EXPECT_LT(maxAlpha, 200);
+    qApp->setStyleSheet(QString());
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include "settings/service/settings_service.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +22,42 @@ IconData pick(char16_t cp, const char16_t* apple, const char16_t* material, Mate
     return IconData{Iconz::iconSet(), cp, QString::fromUtf16(apple), QString::fromUtf16(material),
                     style};
 }
+
+QColor faint(const QColor& base) {
+    QColor c = base;
+    c.setAlphaF(base.alphaF() * 0.45);
+    return c;
+}
+
+// Draws in the theme's icon colour of the moment it paints, so an icon made before a switch of
+// look (the system turning dark) is not left in the old colour.
+class ThemeTintedIconEngine : public QIconEngine {
+public:
+    ThemeTintedIconEngine(IconData data, int size) : data_(std::move(data)), size_(size) {}
+    QIconEngine* clone() const override { return new ThemeTintedIconEngine(data_, size_); }
+    QString key() const override { return u"tavelune-theme-tinted"_s; }
+    // Never larger than asked for at creation, like an icon of pixmaps of that size.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return size.boundedTo(QSize(size_, size_));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const QColor base = ThemeController::current().iconColor;
+        QPixmap pm = Iconz::pixmap(data_, qMax(1, qMin(size.width(), size.height())),
+                                   mode == QIcon::Disabled ? faint(base) : base, 1.0);
+        return pm;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const int side = qMin(rect.width(), rect.height());
+        QPixmap pm = pixmap(QSize(side, side) * dpr, mode, state);
+        pm.setDevicePixelRatio(dpr);
+        painter->drawPixmap(QRect(rect.center() - QPoint(side / 2, side / 2), QSize(side, side)), pm);
+    }
+
+private:
+    IconData data_;
+    int size_;
+};
 
 }  // namespace
 
@@ -86,14 +124,12 @@ QPixmap Iconz::pixmap(const IconData& data, int size, const QColor& color, qreal
 }
 
 QIcon Iconz::icon(const IconData& data, const QColor& color, int size) {
+    if (!color.isValid()) return QIcon(new ThemeTintedIconEngine(data, size));
     const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QIcon icon;
     icon.addPixmap(pixmap(data, size, color, dpr));
     if (dpr != 1.0) icon.addPixmap(pixmap(data, size, color, 1.0));
     // Disabled icons keep the shape at lower opacity instead of Qt's grey emboss.
-    const QColor base = color.isValid() ? color : ThemeController::current().iconColor;
-    QColor disabled = base;
-    disabled.setAlphaF(base.alphaF() * 0.45);
-    icon.addPixmap(pixmap(data, size, disabled, dpr), QIcon::Disabled);
+    icon.addPixmap(pixmap(data, size, faint(color), dpr), QIcon::Disabled);
     return icon;
 }

@@ -116,7 +116,8 @@ public:
     // Every getter with its name, in table order.
     static const std::vector<std::pair<const char*, IconData (*)()>>& all();
 
-    // A drawable icon tinted in `color` (the theme's icon colour when invalid).
+    // A drawable icon tinted in `color`; without one, in the theme's icon colour of the moment
+    // it paints, so it follows a switch between light and dark.
     static QIcon icon(const IconData& data, const QColor& color = {}, int size = 20);
     static QPixmap pixmap(const IconData& data, int size, const QColor& color = {},
                           qreal devicePixelRatio = 1.0);
