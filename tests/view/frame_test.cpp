@@ -237,7 +237,8 @@ TEST_F(FrameTest, BodiesFollowASwitchToDark) {
     RetryCapsule capsule{.id = u"dark"_s, .onRetry = [] {}, .autoRetry = false};
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    column->addWidget(new ErrorBody(error, {}, {}, false));
+    auto* withRetry = new ErrorBody(error, {}, [] {}, false);
+    column->addWidget(withRetry);
     column->addWidget(new ErrorRetryBody(error, capsule));
     column->addWidget(new NoSearchResultPage());
     window.show();
@@ -253,6 +254,13 @@ TEST_F(FrameTest, BodiesFollowASwitchToDark) {
         EXPECT_EQ(label->palette().color(QPalette::WindowText), text) << label->text().toStdString();
     }
     EXPECT_EQ(messages, 3);
+    // The retry glyph sits on the primary ground, whose contrast colour flips with the look.
+    const QImage glyph = qobject_cast<QPushButton*>(withRetry->buttons().at(0))->icon().pixmap(20).toImage();
+    QColor tint;
+    for (int y = 0; y < glyph.height() && !tint.isValid(); ++y)
+        for (int x = 0; x < glyph.width() && !tint.isValid(); ++x)
+            if (qAlpha(glyph.pixel(x, y)) == 255) tint = QColor::fromRgb(glyph.pixel(x, y));
+    EXPECT_EQ(tint, controller.theme().elevatedButtonForeground);
     qApp->setStyleSheet(QString());
 }
 

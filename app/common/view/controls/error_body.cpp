@@ -3,6 +3,7 @@
 #include "common/logging/logger.h"
 #include "common/view/controls/error_report_button.h"
 #include "common/view/icons/iconz.h"
+#include "common/view/icons/themed_icon.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
 #include "extensions/object_x.h"
@@ -51,8 +52,10 @@ ErrorBody::ErrorBody(std::exception_ptr error, QString stackTrace, std::function
     col->addWidget(label);
     if (onRetry) {
         col->addSpacing(30);
-        auto* retry = new QPushButton(Iconz::icon(Iconz::verdel(0xE268), theme.elevatedButtonForeground),
-                                      l10n.tryReconnect(), column);
+        auto* retry = new QPushButton(l10n.tryReconnect(), column);
+        // On the button's primary ground: its colour flips with a switch of look.
+        ThemedIcon::bind(retry, [] { return Iconz::verdel(0xE268); },
+                         [] { return ThemeController::current().elevatedButtonForeground; });
         retry->setProperty("variant", u"elevated"_s);
         connect(retry, &QPushButton::clicked, this, [onRetry] { onRetry(); });
         auto* report = new ErrorReportButton(error, stackTrace, column);
