@@ -226,6 +226,8 @@ TEST(ThemeContrast, TextStaysReadableOnItsSurfaceForAnySeed) {
                     {"tooltip and toast", s.onInverseSurface, s.inverseSurface, 4.5},
                     {"toast text", t.snackBarForeground, t.snackBarBackground, 4.5},
                     {"filled button", t.elevatedButtonForeground, t.elevatedButtonBackground, 3},
+                    {"error text", s.error, page, 3},
+                    {"error button in a dialog", s.error, t.dialogBackground, 3},
                     {"icon", t.iconButtonColor, page, 3},
                 };
                 for (const auto& p : pairs)

@@ -23,7 +23,9 @@ ThemeData build(const QColor& primary, bool dark) {
     s.onPrimaryContainer = ColorX::contrastColor(s.primaryContainer);
     s.primaryFixed = primary;
     s.surfaceTint = primary;
-    s.error = QColor::fromRgba(VerdelTheme::errorColor);
+    // The desktop red is too dark to read on the dark grounds: lightened there.
+    s.error = dark ? ColorX::scale(QColor::fromRgba(VerdelTheme::errorColor), 0.25)
+                   : QColor::fromRgba(VerdelTheme::errorColor);
     s.onError = QColor(0xFFFFFFFFu);
     s.background = QColor::fromRgba(g.scaffold);
     s.onBackground = QColor::fromRgba(g.onSurface);
