@@ -11,6 +11,7 @@
 #include "local_audio/manager/artist_grid_view_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/view/album_page.h"
+#include "local_audio/view/local_cover.h"
 #include "local_audio/view/albums_view.h"
 #include "local_audio/view/artist_page.h"
 #include "local_audio/view/genre_page.h"
@@ -71,6 +72,24 @@ TEST_F(AlbumPagesTest, ThePlayButtonStartsTheAlbumAsItsQueueThenPausesAndResumes
     play->click();
     ASSERT_TRUE(waitFor([&] { return engine->calls.contains(u"playOrPause"_s); }));
     EXPECT_EQ(engine->opened.size(), 1);  // resumed, not started over
+}
+
+TEST_F(AlbumPagesTest, TheHeaderShowsTheAlbumsEmbeddedCover) {
+    FixtureTags tags;
+    tags.title = u"Covered"_s;
+    tags.artist = u"Cure"_s;
+    tags.album = u"Pictures"_s;
+    tags.trackNumber = 1;
+    tags.pictures = {AudioFixtures::jpegCover()};
+    AudioFixtures::write(folder, u"Covered"_s, FixtureFormat::flac, tags, 300);
+    awaitSync(library->init(true));
+    auto* page = show(new AlbumPage(albumId(u"Pictures"_s, u"Cure"_s)));
+    ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
+    auto* cover = page->findChild<LocalCover*>();
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(waitFor([&] { return cover->content() == LocalCover::Content::image; }))
+        << int(cover->content());
+    EXPECT_FALSE(cover->image().isNull());
 }
 
 TEST_F(AlbumPagesTest, AnAlbumThatIsGoneSaysSo) {

@@ -68,7 +68,9 @@ void LocalCover::onState() {
            int side) -> QCoro::Task<void> {
             QImage image = co_await CoverDecoder::decode(std::move(data), side);
             if (!self || run != self->decodeRun_) co_return;
-            self->setContent(image.isNull() ? Content::error : Content::image, std::move(image));
+            // Decided before the move: argument order is unspecified.
+            const Content content = image.isNull() ? Content::error : Content::image;
+            self->setContent(content, std::move(image));
         }(self, run, *bytes, decodeSize()),
         u"LocalCover"_s);
 }
