@@ -128,9 +128,11 @@ TEST_F(AlbumPagesTest, TheHeadersShowTheirLinesWhole) {
     delete album;
 
     auto* artist = show(new ArtistPage(u"Abba"_s));
-    GenreBar* bar = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (bar = artist->findChild<GenreBar*>()) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return artist->findChild<GenreBar*>() != nullptr; }));
     settle();
+    // Found again after settling: a later library answer rebuilds the page's header.
+    GenreBar* bar = artist->findChild<GenreBar*>();
+    ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->shownTexts(), (QStringList{u"Pop"_s, u" · "_s, u"Disco"_s}));
     for (auto* genre : bar->findChildren<TapAbleText*>())
         EXPECT_GE(genre->width(), genre->sizeHint().width()) << genre->text().toStdString();

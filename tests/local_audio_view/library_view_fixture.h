@@ -100,6 +100,9 @@ protected:
 
     void TearDown() override {
         window.reset();
+        // Let queries still on the database thread finish and resume their callers while the
+        // services are alive; the next test in this process would otherwise meet them.
+        awaitSync(db->run([](SqlConnection&) { return 0; }));
         settle();
         LibraryNavigation::setPushForTest({});
         TileListEnvironment::setInstanceForTest(nullptr);

@@ -1,6 +1,7 @@
 #include "common/view/cards/audio_page_header_html_description.h"
 
 #include "common/view/cards/html_text.h"
+#include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "extensions/build_context_x.h"
 #include "platform/async.h"
@@ -34,7 +35,9 @@ QWidget* AudioPageHeaderHtmlDescription::createDialogBody() const {
     title->setFont(ThemeController::current().textTheme.titleMedium.font());
     bar->addWidget(title, 1);
     auto* close = new QToolButton(body);
-    close->setText(u"✕"_s);
+    // The dialog title bar is the desktop set's, like the window's own buttons.
+    close->setIcon(Iconz::icon(Iconz::verdel(0xE0A3)));
+    close->setObjectName(u"descriptionDialogClose"_s);
     close->setAutoRaise(true);
     QObject::connect(close, &QToolButton::clicked, body, [body] { BuildContextX::pop(body); });
     bar->addWidget(close);
