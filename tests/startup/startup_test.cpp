@@ -26,6 +26,7 @@
 #include "third_party/http_client_module.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -104,12 +105,14 @@ protected:
 TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyWhatItNeeds) {
     auto& registry = ServiceRegistry::instance();
     std::optional<bool> splashWhenShown;
-    Tavelune* rootSeen = nullptr;
+    // Looked up when shown: the set-up can reach the window while the root is still being
+    // constructed, when its first awaited steps were already done.
     window_->onShow = [&] {
-        if (rootSeen) splashWhenShown = qobject_cast<SplashScreen*>(rootSeen->content()) != nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* root = qobject_cast<Tavelune*>(w))
+                splashWhenShown = qobject_cast<SplashScreen*>(root->content()) != nullptr;
     };
     Tavelune root(nullptr, configure());
-    rootSeen = &root;
     waitForPhase(root);
     ASSERT_EQ(root.phase(), Tavelune::Phase::ready);
 
