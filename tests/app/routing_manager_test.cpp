@@ -1,6 +1,7 @@
 #include "app/routing_manager.h"
 
 #include "app/app_router_factory.h"
+#include "app/label_router.h"
 #include "app/page_ids.h"
 #include "fake_page_id_store.h"
 #include "platform/async.h"
@@ -26,22 +27,6 @@ void settle() {
     }
 }
 
-// A router whose routed pages are plain labels, so views can be built without the shell.
-std::unique_ptr<AppRouter> labelRouter(const QString& initialLocation, QList<NavigatorObserver*> observers) {
-    AppRouter::Config config;
-    config.initialLocation = initialLocation;
-    config.observers = std::move(observers);
-    config.rootLabel = rootNavigatorKey;
-    config.shellLabel = shellNavigatorKey;
-    config.page = [](const QString& location) {
-        Route route;
-        route.name = AppRouter::pathOf(location);
-        route.key = pageIdForLocation(location);
-        route.build = [key = route.key] { return new QLabel(key); };
-        return route;
-    };
-    return std::make_unique<AppRouter>(std::move(config));
-}
 
 class RoutingManagerTest : public ::testing::Test {
 protected:

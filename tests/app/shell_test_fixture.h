@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_router_factory.h"
+#include "app/label_router.h"
 #include "app/page_ids.h"
 #include "app/routing_manager.h"
 #include "fake_page_id_store.h"
@@ -25,22 +26,6 @@ inline void settle() {
     }
 }
 
-// A router whose routed pages are plain labels named by their page id.
-inline std::unique_ptr<AppRouter> labelRouter(const QString& initialLocation, QList<NavigatorObserver*> observers) {
-    AppRouter::Config config;
-    config.initialLocation = initialLocation;
-    config.observers = std::move(observers);
-    config.rootLabel = rootNavigatorKey;
-    config.shellLabel = shellNavigatorKey;
-    config.page = [](const QString& location) {
-        Route route;
-        route.name = AppRouter::pathOf(location);
-        route.key = pageIdForLocation(location);
-        route.build = [key = route.key] { return new QLabel(key); };
-        return route;
-    };
-    return std::make_unique<AppRouter>(std::move(config));
-}
 
 // A root scope with the player over the fake engine, and the routing manager over an
 // in-memory "selectedPageId".

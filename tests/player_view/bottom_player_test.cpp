@@ -1,7 +1,8 @@
 #include "app/app_router_factory.h"
+#include "app/fake_page_id_store.h"
+#include "app/label_router.h"
 #include "app/page_ids.h"
 #include "app/routing_manager.h"
-#include "app/fake_page_id_store.h"
 #include "common/view/stream_provider/share_button.h"
 #include "common/view/stream_provider/stream_provider_share_button.h"
 #include "common/view/stream_provider/web_url_opener.h"
@@ -39,21 +40,6 @@ public:
     QString title;
 };
 
-std::unique_ptr<AppRouter> labelRouter(const QString& initialLocation, QList<NavigatorObserver*> observers) {
-    AppRouter::Config config;
-    config.initialLocation = initialLocation;
-    config.observers = std::move(observers);
-    config.rootLabel = rootNavigatorKey;
-    config.shellLabel = shellNavigatorKey;
-    config.page = [](const QString& location) {
-        Route route;
-        route.name = AppRouter::pathOf(location);
-        route.key = pageIdForLocation(location);
-        route.build = [key = route.key] { return new QLabel(key); };
-        return route;
-    };
-    return std::make_unique<AppRouter>(std::move(config));
-}
 
 Audio episode() {
     return Audio(AudioData{.url = u"https://pod.test/e.mp3"_s,

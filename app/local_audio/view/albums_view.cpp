@@ -1,7 +1,7 @@
 #include "local_audio/view/albums_view.h"
 
 #include "common/view/controls/no_search_result_page.h"
-#include "common/view/controls/progress.h"
+#include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/view/album_card_delegate.h"
 #include "local_audio/view/album_grid_model.h"
@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -142,15 +141,9 @@ bool AlbumGrid::viewportEvent(QEvent* event) {
 
 QWidget* AlbumsView::create(std::optional<QList<qint64>> albumIds, QWidget* parent) {
     if (!albumIds) {
-        auto* holder = new QWidget(parent);
-        holder->setObjectName(u"albumsProgress"_s);
-        auto* layout = new QVBoxLayout(holder);
-        auto* progress = new Progress(holder);
-        progress->setStrokeWidth(3);
-        layout->addStretch();
-        layout->addWidget(progress, 0, Qt::AlignCenter);
-        layout->addStretch();
-        return holder;
+        auto* progress = new SliverFillRemainingProgress(parent);
+        progress->setObjectName(u"albumsProgress"_s);
+        return progress;
     }
     if (albumIds->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);
     return new AlbumGrid(std::move(*albumIds), parent);

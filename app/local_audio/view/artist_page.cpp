@@ -3,11 +3,11 @@
 #include "common/view/buttons/like_all_icon_button.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/genre_bar.h"
-#include "common/view/controls/progress.h"
 #include "common/view/controls/search_button.h"
 #include "common/view/controls/tap_able_text.h"
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/frame/header_bar.h"
+#include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "extensions/object_x.h"
@@ -74,12 +74,7 @@ void ArtistPage::rebuild() {
     albumsWatch_.reset();
     const auto& state = titles_.state();
     if (state.isLoading()) {
-        auto* holder = new QWidget(this);
-        auto* layout = new QVBoxLayout(holder);
-        auto* progress = new Progress(holder);
-        progress->setStrokeWidth(3);
-        layout->addWidget(progress, 0, Qt::AlignCenter);
-        column_->addWidget(holder, 1);
+        column_->addWidget(new SliverFillRemainingProgress(this), 1);
         return;
     }
     if (state.hasError()) {

@@ -1,7 +1,7 @@
 #include "local_audio/view/round_cell_grid.h"
 
 #include "common/view/controls/no_search_result_page.h"
-#include "common/view/controls/progress.h"
+#include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/view/library_cell_source.h"
 #include "local_audio/view/library_grid.h"
@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QToolTip>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -129,15 +128,9 @@ bool RoundCellGrid::viewportEvent(QEvent* event) {
 namespace {
 
 QWidget* progressView(QWidget* parent) {
-    auto* holder = new QWidget(parent);
-    holder->setObjectName(u"gridProgress"_s);
-    auto* layout = new QVBoxLayout(holder);
-    auto* progress = new Progress(holder);
-    progress->setStrokeWidth(3);
-    layout->addStretch();
-    layout->addWidget(progress, 0, Qt::AlignCenter);
-    layout->addStretch();
-    return holder;
+    auto* progress = new SliverFillRemainingProgress(parent);
+    progress->setObjectName(u"gridProgress"_s);
+    return progress;
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 
 #include "common/view/controls/error_body.h"
 #include "common/view/controls/no_search_result_page.h"
-#include "common/view/controls/progress.h"
+#include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "local_audio/view/library_navigation.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -15,15 +14,9 @@ QWidget* TitlesView::create(const AsyncValue<QList<Audio>>& titles, bool library
                             QWidget* parent) {
     const QList<Audio>* value = titles.valueOrNull();
     if (libraryLoading || titles.isLoading() || (!value && !titles.hasError())) {
-        auto* holder = new QWidget(parent);
-        holder->setObjectName(u"titlesProgress"_s);
-        auto* layout = new QVBoxLayout(holder);
-        auto* progress = new Progress(holder);
-        progress->setStrokeWidth(3);
-        layout->addStretch();
-        layout->addWidget(progress, 0, Qt::AlignCenter);
-        layout->addStretch();
-        return holder;
+        auto* progress = new SliverFillRemainingProgress(parent);
+        progress->setObjectName(u"titlesProgress"_s);
+        return progress;
     }
     if (titles.hasError()) return new ErrorBody(titles.error(), {}, {}, false, parent);
     if (value->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);

@@ -59,7 +59,7 @@ ConfirmationDialogView::ConfirmationDialogView(ConfirmationDialogSpec spec, QWid
 ConfirmationDialogView::~ConfirmationDialogView() = default;
 
 void ConfirmationDialogView::start() {
-    if (spec_.initialFuture) runInitial();
+    if (spec_.initialFuture) runForValue(spec_.initialFuture);
 }
 
 QString ConfirmationDialogView::heading() const { return headingLabel_ ? headingLabel_->text() : QString(); }
@@ -306,21 +306,9 @@ void ConfirmationDialogView::pressOk() {
 }
 
 QCoro::Task<void> ConfirmationDialogView::runConfirm() {
-    QPointer<ConfirmationDialogView> self(this);
     isLoading_ = true;
     rebuild();
-    auto work = spec_.onConfirmAsync;
-    try {
-        std::any value = co_await work();
-        if (!self) co_return;
-        isLoading_ = false;
-        closeWith(Success<std::any>{std::move(value)});
-    } catch (...) {
-        if (!self) co_return;
-        isLoading_ = false;
-        recordFailure(std::current_exception(), true);
-        rebuild();
-    }
+    return runForValue(spec_.onConfirmAsync);
 }
 
 QCoro::Task<void> ConfirmationDialogView::runCancel() {
@@ -341,9 +329,9 @@ QCoro::Task<void> ConfirmationDialogView::runCancel() {
     }
 }
 
-QCoro::Task<void> ConfirmationDialogView::runInitial() {
+// The dialog's value comes from `work`; a failure stays in the dialog as its error.
+QCoro::Task<void> ConfirmationDialogView::runForValue(std::function<QCoro::Task<std::any>()> work) {
     QPointer<ConfirmationDialogView> self(this);
-    auto work = spec_.initialFuture;
     try {
         std::any value = co_await work();
         if (!self) co_return;

@@ -97,7 +97,7 @@ private:
     void recordFailure(std::exception_ptr error, bool keepObject);
     QCoro::Task<void> runConfirm();
     QCoro::Task<void> runCancel();
-    QCoro::Task<void> runInitial();
+    QCoro::Task<void> runForValue(std::function<QCoro::Task<std::any>()> work);
 
     ConfirmationDialogSpec spec_;
     bool isLoading_ = false;
