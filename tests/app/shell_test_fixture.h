@@ -10,6 +10,7 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/fake_player_engine.h"
+#include "player/fake_player_test.h"
 #include "player/player_fakes.h"
 #include "player/player_test_audios.h"
 #include "player/service/player_service.h"
@@ -29,19 +30,11 @@ inline void settle() {
 
 // A root scope with the player over the fake engine, and the routing manager over an
 // in-memory "selectedPageId".
-class ShellTestBase : public ::testing::Test {
+class ShellTestBase : public FakePlayerTest {
 protected:
-    void SetUp() override {
-        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
-        awaitSync(service->init());
-        ServiceRegistry::instance().registerInstance<PlayerService>(service);
-        scope = std::make_unique<StateScope>();
-        StateScope::setRoot(scope.get());
-    }
+    void SetUp() override { startPlayer(true); }
     void TearDown() override {
-        StateScope::setRoot(nullptr);
-        scope.reset();
-        ServiceRegistry::instance().reset();
+        stopPlayer();
         settle();
     }
     // Reads the routing manager, saved on `pageId`, with label pages unless told otherwise.
@@ -53,10 +46,5 @@ protected:
         return scope->read(routingManagerProvider);
     }
 
-    ManualClock clock;
-    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
-    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
-    std::shared_ptr<PlayerService> service;
-    std::unique_ptr<StateScope> scope;
     std::shared_ptr<FakePageIdStore> store;
 };

@@ -4,6 +4,7 @@
 #include "platform/state/state_scope.h"
 #include "player/data/player_exceptions.h"
 #include "player/fake_player_engine.h"
+#include "player/fake_player_test.h"
 #include "player/manager/audio_progress_manager.h"
 #include "player/manager/current_audio_manager.h"
 #include "player/manager/pause_timer_manager.h"
@@ -27,29 +28,17 @@ void settle() {
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
 }
 
-class PlayerManagersTest : public ::testing::Test {
+class PlayerManagersTest : public FakePlayerTest {
 protected:
     void SetUp() override {
         dao->row =
             PlayerStateRecord{.audioJson = QString::fromUtf8(localAudio(u"restored"_s).toJson()),
                               .position = u"0:00:25.900000"_s,
                               .volume = u"40.0"_s};
-        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr,
-                                                  PlayerTimings{}, &clock);
-        awaitSync(service->init());
-        ServiceRegistry::instance().registerInstance<PlayerService>(service);
-        scope = std::make_unique<StateScope>();
+        startPlayer(false);
     }
-    void TearDown() override {
-        scope.reset();
-        ServiceRegistry::instance().reset();
-    }
+    void TearDown() override { stopPlayer(); }
 
-    ManualClock clock;
-    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
-    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
-    std::shared_ptr<PlayerService> service;
-    std::unique_ptr<StateScope> scope;
 };
 
 TEST_F(PlayerManagersTest, AManagerBuiltAfterTheRestoreShowsThePresentValues) {

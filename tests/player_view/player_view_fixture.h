@@ -8,6 +8,7 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/fake_player_engine.h"
+#include "player/fake_player_test.h"
 #include "player/player_fakes.h"
 #include "player/player_test_audios.h"
 #include "player/service/player_service.h"
@@ -24,23 +25,17 @@
 
 // A real PlayerService on the fake engine, the settings in a temporary file, a root scope
 // and the English texts: what every player view needs.
-class PlayerViewTest : public ::testing::Test {
+class PlayerViewTest : public FakePlayerTest {
 protected:
     void SetUp() override {
         auto store = awaitSync(PreferencesStore::load(dir.filePath(QStringLiteral("preferences.json"))));
         settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         ServiceRegistry::instance().registerInstance<SettingsService>(settings);
-        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
-        awaitSync(service->init());
-        ServiceRegistry::instance().registerInstance<PlayerService>(service);
-        scope = std::make_unique<StateScope>();
-        StateScope::setRoot(scope.get());
+        startPlayer(true);
     }
     void TearDown() override {
         PlayerViewSlots::current() = {};
-        StateScope::setRoot(nullptr);
-        scope.reset();
-        ServiceRegistry::instance().reset();
+        stopPlayer();
         Iconz::setIndexSourceForTest({});
     }
 
@@ -59,10 +54,5 @@ protected:
 
     LocalizationScope l10n{QStringList{QStringLiteral("en")}};
     QTemporaryDir dir;
-    ManualClock clock;
-    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
-    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
     std::shared_ptr<SettingsService> settings;
-    std::shared_ptr<PlayerService> service;
-    std::unique_ptr<StateScope> scope;
 };

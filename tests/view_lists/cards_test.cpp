@@ -11,6 +11,7 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/fake_player_engine.h"
+#include "player/fake_player_test.h"
 #include "player/player_fakes.h"
 #include "player/service/player_service.h"
 
@@ -190,26 +191,13 @@ TEST(HtmlTextTest, ColourIgnoresOpacityAndOnlyWebLinksOpen) {
     EXPECT_TRUE(text.plainText().startsWith(u"Hello world"_s));
 }
 
-class AvatarPlayButtonTest : public ::testing::Test {
+class AvatarPlayButtonTest : public FakePlayerTest {
 protected:
-    void SetUp() override {
-        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
-        awaitSync(service->init());
-        ServiceRegistry::instance().registerInstance<PlayerService>(service);
-        scope = std::make_unique<StateScope>();
-    }
-    void TearDown() override {
-        scope.reset();
-        ServiceRegistry::instance().reset();
-    }
+    void SetUp() override { startPlayer(false); }
+    void TearDown() override { stopPlayer(); }
     static void settle() {
         for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
     }
-    ManualClock clock;
-    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
-    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
-    std::shared_ptr<PlayerService> service;
-    std::unique_ptr<StateScope> scope;
 };
 
 TEST_F(AvatarPlayButtonTest, PauseOnlyWhileThisPagesQueuePlays) {

@@ -10,6 +10,7 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/fake_player_engine.h"
+#include "player/fake_player_test.h"
 #include "player/player_fakes.h"
 #include "player/service/player_service.h"
 
@@ -251,29 +252,20 @@ TEST_F(TileListTest, TheWidthOfTheListDecidesTheRows) {
 }
 
 // Through the real player managers: the list plays, pauses and resumes the player.
-class TileListPlayerTest : public ::testing::Test {
+class TileListPlayerTest : public FakePlayerTest {
 protected:
     void SetUp() override {
-        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
-        awaitSync(service->init());
-        ServiceRegistry::instance().registerInstance<PlayerService>(service);
-        scope = std::make_unique<StateScope>();
+        startPlayer(false);
         environment = std::make_unique<ScopeTileListEnvironment>(*scope);
     }
     void TearDown() override {
         environment.reset();
-        scope.reset();
-        ServiceRegistry::instance().reset();
+        stopPlayer();
     }
     static void settle() {
         for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
     }
 
-    ManualClock clock;
-    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
-    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
-    std::shared_ptr<PlayerService> service;
-    std::unique_ptr<StateScope> scope;
     std::unique_ptr<ScopeTileListEnvironment> environment;
 };
 

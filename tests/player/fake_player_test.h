@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/async.h"
+#include "platform/clock.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "player/fake_player_engine.h"
+#include "player/player_fakes.h"
+#include "player/service/player_service.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A real PlayerService over the fake engine and DAO, registered in the service registry, and
+// a state scope, optionally the root one: the base of the tests of views and managers that
+// follow the player.
+class FakePlayerTest : public ::testing::Test {
+protected:
+    // Give `dao` its saved row before this to start from a restored state.
+    void startPlayer(bool rootScope) {
+        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
+        awaitSync(service->init());
+        ServiceRegistry::instance().registerInstance<PlayerService>(service);
+        scope = std::make_unique<StateScope>();
+        rootScope_ = rootScope;
+        if (rootScope_) StateScope::setRoot(scope.get());
+    }
+    void stopPlayer() {
+        if (rootScope_) StateScope::setRoot(nullptr);
+        scope.reset();
+        ServiceRegistry::instance().reset();
+    }
+
+    ManualClock clock;
+    std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
+    std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
+    std::shared_ptr<PlayerService> service;
+    std::unique_ptr<StateScope> scope;
+
+private:
+    bool rootScope_ = false;
+};
