@@ -4,6 +4,7 @@
 #include "common/persistence/database.h"
 #include "common/persistence/sql_connection.h"
 #include "platform/async.h"
+#include "support/log_capture.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,22 +51,6 @@ inline qint64 countRows(SqlConnection& c, const QString& table) {
     return std::get<qint64>(*c.queryValue(u"SELECT COUNT(*) FROM \""_s + table + u'"'));
 }
 
-// Captures log records for the life of the object.
-struct LogCapture {
-    std::shared_ptr<std::vector<LogRecord>> records = std::make_shared<std::vector<LogRecord>>();
-    LogCapture() {
-        auto r = records;
-        Logger::setDebugBuildForTest(true);
-        Logger::setSinkForTest([r](const LogRecord& record) { r->push_back(record); });
-    }
-    ~LogCapture() { Logger::resetForTest(); }
-    std::vector<QString> messages(ReportType type) const {
-        std::vector<QString> out;
-        for (const auto& r : *records)
-            if (r.type == type) out.push_back(r.message);
-        return out;
-    }
-};
 
 // A temporary folder with support/ and documents/ sub-folders.
 struct TempDirs {

@@ -5,6 +5,7 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
+#include "support/log_capture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,17 +40,3 @@ struct SettingsFixture {
     }
 };
 
-struct LogCapture {
-    std::shared_ptr<std::vector<LogRecord>> records = std::make_shared<std::vector<LogRecord>>();
-    LogCapture() {
-        auto r = records;
-        Logger::setDebugBuildForTest(true);
-        Logger::setSinkForTest([r](const LogRecord& record) { r->push_back(record); });
-    }
-    ~LogCapture() { Logger::resetForTest(); }
-    bool anyContains(const QString& text) const {
-        for (const auto& r : *records)
-            if (r.message.contains(text) || r.trace.contains(text)) return true;
-        return false;
-    }
-};

@@ -158,13 +158,7 @@ Future<QImage> ImageCache::load(const QString& url, const ImagePixelSize& size) 
 QCoro::Task<QImage> ImageCache::loadTask(QString url, ImagePixelSize size) {
     QPointer<ImageCache> self(this);
     const QString key = keyFor(url, size);
-    struct Forget {
-        QPointer<ImageCache> self;
-        QString key;
-        ~Forget() {
-            if (self) self->loading_.remove(key);
-        }
-    } forget{self, key};
+    const ForgetLoading forget{self, key};
 
     if (!isLoadableAddress(url)) {
         if (!url.isEmpty()) FailedImageUrls::add(url);
@@ -357,13 +351,7 @@ QCoro::Task<QImage> ImageCache::loadCoverTask(qint64 albumId, ImagePixelSize siz
                                               std::shared_ptr<CoverSource> source) {
     QPointer<ImageCache> self(this);
     const QString key = keyFor(u"cover:"_s + QString::number(albumId), size);
-    struct Forget {
-        QPointer<ImageCache> self;
-        QString key;
-        ~Forget() {
-            if (self) self->loading_.remove(key);
-        }
-    } forget{self, key};
+    const ForgetLoading forget{self, key};
     if (!source) throw ImageLoadException("no cover source");
     std::optional<QByteArray> bytes = co_await source->getCover(albumId);
     if (!self) throw ImageLoadException("image cache gone");

@@ -92,6 +92,14 @@ public:
     static QByteArray diskCopy(const QByteArray& bytes, qint64 maxPixels, int allocationLimitMiB);
 
 private:
+    // Drops the shared load of `key` when a load task ends, however it ends.
+    struct ForgetLoading {
+        QPointer<ImageCache> self;
+        QString key;
+        ~ForgetLoading() {
+            if (self) self->loading_.remove(key);
+        }
+    };
     static QString keyFor(const QString& url, const ImagePixelSize& size);
     QCoro::Task<QImage> loadTask(QString url, ImagePixelSize size);
     QCoro::Task<QImage> loadCoverTask(qint64 albumId, ImagePixelSize size,

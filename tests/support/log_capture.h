@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/logging/logger.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// Captures log records for the life of the object, as a debug build writes them.
+struct LogCapture {
+    std::shared_ptr<std::vector<LogRecord>> records = std::make_shared<std::vector<LogRecord>>();
+    LogCapture() {
+        auto r = records;
+        Logger::setDebugBuildForTest(true);
+        Logger::setSinkForTest([r](const LogRecord& record) { r->push_back(record); });
+    }
+    ~LogCapture() { Logger::resetForTest(); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<QString> messages(ReportType type) const {
+        std::vector<QString> out;
+        for (const auto& r : *records)
+            if (r.type == type) out.push_back(r.message);
+        return out;
+    }
+    bool anyContains(const QString& text) const {
+        for (const auto& r : *records)
+            if (r.message.contains(text) || r.trace.contains(text)) return true;
+        return false;
+    }
+};
