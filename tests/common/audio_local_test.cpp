@@ -1,5 +1,6 @@
 #include "common/data/audio.h"
 #include "common/data/audio_creation_exception.h"
+#include "common/data/tag_parse_exception.h"
 #include "common/data/tag_reader.h"
 #include "support/audio_fixtures.h"
 
@@ -13,6 +14,12 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/wavfile.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,8 +144,8 @@ TEST(AudioLocal, RawNumericGenresUseTheGenreList) {
     // Vorbis comments hand the raw text over; an ID3v2 number goes through the same list.
     for (const Row& r : {Row{FixtureFormat::flac, u"(17)"_s, u"Rock"_s},
                          Row{FixtureFormat::flac, u"(01)"_s, u"Classic Rock"_s},
-                         Row{FixtureFormat::ogg, u"(1)"_s, std::nullopt},
-                         Row{FixtureFormat::ogg, u"(17)Rock"_s, u"(17)rock"_s},
+                         Row{FixtureFormat::ogg, u"(1)"_s, u"Classic Rock"_s},
+                         Row{FixtureFormat::ogg, u"(17)Rock"_s, u"Rock"_s},
                          Row{FixtureFormat::mp3, u"(17)"_s, u"Rock"_s},
                          Row{FixtureFormat::mp3, u"14"_s, u"Rhythm And Blues"_s},
                          Row{FixtureFormat::mp3, u"synthwave"_s, u"Synthwave"_s}}) {
@@ -147,6 +154,161 @@ TEST(AudioLocal, RawNumericGenresUseTheGenreList) {
         const QString path = AudioFixtures::write(dir.path(), u"g"_s, r.format, t);
         EXPECT_EQ(Audio::local(path).genre(), r.expected) << r.raw.toStdString();
     }
+}
+
+// A genre frame exactly as written, in an ID3v2.3 or 2.4 tag.
+QString mp3WithGenreFrame(const QString& dir, const QString& text, int version) {
+    const QString path = AudioFixtures::write(dir, u"genre"_s, FixtureFormat::mp3);
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    auto* frame = new TagLib::ID3v2::TextIdentificationFrame("TCON", TagLib::String::Latin1);
+    frame->setText(TagLib::String(text.toStdString()));
+    file.ID3v2Tag(true)->addFrame(frame);
+    file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers,
+              version == 3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4);
+    return path;
+}
+
+TEST(AudioLocal, NumericId3GenresNameTheirRowOfTheList) {
+    QTemporaryDir dir;
+    const std::vector<std::pair<QString, std::optional<QString>>> rows = {
+        {u"(0)"_s, u"Blues"_s},         {u"(1)"_s, u"Classic Rock"_s}, {u"(9)"_s, u"Metal"_s},
+        {u"(01)"_s, u"Classic Rock"_s}, {u"1"_s, u"Classic Rock"_s},   {u"9"_s, u"Metal"_s},
+        {u"17"_s, u"Rock"_s},           {u"(17)Rock"_s, u"Rock"_s},    {u"255"_s, std::nullopt},
+        {u"Rock"_s, u"Rock"_s},
+    };
+    for (const int version : {3, 4}) {
+        for (const auto& [raw, expected] : rows) {
+            const QString path = mp3WithGenreFrame(dir.path(), raw, version);
+            EXPECT_EQ(Audio::local(path).genre(), expected)
+                << "ID3v2." << version << " " << raw.toStdString();
+        }
+    }
+}
+
+TEST(AudioLocal, BytesWithoutAudioTakeTheParseFailurePath) {
+    QTemporaryDir dir;
+    const QString base = AudioFixtures::write(dir.path(), u"base"_s, FixtureFormat::wav);
+    QFile baseFile(base);
+    ASSERT_TRUE(baseFile.open(QIODevice::ReadOnly));
+    const QString baseMp3 = AudioFixtures::write(dir.path(), u"base"_s, FixtureFormat::mp3);
+    QFile baseMp3File(baseMp3);
+    ASSERT_TRUE(baseMp3File.open(QIODevice::ReadOnly));
+    const QByteArray wavBytes = baseFile.readAll(), mp3Bytes = baseMp3File.readAll();
+
+    QStringList broken;
+    for (const QString& ext : {u".mp3"_s, u".wav"_s}) {
+        broken << AudioFixtures::writeRandomBytes(dir.path(), u"random"_s + ext, 65536, 5)
+               << AudioFixtures::writeBytes(dir.path(), u"text"_s + ext,
+                                            QByteArray("just some words\n").repeated(200))
+               << AudioFixtures::writeEmpty(dir.path(), u"empty"_s + ext);
+    }
+    // Cut before the first whole MPEG frame, and inside the WAV's samples.
+    broken << AudioFixtures::writeBytes(dir.path(), u"truncated.mp3"_s, mp3Bytes.left(300))
+           << AudioFixtures::writeBytes(dir.path(), u"truncated.wav"_s,
+                                        wavBytes.left(wavBytes.size() / 3));
+    for (const QString& path : broken) {
+        SCOPED_TRACE(path.toStdString());
+        Calls calls;
+        const Audio a = readOnWorker(path, calls);
+        EXPECT_EQ(calls.parseErrors, QStringList{path});
+        EXPECT_TRUE(calls.errors.isEmpty());
+        EXPECT_EQ(a.title(), QFileInfo(path).completeBaseName());
+        for (const auto& f : {a.artist(), a.album(), a.albumArtist(), a.genre()})
+            EXPECT_EQ(f, u"Unknown"_s);
+        EXPECT_FALSE(a.durationMs());
+    }
+
+    // Valid audio without any tag is a good title with its duration.
+    FixtureTags none;
+    none.id3v2 = false;
+    none.riffInfo = false;
+    for (const FixtureFormat format : {FixtureFormat::mp3, FixtureFormat::wav}) {
+        const QString path = AudioFixtures::write(dir.path(), u"untagged"_s, format, none);
+        Calls calls;
+        const Audio a = readOnWorker(path, calls);
+        EXPECT_TRUE(calls.parseErrors.isEmpty() && calls.errors.isEmpty()) << path.toStdString();
+        EXPECT_EQ(a.title(), QFileInfo(path).fileName());
+        EXPECT_FALSE(a.artist());
+        ASSERT_TRUE(a.durationMs());
+        EXPECT_NEAR(*a.durationMs(), 1000.0, 120.0);
+    }
+}
+
+TEST(AudioLocal, EachFieldComesFromTheTagThatHoldsIt) {
+    QTemporaryDir dir;
+    // A WAV with its fields only in the RIFF INFO list.
+    FixtureTags info;
+    info.title = u"Ref \u00E9"_s;
+    info.artist = u"Info Artist"_s;
+    info.album = u"Info Album"_s;
+    info.year = 2001;
+    info.trackNumber = 4;
+    info.id3v2 = false;
+    const QString wav = AudioFixtures::write(dir.path(), u"ref"_s, FixtureFormat::wav, info);
+    Audio a = Audio::local(wav);
+    EXPECT_EQ(a.title(), u"Ref \u00E9"_s);
+    EXPECT_EQ(a.artist(), u"Info Artist"_s);
+    EXPECT_EQ(a.album(), u"Info Album"_s);
+    EXPECT_EQ(a.year(), 2001);
+    EXPECT_EQ(a.trackNumber(), 4);
+
+    // An ID3v2 tag that holds only a title: that title, the rest still from INFO.
+    {
+        TagLib::RIFF::WAV::File file(QFile::encodeName(wav).constData(), false);
+        ASSERT_TRUE(file.isValid());
+        file.ID3v2Tag()->setTitle(TagLib::String("Id3 Title"));
+        ASSERT_TRUE(file.save(TagLib::RIFF::WAV::File::AllTags));
+    }
+    a = Audio::local(wav);
+    EXPECT_EQ(a.title(), u"Id3 Title"_s);
+    EXPECT_EQ(a.artist(), u"Info Artist"_s);
+    EXPECT_EQ(a.year(), 2001);
+
+    // An MP3 whose ID3v2 tag lacks the album that its ID3v1 tag has.
+    FixtureTags both;
+    both.title = u"Both"_s;
+    both.album = u"Old Album"_s;
+    both.genre = u"Jazz"_s;
+    both.id3v1 = true;
+    const QString mp3 = AudioFixtures::write(dir.path(), u"both"_s, FixtureFormat::mp3, both);
+    {
+        TagLib::MPEG::File file(QFile::encodeName(mp3).constData(), false);
+        file.ID3v2Tag()->removeFrames("TALB");
+        file.ID3v2Tag()->removeFrames("TCON");
+        ASSERT_TRUE(
+            file.save(TagLib::MPEG::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v4));
+    }
+    a = Audio::local(mp3);
+    EXPECT_EQ(a.title(), u"Both"_s);
+    EXPECT_EQ(a.album(), u"Old Album"_s);
+    EXPECT_EQ(a.genre(), u"Jazz"_s);
+}
+
+TEST(AudioLocal, ALinkIsNoFileUnlessLinksAreFollowed) {
+    QTemporaryDir dir;
+    FixtureTags t;
+    t.title = u"Target"_s;
+    const QString target = AudioFixtures::write(dir.path(), u"target"_s, FixtureFormat::flac, t);
+    const QString link = dir.filePath(u"link.flac"_s);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
+              0);
+
+    Calls calls;
+    EXPECT_THROW(Audio::local(link, calls.options(false)), AudioCreationException);
+    EXPECT_EQ(calls.errors, QStringList{link});
+    // Opened at once, as if the link had replaced the file after it was checked.
+    try {
+        TagReader::read(link, false);
+        ADD_FAILURE() << "a link was opened";
+    } catch (const TagParseException&) {
+        ADD_FAILURE() << "a link is no parse failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("symbolic link"), std::string::npos) << e.what();
+    }
+
+    AudioLocalOptions follow = calls.options(false);
+    follow.followLinks = true;
+    EXPECT_EQ(Audio::local(link, follow).title(), u"Target"_s);
 }
 
 TEST(AudioLocal, UnparseableFilesGiveUnknownTagsThroughTheParseFailurePath) {

@@ -1,19 +1,23 @@
 #include "local_audio/service/local_audio_scanner.h"
 
 #include "common/data/audio_creation_exception.h"
-#include "support/audio_fixtures.h"
 #include "qt_printers.h"
+#include "support/audio_fixtures.h"
+#include "support/file_events.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -122,6 +126,31 @@ TEST(LocalAudioScanner, AbsentEmptyOrMissingFolderGivesNothing) {
         EXPECT_TRUE(r.failedImports.isEmpty());
         EXPECT_EQ(r.filesCount, 0);
     }
+}
+
+// Reading tags must not look like a change to anyone watching the folder.
+TEST(LocalAudioScanner, FilesAreOpenedForReadingOnly) {
+    QTemporaryDir tmp;
+    QStringList names;
+    for (const FixtureFormat format : AudioFixtures::allFormats()) {
+        names.append(
+            QFileInfo(AudioFixtures::write(tmp.path(), u"f"_s, format, tags(u"T"_s))).fileName());
+    }
+    names.append(
+        QFileInfo(AudioFixtures::writeRandomBytes(tmp.path(), u"noise.mp3"_s, 4096)).fileName());
+    FileEvents events;
+    ASSERT_TRUE(events.watch(tmp.path()));
+    events.take();
+
+    const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(tmp.path(), 2);
+    ASSERT_EQ(r.audios.size(), names.size());
+    const auto seen = events.take();
+    EXPECT_EQ(FileEvents::namesWith(seen, IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB),
+              QList<QString>());
+    QList<QString> read = FileEvents::namesWith(seen, IN_CLOSE_NOWRITE);
+    std::sort(read.begin(), read.end());
+    names.sort();
+    EXPECT_EQ(read, names);  // the watch did see every file being read
 }
 
 TEST(LocalAudioScanner, ReadFailuresAreListedOnceAndFaultsEndTheScan) {

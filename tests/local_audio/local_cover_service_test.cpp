@@ -3,10 +3,14 @@
 #include "common/util/failed_image_urls.h"
 #include "local_audio/service/local_cover_service.h"
 #include "support/audio_fixtures.h"
+#include "support/file_events.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +98,50 @@ TEST_F(CoverTest, SourcesInOrder) {
     EXPECT_EQ(sync(covers.getCover(folder)), png);
     EXPECT_EQ(sync(covers.getCover(backOnly)), back.data);
     EXPECT_TRUE(probed.isEmpty());
+}
+
+TEST_F(CoverTest, FolderImagesArePlainPicturesOfAtMostTwentyMebibytes) {
+    const qint64 limit = 20 * 1024 * 1024;
+    const QString outside = tmp.path() + u"/outside"_s;
+    AudioFixtures::writeBytes(outside, u"private.png"_s, AudioFixtures::pngImage(4, 4, Qt::black));
+    // A picture as large as the file claims to be: its header, then zeros (a sparse file).
+    auto bigPicture = [](const QString& dir, const QString& name, qint64 size) {
+        const QString path =
+            AudioFixtures::writeBytes(dir, name, AudioFixtures::pngImage(4, 4, Qt::yellow));
+        EXPECT_TRUE(QFile::resize(path, size));
+    };
+
+    // Passed over in turn: a link out of the music folder, a picture one byte too large, and
+    // bytes that are no picture.
+    const QString d = music + u"/a"_s;
+    const qint64 album = albumOf(u"A"_s, {song(d, u"t"_s)});
+    ASSERT_EQ(::symlink(QFile::encodeName(outside + u"/private.png"_s).constData(),
+                        QFile::encodeName(d + u"/front.jpg"_s).constData()),
+              0);
+    bigPicture(d, u"front.png"_s, limit + 1);
+    AudioFixtures::writeBytes(d, u"cover.jpg"_s, "no picture at all");
+    const QByteArray good = AudioFixtures::pngImage(4, 4, Qt::green);
+    AudioFixtures::writeBytes(d, u"cover.png"_s, good);
+    FileEvents events;
+    ASSERT_TRUE(events.watch(d));
+    EXPECT_EQ(sync(covers.getCover(album)), good);
+    const auto seen = events.take();
+    EXPECT_TRUE(FileEvents::namesWith(seen, IN_CLOSE_NOWRITE).contains(u"front.png"_s));
+    EXPECT_FALSE(FileEvents::namesWith(seen, IN_ACCESS).contains(u"front.png"_s));  // never read
+
+    // Only those: no cover and nothing stored. Exactly the limit is taken.
+    const QString d2 = music + u"/b"_s;
+    const qint64 other = albumOf(u"B"_s, {song(d2, u"t"_s)});
+    ASSERT_EQ(::symlink(QFile::encodeName(outside + u"/private.png"_s).constData(),
+                        QFile::encodeName(d2 + u"/front.jpg"_s).constData()),
+              0);
+    bigPicture(d2, u"front.png"_s, limit + 1);
+    EXPECT_FALSE(sync(covers.getCover(other)));
+    EXPECT_EQ(rows(u"SELECT album FROM album_art_table"_s), QStringList{QString::number(album)});
+    ASSERT_TRUE(QFile::resize(d2 + u"/front.png"_s, limit));
+    const auto atLimit = sync(covers.getCover(other));
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(atLimit->size(), limit);
 }
 
 TEST_F(CoverTest, MediaControlsArtwork) {

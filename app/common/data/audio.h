@@ -21,10 +21,14 @@ struct RadioStationRecord;
 struct PodcastFeedRecord;
 struct PodcastEpisodeRecord;
 
-// How Audio::local reads a file: whether to read embedded pictures, and the callbacks that
-// receive the file's path on failure.
+// How Audio::local reads a file: whether to read embedded pictures, whether a symbolic
+// link counts as the file it points to, and the callbacks that receive the file's path on
+// failure.
 struct AudioLocalOptions {
     bool getImage = false;
+    // Off: a link is no file, also when it replaced the named file just before the open
+    // (a scan lists names; what they point to is checked only when they are opened).
+    bool followLinks = false;
     std::function<void(const QString&)> onError{};
     std::function<void(const QString&)> onParseError{};
 };

@@ -50,12 +50,13 @@ Audio fromTags(const QString& path, const TagRecord& tags) {
 
 Audio Audio::local(const QString& path, const LocalOptions& options) {
     const QFileInfo info(path);
-    if (!info.isFile() || !MediaFileX::isPlayable(path)) {
+    const bool isLink = info.isSymLink() && !options.followLinks;
+    if (!info.isFile() || isLink || !MediaFileX::isPlayable(path)) {
         if (options.onError) options.onError(path);
         throw AudioCreationException();
     }
     try {
-        return fromTags(path, TagReader::read(path, options.getImage));
+        return fromTags(path, TagReader::read(path, options.getImage, options.followLinks));
     } catch (const TagParseException& e) {
         Logger::e(e, u"Audio"_s);
         if (options.onParseError) options.onParseError(path);

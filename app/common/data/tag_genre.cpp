@@ -59,13 +59,15 @@ constexpr std::array<std::u16string_view, 192> kGenres = {
     u"G-Funk", u"Dubstep", u"Garage rock", u"Psybient",
 };
 
-std::optional<QString> lookUp(const QString& key) {
-    bool ok = false;
-    const int n = key.toInt(&ok);
-    if (!ok || n < 0 || n >= static_cast<int>(kGenres.size())) return std::nullopt;
-    // Keys are two digits below 100 and plain above: "1" and "001" name nothing.
-    const QString canonical = n < 100 ? QString::number(n).rightJustified(2, u'0') : QString::number(n);
-    if (key != canonical) return std::nullopt;
+// A row of the list by its number: one or more ASCII digits, leading zeros allowed.
+std::optional<QString> lookUp(QStringView digits) {
+    if (digits.isEmpty()) return std::nullopt;
+    qsizetype n = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+        if (n >= static_cast<qsizetype>(kGenres.size())) return std::nullopt;
+    }
     const auto name = kGenres[static_cast<size_t>(n)];
     return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
 }
@@ -75,12 +77,16 @@ std::optional<QString> lookUp(const QString& key) {
 std::optional<QString> TagGenre::fromTagTexts(const QStringList& genres) {
     if (genres.isEmpty()) return std::nullopt;
     QString genre = genres.first();
-    if (genre.startsWith(u'(') && genre.endsWith(u')')) {
-        genre.remove(u'(');
-        genre.remove(u')');
-        const auto name = lookUp(genre);
-        if (!name) return std::nullopt;
-        genre = *name;
+    if (genre.startsWith(u'(')) {
+        // "(n)", and "(n)Text", which refines genre n.
+        const qsizetype close = genre.indexOf(u')');
+        if (close > 1) {
+            if (const auto name = lookUp(QStringView(genre).mid(1, close - 1))) {
+                return StringExtension::everyWordCapitalized(*name);
+            }
+        }
+        // Any other text in parentheses names no genre.
+        if (genre.endsWith(u')')) return std::nullopt;
     }
     return StringExtension::everyWordCapitalized(genre);
 }

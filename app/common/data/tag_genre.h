@@ -5,9 +5,10 @@
 
 #include <optional>
 
-// The genre of a title from the genre texts of its tags: a "(n)" text names a row of the
-// ID3v1 genre list (keys "00" to "99", then "100" to "191"); every genre gets each word
-// capitalised. Pure; safe on worker threads.
+// The genre of a title from the genre texts of its tags: "(n)" and "(n)Text" name row n of
+// the ID3v1 genre list (0 to 191, leading zeros allowed); other text in parentheses and a
+// number beyond the list name none; every genre gets each word capitalised. Pure; safe on
+// worker threads.
 struct TagGenre {
     static std::optional<QString> fromTagTexts(const QStringList& genres);
 };

@@ -3,9 +3,18 @@
 #include "common/data/tag_parse_exception.h"
 
 #include <QFile>
-#include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -14,7 +23,9 @@
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
 #include <taglib/flacfile.h>
+#include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
@@ -22,6 +33,7 @@
 #include <taglib/opusfile.h>
 #include <taglib/speexfile.h>
 #include <taglib/textidentificationframe.h>
+#include <taglib/tiostream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/trueaudiofile.h>
 #include <taglib/vorbisfile.h>
@@ -109,18 +121,16 @@ void apePictures(TagLib::APE::Tag* tag, QList<TagPicture>& out) {
 
 // The raw genre texts of an ID3v2 tag. TagLib turns numeric genres into its own names; the
 // raw fields keep the number, which goes back into "(n)" so our own genre list names it.
-QStringList id3v2Genres(TagLib::ID3v2::Tag* tag) {
-    QStringList out;
-    if (!tag) return out;
+TagLib::StringList id3v2Genres(TagLib::ID3v2::Tag* tag) {
+    TagLib::StringList out;
     const auto frames = tag->frameList("TCON");
     if (frames.isEmpty()) return out;
     auto* frame = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frames.front());
     if (!frame) return out;
     for (const auto& field : frame->fieldList()) {
-        QString g = toQString(field);
-        bool digits = !g.isEmpty();
-        for (QChar c : g) digits = digits && c.isDigit() && c.unicode() < 0x80;
-        out.append(digits ? u"("_s + g + u")"_s : g);
+        bool digits = !field.isEmpty();
+        for (auto c : field) digits = digits && c >= L'0' && c <= L'9';
+        out.append(digits ? "(" + field + ")" : field);
     }
     return out;
 }
@@ -187,34 +197,180 @@ void pictures(TagLib::File* file, QList<TagPicture>& out) {
     }
 }
 
-}  // namespace
+// The property maps of every tag a file holds, the one its format prefers first. TagLib's
+// own map of a file is the first tag's alone (a WAV's INFO list is never seen behind an
+// empty ID3v2 tag).
+std::vector<TagLib::PropertyMap> tagMaps(TagLib::File* file) {
+    std::vector<TagLib::PropertyMap> maps;
+    auto id3v2 = [&maps](TagLib::ID3v2::Tag* tag) {
+        if (!tag) return;
+        TagLib::PropertyMap map = tag->properties();
+        if (!tag->frameList("TCON").isEmpty()) map.replace("GENRE", id3v2Genres(tag));
+        maps.push_back(std::move(map));
+    };
+    auto id3v1 = [&maps](TagLib::ID3v1::Tag* tag) {
+        if (!tag) return;
+        TagLib::PropertyMap map = tag->properties();
+        // The genre byte is a number of the same list; 255 and the like mean none.
+        map.erase("GENRE");
+        const auto genre = static_cast<int>(tag->genreNumber());
+        if (genre < 192)
+            map.insert("GENRE", TagLib::StringList("(" + TagLib::String::number(genre) + ")"));
+        maps.push_back(std::move(map));
+    };
+    auto ape = [&maps](TagLib::APE::Tag* tag) {
+        if (tag) maps.push_back(tag->properties());
+    };
+    if (auto* f = dynamic_cast<TagLib::MPEG::File*>(file)) {
+        id3v2(f->ID3v2Tag());
+        ape(f->APETag());
+        id3v1(f->ID3v1Tag());
+    } else if (auto* f = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
+        if (f->hasID3v2Tag()) id3v2(f->ID3v2Tag());
+        if (f->hasInfoTag()) maps.push_back(f->InfoTag()->properties());
+    } else if (auto* f = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) {
+        id3v2(f->tag());
+    } else if (auto* f = dynamic_cast<TagLib::FLAC::File*>(file)) {
+        if (auto* xiph = f->xiphComment()) maps.push_back(xiph->properties());
+        id3v2(f->ID3v2Tag());
+        id3v1(f->ID3v1Tag());
+    } else if (auto* f = dynamic_cast<TagLib::TrueAudio::File*>(file)) {
+        id3v2(f->ID3v2Tag());
+        id3v1(f->ID3v1Tag());
+    } else if (auto* f = dynamic_cast<TagLib::APE::File*>(file)) {
+        ape(f->APETag());
+        id3v1(f->ID3v1Tag());
+    } else if (auto* f = dynamic_cast<TagLib::MPC::File*>(file)) {
+        ape(f->APETag());
+        id3v1(f->ID3v1Tag());
+    } else if (auto* f = dynamic_cast<TagLib::WavPack::File*>(file)) {
+        ape(f->APETag());
+        id3v1(f->ID3v1Tag());
+    } else {
+        maps.push_back(file->properties());  // formats with a single tag
+    }
+    return maps;
+}
 
-TagRecord TagReader::read(const QString& path, bool withPictures) {
-    // TagLib reports an unreadable file like an unparseable one; the two are told apart.
-    if (!QFileInfo(path).isReadable()) {
+// Each field from the first tag that holds it.
+TagLib::PropertyMap mergedProperties(TagLib::File* file) {
+    TagLib::PropertyMap merged;
+    for (const TagLib::PropertyMap& map : tagMaps(file)) {
+        for (const auto& [key, values] : map) {
+            if (values.isEmpty() || values.front().isEmpty() || merged.contains(key)) continue;
+            merged.insert(key, values);
+        }
+    }
+    return merged;
+}
+
+// The year of a date text such as "1999" or "1999-05-01".
+std::optional<qint64> yearOf(const std::optional<QString>& date) {
+    if (!date) return std::nullopt;
+    const QString text = date->trimmed();
+    qsizetype digits = 0;
+    while (digits < text.size() && digits < 4 && text[digits].isDigit() &&
+           text[digits].unicode() < 0x80)
+        ++digits;
+    return digits == 0 ? std::nullopt : number(text.left(digits));
+}
+
+// A read-only stream over a file opened by us: TagLib's own stream opens for writing when
+// it can, and opens by name, which follows a link that may have replaced the listed file.
+class ReadOnlyFileStream : public TagLib::IOStream {
+public:
+    // Takes `file`; `name` keeps its extension, by which TagLib picks the format.
+    ReadOnlyFileStream(std::FILE* file, QByteArray name, long size)
+        : file_(file), name_(std::move(name)), size_(size) {}
+    ~ReadOnlyFileStream() override { std::fclose(file_); }
+    ReadOnlyFileStream(const ReadOnlyFileStream&) = delete;
+    ReadOnlyFileStream& operator=(const ReadOnlyFileStream&) = delete;
+
+    TagLib::FileName name() const override { return name_.constData(); }
+    TagLib::ByteVector readBlock(unsigned long length) override {
+        // A corrupt header may ask for more than the file holds: never allocate beyond it.
+        const long position = tell();
+        if (position < 0 || position >= size_ || length == 0) return {};
+        length = std::min<unsigned long>(length, static_cast<unsigned long>(size_ - position));
+        TagLib::ByteVector block(static_cast<unsigned int>(length));
+        const size_t read = std::fread(block.data(), 1, length, file_);
+        block.resize(static_cast<unsigned int>(read));
+        return block;
+    }
+    // Never called on a read-only stream; nothing is ever written.
+    void writeBlock(const TagLib::ByteVector&) override {}
+    void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
+    void removeBlock(unsigned long, unsigned long) override {}
+    void truncate(long) override {}
+    bool readOnly() const override { return true; }
+    bool isOpen() const override { return true; }
+    void seek(long offset, Position p) override {
+        const int whence = p == Beginning ? SEEK_SET : p == Current ? SEEK_CUR : SEEK_END;
+        std::fseek(file_, offset, whence);
+    }
+    void clear() override { std::clearerr(file_); }
+    long tell() const override { return std::ftell(file_); }
+    long length() override { return size_; }
+
+private:
+    std::FILE* file_;
+    QByteArray name_;
+    long size_;  // as opened: nothing here writes to the file
+};
+
+// Opens a plain file for reading only. Without `followLinks` a link is refused at open
+// time (O_NOFOLLOW), not only when the name was checked.
+std::unique_ptr<ReadOnlyFileStream> openReadOnly(const QString& path, bool followLinks) {
+    QByteArray name = QFile::encodeName(path);
+    // O_NONBLOCK: a pipe put in the file's place must not block the open.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
+    const int fd = ::open(name.constData(), flags);
+    if (fd < 0) {
+        const int error = errno;
+        throw std::runtime_error("Cannot open " + path.toStdString() + ": " +
+                                 (error == ELOOP ? "it is a symbolic link" : std::strerror(error)));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw std::runtime_error("Not a plain file: " + path.toStdString());
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
         throw std::runtime_error("Cannot read " + path.toStdString());
     }
-    const QByteArray name = QFile::encodeName(path);
-    TagLib::FileRef ref(name.constData(), true, TagLib::AudioProperties::Average);
+    return std::make_unique<ReadOnlyFileStream>(file, std::move(name),
+                                                static_cast<long>(st.st_size));
+}
+
+}  // namespace
+
+TagRecord TagReader::read(const QString& path, bool withPictures, bool followLinks) {
+    // Declared before the FileRef, which must go first: TagLib does not own the stream.
+    const std::unique_ptr<ReadOnlyFileStream> stream = openReadOnly(path, followLinks);
+    TagLib::FileRef ref(stream.get(), true, TagLib::AudioProperties::Average);
     if (ref.isNull()) {
         throw TagParseException("Could not parse the tags of " + path.toStdString());
     }
+    // TagLib takes any bytes named .mp3 or .wav for a file without tags; it is no title
+    // unless TagLib found its audio.
+    const TagLib::AudioProperties* audio = ref.audioProperties();
+    if (!audio || audio->sampleRate() <= 0 || audio->lengthInMilliseconds() <= 0) {
+        throw TagParseException("No audio stream found in " + path.toStdString());
+    }
     TagLib::File* file = ref.file();
     TagRecord r;
-    if (TagLib::Tag* tag = ref.tag()) {
-        r.title = text(tag->title());
-        r.artist = text(tag->artist());
-        r.album = text(tag->album());
-        r.year = positive(tag->year());
-        r.trackNumber = positive(tag->track());
-    }
-    if (TagLib::AudioProperties* audio = ref.audioProperties()) {
-        r.durationMs = audio->lengthInMilliseconds();
-    }
-    const TagLib::PropertyMap properties = file->properties();
+    r.durationMs = audio->lengthInMilliseconds();
+
+    const TagLib::PropertyMap properties = mergedProperties(file);
+    r.title = firstProperty(properties, "TITLE");
+    r.artist = firstProperty(properties, "ARTIST");
+    r.album = firstProperty(properties, "ALBUM");
+    r.year = yearOf(firstProperty(properties, "DATE"));
     r.albumArtist = firstProperty(properties, "ALBUMARTIST");
     const auto [trackNumber, trackTotal] = numberPair(firstProperty(properties, "TRACKNUMBER"));
-    if (!r.trackNumber) r.trackNumber = trackNumber;
+    r.trackNumber = trackNumber;
     r.trackTotal = trackTotal ? trackTotal : [&] {
         if (auto t = firstProperty(properties, "TRACKTOTAL")) return number(*t);
         if (auto t = firstProperty(properties, "TOTALTRACKS")) return number(*t);
@@ -228,11 +384,16 @@ TagRecord TagReader::read(const QString& path, bool withPictures) {
         else if (auto t2 = firstProperty(properties, "TOTALDISCS")) r.discTotal = number(*t2);
     }
     r.lyrics = firstProperty(properties, "LYRICS");
-
-    if (auto* id3 = id3v2TagOf(file); id3 && !id3->frameList("TCON").isEmpty()) {
-        r.genres = id3v2Genres(id3);
-    } else if (const auto it = properties.find("GENRE"); it != properties.end()) {
+    if (const auto it = properties.find("GENRE"); it != properties.end()) {
         for (const auto& g : it->second) r.genres.append(toQString(g));
+    }
+    // What a format keeps outside its property map still comes through its basic tag.
+    if (TagLib::Tag* tag = ref.tag()) {
+        if (!r.title) r.title = text(tag->title());
+        if (!r.artist) r.artist = text(tag->artist());
+        if (!r.album) r.album = text(tag->album());
+        if (!r.year) r.year = positive(tag->year());
+        if (!r.trackNumber) r.trackNumber = positive(tag->track());
     }
     if (withPictures) {
         pictures(file, r.pictures);

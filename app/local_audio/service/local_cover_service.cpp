@@ -9,14 +9,22 @@
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/background_work.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +33,48 @@ namespace {
 const QString kTag = u"LocalCoverService"_s;
 
 using Probe = std::function<void(const QString&)>;
+
+// Larger folder images are passed over unread: a cover is never that big, and whatever is
+// found ends up in the database.
+constexpr qint64 kMaxFolderImageBytes = 20 * 1024 * 1024;
+
+// Whether the bytes are a picture the cover views can draw, by their header.
+bool isImage(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    static const QList<QByteArray> formats{"png", "jpeg", "jpg", "gif", "webp", "bmp"};
+    return formats.contains(reader.format()) && reader.size().isValid();
+}
+
+// A folder image taken as the scan takes a file: a plain file and no symbolic link (also not
+// one put in its place since it was probed), at most kMaxFolderImageBytes, and an image by
+// its bytes. Anything else is passed over (none); a file that cannot be read throws.
+std::optional<QByteArray> readFolderImage(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP || error == ENOENT) return std::nullopt;
+        throw std::runtime_error(
+            u"Cannot read %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(error)))
+                .toStdString());
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw std::runtime_error(
+            u"Cannot read %1: %2"_s.arg(path, file.errorString()).toStdString());
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFolderImageBytes)
+        return std::nullopt;
+    // Read at most one byte more than allowed: a file that grew since is passed over too.
+    const QByteArray bytes = file.read(kMaxFolderImageBytes + 1);
+    if (bytes.size() > kMaxFolderImageBytes || !isImage(bytes)) return std::nullopt;
+    return bytes;
+}
 
 // The album's first title: its first picture with bytes, else a folder image. Runs on a
 // worker. A read that fails is logged and gives nothing (no folder fall-back after it).
@@ -39,11 +89,9 @@ std::optional<QByteArray> readCover(const QString& path, const Probe& probe) {
         for (const QString& name : LocalCoverService::folderImageNames()) {
             const QString candidate = folder.filePath(name);
             if (probe) probe(candidate);
-            if (!QFileInfo(candidate).isFile()) continue;
-            QFile file(candidate);
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error(u"Cannot read %1: %2"_s.arg(candidate, file.errorString()).toStdString());
-            return file.readAll();
+            const QFileInfo info(candidate);
+            if (info.isSymLink() || !info.isFile()) continue;
+            if (auto image = readFolderImage(candidate)) return image;
         }
     } catch (const std::exception& e) {
         Logger::e(e, kTag);

@@ -25,7 +25,8 @@ public:
 
     // The album's stored art; else the first picture with bytes embedded in the album's
     // first title; else the first folder image of that title's folder (lower-case names
-    // before capitalised ones). A cover found in a file is stored (with the type its bytes
+    // before capitalised ones) that is a plain file, not a symbolic link, of at most 20 MiB,
+    // and an image by its bytes. A cover found in a file is stored (with the type its bytes
     // show) so later calls read only the database. Files are read off the UI thread.
     QCoro::Task<std::optional<QByteArray>> getCover(qint64 albumId);
 
