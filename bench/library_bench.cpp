@@ -267,9 +267,11 @@ void BM_Query_SearchAsciiLowerReference(benchmark::State& state) {
             const QString pattern = u"%album 25%"_s;
             qsizetype rows = 0;
             for (const char16_t* sql :
-                 {u"SELECT t.path, t.name, t.duration_ms, t.track_number, t.disc_number, t.disc_total, t.year, "
+                 {u"SELECT t.path, t.name, t.duration_ms, t.track_number, t.disc_number, "
+                  u"t.disc_total, t.year, "
                   u"t.lyrics, ar.name, al.name, al.id, g.name FROM track_table t"
-                  u" LEFT JOIN album_table al ON al.id = t.album LEFT JOIN artist_table ar ON ar.name = t.artist"
+                  u" LEFT JOIN album_table al ON al.id = t.album LEFT JOIN artist_table ar ON "
+                  u"ar.name = t.artist"
                   u" LEFT JOIN genre_table g ON g.name = t.genre WHERE lower(t.name) LIKE ?",
                   u"SELECT name FROM artist_table WHERE lower(name) LIKE ?",
                   u"SELECT id FROM album_table WHERE lower(name) LIKE ?",

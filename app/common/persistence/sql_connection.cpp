@@ -33,19 +33,23 @@ void caseFold(sqlite3_context* context, int, sqlite3_value** args) {
     if (!text) return sqlite3_result_error_nomem(context);
     char buffer[256];
     bool ascii = true;
-    for (int i = 0; i < size && ascii; ++i) ascii = (static_cast<unsigned char>(text[i]) & 0x80) == 0;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = (static_cast<unsigned char>(text[i]) & 0x80) == 0;
     if (ascii) {
         char* out = size <= int(sizeof buffer) ? buffer : static_cast<char*>(sqlite3_malloc(size));
         if (!out) return sqlite3_result_error_nomem(context);
-        for (int i = 0; i < size; ++i) out[i] = (text[i] >= 'A' && text[i] <= 'Z') ? char(text[i] + 32) : text[i];
+        for (int i = 0; i < size; ++i)
+            out[i] = (text[i] >= 'A' && text[i] <= 'Z') ? char(text[i] + 32) : text[i];
         sqlite3_result_text(context, out, size, out == buffer ? SQLITE_TRANSIENT : sqlite3_free);
         return;
     }
     auto* map = static_cast<UCaseMap*>(sqlite3_user_data(context));
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t needed = ucasemap_utf8FoldCase(map, buffer, int32_t(sizeof buffer), text, size, &status);
+    const int32_t needed =
+        ucasemap_utf8FoldCase(map, buffer, int32_t(sizeof buffer), text, size, &status);
     if (U_SUCCESS(status)) return sqlite3_result_text(context, buffer, needed, SQLITE_TRANSIENT);
-    if (status != U_BUFFER_OVERFLOW_ERROR) return sqlite3_result_error(context, u_errorName(status), -1);
+    if (status != U_BUFFER_OVERFLOW_ERROR)
+        return sqlite3_result_error(context, u_errorName(status), -1);
     char* out = static_cast<char*>(sqlite3_malloc(needed));
     if (!out) return sqlite3_result_error_nomem(context);
     status = U_ZERO_ERROR;
@@ -57,7 +61,9 @@ void caseFold(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_result_text(context, out, needed, sqlite3_free);
 }
 
-void closeCaseMap(void* map) { ucasemap_close(static_cast<UCaseMap*>(map)); }
+void closeCaseMap(void* map) {
+    ucasemap_close(static_cast<UCaseMap*>(map));
+}
 
 }  // namespace
 
@@ -82,8 +88,9 @@ SqlConnection::SqlConnection(const QString& path) : path_(path), owner_(std::thi
     UErrorCode status = U_ZERO_ERROR;
     UCaseMap* map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
     if (U_FAILURE(status) ||
-        sqlite3_create_function_v2(db_, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                   map, caseFold, nullptr, nullptr, closeCaseMap) != SQLITE_OK) {
+        sqlite3_create_function_v2(db_, "casefold", 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, map,
+                                   caseFold, nullptr, nullptr, closeCaseMap) != SQLITE_OK) {
         // sqlite3_create_function_v2 calls the destructor itself when it fails.
         if (U_FAILURE(status)) ucasemap_close(map);
         sqlite3_close_v2(db_);

@@ -491,8 +491,10 @@ QCoro::Task<void> LocalAudioDao::replaceLibrary(QList<Audio> audios, bool wipeCo
         persistAudiosIn(c, audios);
         for (const auto& [name, artist] : pinned) {
             // An album not found this time keeps its pin in a row of its own.
-            if (c.execute(u"UPDATE album_table SET pinned = 1 WHERE name = ? AND artist = ?"_s, {name, artist}) == 0)
-                c.execute(u"INSERT INTO album_table (name, artist, pinned) VALUES (?, ?, 1)"_s, {name, artist});
+            if (c.execute(u"UPDATE album_table SET pinned = 1 WHERE name = ? AND artist = ?"_s,
+                          {name, artist}) == 0)
+                c.execute(u"INSERT INTO album_table (name, artist, pinned) VALUES (?, ?, 1)"_s,
+                          {name, artist});
         }
     });
 }
@@ -643,7 +645,9 @@ QCoro::Task<QList<qint64>> LocalAudioDao::findAllAlbumIDs() {
 
 QCoro::Task<QList<qint64>> LocalAudioDao::findAlbumIDsOfArtist(QString artist) {
     return db_->run([artist = std::move(artist)](SqlConnection& c) {
-        return queryIds(c, u"SELECT id FROM album_table WHERE artist = ?"_s + kShownAlbum + u" ORDER BY id"_s, {artist});
+        return queryIds(
+            c, u"SELECT id FROM album_table WHERE artist = ?"_s + kShownAlbum + u" ORDER BY id"_s,
+            {artist});
     });
 }
 
@@ -679,7 +683,9 @@ QCoro::Task<std::optional<qint64>> LocalAudioDao::findAlbumIdForArtistAndAlbum(Q
 }
 
 QCoro::Task<QList<qint64>> LocalAudioDao::findPinnedAlbumIDs() {
-    return db_->run([](SqlConnection& c) { return queryIds(c, u"SELECT id FROM album_table WHERE pinned = 1"_s + kShownAlbum + u" ORDER BY id"_s);
+    return db_->run([](SqlConnection& c) {
+        return queryIds(
+            c, u"SELECT id FROM album_table WHERE pinned = 1"_s + kShownAlbum + u" ORDER BY id"_s);
     });
 }
 
@@ -696,13 +702,19 @@ QCoro::Task<LocalSearchResult> LocalAudioDao::search(QString query) {
         const QString pattern = u'%' + query + u'%';
         const QString match = u" casefold(%1) LIKE casefold(?)"_s;
         LocalSearchResult r;
-        r.titles = queryAudios(c, u"SELECT "_s + kAudioColumns + u" FROM track_table t"_s + kNameJoins +
-                                      u" WHERE"_s + match.arg(u"t.name"_s),
+        r.titles = queryAudios(c,
+                               u"SELECT "_s + kAudioColumns + u" FROM track_table t"_s +
+                                   kNameJoins + u" WHERE"_s + match.arg(u"t.name"_s),
                                {pattern});
-        r.artists = queryTexts(c, u"SELECT name FROM artist_table WHERE"_s + match.arg(u"name"_s), {pattern});
-        r.albums = queryIds(c, u"SELECT id FROM album_table WHERE"_s + match.arg(u"name"_s) + kShownAlbum, {pattern});
-        r.genres = queryTexts(c, u"SELECT name FROM genre_table WHERE"_s + match.arg(u"name"_s), {pattern});
-        r.playlists = queryTexts(c, u"SELECT name FROM playlist_table WHERE"_s + match.arg(u"name"_s), {pattern});
+        r.artists = queryTexts(c, u"SELECT name FROM artist_table WHERE"_s + match.arg(u"name"_s),
+                               {pattern});
+        r.albums =
+            queryIds(c, u"SELECT id FROM album_table WHERE"_s + match.arg(u"name"_s) + kShownAlbum,
+                     {pattern});
+        r.genres = queryTexts(c, u"SELECT name FROM genre_table WHERE"_s + match.arg(u"name"_s),
+                              {pattern});
+        r.playlists = queryTexts(
+            c, u"SELECT name FROM playlist_table WHERE"_s + match.arg(u"name"_s), {pattern});
         return r;
     });
 }
@@ -767,7 +779,8 @@ QCoro::Task<void> LocalAudioDao::deletePlaylist(QString name) {
 QCoro::Task<QList<qint64>> LocalAudioDao::togglePinAlbum(qint64 albumId) {
     return db_->transaction([albumId](SqlConnection& c) {
         c.execute(u"UPDATE album_table SET pinned = NOT pinned WHERE id = ?"_s, {albumId});
-        return queryIds(c, u"SELECT id FROM album_table WHERE pinned = 1"_s + kShownAlbum + u" ORDER BY id"_s);
+        return queryIds(
+            c, u"SELECT id FROM album_table WHERE pinned = 1"_s + kShownAlbum + u" ORDER BY id"_s);
     });
 }
 

@@ -69,7 +69,8 @@ public:
         }
         rootFailed_ = false;
         walk(fd, root, true);
-        if (rootFailed_) throw MusicFolderException(Reason::unreadable, QFile::decodeName(root), rootError_);
+        if (rootFailed_)
+            throw MusicFolderException(Reason::unreadable, QFile::decodeName(root), rootError_);
         checkFolders();
     }
 
@@ -78,10 +79,12 @@ public:
     void checkFolders() const {
         for (const Folder& f : folders_) {
             struct stat st {};
-            const int rc = f.root ? ::stat(f.path.constData(), &st) : ::lstat(f.path.constData(), &st);
+            const int rc =
+                f.root ? ::stat(f.path.constData(), &st) : ::lstat(f.path.constData(), &st);
             if (rc != 0) {
                 const int error = errno;
-                throw MusicFolderException(Reason::changedDuringScan, QFile::decodeName(f.path), osError(error));
+                throw MusicFolderException(Reason::changedDuringScan, QFile::decodeName(f.path),
+                                           osError(error));
             }
             if (st.st_dev != f.device || st.st_ino != f.inode || !S_ISDIR(st.st_mode))
                 throw MusicFolderException(Reason::changedDuringScan, QFile::decodeName(f.path),
@@ -127,7 +130,8 @@ private:
             ~Closer() { ::close(fd); }
         } closer{fd};
         std::vector<Entry> entries;
-        if (struct stat st {}; ::fstat(fd, &st) == 0) folders_.push_back({path, st.st_dev, st.st_ino, root});
+        if (struct stat st{}; ::fstat(fd, &st) == 0)
+            folders_.push_back({path, st.st_dev, st.st_ino, root});
         const int readFd = ::dup(fd);
         DIR* dir = readFd < 0 ? nullptr : ::fdopendir(readFd);
         if (!dir) {
@@ -164,14 +168,14 @@ private:
                 type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
             }
             if (type == DT_DIR) {
-                const int child =
-                    openFolder(fd, entry.name, childPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int child = openFolder(fd, entry.name, childPath,
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child < 0) {
                     const int error = errno;
                     // Gone, or replaced by a link or a file, since its parent was listed.
                     if (error == ENOENT || error == ELOOP || error == ENOTDIR)
-                        throw MusicFolderException(Reason::changedDuringScan, QFile::decodeName(childPath),
-                                                   osError(error));
+                        throw MusicFolderException(Reason::changedDuringScan,
+                                                   QFile::decodeName(childPath), osError(error));
                     listingError(childPath, error);
                     continue;
                 }

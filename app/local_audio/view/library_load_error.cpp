@@ -30,7 +30,8 @@ QLabel* paragraph(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-LibraryLoadError::LibraryLoadError(const std::exception_ptr& error, QWidget* parent) : QWidget(parent) {
+LibraryLoadError::LibraryLoadError(const std::exception_ptr& error, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(u"libraryLoadError"_s);
     const auto& l10n = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
@@ -54,7 +55,8 @@ LibraryLoadError::LibraryLoadError(const std::exception_ptr& error, QWidget* par
         add(e.localizedMessage(l10n));
         button_ = new QPushButton(l10n.chooseMusicFolder(), this);
         button_->setObjectName(u"settingsButton"_s);
-        connect(button_, &QPushButton::clicked, this, [] { LibraryNavigation::openPage(u"settings"_s); });
+        connect(button_, &QPushButton::clicked, this,
+                [] { LibraryNavigation::openPage(u"settings"_s); });
     } catch (...) {
         auto* body = new ErrorBody(error, {}, {}, false, this);
         text_ = body->messageText();
