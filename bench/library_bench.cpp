@@ -191,7 +191,10 @@ BigLibrary& bigLibrary() {
             const int album = i / 10, artist = album / 5;
             AudioData d;
             d.path = u"/music/Artist %1/Album %2/%3.flac"_s.arg(artist).arg(album).arg(i);
-            d.title = u"Title %1 of album %2"_s.arg(i % 10 + 1).arg(album);
+            // One title in ten with a non-ASCII name, for the search's case folding.
+            d.title = (i % 10 == 0 ? u"Überschrift %1 of album %2"_s : u"Title %1 of album %2"_s)
+                          .arg(i % 10 + 1)
+                          .arg(album);
             d.artist = u"Artist %1"_s.arg(artist);
             d.albumArtist = d.artist;
             d.album = u"Album %1"_s.arg(album);
@@ -246,6 +249,42 @@ void BM_Query_Search(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(awaitSync(dao.search(u"album 25"_s)).titles.size());
 }
 
+// Capitals beyond ASCII: 5,000 of the titles match "ÜBERSCHRIFT".
+void BM_Query_SearchUnicodeCapitals(benchmark::State& state) {
+    LocalAudioDao& dao = *bigLibrary().dao;
+    for (auto _ : state) {
+        const LocalSearchResult r = awaitSync(dao.search(u"ÜBERSCHRIFT"_s));
+        if (r.titles.size() != 5000) state.SkipWithError("wrong size");
+    }
+}
+
+// The same five statements as search, with SQLite's ASCII-only lower() in place of the
+// full case folding: what the folding costs.
+void BM_Query_SearchAsciiLowerReference(benchmark::State& state) {
+    BigLibrary& lib = bigLibrary();
+    for (auto _ : state) {
+        const qsizetype n = awaitSync(lib.db->run([](SqlConnection& c) {
+            const QString pattern = u"%album 25%"_s;
+            qsizetype rows = 0;
+            for (const char16_t* sql :
+                 {u"SELECT t.path, t.name, t.duration_ms, t.track_number, t.disc_number, "
+                  u"t.disc_total, t.year, "
+                  u"t.lyrics, ar.name, al.name, al.id, g.name FROM track_table t"
+                  u" LEFT JOIN album_table al ON al.id = t.album LEFT JOIN artist_table ar ON "
+                  u"ar.name = t.artist"
+                  u" LEFT JOIN genre_table g ON g.name = t.genre WHERE lower(t.name) LIKE ?",
+                  u"SELECT name FROM artist_table WHERE lower(name) LIKE ?",
+                  u"SELECT id FROM album_table WHERE lower(name) LIKE ?",
+                  u"SELECT name FROM genre_table WHERE lower(name) LIKE ?",
+                  u"SELECT name FROM playlist_table WHERE lower(name) LIKE ?"}) {
+                c.query(QString::fromUtf16(sql), {pattern}, [&](SqlStatement&) { ++rows; });
+            }
+            return rows;
+        }));
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 void BM_Query_AllAlbumIds(benchmark::State& state) {
     LocalAudioDao& dao = *bigLibrary().dao;
     for (auto _ : state) benchmark::DoNotOptimize(awaitSync(dao.findAllAlbumIDs()).size());
@@ -263,6 +302,8 @@ BENCHMARK(BM_Query_AllTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_ArtistTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_AlbumTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_Search)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_SearchUnicodeCapitals)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_SearchAsciiLowerReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_AllAlbumIds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -170,16 +170,20 @@ TEST_F(DaoImport, ReplaceLibraryKeepsCollectionsAndCarriesPins) {
     sync(dao.replaceLibrary({title({u"/c"_s, u"C"_s, u"Other"_s, u"Kept"_s}),
                              title({u"/a"_s, u"A2"_s, u"Artist"_s, u"Kept"_s})}));
     EXPECT_EQ(titlesOf(sync(dao.findAllTracks())), (QStringList{u"A2"_s, u"C"_s}));
+    // The pin of the album not found keeps a row of its own, listed nowhere.
     EXPECT_EQ(rows(u"SELECT name, artist, pinned FROM album_table ORDER BY name, artist"_s),
-              (QStringList{u"Kept|Artist|1"_s, u"Kept|Other|0"_s}));
+              (QStringList{u"Gone|Artist|1"_s, u"Kept|Artist|1"_s, u"Kept|Other|0"_s}));
+    EXPECT_EQ(sync(dao.findPinnedAlbumIDs()), QList<qint64>{*sync(dao.findAlbumIdForArtistAndAlbum(u"Kept"_s, u"Artist"_s))});
+    EXPECT_EQ(sync(dao.findAllAlbumIDs()).size(), 2);
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM album_art_table"_s), QStringList{u"0"_s});
     // Playlist rows and likes stay; the entry of the vanished title is hidden, not lost.
     EXPECT_EQ(pathsOf(*sync(dao.findPlaylistById(u"mix"_s))), QStringList{u"/a"_s});
     EXPECT_EQ(rows(u"SELECT track FROM playlist_track_table ORDER BY id"_s), (QStringList{u"/a"_s, u"/b"_s}));
     EXPECT_EQ(sync(dao.findLikedAudioPaths()), QSet<QString>{u"/b"_s});
     EXPECT_TRUE(sync(dao.findLikedAudios()).isEmpty());
-    // The title comes back: so do its playlist entry and its like.
-    sync(dao.replaceLibrary({title({u"/a"_s}), title({u"/b"_s})}));
+    // The title comes back: so do its playlist entry, its like and its album's pin.
+    sync(dao.replaceLibrary({title({u"/a"_s}), title({u"/b"_s, u"B"_s, u"Artist"_s, u"Gone"_s})}));
+    EXPECT_EQ(sync(dao.findPinnedAlbumIDs()), QList<qint64>{*sync(dao.findAlbumIdForArtistAndAlbum(u"Gone"_s, u"Artist"_s))});
     EXPECT_EQ(pathsOf(*sync(dao.findPlaylistById(u"mix"_s))), (QStringList{u"/a"_s, u"/b"_s}));
     EXPECT_EQ(pathsOf(sync(dao.findLikedAudios())), QStringList{u"/b"_s});
 
@@ -295,6 +299,49 @@ TEST_F(DaoQueries, SearchesWithTheTextAsAPattern) {
         EXPECT_EQ(r.albums.size(), c.albums);
     }
     EXPECT_EQ(sync(dao.getTrackCount()), 7);
+}
+
+// Capitals beyond ASCII: both the text and the names are fully case-folded, in each of the
+// five lists. Full folding makes "ß" and "ss" one.
+TEST_F(LibraryDbTest, SearchFoldsUnicodeCaseInEveryList) {
+    const QStringList names{u"ärger im Paradies"_s, u"Die Ärzte"_s, u"ÉLAN VITAL"_s, u"Σοφια"_s,
+                            u"STRASSE DER LIEDER"_s, u"Straßenmusik"_s, u"Plain"_s};
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& n = names[i];
+        sync(dao.persistAudios({title({u"/m/%1"_s.arg(i), n, n, n, n})}));
+        sync(dao.applyPlaylistChange({.id = n, .action = PlaylistAction::create}));
+    }
+    struct Case {
+        QString query;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {u"Ärger"_s, {u"ärger im Paradies"_s}},
+        {u"ÄRZTE"_s, {u"Die Ärzte"_s}},
+        {u"élan"_s, {u"ÉLAN VITAL"_s}},
+        {u"ΣΟΦΙΑ"_s, {u"Σοφια"_s}},
+        {u"straße"_s, {u"STRASSE DER LIEDER"_s, u"Straßenmusik"_s}},
+        {u"STRASSE"_s, {u"STRASSE DER LIEDER"_s, u"Straßenmusik"_s}},
+        {u"ärzte"_s, {u"Die Ärzte"_s}},
+        {u"Ä_ZTE"_s, {u"Die Ärzte"_s}},  // "_" and "%" stay wildcards
+        {u"É%VITAL"_s, {u"ÉLAN VITAL"_s}},
+        {u"arzte"_s, {}},  // folding keeps accents
+    };
+    auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        const LocalSearchResult r = sync(dao.search(c.query));
+        QStringList albums;
+        for (qint64 id : r.albums) albums.append(sync(dao.findAlbumName(id)).value_or(u"?"_s));
+        EXPECT_EQ(sorted(titlesOf(r.titles)), sorted(c.found));
+        EXPECT_EQ(sorted(r.artists), sorted(c.found));
+        EXPECT_EQ(sorted(albums), sorted(c.found));
+        EXPECT_EQ(sorted(r.genres), sorted(c.found));
+        EXPECT_EQ(sorted(r.playlists), sorted(c.found));
+    }
 }
 
 // --- Playlists, likes, pins ---------------------------------------------------------------

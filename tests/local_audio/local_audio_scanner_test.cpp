@@ -1,8 +1,9 @@
 #include "local_audio/service/local_audio_scanner.h"
 
 #include "common/data/audio_creation_exception.h"
-#include "qt_printers.h"
+#include "local_audio/data/music_folder_exception.h"
 #include "support/audio_fixtures.h"
+#include "qt_printers.h"
 #include "support/file_events.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -115,12 +118,8 @@ TEST_F(MixedFolder, ScansAFolderThatIsItselfALink) {
     EXPECT_EQ(*r.audios.first().path(), link + u"/.dot.ogg"_s);
 }
 
-TEST(LocalAudioScanner, AbsentEmptyOrMissingFolderGivesNothing) {
-    QTemporaryDir tmp;
-    AudioFixtures::writeBytes(tmp.path(), u"file.mp3"_s, "x");
-    for (const std::optional<QString>& dir :
-         {std::optional<QString>(), std::optional<QString>(u""_s),
-          std::optional<QString>(tmp.path() + u"/nope"_s), std::optional<QString>(tmp.path() + u"/file.mp3"_s)}) {
+TEST(LocalAudioScanner, AbsentOrEmptyFolderNameGivesNothing) {
+    for (const std::optional<QString>& dir : {std::optional<QString>(), std::optional<QString>(u""_s)}) {
         const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(dir);
         EXPECT_TRUE(r.audios.isEmpty());
         EXPECT_TRUE(r.failedImports.isEmpty());
@@ -151,6 +150,83 @@ TEST(LocalAudioScanner, FilesAreOpenedForReadingOnly) {
     std::sort(read.begin(), read.end());
     names.sort();
     EXPECT_EQ(read, names);  // the watch did see every file being read
+}
+
+// A music folder that cannot be listed as a whole fails the scan, naming it; a sub-folder
+// that cannot be listed is one failed import among the others.
+TEST(LocalAudioScanner, AFolderThatCannotBeListedFailsTheScan) {
+    using Reason = MusicFolderException::Reason;
+    QTemporaryDir tmp;
+    const QString music = tmp.path() + u"/music"_s, locked = music + u"/locked"_s;
+    mkdir(locked);
+    AudioFixtures::writeBytes(music, u"a.mp3"_s, "x");
+    AudioFixtures::writeBytes(locked, u"b.mp3"_s, "x");
+    AudioFixtures::writeBytes(tmp.path(), u"file.mp3"_s, "x");
+    struct Case {
+        QString folder;
+        QString failing;  // a folder the seam fails with EACCES
+        std::optional<Reason> reason;
+    };
+    const Case cases[] = {
+        {tmp.path() + u"/nope"_s, {}, Reason::missing},
+        {tmp.path() + u"/file.mp3/inside"_s, {}, Reason::missing},
+        {tmp.path() + u"/file.mp3"_s, {}, Reason::notAFolder},
+        {music, music, Reason::unreadable},
+        {music, locked, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " failing " + c.failing.toStdString());
+        LocalAudioScanner::setOpenFailureForTest(
+            [&c](const QString& path) { return path == c.failing ? EACCES : 0; });
+        if (c.reason) {
+            try {
+                LocalAudioScanner::readAudiosFromDirectory(c.folder);
+                ADD_FAILURE() << "no failure";
+            } catch (const MusicFolderException& e) {
+                EXPECT_EQ(e.reason(), *c.reason);
+                EXPECT_EQ(e.folder(), c.folder);
+            }
+        } else {
+            const MediaFilesListing listing = LocalAudioScanner::readMediaFilesFromDirectory(c.folder);
+            EXPECT_EQ(listing.files, QStringList{music + u"/a.mp3"_s});
+            ASSERT_EQ(listing.failedImports.size(), 1);
+            EXPECT_TRUE(listing.failedImports[0].contains(locked));
+        }
+    }
+    LocalAudioScanner::setOpenFailureForTest({});
+
+    // The same through real permissions, where they deny anything (not as root).
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(music, QFileDevice::Permissions()));
+        EXPECT_THROW(LocalAudioScanner::readAudiosFromDirectory(music), MusicFolderException);
+        QFile::setPermissions(music, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+// A folder renamed or removed after it was listed leaves the listing in doubt.
+TEST(LocalAudioScanner, AFolderMovedDuringTheScanFailsIt) {
+    QTemporaryDir tmp;
+    const QString music = tmp.path() + u"/music"_s;
+    mkdir(music + u"/x"_s);
+    mkdir(music + u"/y"_s);
+    AudioFixtures::write(music + u"/x"_s, u"a"_s, FixtureFormat::flac, tags(u"A"_s));
+    AudioFixtures::write(music + u"/y"_s, u"b"_s, FixtureFormat::flac, tags(u"B"_s));
+    for (const QString& moved : {music + u"/y"_s, music}) {
+        SCOPED_TRACE(moved.toStdString());
+        std::atomic<bool> first{true};
+        auto reader = [&](const QString& path, const AudioLocalOptions& options) {
+            if (first.exchange(false)) EXPECT_TRUE(QFile::rename(moved, moved + u"-renamed"_s));
+            return Audio::local(path, options);
+        };
+        try {
+            LocalAudioScanner::readAudiosFromDirectory(music, 1, reader);
+            ADD_FAILURE() << "no failure";
+        } catch (const MusicFolderException& e) {
+            EXPECT_EQ(e.reason(), MusicFolderException::Reason::changedDuringScan);
+            EXPECT_EQ(e.folder(), moved);
+        }
+        ASSERT_TRUE(QFile::rename(moved + u"-renamed"_s, moved));
+    }
 }
 
 TEST(LocalAudioScanner, ReadFailuresAreListedOnceAndFaultsEndTheScan) {

@@ -1,5 +1,6 @@
 #include "library_test_util.h"
 
+#include "local_audio/data/music_folder_exception.h"
 #include "local_audio/service/local_audio_module.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
@@ -188,9 +189,9 @@ TEST_F(ServiceTest, ProgressAndPreferencesOfEachKindOfLoad) {
     EXPECT_TRUE(sync(service->areTracksSynced()));
     EXPECT_TRUE(sync(service->areTracksSynced()));
 
-    // A folder that does not exist: nothing, no failures.
-    load = init(true, tmp.path() + u"/nowhere"_s);
-    EXPECT_TRUE(load.failedImports.isEmpty());
+    // A folder that does not exist fails the scan; it is not stored.
+    EXPECT_THROW(init(true, tmp.path() + u"/nowhere"_s), MusicFolderException);
+    EXPECT_EQ(settings->getString(PreferenceKeys::directory), u""_s);
     EXPECT_EQ(settings->getInt(PreferenceKeys::lastScannedFilesCount), 0);
 }
 
@@ -272,6 +273,123 @@ TEST_F(ServiceTest, AFailedRescanChangesNothing) {
     service->setScanReaderForTest({});
     init(true, other);
     EXPECT_EQ(titlesOf(sync(service->findAllTracks())), QStringList{u"x.mp3"_s});
+}
+
+// The music folder unmounted, unreadable, or moved while it is read: the scan fails naming
+// the folder, and the library, its pins and playlists stay as they were.
+TEST_F(ServiceTest, AMusicFolderThatCannotBeReadFailsTheScanAndChangesNothing) {
+    using Reason = MusicFolderException::Reason;
+    FixtureTags t;
+    t.title = u"Song"_s;
+    t.artist = u"Abba"_s;
+    t.album = u"Arrival"_s;
+    QDir().mkpath(folder + u"/Abba"_s);
+    AudioFixtures::write(folder + u"/Abba"_s, u"song"_s, FixtureFormat::flac, t, 300);
+    write(u"other"_s, FixtureFormat::mp3, u"Cure"_s);
+    init(true, folder);
+    const QList<Audio> titles = sync(service->findAllTracks());
+    sync(service->createOrChangePlaylist({.id = u"Mix"_s, .audios = titles, .action = PlaylistAction::create}));
+    const qint64 arrival = *sync(service->findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s));
+    sync(service->pinAlbum(arrival));
+    const QStringList before = rows(u"SELECT * FROM track_table ORDER BY path"_s) +
+                               rows(u"SELECT * FROM album_table ORDER BY id"_s);
+
+    const QString moved = tmp.path() + u"/moved"_s;
+    auto renameTo = [](const QString& from, const QString& to) {
+        return [from, to] { ASSERT_TRUE(QFile::rename(from, to)); };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;                    // before the scan
+        std::function<void()> during;                    // when the first file is read
+        std::function<int(const QString&)> openFailure;  // errno for a folder, or 0
+        Reason reason;
+        QString named;
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        {"missing (an unmounted disk)", renameTo(folder, moved), {}, {}, Reason::missing, folder,
+         renameTo(moved, folder)},
+        {"not a folder",
+         [&] {
+             renameTo(folder, moved)();
+             AudioFixtures::writeBytes(tmp.path(), u"music"_s, "x");
+         },
+         {}, {}, Reason::notAFolder, folder,
+         [&] {
+             QFile::remove(folder);
+             renameTo(moved, folder)();
+         }},
+        {"cannot be listed", {}, {},
+         [&](const QString& path) { return path == folder ? EACCES : 0; }, Reason::unreadable, folder, {}},
+        {"renamed while read", {}, renameTo(folder, moved), {}, Reason::changedDuringScan, folder,
+         renameTo(moved, folder)},
+        {"a sub-folder renamed while read", {}, renameTo(folder + u"/Abba"_s, folder + u"/Abba2"_s), {},
+         Reason::changedDuringScan, folder + u"/Abba"_s, renameTo(folder + u"/Abba2"_s, folder + u"/Abba"_s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) c.before();
+        std::atomic<bool> first{true};
+        service->setScanReaderForTest([&c, &first](const QString& p, const AudioLocalOptions& o) {
+            if (c.during && first.exchange(false)) c.during();
+            return Audio::local(p, o);
+        });
+        LocalAudioScanner::setOpenFailureForTest(c.openFailure);
+        try {
+            init(true);
+            ADD_FAILURE() << "the scan did not fail";
+        } catch (const MusicFolderException& e) {
+            EXPECT_EQ(e.reason(), c.reason);
+            EXPECT_EQ(e.folder(), c.named);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.named));
+        }
+        LocalAudioScanner::setOpenFailureForTest({});
+        if (c.after) c.after();
+        EXPECT_EQ(rows(u"SELECT * FROM track_table ORDER BY path"_s) + rows(u"SELECT * FROM album_table ORDER BY id"_s),
+                  before);
+        EXPECT_EQ(sync(service->findPinnedAlbumIDs()), QList<qint64>{arrival});
+        EXPECT_EQ(pathsOf(*sync(service->findPlaylistById(u"Mix"_s))).size(), 2);
+        EXPECT_EQ(settings->getString(PreferenceKeys::directory), folder);
+    }
+    service->setScanReaderForTest({});
+
+    // While the folder is away the rescan offer stays quiet: it could only fail.
+    renameTo(folder, moved)();
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+    EXPECT_TRUE(sync(service->areTracksSynced()));
+    renameTo(moved, folder)();
+}
+
+// A pinned album that one scan does not find is pinned again when a later scan finds it.
+TEST_F(ServiceTest, PinsComeBackWithTheirAlbum) {
+    FixtureTags t;
+    t.title = u"Song"_s;
+    t.artist = u"Abba"_s;
+    t.album = u"Arrival"_s;
+    const QString away = tmp.path() + u"/away"_s;
+    QDir().mkpath(folder + u"/Abba"_s);
+    AudioFixtures::write(folder + u"/Abba"_s, u"song"_s, FixtureFormat::flac, t, 300);
+    write(u"other"_s, FixtureFormat::mp3, u"Cure"_s);
+    init(true, folder);
+    sync(service->pinAlbum(*sync(service->findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s))));
+
+    ASSERT_TRUE(QFile::rename(folder + u"/Abba"_s, away));
+    init(true);
+    EXPECT_EQ(sync(dao.getTrackCount()), 1);
+    // Not listed anywhere while it is away.
+    EXPECT_TRUE(sync(service->findPinnedAlbumIDs()).isEmpty());
+    EXPECT_EQ(sync(service->findAllAlbumIDs()).size(), 1);
+    EXPECT_TRUE(sync(service->findAlbumIDsOfArtist(u"Abba"_s)).isEmpty());
+    EXPECT_TRUE(sync(service->search(u"Arrival"_s)).albums.isEmpty());
+    init(true);  // a second scan without it keeps the pin too
+
+    ASSERT_TRUE(QFile::rename(away, folder + u"/Abba"_s));
+    init(true);
+    const qint64 arrival = *sync(service->findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s));
+    EXPECT_EQ(sync(service->findPinnedAlbumIDs()), QList<qint64>{arrival});
+    EXPECT_EQ(titlesOf(sync(service->findAlbum(arrival))), QStringList{u"Song"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM album_table WHERE name = 'Arrival'"_s), QStringList{u"1"_s});
 }
 
 TEST_F(ServiceTest, RegistryBuildsTheServicesOnceAndADaoPerLookup) {

@@ -8,6 +8,7 @@
 #include "local_audio/manager/tracks_synced_manager.h"
 #include "local_audio/view/albums_view.h"
 #include "local_audio/view/local_audio_control_panel.h"
+#include "local_audio/view/library_load_error.h"
 #include "local_audio/view/local_audio_library_page.h"
 #include "local_audio/view/round_cell_grid.h"
 #include "settings/manager/settings_manager.h"
@@ -268,6 +269,78 @@ TEST_F(LocalAudioLibraryPageTest,
     awaitSync(scope->read(localAudioManagerProvider).initAudios());
     settle();
     EXPECT_TRUE(failedLists().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A music folder that is gone: the page says so, lasting, with the settings button; no
+// library was replaced.
+TEST_F(LocalAudioLibraryPageTest, AMissingMusicFolderIsNamedWithTheSettingsButton) {
+    const QString missing = tmp.path() + u"/unplugged"_s;
+    awaitSync(settings->setValue(u"directory"_s, missing));
+    page = show(new LocalAudioLibraryPage);
+    ASSERT_TRUE(waitFor([&] { return page->loadError() != nullptr; }));
+    auto* error = qobject_cast<LibraryLoadError*>(page->loadError());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->objectName(), u"musicFolderError"_s);
+    EXPECT_TRUE(error->text().contains(missing)) << error->text().toStdString();
+    EXPECT_TRUE(error->text().contains(u"left as it was"_s));
+    settle();
+    EXPECT_EQ(page->loadError(), error);  // not a passing toast
+    EXPECT_TRUE(BuildContextX::toasts(window.get()).isEmpty());
+    ASSERT_NE(error->button(), nullptr);
+    error->button()->click();
+    ASSERT_EQ(pushes.size(), 1);
+    EXPECT_EQ(pushes[0].pageId, u"settings"_s);
+}
+
+// A database file that cannot be read: a lasting page that says where it is and that it
+// was left alone; setting it aside keeps its bytes beside it and loads a new library.
+TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
+    ServiceRegistry::instance().registerInstance(db);
+    writeLibrary();
+    setMusicFolder();
+    const QString path = tmp.path() + u"/"_s + DatabaseConfig().fileName;
+    const QByteArray garbage(8192, 'x');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    page = show(new LocalAudioLibraryPage);
+    ASSERT_TRUE(waitFor([&] { return page->loadError() != nullptr; }));
+    auto* error = qobject_cast<LibraryLoadError*>(page->loadError());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->objectName(), u"unreadableDatabase"_s);
+    EXPECT_TRUE(error->text().startsWith(u"The library database cannot be read."_s)) << error->text().toStdString();
+    EXPECT_TRUE(error->text().contains(path));
+    EXPECT_TRUE(error->text().contains(u"It was left as it was."_s));
+    settle();
+    EXPECT_EQ(page->loadError(), error);
+    EXPECT_TRUE(BuildContextX::toasts(window.get()).isEmpty());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), garbage);
+    }
+
+    ASSERT_NE(error->button(), nullptr);
+    error->button()->click();
+    ASSERT_TRUE(waitFor([&] { return !page->loadError() && !page->showsProgress() && page->tabView(); }));
+    EXPECT_EQ(awaitSync(library->findAllTracks()).size(), 4);
+    const QStringList aside =
+        QDir(tmp.path()).entryList({DatabaseConfig().fileName + u".unreadable-*"_s}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+    QFile kept(tmp.path() + u"/"_s + aside[0]);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    const auto toasts = BuildContextX::toasts(window.get());
+    ASSERT_FALSE(toasts.isEmpty());
+    const auto labels = toasts.first()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [&](QLabel* l) { return l->text().contains(aside[0]); }));
 }
 
 }  // namespace

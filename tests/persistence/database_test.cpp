@@ -124,11 +124,20 @@ TEST(DatabaseBadInput, UnreadableFilesFailClearlyAndStayUntouched) {
             try {
                 awaitSync(db.run([](SqlConnection& c) { return c.select<TrackTableData>().size(); }));
                 ADD_FAILURE() << test.name << ": no error";
-            } catch (const DatabaseException& e) {
+            } catch (const UnreadableDatabaseException& e) {
                 EXPECT_TRUE(e.message().contains(QString::fromLatin1(test.error))) << e.what();
+                EXPECT_EQ(e.path(), dirs.dbPath());
             }
         }
         EXPECT_EQ(readFile(dirs.dbPath()), before) << test.name;
+
+        // Set aside: kept beside with its bytes, and a new empty database in its place.
+        const QString aside = awaitSync(db.setAside());
+        EXPECT_EQ(QFileInfo(aside).path(), QFileInfo(dirs.dbPath()).path());
+        EXPECT_TRUE(aside.startsWith(dirs.dbPath() + u".unreadable-"_s)) << aside.toStdString();
+        EXPECT_EQ(readFile(aside), before) << test.name;
+        EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return c.select<TrackTableData>().size(); })), 0);
+        EXPECT_NE(readFile(dirs.dbPath()), before);
     }
 }
 

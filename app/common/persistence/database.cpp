@@ -42,3 +42,7 @@ QCoro::Task<int> Database::customStatement(QString sql, SqlArgs args) {
 QCoro::Task<QString> Database::filePath() {
     return executor_.run([](DatabaseWorker& worker) { return worker.filePath(); });
 }
+
+QCoro::Task<QString> Database::setAside() {
+    return executor_.run([](DatabaseWorker& worker) { return worker.setAside(); });
+}

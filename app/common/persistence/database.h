@@ -42,8 +42,14 @@ public:
 
     template <typename F, typename R = std::invoke_result_t<F&, SqlConnection&>>
     QCoro::Task<R> run(F job) {
-        return executor_.run(
-            [job = std::move(job)](DatabaseWorker& worker) mutable -> R { return job(worker.connection()); });
+        return executor_.run([job = std::move(job)](DatabaseWorker& worker) mutable -> R {
+            try {
+                return job(worker.connection());
+            } catch (const DatabaseException& e) {
+                worker.rethrowIfUnreadable(e);
+                throw;
+            }
+        });
     }
 
     // run() inside BEGIN IMMEDIATE ... COMMIT; an exception rolls everything back.
@@ -77,6 +83,11 @@ public:
 
     // Where the file was opened (after the move).
     QCoro::Task<QString> filePath();
+    // For a file that cannot be read (UnreadableDatabaseException): closes it without
+    // writing to it, renames it and its side files with a suffix, beside where they were,
+    // and lets the next statement start a new, empty database there. Returns the new
+    // name of the file that was set aside.
+    QCoro::Task<QString> setAside();
     QThread* workerThread() const { return executor_.thread(); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "common/persistence/database_module.h"
 
+#include <QDateTime>
 #include <QDir>
 
 #include <mutex>
@@ -59,4 +60,29 @@ SqlConnection& DatabaseWorker::connection() {
     Migrator::open(*connection, config_.hooks);
     connection_ = std::move(connection);
     return *connection_;
+}
+
+void DatabaseWorker::rethrowIfUnreadable(const DatabaseException& e) {
+    if (!e.isUnreadableFile() || dynamic_cast<const UnreadableDatabaseException*>(&e)) return;
+    throw UnreadableDatabaseException(path_, e.message(), e.code());
+}
+
+QString DatabaseWorker::setAside() {
+    prepare();
+    if (connection_) {
+        // Closing a connection in WAL mode would write the log into the file first.
+        connection_->keepFileOnClose();
+        connection_.reset();
+    }
+    FileOps& fs = *config_.fileOps;
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    QString aside = path_ + u".unreadable-"_s + stamp;
+    for (int n = 2; fs.exists(aside); ++n) aside = path_ + u".unreadable-%1-%2"_s.arg(stamp).arg(n);
+    // Side files first and the main file last, each keeping its suffix, so that the set
+    // stays together and a log never lands beside the new file.
+    const QStringList& suffixes = DatabaseModule::fileSuffixes();
+    for (int i = suffixes.size() - 1; i >= 0; --i) {
+        if (fs.exists(path_ + suffixes[i])) fs.rename(path_ + suffixes[i], aside + suffixes[i]);
+    }
+    return aside;
 }

@@ -19,6 +19,10 @@ public:
     // The open, migrated connection. Throws DatabaseException.
     SqlConnection& connection();
     QString filePath();
+    // Throws UnreadableDatabaseException naming the file when `e` says it cannot be read.
+    void rethrowIfUnreadable(const DatabaseException& e);
+    // See Database::setAside.
+    QString setAside();
 
 private:
     DatabaseConfig config_;

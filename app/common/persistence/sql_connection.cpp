@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <sqlite3.h>
+#include <unicode/ucasemap.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,48 @@ int traceStatement(unsigned type, void*, void* stmt, void*) {
     QMutexLocker lock(&observerMutex);
     if (observer()) observer()(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
     return 0;
+}
+
+// casefold(text): the text with full Unicode case folding ("ÄRZTE" and "ärzte" agree, "ß"
+// becomes "ss"), for case-insensitive matching beyond the ASCII that lower() and LIKE know.
+// Works on UTF-8 as stored; ASCII-only texts, most of a library, skip ICU.
+void caseFold(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) return;  // NULL stays NULL
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const int size = sqlite3_value_bytes(args[0]);
+    if (!text) return sqlite3_result_error_nomem(context);
+    char buffer[256];
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = (static_cast<unsigned char>(text[i]) & 0x80) == 0;
+    if (ascii) {
+        char* out = size <= int(sizeof buffer) ? buffer : static_cast<char*>(sqlite3_malloc(size));
+        if (!out) return sqlite3_result_error_nomem(context);
+        for (int i = 0; i < size; ++i)
+            out[i] = (text[i] >= 'A' && text[i] <= 'Z') ? char(text[i] + 32) : text[i];
+        sqlite3_result_text(context, out, size, out == buffer ? SQLITE_TRANSIENT : sqlite3_free);
+        return;
+    }
+    auto* map = static_cast<UCaseMap*>(sqlite3_user_data(context));
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t needed =
+        ucasemap_utf8FoldCase(map, buffer, int32_t(sizeof buffer), text, size, &status);
+    if (U_SUCCESS(status)) return sqlite3_result_text(context, buffer, needed, SQLITE_TRANSIENT);
+    if (status != U_BUFFER_OVERFLOW_ERROR)
+        return sqlite3_result_error(context, u_errorName(status), -1);
+    char* out = static_cast<char*>(sqlite3_malloc(needed));
+    if (!out) return sqlite3_result_error_nomem(context);
+    status = U_ZERO_ERROR;
+    ucasemap_utf8FoldCase(map, out, needed, text, size, &status);
+    if (U_FAILURE(status)) {
+        sqlite3_free(out);
+        return sqlite3_result_error(context, u_errorName(status), -1);
+    }
+    sqlite3_result_text(context, out, needed, sqlite3_free);
+}
+
+void closeCaseMap(void* map) {
+    ucasemap_close(static_cast<UCaseMap*>(map));
 }
 
 }  // namespace
@@ -42,6 +85,18 @@ SqlConnection::SqlConnection(const QString& path) : path_(path), owner_(std::thi
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    UErrorCode status = U_ZERO_ERROR;
+    UCaseMap* map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status) ||
+        sqlite3_create_function_v2(db_, "casefold", 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, map,
+                                   caseFold, nullptr, nullptr, closeCaseMap) != SQLITE_OK) {
+        // sqlite3_create_function_v2 calls the destructor itself when it fails.
+        if (U_FAILURE(status)) ucasemap_close(map);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DatabaseException(u"Cannot set up the database connection %1"_s.arg(path));
+    }
 }
 
 SqlConnection::~SqlConnection() {
@@ -119,6 +174,11 @@ std::optional<SqlValue> SqlConnection::queryValue(const QString& sql, const SqlA
         if (!result) result = st.value(0);
     });
     return result;
+}
+
+void SqlConnection::keepFileOnClose() {
+    checkThread();
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 qint64 SqlConnection::lastInsertRowId() const {

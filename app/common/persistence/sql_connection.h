@@ -42,6 +42,10 @@ public:
     // The first column of the first row, if any.
     std::optional<SqlValue> queryValue(const QString& sql, const SqlArgs& args = {});
 
+    // Closing will not checkpoint the write-ahead log into the file: the file keeps its
+    // bytes (a damaged database being set aside).
+    void keepFileOnClose();
+
     qint64 lastInsertRowId() const;
     int changes() const;
 

@@ -31,6 +31,10 @@ const QString kNameJoins =
     " LEFT JOIN artist_table ar ON ar.name = t.artist"
     " LEFT JOIN genre_table g ON g.name = t.genre"_s;
 
+// A pinned album whose titles are all gone keeps its row, so that its pin returns with it;
+// until then it is not listed. The condition follows a WHERE clause on album_table.
+const QString kShownAlbum = u" AND (pinned = 0 OR id IN (SELECT album FROM track_table))"_s;
+
 // Artist, album and genre names repeat across neighbouring titles (rows come in the order
 // of the scan, folder by folder): a name whose bytes match the previous row's is neither
 // converted nor copied again, which keeps a 50,000-title list small and quick to build.
@@ -486,7 +490,11 @@ QCoro::Task<void> LocalAudioDao::replaceLibrary(QList<Audio> audios, bool wipeCo
         }
         persistAudiosIn(c, audios);
         for (const auto& [name, artist] : pinned) {
-            c.execute(u"UPDATE album_table SET pinned = 1 WHERE name = ? AND artist = ?"_s, {name, artist});
+            // An album not found this time keeps its pin in a row of its own.
+            if (c.execute(u"UPDATE album_table SET pinned = 1 WHERE name = ? AND artist = ?"_s,
+                          {name, artist}) == 0)
+                c.execute(u"INSERT INTO album_table (name, artist, pinned) VALUES (?, ?, 1)"_s,
+                          {name, artist});
         }
     });
 }
@@ -625,7 +633,7 @@ QCoro::Task<QStringList> LocalAudioDao::findAllGenres() {
 QCoro::Task<QList<qint64>> LocalAudioDao::findAllAlbumIDs() {
     return db_->run([](SqlConnection& c) {
         QList<std::pair<qint64, QString>> albums;
-        c.query(u"SELECT id, name FROM album_table"_s, {},
+        c.query(u"SELECT id, name FROM album_table WHERE 1"_s + kShownAlbum, {},
                 [&](SqlStatement& st) { albums.append(std::pair(st.integer(0), st.text(1))); });
         albums = sortedNaturally(std::move(albums), [](const auto& a) { return a.second; });
         QList<qint64> ids;
@@ -637,7 +645,9 @@ QCoro::Task<QList<qint64>> LocalAudioDao::findAllAlbumIDs() {
 
 QCoro::Task<QList<qint64>> LocalAudioDao::findAlbumIDsOfArtist(QString artist) {
     return db_->run([artist = std::move(artist)](SqlConnection& c) {
-        return queryIds(c, u"SELECT id FROM album_table WHERE artist = ? ORDER BY id"_s, {artist});
+        return queryIds(
+            c, u"SELECT id FROM album_table WHERE artist = ?"_s + kShownAlbum + u" ORDER BY id"_s,
+            {artist});
     });
 }
 
@@ -673,7 +683,10 @@ QCoro::Task<std::optional<qint64>> LocalAudioDao::findAlbumIdForArtistAndAlbum(Q
 }
 
 QCoro::Task<QList<qint64>> LocalAudioDao::findPinnedAlbumIDs() {
-    return db_->run([](SqlConnection& c) { return queryIds(c, u"SELECT id FROM album_table WHERE pinned = 1 ORDER BY id"_s); });
+    return db_->run([](SqlConnection& c) {
+        return queryIds(
+            c, u"SELECT id FROM album_table WHERE pinned = 1"_s + kShownAlbum + u" ORDER BY id"_s);
+    });
 }
 
 QCoro::Task<bool> LocalAudioDao::isAlbumPinned(qint64 albumId) {
@@ -684,15 +697,24 @@ QCoro::Task<bool> LocalAudioDao::isAlbumPinned(qint64 albumId) {
 
 QCoro::Task<LocalSearchResult> LocalAudioDao::search(QString query) {
     return db_->run([query = std::move(query)](SqlConnection& c) {
-        const QString pattern = u'%' + query.toLower() + u'%';
+        // Both sides fully case-folded ("ÄRZTE" finds "Ärzte", "STRASSE" finds "Straße");
+        // "%" and "_" in the text stay wildcards.
+        const QString pattern = u'%' + query + u'%';
+        const QString match = u" casefold(%1) LIKE casefold(?)"_s;
         LocalSearchResult r;
-        r.titles = queryAudios(c, u"SELECT "_s + kAudioColumns + u" FROM track_table t"_s + kNameJoins +
-                                      u" WHERE lower(t.name) LIKE ?"_s,
+        r.titles = queryAudios(c,
+                               u"SELECT "_s + kAudioColumns + u" FROM track_table t"_s +
+                                   kNameJoins + u" WHERE"_s + match.arg(u"t.name"_s),
                                {pattern});
-        r.artists = queryTexts(c, u"SELECT name FROM artist_table WHERE lower(name) LIKE ?"_s, {pattern});
-        r.albums = queryIds(c, u"SELECT id FROM album_table WHERE lower(name) LIKE ?"_s, {pattern});
-        r.genres = queryTexts(c, u"SELECT name FROM genre_table WHERE lower(name) LIKE ?"_s, {pattern});
-        r.playlists = queryTexts(c, u"SELECT name FROM playlist_table WHERE lower(name) LIKE ?"_s, {pattern});
+        r.artists = queryTexts(c, u"SELECT name FROM artist_table WHERE"_s + match.arg(u"name"_s),
+                               {pattern});
+        r.albums =
+            queryIds(c, u"SELECT id FROM album_table WHERE"_s + match.arg(u"name"_s) + kShownAlbum,
+                     {pattern});
+        r.genres = queryTexts(c, u"SELECT name FROM genre_table WHERE"_s + match.arg(u"name"_s),
+                              {pattern});
+        r.playlists = queryTexts(
+            c, u"SELECT name FROM playlist_table WHERE"_s + match.arg(u"name"_s), {pattern});
         return r;
     });
 }
@@ -757,7 +779,8 @@ QCoro::Task<void> LocalAudioDao::deletePlaylist(QString name) {
 QCoro::Task<QList<qint64>> LocalAudioDao::togglePinAlbum(qint64 albumId) {
     return db_->transaction([albumId](SqlConnection& c) {
         c.execute(u"UPDATE album_table SET pinned = NOT pinned WHERE id = ?"_s, {albumId});
-        return queryIds(c, u"SELECT id FROM album_table WHERE pinned = 1 ORDER BY id"_s);
+        return queryIds(
+            c, u"SELECT id FROM album_table WHERE pinned = 1"_s + kShownAlbum + u" ORDER BY id"_s);
     });
 }
 

@@ -37,7 +37,8 @@ public:
     QCoro::Task<void> persistAudios(QList<Audio> audios);
     // A rescan's import, in one transaction: empties the artist, album, album art, genre
     // and title tables, imports `audios`, and pins again every album whose (artist, name)
-    // was pinned before. Playlists and liked titles stay (they refer to titles by path)
+    // was pinned before; a pinned album not found keeps a row of its own (not listed) that
+    // a later import finds again. Playlists and liked titles stay (they refer to titles by path)
     // unless `wipeCollections`, which deletes them too (and so no pin is carried over).
     QCoro::Task<void> replaceLibrary(QList<Audio> audios, bool wipeCollections = false);
     // The paths of all stored titles.

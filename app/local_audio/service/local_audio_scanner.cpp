@@ -2,9 +2,9 @@
 
 #include "common/logging/logger.h"
 #include "extensions/media_file_x.h"
+#include "local_audio/data/music_folder_exception.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -29,6 +29,24 @@ const QString kTag = u"LocalAudioService"_s;
 
 QString osError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+std::function<int(const QString&)>& openFailure() {
+    static std::function<int(const QString&)> failure;
+    return failure;
+}
+
+// Opens a folder of the walk, unless a test makes it fail.
+int openFolder(int parentFd, const QByteArray& name, const QByteArray& path, int flags) {
+    if (const auto& failure = openFailure()) {
+        if (const int error = failure(QFile::decodeName(path))) {
+            errno = error;
+            return -1;
+        }
+    }
+    return ::openat(parentFd, name.constData(), flags);
+}
+
+using Reason = MusicFolderException::Reason;
+
 // A walk over raw file-name bytes, so that names in any encoding can be reached; each
 // folder is opened relative to its parent without following links, so a folder swapped
 // for a link while we list cannot lead us elsewhere.
@@ -36,13 +54,42 @@ class Walker {
 public:
     MediaFilesListing result;
 
+    // Throws MusicFolderException when the folder itself cannot be listed.
     void walkRoot(const QByteArray& root) {
-        const int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // The music folder may itself be a link; nothing below it is followed.
+        const int fd = openFolder(AT_FDCWD, root, root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
-            listingError(root, errno);
-            return;
+            const int error = errno;
+            struct stat st {};
+            const QString folder = QFile::decodeName(root);
+            if (error == ENOENT || (error == ENOTDIR && ::stat(root.constData(), &st) != 0))
+                throw MusicFolderException(Reason::missing, folder);
+            if (error == ENOTDIR) throw MusicFolderException(Reason::notAFolder, folder);
+            throw MusicFolderException(Reason::unreadable, folder, osError(error));
         }
-        walk(fd, root);
+        rootFailed_ = false;
+        walk(fd, root, true);
+        if (rootFailed_)
+            throw MusicFolderException(Reason::unreadable, QFile::decodeName(root), rootError_);
+        checkFolders();
+    }
+
+    // Every folder listed must still be where it was: a folder moved, renamed or removed
+    // during the scan leaves the listing in doubt, and the scan fails naming it.
+    void checkFolders() const {
+        for (const Folder& f : folders_) {
+            struct stat st {};
+            const int rc =
+                f.root ? ::stat(f.path.constData(), &st) : ::lstat(f.path.constData(), &st);
+            if (rc != 0) {
+                const int error = errno;
+                throw MusicFolderException(Reason::changedDuringScan, QFile::decodeName(f.path),
+                                           osError(error));
+            }
+            if (st.st_dev != f.device || st.st_ino != f.inode || !S_ISDIR(st.st_mode))
+                throw MusicFolderException(Reason::changedDuringScan, QFile::decodeName(f.path),
+                                           u"replaced by another entry"_s);
+        }
     }
 
 private:
@@ -50,6 +97,25 @@ private:
         QByteArray name;
         unsigned char type;
     };
+    struct Folder {
+        QByteArray path;
+        dev_t device;
+        ino_t inode;
+        bool root;
+    };
+    std::vector<Folder> folders_;
+    bool rootFailed_ = false;
+    QString rootError_;
+
+    // The folder's own listing failed: for the music folder that fails the scan.
+    void folderError(const QByteArray& path, int error, bool root) {
+        if (root) {
+            rootFailed_ = true;
+            rootError_ = osError(error);
+        } else {
+            listingError(path, error);
+        }
+    }
 
     void listingError(const QByteArray& path, int error) {
         result.failedImports.append(u"Cannot list folder \"%1\": %2"_s.arg(QFile::decodeName(path),
@@ -57,22 +123,28 @@ private:
     }
 
     // Takes ownership of `fd`.
-    void walk(int fd, const QByteArray& path) {
+    void walk(int fd, const QByteArray& path, bool root = false) {
+        // Closed however the walk ends: a folder that moved meanwhile ends it by throwing.
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
         std::vector<Entry> entries;
+        if (struct stat st{}; ::fstat(fd, &st) == 0)
+            folders_.push_back({path, st.st_dev, st.st_ino, root});
         const int readFd = ::dup(fd);
         DIR* dir = readFd < 0 ? nullptr : ::fdopendir(readFd);
         if (!dir) {
             const int error = errno;
             if (readFd >= 0) ::close(readFd);
-            ::close(fd);
-            listingError(path, error);
+            folderError(path, error, root);
             return;
         }
         for (;;) {
             errno = 0;
             const dirent* entry = ::readdir(dir);
             if (!entry) {
-                if (errno != 0) listingError(path, errno);
+                if (errno != 0) folderError(path, errno, root);
                 break;
             }
             const char* name = entry->d_name;
@@ -96,11 +168,15 @@ private:
                 type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
             }
             if (type == DT_DIR) {
-                const int child = ::openat(fd, entry.name.constData(),
-                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int child = openFolder(fd, entry.name, childPath,
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child < 0) {
-                    // ELOOP/ENOTDIR: replaced by a link or a file meanwhile; ENOENT: gone.
-                    if (errno != ELOOP && errno != ENOTDIR && errno != ENOENT) listingError(childPath, errno);
+                    const int error = errno;
+                    // Gone, or replaced by a link or a file, since its parent was listed.
+                    if (error == ENOENT || error == ELOOP || error == ENOTDIR)
+                        throw MusicFolderException(Reason::changedDuringScan,
+                                                   QFile::decodeName(childPath), osError(error));
+                    listingError(childPath, error);
                     continue;
                 }
                 walk(child, childPath);
@@ -109,7 +185,6 @@ private:
             }
             // Links, devices, pipes and sockets are no titles.
         }
-        ::close(fd);
     }
 
     void addFile(const QByteArray& pathBytes) {
@@ -138,16 +213,22 @@ MediaFilesListing LocalAudioScanner::readMediaFilesFromDirectory(const QString& 
     return std::move(walker.result);
 }
 
+void LocalAudioScanner::setOpenFailureForTest(std::function<int(const QString&)> failure) {
+    openFailure() = std::move(failure);
+}
+
 LocalAudioScanResult LocalAudioScanner::readAudiosFromDirectory(
     const std::optional<QString>& directory, int threads, Reader reader) {
     LocalAudioScanResult result;
-    if (!directory || directory->isEmpty() || !QFileInfo(*directory).isDir()) {
+    if (!directory || directory->isEmpty()) {
         Logger::i(u"Finished reading audios from directory. Found 0 audios, with 0 failed imports."_s, kTag);
         return result;
     }
     if (!reader) reader = [](const QString& p, const AudioLocalOptions& o) { return Audio::local(p, o); };
 
-    MediaFilesListing listing = readMediaFilesFromDirectory(*directory);
+    Walker walker;
+    walker.walkRoot(rootBytes(*directory));
+    MediaFilesListing listing = std::move(walker.result);
     result.failedImports = std::move(listing.failedImports);
     const QStringList& files = listing.files;
     const qsizetype count = files.size();
@@ -198,6 +279,8 @@ LocalAudioScanResult LocalAudioScanner::readAudiosFromDirectory(
         for (auto& thread : pool) thread.join();
     }
     if (fault) std::rethrow_exception(fault);
+    // Files that failed to open because their folder moved meanwhile are no failed imports.
+    walker.checkFolders();
 
     result.audios.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {

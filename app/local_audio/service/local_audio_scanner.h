@@ -19,14 +19,22 @@ public:
     // folder itself may be one), hidden files are included, and only plain playable files
     // are kept. An entry that cannot be listed becomes a text in failedImports and the
     // listing goes on. Files come in name order within each folder, a sub-folder's files
-    // at the sub-folder's place.
+    // at the sub-folder's place. Throws MusicFolderException when the folder itself does
+    // not exist, is no folder or cannot be listed, and when a folder vanishes, is renamed or
+    // is replaced while it is listed: the listing is then in doubt.
     static MediaFilesListing readMediaFilesFromDirectory(const QString& directory);
 
     // Lists the folder and reads every playable file's tags (no pictures) on up to
     // `threads` threads (0: one per core), keeping the listing order. A file whose tags
     // cannot be read is kept with placeholder fields and its path listed; a file that
-    // cannot be built at all is listed and left out. An absent or missing folder gives an
-    // empty result. A fault that is not a std::exception ends the scan with that fault.
+    // cannot be built at all is listed and left out. An absent or empty folder name gives
+    // an empty result; a folder that cannot be listed throws as above, also when one of its
+    // folders has moved by the time the tags are read. A fault that is not a std::exception
+    // ends the scan with that fault.
     static LocalAudioScanResult readAudiosFromDirectory(const std::optional<QString>& directory,
                                                         int threads = 0, Reader reader = {});
+
+    // Test seam (the tests may run as root, where permissions deny nothing): `failure` is
+    // asked for every folder the walk opens and returns an errno to fail it with, or 0.
+    static void setOpenFailureForTest(std::function<int(const QString& path)> failure);
 };

@@ -2,6 +2,7 @@
 
 #include "common/logging/logger.h"
 #include "local_audio/data/local_audio_exception.h"
+#include "local_audio/data/music_folder_exception.h"
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/background_work.h"
 #include "settings/service/preference_keys.h"
@@ -113,7 +114,14 @@ QCoro::Task<bool> LocalAudioService::areTracksSynced() {
 
     auto listingTask =
         BackgroundWork::run([dir = *folder]() { return LocalAudioScanner::readMediaFilesFromDirectory(dir); });
-    const MediaFilesListing listing = co_await listingTask;
+    MediaFilesListing listing;
+    try {
+        listing = co_await listingTask;
+    } catch (const MusicFolderException& e) {
+        // A rescan could only fail the same way; the library stays as it is.
+        Logger::w(QString::fromUtf8(e.what()), kTag);
+        co_return true;
+    }
     const QSet<QString> stored = co_await dao_->findAllTrackPaths();
 
     // Titles added from elsewhere (files dropped on a playlist) do not belong to the folder.

@@ -6,8 +6,6 @@
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/frame/default_page_body.h"
 #include "common/view/frame/header_bar.h"
-#include "extensions/build_context_x.h"
-#include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/find_all_album_ids_manager.h"
 #include "local_audio/manager/find_all_artists_manager.h"
@@ -16,6 +14,7 @@
 #include "local_audio/manager/tracks_synced_manager.h"
 #include "local_audio/view/albums_view.h"
 #include "local_audio/view/failed_imports_snack_bar.h"
+#include "local_audio/view/library_load_error.h"
 #include "local_audio/view/library_navigation.h"
 #include "local_audio/view/local_audio_control_panel.h"
 #include "local_audio/view/local_audio_page_rules.h"
@@ -128,6 +127,13 @@ void LocalAudioLibraryPage::rebuild() {
         return;
     }
 
+    if (load.hasError()) {
+        // Lasting, in place of the tabs, whose queries would only wait for the load.
+        body_ = new LibraryLoadError(load.error(), this);
+        column_->addWidget(body_, 1);
+        return;
+    }
+
     const auto& titles = titles_.state();
     emptyLibrary_ = titles.isData() && titles.requireValue().isEmpty();
     QPointer<LocalAudioLibraryPage> self(this);
@@ -235,8 +241,6 @@ void LocalAudioLibraryPage::offerRescan() {
 
 void LocalAudioLibraryPage::onLoad(const AsyncValue<LocalAudioState>* previous,
                                    const AsyncValue<LocalAudioState>& next) {
-    if (next.hasError() && (!previous || previous->error() != next.error()))
-        BuildContextX::toast(this, ObjectX::localizedErrorMessage(next.error()));
     const LocalAudioState* state = next.valueOrNull();
     if (!state || state->failedImports.isEmpty()) return;
     const LocalAudioState* before = previous ? previous->valueOrNull() : nullptr;

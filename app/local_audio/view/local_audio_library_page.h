@@ -19,8 +19,9 @@ class Progress;
 // The library page (page id "localAudio"; not the shared list page of titles, LocalAudioPage):
 // the load's progress while the library loads, then
 // the tab chosen with the chips (titles, artists, albums, genres, playlists), remembered in
-// "localAudioIndex". While shown it offers a rescan when the music folder changed, shows load
-// errors as toasts and lists the files a load could not read.
+// "localAudioIndex". While shown it offers a rescan when the music folder changed, shows a
+// failed load in place of the tabs (LibraryLoadError) and lists the files a load could not
+// read.
 class LocalAudioLibraryPage : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
     // The view of the selected tab, the empty-library body, or null while loading.
     QWidget* tabView() const { return tabView_; }
     bool showsEmptyLibrary() const { return emptyLibrary_; }
+    // The failed load's body, or null.
+    QWidget* loadError() const { return load_.state().hasError() ? body_ : nullptr; }
 
 private:
     void rebuild();
