@@ -206,6 +206,13 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
 }
 
 QCoro::Task<void> configureDependencies() {
-    auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance());
+    ServiceRegistryConfig config;
+#ifdef TAVELUNE_TEST_SEAMS
+    // End-to-end runs under a virtual display have no sound card: "null" plays in real time
+    // into nothing. Debug builds only.
+    if (qEnvironmentVariableIsSet("TAVELUNE_TEST_AUDIO_OUTPUT"))
+        config.engineOptions.audioOutput = qEnvironmentVariable("TAVELUNE_TEST_AUDIO_OUTPUT");
+#endif
+    auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance(), std::move(config));
     co_await std::move(setup);
 }
