@@ -4,6 +4,7 @@
 #include "common/logging/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
+#include "external_path/service/external_path_service.h"
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
@@ -61,7 +62,13 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<KeychainSecureStore>();
     };
 
-    // 1 ExternalPathService, 2 LocalLyricsService: added with the external paths and the lyrics.
+    // 1 every lookup gives the same object.
+    {
+        const auto externalPaths = std::make_shared<ExternalPathService>();
+        r->registerFactory<ExternalPathService>([externalPaths] { return externalPaths; });
+    }
+
+    // 2 LocalLyricsService: added with the lyrics.
 
     // 3
     r->registerFactory<QNetworkAccessManager>(
@@ -199,6 +206,13 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
 }
 
 QCoro::Task<void> configureDependencies() {
-    auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance());
+    ServiceRegistryConfig config;
+#ifdef TAVELUNE_TEST_SEAMS
+    // End-to-end runs under a virtual display have no sound card: "null" plays in real time
+    // into nothing. Debug builds only.
+    if (qEnvironmentVariableIsSet("TAVELUNE_TEST_AUDIO_OUTPUT"))
+        config.engineOptions.audioOutput = qEnvironmentVariable("TAVELUNE_TEST_AUDIO_OUTPUT");
+#endif
+    auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance(), std::move(config));
     co_await std::move(setup);
 }

@@ -6,6 +6,7 @@
 #include "local_audio/manager/playlist_ids_manager.h"
 #include "local_audio/view/local_audio_pages.h"
 #include "platform/service_registry.h"
+#include "settings/view/settings_pages.h"
 
 ShellPages& ShellPages::current() {
     auto& registry = ServiceRegistry::instance();
@@ -29,5 +30,6 @@ std::shared_ptr<ShellPages> ShellPages::createDefault() {
     });
     pages->libraryLoading = MasterSource::of(localAudioManagerProvider, [](const LocalAudioState&) { return QStringList(); });
     LocalAudioPages::registerWith(*pages);
+    SettingsPages::registerWith(*pages);
     return pages;
 }

@@ -4,5 +4,8 @@
 
 class QtFileSelector : public FileSelectorPlugin {
 public:
+    // In debug builds, the environment variable that answers the dialog without showing it.
+    static constexpr const char* testAnswerVariable = "TAVELUNE_TEST_FOLDER_DIALOG_ANSWER";
+
     QCoro::Task<std::optional<QString>> getDirectoryPath() override;
 };

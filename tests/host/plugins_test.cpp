@@ -23,6 +23,7 @@
 #include "plugins/noop_media_session.h"
 #include "plugins/path_bookmarks.h"
 #include "plugins/qt_file_drop.h"
+#include "plugins/qt_file_selector.h"
 #include "plugins/qt_screen_info.h"
 #include "plugins/qt_window_manager.h"
 #include "plugins/screen_saver_wake_lock.h"
@@ -212,6 +213,19 @@ TEST(HostDBusTest, NotifierAndWakeLockWithoutTheirServicesOnlyWarn) {
     EXPECT_FALSE(wakeLock.enabled());
     EXPECT_EQ(logs.count(ReportType::warning, u"Notification not shown"_s), 1);
     EXPECT_EQ(logs.count(ReportType::warning, u"The screen may go dark"_s), 1);
+}
+
+TEST(HostPluginsTest, InDebugBuildsTheFolderDialogIsAnsweredByItsTestVariable) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds have no dialog answers";
+#endif
+    QtFileSelector selector;
+    qputenv(QtFileSelector::testAnswerVariable, "/music/chosen");
+    EXPECT_EQ(awaitSync(selector.getDirectoryPath()), std::optional<QString>(u"/music/chosen"_s));
+    // Empty: the dialog was cancelled.
+    qputenv(QtFileSelector::testAnswerVariable, "");
+    EXPECT_EQ(awaitSync(selector.getDirectoryPath()), std::nullopt);
+    qunsetenv(QtFileSelector::testAnswerVariable);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "local_audio/view/local_audio_library_page.h"
 #include "local_audio/view/round_cell_grid.h"
 #include "settings/manager/settings_manager.h"
+#include "settings/manager/settings_scroll_index.h"
 
 #include "common/view/dialogs/toast.h"
 #include "extensions/build_context_x.h"
@@ -187,6 +188,8 @@ TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTa
     settingsButton->click();
     ASSERT_EQ(pushes.size(), 1);
     EXPECT_EQ(pushes[0].pageId, u"settings"_s);
+    // At the library's section.
+    EXPECT_EQ(scope->read(settingsScrollIndexProvider).state(), 2);
 }
 
 TEST_F(LocalAudioLibraryPageTest,

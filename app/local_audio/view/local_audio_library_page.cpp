@@ -22,6 +22,8 @@
 #include "local_audio/view/titles_view.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
+#include "settings/manager/settings_scroll_index.h"
+#include "settings/view/settings_page.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -154,7 +156,11 @@ void LocalAudioLibraryPage::rebuild() {
         column->addWidget(text);
         auto* settings = new QPushButton(l10n.settings(), message);
         settings->setObjectName(u"settingsButton"_s);
-        connect(settings, &QPushButton::clicked, this, [] { LibraryNavigation::openPage(u"settings"_s); });
+        connect(settings, &QPushButton::clicked, this, [] {
+            // Opens the page at the library's section.
+            StateScope::root().read(settingsScrollIndexProvider).set(SettingsPage::localAudioIndex);
+            LibraryNavigation::openPage(u"settings"_s);
+        });
         column->addWidget(settings, 0, Qt::AlignCenter);
         auto* page = new NoSearchResultPage(message, nullptr);
         page->setObjectName(u"emptyLibrary"_s);

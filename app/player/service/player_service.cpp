@@ -322,6 +322,7 @@ void PlayerService::_setAudio(std::optional<Audio> audio) {
         detachLogged(setRate(1.0), kTag);
     }
     audio_ = audio;
+    if (audio) Logger::i(u"Current audio: "_s + audio->title().value_or(QString()), kTag);
     publish(AudioChange{audio});
     Q_EMIT newAudio(audio);
     _setLocalColor(audio);

@@ -1,0 +1,106 @@
+#include "settings/view/settings_list_tile.h"
+
+#include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPainterPath roundedFor(ListTilePosition position, const QRectF& r) {
+    const bool top = position == ListTilePosition::first || position == ListTilePosition::single;
+    const bool bottom = position == ListTilePosition::last || position == ListTilePosition::single;
+    const qreal d = 2 * SettingsListTile::radius;
+    QPainterPath path;
+    path.moveTo(r.left(), r.top() + (top ? SettingsListTile::radius : 0));
+    if (top) {
+        path.arcTo(QRectF(r.left(), r.top(), d, d), 180, -90);
+        path.arcTo(QRectF(r.right() - d, r.top(), d, d), 90, -90);
+    } else {
+        path.lineTo(r.topLeft());
+        path.lineTo(r.topRight());
+    }
+    if (bottom) {
+        path.arcTo(QRectF(r.right() - d, r.bottom() - d, d, d), 0, -90);
+        path.arcTo(QRectF(r.left(), r.bottom() - d, d, d), 270, -90);
+    } else {
+        path.lineTo(r.bottomRight());
+        path.lineTo(r.bottomLeft());
+    }
+    path.closeSubpath();
+    return path;
+}
+
+}  // namespace
+
+int SettingsListTile::gapBelow(ListTilePosition position) {
+    return position == ListTilePosition::first || position == ListTilePosition::middle ? 2 : 0;
+}
+
+SettingsListTile::SettingsListTile(ListTilePosition position, const QIcon& icon,
+                                   const QString& title, const QString& description,
+                                   QWidget* trailing, QWidget* parent)
+    : QWidget(parent), position_(position), trailing_(trailing) {
+    setObjectName(u"settingsListTile"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 12, 24, 12 + gapBelow(position));
+    row->setSpacing(16);
+    if (!icon.isNull()) {
+        auto* leading = new QLabel(this);
+        leading->setPixmap(icon.pixmap(24, 24));
+        row->addWidget(leading, 0, Qt::AlignVCenter);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    title_ = WidgetX::plainLabel(title, this);
+    title_->setObjectName(u"settingsListTileTitle"_s);
+    title_->setWordWrap(true);
+    texts->addWidget(title_);
+    description_ = WidgetX::plainLabel(description, this);
+    description_->setObjectName(u"settingsListTileDescription"_s);
+    description_->setWordWrap(true);
+    description_->setVisible(!description.isEmpty());
+    texts->addWidget(description_);
+    row->addLayout(texts, 1);
+    if (trailing_) {
+        trailing_->setParent(this);
+        row->addWidget(trailing_, 0, Qt::AlignVCenter);
+    }
+    applyLook();
+}
+
+QString SettingsListTile::title() const { return title_->text(); }
+QString SettingsListTile::description() const { return description_->text(); }
+
+void SettingsListTile::setDescription(const QString& description) {
+    description_->setText(description);
+    description_->setVisible(!description.isEmpty());
+}
+
+void SettingsListTile::applyLook() {
+    const ThemeData& theme = ThemeController::current();
+    WidgetX::applyTextStyle(title_, theme.textTheme.bodyLarge);
+    WidgetX::applyTextStyle(description_, theme.textTheme.bodyMedium.copyWith(
+                                              {}, {}, theme.colorScheme.onSurfaceVariant));
+    update();
+}
+
+void SettingsListTile::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) applyLook();
+    QWidget::changeEvent(event);
+}
+
+void SettingsListTile::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ThemeController::current().cardColor);
+    painter.drawPath(roundedFor(position_, QRectF(rect()).adjusted(0, 0, 0, -gapBelow(position_))));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+class QLabel;
+
+// Where an entry sits in its group: it decides the rounded corners and the gap below, so
+// that a group reads as one block.
+enum class ListTilePosition { first, middle, last, single };
+
+// One entry of a settings group: a leading icon, a title with a description under it and a
+// trailing control, on the theme's card colour.
+class SettingsListTile : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int radius = 12;
+
+    SettingsListTile(ListTilePosition position, const QIcon& icon = {}, const QString& title = {},
+                     const QString& description = {}, QWidget* trailing = nullptr,
+                     QWidget* parent = nullptr);
+
+    ListTilePosition position() const { return position_; }
+    QString title() const;
+    QString description() const;
+    void setDescription(const QString& description);
+    QWidget* trailing() const { return trailing_; }
+
+    // The space left under the entry: 2 between entries of a group, none after the last.
+    static int gapBelow(ListTilePosition position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyLook();
+
+    ListTilePosition position_;
+    QLabel* title_ = nullptr;
+    QLabel* description_ = nullptr;
+    QWidget* trailing_ = nullptr;
+};

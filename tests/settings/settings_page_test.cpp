@@ -1,0 +1,164 @@
+#include "external_path/service/external_path_service.h"
+#include "local_audio/manager/local_audio_manager.h"
+#include "local_audio_view/library_view_fixture.h"
+#include "platform/plugins/file_selector_plugin.h"
+#include "platform/plugins/platform_plugins.h"
+#include "settings/manager/settings_scroll_index.h"
+#include "settings/view/local_audio_section.h"
+#include "settings/view/settings_list_tile.h"
+#include "settings/view/settings_page.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+// The folder dialog, answered by the test.
+class AnsweringFolderDialog : public FileSelectorPlugin {
+public:
+    std::optional<QString> answer;
+    int asked = 0;
+    QCoro::Task<std::optional<QString>> getDirectoryPath() override {
+        ++asked;
+        co_return answer;
+    }
+};
+
+class SettingsPageTest : public LibraryViewTest {
+protected:
+    std::shared_ptr<AnsweringFolderDialog> dialog = std::make_shared<AnsweringFolderDialog>();
+
+    void SetUp() override {
+        LibraryViewTest::SetUp();
+        PlatformPlugins::instance().registerPlugin<FileSelectorPlugin>(u"file_selector"_s, dialog);
+        ServiceRegistry::instance().registerInstance(std::make_shared<ExternalPathService>());
+    }
+    void TearDown() override {
+        LibraryViewTest::TearDown();
+        PlatformPlugins::instance().reset();
+    }
+
+    // A library with a playlist, a liked title and a pinned album, loaded through the
+    // library's manager as the application does.
+    void collect() {
+        writeLibrary();
+        setMusicFolder();
+        loadThroughManager(std::nullopt);
+        const QList<Audio> all = awaitSync(library->findAllTracks());
+        awaitSync(library->createOrChangePlaylist(PlaylistChange{
+            .id = u"Mix"_s, .audios = QList<Audio>{all.first()}, .action = PlaylistAction::create}));
+        awaitSync(library->addLikedAudios({all.last()}));
+        awaitSync(library->pinAlbum(albumId(u"Wish"_s, u"Cure"_s)));
+    }
+
+    void loadThroughManager(std::optional<QString> folder) {
+        auto& manager = scope->read(localAudioManagerProvider);
+        awaitSync(manager.initAudios(std::move(folder)));
+    }
+
+    // Presses "Select" and waits for the scan it starts, when it starts one.
+    LocalAudioSection* pressSelect(bool expectScan) {
+        auto* page = show(new SettingsPage);
+        auto* section = qobject_cast<LocalAudioSection*>(page->section(SettingsPage::localAudioIndex));
+        EXPECT_NE(section, nullptr);
+        if (!section) return nullptr;
+        auto& manager = scope->read(localAudioManagerProvider);
+        const std::uint64_t before = manager.state().isData() ? manager.state().requireValue().loadId : 0;
+        section->selectButton()->click();
+        EXPECT_TRUE(waitFor([&] { return dialog->asked == 1; }));
+        if (expectScan) {
+            EXPECT_TRUE(waitFor([&] {
+                return manager.state().isData() && manager.state().requireValue().loadId != before;
+            }));
+        }
+        settle();
+        return section;
+    }
+
+    static QString shown(const SettingsListTile* tile) {
+        return tile->description().remove(QChar(0x200B));
+    }
+};
+
+TEST_F(SettingsPageTest, ChoosingTheSameFolderRescansItAndKeepsPlaylistsLikesAndPins) {
+    collect();
+    write(u"Later"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
+    dialog->answer = folder;
+
+    LocalAudioSection* section = pressSelect(true);
+    ASSERT_NE(section, nullptr);
+
+    EXPECT_EQ(awaitSync(library->findAllTracks()).size(), 5);
+    EXPECT_EQ(awaitSync(library->findAllPlaylistIDs()), QStringList{u"Mix"_s});
+    EXPECT_EQ(awaitSync(library->findPlaylistById(u"Mix"_s)).value_or(QList<Audio>{}).size(), 1);
+    EXPECT_EQ(awaitSync(library->findLikedAudios()).size(), 1);
+    EXPECT_EQ(awaitSync(library->findPinnedAlbumIDs()), QList<qint64>{albumId(u"Wish"_s, u"Cure"_s)});
+    EXPECT_EQ(shown(section->musicFolderTile()), folder);
+}
+
+TEST_F(SettingsPageTest, ChoosingAnotherFolderStoresItShowsItAndScansItKeepingThePlaylists) {
+    collect();
+    const QString other = tmp.path() + u"/other"_s;
+    QDir().mkpath(other);
+    FixtureTags tags;
+    tags.title = u"Elsewhere"_s;
+    tags.artist = u"Björk"_s;
+    tags.album = u"Post"_s;
+    AudioFixtures::write(other, u"Elsewhere"_s, FixtureFormat::flac, tags, 300);
+    dialog->answer = other;
+
+    LocalAudioSection* section = pressSelect(true);
+    ASSERT_NE(section, nullptr);
+
+    EXPECT_EQ(settings->getString(u"directory"_s), other);
+    EXPECT_EQ(shown(section->musicFolderTile()), other);
+    const QList<Audio> titles = awaitSync(library->findAllTracks());
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles.first().title(), u"Elsewhere"_s);
+    EXPECT_EQ(awaitSync(library->findAllPlaylistIDs()), QStringList{u"Mix"_s});
+}
+
+TEST_F(SettingsPageTest, ACancelledDialogChangesNothingAndScansNothing) {
+    collect();
+    write(u"Later"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
+    dialog->answer = std::nullopt;
+    auto& manager = scope->read(localAudioManagerProvider);
+    const LocalAudioState before = manager.state().requireValue();
+
+    LocalAudioSection* section = pressSelect(false);
+    ASSERT_NE(section, nullptr);
+
+    EXPECT_EQ(manager.state().requireValue(), before);
+    EXPECT_EQ(settings->getString(u"directory"_s), folder);
+    EXPECT_EQ(shown(section->musicFolderTile()), folder);
+    EXPECT_EQ(awaitSync(library->findAllTracks()).size(), 4);
+    EXPECT_EQ(awaitSync(library->findAllPlaylistIDs()), QStringList{u"Mix"_s});
+}
+
+TEST_F(SettingsPageTest, TheLibrarySectionShowsTheFolderRowAndThePageCentresItsListInWideWindows) {
+    auto* page = show(new SettingsPage);
+    settle();
+    for (int index = 0; index < SettingsPage::sectionCount; ++index)
+        EXPECT_EQ(page->section(index) != nullptr, index == SettingsPage::localAudioIndex) << index;
+    auto* section = qobject_cast<LocalAudioSection*>(page->section(SettingsPage::localAudioIndex));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->title(), u"Local Audio"_s);
+    SettingsListTile* tile = section->musicFolderTile();
+    EXPECT_EQ(tile->position(), ListTilePosition::first);
+    EXPECT_EQ(tile->title(), u"Music collection location"_s);
+    EXPECT_EQ(shown(tile), QString());  // no folder yet
+    EXPECT_EQ(section->selectButton()->text(), u"Select"_s);
+
+    // Padding (width - 900) / 2 on each side beyond 900.
+    for (auto [width, padding] : {std::pair{1300, 200}, {901, 0}, {900, 0}, {600, 0}}) {
+        window->resize(width, 800);
+        page->resize(width, 800);
+        settle();
+        EXPECT_EQ(page->sidePadding(), padding) << width;
+        EXPECT_EQ(SettingsPage::sidePaddingFor(width), padding) << width;
+    }
+}
+
+}  // namespace
