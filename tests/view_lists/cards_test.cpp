@@ -171,6 +171,24 @@ TEST(AudioPageHeaderTest, LongTextsAreElidedWhereTheReaderSeesIt) {
     ASSERT_EQ(texts.size(), 2);
     EXPECT_GE(texts[0]->width(), texts[0]->sizeHint().width()) << texts[0]->text().toStdString();
     EXPECT_LT(texts[1]->width(), texts[1]->sizeHint().width());
+
+    // A subtitle that fits the header's width, but not beside the label, goes whole to a line
+    // of its own instead of being cut; with room, all stays on one line.
+    AudioPageHeader::Params wrapping = params;
+    wrapping.subTitle = u"Oscar & the Giants"_s;
+    AudioPageHeader second(wrapping);
+    second.show();
+    const auto parts = second.subTitleLine()->findChildren<TapAbleText*>();
+    ASSERT_EQ(parts.size(), 2);
+    second.resize(parts[1]->sizeHint().width() + 40 + 10, 400);
+    QCoreApplication::processEvents();
+    EXPECT_GT(parts[1]->y(), parts[0]->y());
+    EXPECT_GE(parts[1]->width(), parts[1]->sizeHint().width());
+    EXPECT_GE(second.subTitleLine()->height(), 2 * parts[0]->height());
+    second.resize(800, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parts[1]->y(), parts[0]->y());
+    EXPECT_GE(parts[1]->width(), parts[1]->sizeHint().width());
 }
 
 TEST(HtmlTextTest, ColourIgnoresOpacityAndOnlyWebLinksOpen) {

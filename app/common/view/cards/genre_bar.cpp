@@ -80,7 +80,7 @@ int GenreBar::heightForWidth(int width) const { return place(width, false); }
 QSize GenreBar::sizeHint() const {
     int w = 0;
     for (QWidget* item : items_) w += item->sizeHint().width();
-    return {std::min(w, 400), heightForWidth(std::min(std::max(w, 1), 400))};
+    return {w, heightForWidth(std::max(w, 1))};
 }
 
 void GenreBar::resizeEvent(QResizeEvent*) { place(width(), true); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+// Items side by side in centred rows: an item that does not fit on the row starts the next
+// one, so texts wrap whole instead of being cut while there is room; only an item wider than
+// the whole row is narrowed to it.
+class CentredWrapRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CentredWrapRow(QList<QWidget*> items, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int place(int width, bool apply) const;
+
+    QList<QWidget*> items_;
+};
