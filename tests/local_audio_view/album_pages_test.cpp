@@ -227,6 +227,10 @@ TEST_F(AlbumPagesTest, TheAlbumGridFillsItsRowsAtEveryWidth) {
 // In a small window the album and artist pages scroll as one page: the header goes up out of
 // sight while the control panel stays, and the list or grid has no scrolling of its own.
 TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
+    // An album longer than the window.
+    for (int track = 3; track <= 12; ++track)
+        write(u"Song %1"_s.arg(track), u"Abba"_s, u"Arrival"_s, u"Pop"_s, track);
+    awaitSync(library->init(true));
     window->resize(600, 420);
     auto* album = show(new AlbumPage(albumId(u"Arrival"_s, u"Abba"_s)));
     ASSERT_TRUE(waitFor([&] { return album->body() == AlbumPage::Body::titles; }));
@@ -243,9 +247,11 @@ TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
     EXPECT_LT(header->mapTo(scroll->viewport(), QPoint()).y(), 0);
     EXPECT_EQ(album->findChild<QWidget*>(u"pinnedControlPanel"_s)->mapTo(scroll->viewport(), QPoint()).y(), 0);
     // The last title is in sight below the pinned panel.
-    const QRect last = titles->visualRect(titles->model()->index(1, 0));
-    EXPECT_LE(titles->viewport()->mapTo(scroll->viewport(), last.bottomLeft()).y(),
-              scroll->viewport()->height());
+    ASSERT_EQ(titles->model()->rowCount(), 12);
+    const QRect last = titles->visualRect(titles->model()->index(11, 0));
+    const QPoint lastTop = titles->viewport()->mapTo(scroll->viewport(), last.topLeft());
+    EXPECT_GE(lastTop.y(), album->findChild<QWidget*>(u"pinnedControlPanel"_s)->height());
+    EXPECT_LE(lastTop.y() + last.height(), scroll->viewport()->height());
     delete album;
 
     auto* artist = show(new ArtistPage(u"Abba"_s));

@@ -14,13 +14,16 @@
 
 #include "common/view/dialogs/toast.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_palette.h"
 #include "extensions/build_context_x.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
-#include <QPushButton>
 
 namespace {
 
@@ -177,6 +180,9 @@ TEST_F(LocalAudioLibraryPageTest, TheChipsStoreTheTab) {
 }
 
 TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTab) {
+    // The application's style sheet sizes and fills the buttons.
+    qApp->setStyleSheet(ThemePalette::styleSheet(ThemeController::current()));
+    auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     setMusicFolder();
     openLoaded();
     for (int index : {0, 2, 4}) {

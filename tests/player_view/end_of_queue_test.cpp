@@ -63,10 +63,10 @@ protected:
 
 TEST_F(EndOfQueueTest, AfterTheLastTitleTheBarShowsPlayAndPlayStartsTheTitleAgain) {
     PlayerMainControls row(true);
-    PlayButton* play = nullptr;
-    for (QWidget* w : row.controls())
-        if (auto* b = qobject_cast<PlayButton*>(w)) play = b;
-    ASSERT_NE(play, nullptr);
+    // The row rebuilds its buttons when the player changes: look the button up each time.
+    const auto play = [&row]() -> PlayButton* { return row.findChild<PlayButton*>(); };
+    const auto glyph = [&play] { return play() ? play()->glyph() : IconData(); };
+    ASSERT_NE(play(), nullptr);
     int completions = 0;
     QObject::connect(engine.get(), &PlayerEngine::completed, [&](bool done) { completions += done; });
 
@@ -74,23 +74,24 @@ TEST_F(EndOfQueueTest, AfterTheLastTitleTheBarShowsPlayAndPlayStartsTheTitleAgai
     tags.title = u"short"_s;
     const QString path = AudioFixtures::write(dir.path(), u"short"_s, FixtureFormat::wav, tags, 1200);
     awaitSync(service->play({Audio(AudioData{.path = path, .title = u"short"_s})}, u"q"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return play->glyph() == Iconz::pause(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return glyph() == Iconz::pause(); }, 5000));
 
     // The end is shown at once, not when the engine later happens to pause itself.
     ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 8000));
     settle();
     EXPECT_FALSE(service->isPlaying());
-    EXPECT_EQ(play->glyph(), Iconz::playFilled());
+    EXPECT_EQ(glyph(), Iconz::playFilled());
     EXPECT_EQ(service->audio()->title(), u"short"_s);  // still the current title
 
-    play->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return play->glyph() == Iconz::pause(); }, 5000));
+    ASSERT_NE(play(), nullptr);
+    play()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return glyph() == Iconz::pause(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return service->position() && service->position()->count() < 900'000; }, 5000));
     // From the start to the end again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 2; }, 8000));
     settle();
-    EXPECT_EQ(play->glyph(), Iconz::playFilled());
+    EXPECT_EQ(glyph(), Iconz::playFilled());
 }
 
 }  // namespace

@@ -175,12 +175,16 @@ TEST(AudioPageHeaderTest, LongTextsAreElidedWhereTheReaderSeesIt) {
     // A subtitle that fits the header's width, but not beside the label, goes whole to a line
     // of its own instead of being cut; with room, all stays on one line.
     AudioPageHeader::Params wrapping = params;
-    wrapping.subTitle = u"Oscar & the Giants"_s;
+    wrapping.subTitle = u"Oscar & the Giants of the Long Name"_s;
     AudioPageHeader second(wrapping);
     second.show();
     const auto parts = second.subTitleLine()->findChildren<TapAbleText*>();
     ASSERT_EQ(parts.size(), 2);
-    second.resize(parts[1]->sizeHint().width() + 40 + 10, 400);
+    // Room for the subtitle (within the margins of 20), not for the label beside it.
+    const int narrow = parts[1]->sizeHint().width() + 40 + 10;
+    ASSERT_GE(narrow, second.minimumSizeHint().width());
+    ASSERT_LT(narrow, parts[0]->sizeHint().width() + parts[1]->sizeHint().width() + 40);
+    second.resize(narrow, 400);
     QCoreApplication::processEvents();
     EXPECT_GT(parts[1]->y(), parts[0]->y());
     EXPECT_GE(parts[1]->width(), parts[1]->sizeHint().width());

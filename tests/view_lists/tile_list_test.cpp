@@ -15,14 +15,15 @@
 #include "player/player_fakes.h"
 #include "player/service/player_service.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -277,8 +278,9 @@ TEST_F(TileListTest, ANarrowPageScrollsAsOnePageAndTheListStaysLazy) {
     const QPoint over = rows->viewport()->mapFrom(scroll->viewport(), QPoint(300, 450));
     QWheelEvent wheel(over, rows->viewport()->mapToGlobal(over), {}, {0, -120}, Qt::NoButton, {},
                       Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);  // as from the window system: it propagates
-    QCoreApplication::sendEvent(rows->viewport(), &wheel);
+    // As from the window system: spontaneous, so the list passes it on to the page.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(rows->viewport(), &wheel);
     EXPECT_GT(bar->value(), 0);
 
     bar->setValue(1000 * rows->sizeHintForRow(0));
@@ -291,7 +293,8 @@ TEST_F(TileListTest, ANarrowPageScrollsAsOnePageAndTheListStaysLazy) {
     EXPECT_TRUE(panel->isVisible());
 
     rows->resetPaintedRows();
-    scroll->viewport()->repaint();
+    // The whole page's content: clipped to what is in sight, so only those rows paint.
+    scroll->widget()->repaint();
     EXPECT_GT(rows->paintedRows(), 0);
     EXPECT_LT(rows->paintedRows(), 20);  // about 500 px of rows, not 2000 of them
     const int listTop = rows->mapTo(scroll->widget(), QPoint()).y();
