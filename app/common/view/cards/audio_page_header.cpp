@@ -71,6 +71,7 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
             auto* dot = new QLabel(QStringLiteral("·"));
             dot->setFont(style.font());
             dot->setContentsMargins(5, 0, 5, 0);
+            CentredWrapRow::markSeparator(dot);
             items << dot;
             std::function<void()> subTap;
             if (params_.onSubTitleTap) {
@@ -79,7 +80,8 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
             items << new TapAbleText(*params_.subTitle, subTap, style, 1);
         }
         // The line takes the header's width and wraps the subtitle below the label when both
-        // do not fit on one line; only a text wider than the header is cut.
+        // do not fit on one line (the dot between them then goes); only a text wider than the
+        // header is cut.
         subTitleLine_ = new CentredWrapRow(items, this);
         column->addWidget(subTitleLine_);
     } else if (params_.subTitleView) {
