@@ -21,6 +21,9 @@
 #include "player/manager/queue_manager.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -190,6 +193,74 @@ TEST_F(AlbumPagesTest, TheGenrePageShowsTheAlbumsOfItsGenre) {
     EXPECT_EQ(grid.left(), 20);
     EXPECT_EQ(page->width() - 1 - grid.right(), 20);
     EXPECT_EQ(page->height() - 1 - grid.bottom(), 20);
+}
+
+// Cells fill each row at every width: the row never wraps one column early and leaves a
+// strip as wide as a card on the right.
+TEST_F(AlbumPagesTest, TheAlbumGridFillsItsRowsAtEveryWidth) {
+    for (int width = AlbumGrid::minCellWidth; width <= 2000; ++width) {
+        const int columns = AlbumGrid::columnsFor(width);
+        const int cell = AlbumGrid::cellWidthFor(width);
+        ASSERT_LE(columns * cell, width) << width;
+        ASSERT_GE(cell, AlbumGrid::minCellWidth) << width;
+        ASSERT_LT(width - columns * cell, columns) << width;
+    }
+    QList<qint64> ids;
+    for (qint64 id = 1; id <= 12; ++id) ids << id;
+    auto* grid = show(new AlbumGrid(ids));
+    const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int width = 400; width <= 1000; width += 10) {
+        grid->resize(width, 800);
+        settle();
+        const int cell = grid->gridSize().width();
+        int inFirstRow = 0;
+        for (int row = 0; row < ids.size(); ++row)
+            if (grid->visualRect(grid->model()->index(row, 0)).top() ==
+                grid->visualRect(grid->model()->index(0, 0)).top())
+                ++inFirstRow;
+        const int strip = grid->viewport()->width() - inFirstRow * cell;
+        EXPECT_GE(strip, 0) << width;
+        EXPECT_LE(strip, inFirstRow + scrollBar + 1) << width << " cells " << inFirstRow << " of " << cell;
+    }
+}
+
+// In a small window the album and artist pages scroll as one page: the header goes up out of
+// sight while the control panel stays, and the list or grid has no scrolling of its own.
+TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
+    // An album longer than the window.
+    for (int track = 3; track <= 12; ++track)
+        write(u"Song %1"_s.arg(track), u"Abba"_s, u"Arrival"_s, u"Pop"_s, track);
+    awaitSync(library->init(true));
+    window->resize(600, 420);
+    auto* album = show(new AlbumPage(albumId(u"Arrival"_s, u"Abba"_s)));
+    ASSERT_TRUE(waitFor([&] { return album->body() == AlbumPage::Body::titles; }));
+    settle();
+    auto* scroll = album->findChild<QScrollArea*>(u"pageScroll"_s);
+    ASSERT_NE(scroll, nullptr);
+    auto* titles = album->findChild<SliverLocalAudioTileList*>();
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->verticalScrollBar()->maximum(), 0);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    auto* header = album->findChild<AudioPageHeader*>();
+    EXPECT_LT(header->mapTo(scroll->viewport(), QPoint()).y(), 0);
+    EXPECT_EQ(album->findChild<QWidget*>(u"pinnedControlPanel"_s)->mapTo(scroll->viewport(), QPoint()).y(), 0);
+    // The last title is in sight below the pinned panel.
+    ASSERT_EQ(titles->model()->rowCount(), 12);
+    const QRect last = titles->visualRect(titles->model()->index(11, 0));
+    const QPoint lastTop = titles->viewport()->mapTo(scroll->viewport(), last.topLeft());
+    EXPECT_GE(lastTop.y(), album->findChild<QWidget*>(u"pinnedControlPanel"_s)->height());
+    EXPECT_LE(lastTop.y() + last.height(), scroll->viewport()->height());
+    delete album;
+
+    auto* artist = show(new ArtistPage(u"Abba"_s));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<AlbumGrid*>(artist->listOrGrid()) != nullptr; }));
+    settle();
+    auto* grid = qobject_cast<AlbumGrid*>(artist->listOrGrid());
+    EXPECT_NE(artist->findChild<QScrollArea*>(u"pageScroll"_s), nullptr);
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(grid->height(), AlbumGrid::cellHeight);  // its whole row, not a slit
 }
 
 TEST_F(AlbumPagesTest, AnAlbumCardOpensItsPageAndItsPlayButtonPlaysIt) {

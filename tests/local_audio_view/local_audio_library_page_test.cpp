@@ -15,12 +15,17 @@
 #include "settings/manager/settings_scroll_index.h"
 
 #include "common/view/dialogs/toast.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_palette.h"
 #include "extensions/build_context_x.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
-#include <QPushButton>
 
 namespace {
 
@@ -177,6 +182,9 @@ TEST_F(LocalAudioLibraryPageTest, TheChipsStoreTheTab) {
 }
 
 TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTab) {
+    // The application's style sheet sizes and fills the buttons.
+    qApp->setStyleSheet(ThemePalette::styleSheet(ThemeController::current()));
+    auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     setMusicFolder();
     openLoaded();
     for (int index : {0, 2, 4}) {
@@ -185,6 +193,12 @@ TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTa
     }
     auto* settingsButton = page->findChild<QPushButton*>(u"settingsButton"_s);
     ASSERT_NE(settingsButton, nullptr);
+    // The empty-result headline and the prominent, filled settings button.
+    const ThemeData& theme = ThemeController::current();
+    EXPECT_EQ(page->findChild<QLabel*>(u"emptyLibraryText"_s)->font().pixelSize(),
+              theme.textTheme.headlineSmall.font().pixelSize());
+    EXPECT_EQ(settingsButton->property("variant").toString(), u"filled"_s);
+    EXPECT_GE(settingsButton->height(), theme.buttonHeight);
     settingsButton->click();
     ASSERT_EQ(pushes.size(), 1);
     EXPECT_EQ(pushes[0].pageId, u"settings"_s);
@@ -241,14 +255,20 @@ TEST_F(LocalAudioLibraryPageTest,
     auto failedLists = [&] {
         QStringList texts;
         for (Toast* toast : BuildContextX::toasts(window.get()))
-            if (auto* paths = toast->findChild<QLabel*>(u"failedImportsPaths"_s))
-                texts << paths->text();
+            if (auto* paths = toast->findChild<QPlainTextEdit*>(u"failedImportsPaths"_s))
+                texts << paths->toPlainText();
         return texts;
     };
     openLoaded();
     ASSERT_TRUE(waitFor([&] { return failedLists().size() == 1; }));
     EXPECT_TRUE(failedLists().first().endsWith(u"Blue.flac"_s));
     Toast* toast = BuildContextX::toasts(window.get()).first();
+    // The panel takes the toast's width (600 in this window), not a 200 px box, and a path
+    // longer than a line wraps instead of being cut.
+    EXPECT_GE(toast->findChild<QWidget*>(u"failedImports"_s)->width(), 500);
+    auto* pathsView = toast->findChild<QPlainTextEdit*>(u"failedImportsPaths"_s);
+    EXPECT_EQ(pathsView->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    EXPECT_EQ(pathsView->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(toast->findChild<QLabel*>(u"failedImportsMessage"_s)->text(),
               u"Failed to read metadata for the following media files:"_s);
 

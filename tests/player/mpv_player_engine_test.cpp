@@ -68,6 +68,26 @@ TEST_F(MpvPlayerEngineTest, PlaysAFileToItsEndWithEventsOnTheUiThread) {
     EXPECT_GT(lastPosition.count(), 1'000'000);
 }
 
+// A title kept open at its end is not playing, and play starts it again from the beginning.
+TEST_F(MpvPlayerEngineTest, AtTheEndNothingPlaysAndPlayStartsTheTitleAgain) {
+    MpvPlayerEngine engine(nullOutputs());
+    bool playing = false;
+    int completions = 0;
+    Duration position{0};
+    QObject::connect(&engine, &PlayerEngine::playingChanged, [&](bool p) { playing = p; });
+    QObject::connect(&engine, &PlayerEngine::completed, [&](bool c) { completions += c ? 1 : 0; });
+    QObject::connect(&engine, &PlayerEngine::positionChanged, [&](Duration p) { position = p; });
+    awaitSync(engine.open(wav));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 8000));
+    EXPECT_FALSE(playing);  // with the completion, not some time later
+
+    engine.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playing; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return position.count() < 1'000'000; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 2; }, 8000));
+    EXPECT_FALSE(playing);
+}
+
 TEST_F(MpvPlayerEngineTest, OpeningAfterAPauseStillPlays) {
     MpvPlayerEngine engine(nullOutputs());
     bool playing = false;

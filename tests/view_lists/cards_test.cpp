@@ -15,15 +15,18 @@
 #include "player/player_fakes.h"
 #include "player/service/player_service.h"
 
-#include <QCoreApplication>
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +129,39 @@ TEST(GenreBarTest, GenresTrimmedOnceInOrderWithSeparatorsBetween) {
     EXPECT_EQ(bar.shownTexts(), (QStringList{u"Rock"_s, u" · "_s, u"Jazz"_s}));
 }
 
+// The genres wrap whole where the bar is too narrow, the dot between two of them going at the
+// break; and each name shows whole in the width its hint asks for (a hint rounded below the
+// exact width the eliding uses gave "Chans… · Ja…" with room to spare).
+TEST(GenreBarTest, GenresWrapWholeAndNoRowStartsOrEndsWithASeparator) {
+    QList<Audio> audios;
+    for (const QString& g : {u"Alternative Rock"_s, u"Chanson française"_s, u"Jazz vocal"_s,
+                             u"Musique concrète"_s, u"Oi!"_s, u"Hip-Hop"_s, u"夜のジャズ"_s})
+        audios << Audio(AudioData{.genre = g});
+    GenreBar bar(audios, {});
+    bar.show();
+    const auto names = bar.findChildren<TapAbleText*>();
+    ASSERT_EQ(names.size(), 7);
+    for (int width : {2000, 400, 260, 150}) {
+        bar.resize(width, bar.heightForWidth(width));
+        QCoreApplication::processEvents();
+        QMap<int, QList<QWidget*>> rows;  // by top, left to right
+        for (QWidget* item : bar.findChildren<QWidget*>())
+            if (item->isVisible()) rows[item->y()] << item;
+        for (auto& row : rows) {
+            std::sort(row.begin(), row.end(),
+                      [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+            EXPECT_EQ(qobject_cast<QLabel*>(row.first()), nullptr) << width;
+            EXPECT_EQ(qobject_cast<QLabel*>(row.last()), nullptr) << width;
+        }
+        EXPECT_EQ(rows.size() > 1, width < bar.sizeHint().width()) << width;
+        for (TapAbleText* name : names) {
+            EXPECT_TRUE(name->isVisible());
+            EXPECT_EQ(name->shownText(), name->text()) << width;
+        }
+        EXPECT_EQ(bar.height(), bar.heightForWidth(width));
+    }
+}
+
 TEST(AudioPageHeaderTest, SubtitleLineRules) {
     AudioPageHeader::Params none;
     none.title = u"T"_s;
@@ -171,6 +207,35 @@ TEST(AudioPageHeaderTest, LongTextsAreElidedWhereTheReaderSeesIt) {
     ASSERT_EQ(texts.size(), 2);
     EXPECT_GE(texts[0]->width(), texts[0]->sizeHint().width()) << texts[0]->text().toStdString();
     EXPECT_LT(texts[1]->width(), texts[1]->sizeHint().width());
+
+    // A subtitle that fits the header's width, but not beside the label, goes whole to a line
+    // of its own instead of being cut; with room, all stays on one line.
+    AudioPageHeader::Params wrapping = params;
+    wrapping.subTitle = u"Oscar & the Giants of the Long Name"_s;
+    AudioPageHeader second(wrapping);
+    second.show();
+    const auto parts = second.subTitleLine()->findChildren<TapAbleText*>();
+    ASSERT_EQ(parts.size(), 2);
+    // Room for the subtitle (within the margins of 20), not for the label beside it.
+    const int narrow = parts[1]->sizeHint().width() + 40 + 10;
+    ASSERT_GE(narrow, second.minimumSizeHint().width());
+    ASSERT_LT(narrow, parts[0]->sizeHint().width() + parts[1]->sizeHint().width() + 40);
+    second.resize(narrow, 400);
+    QCoreApplication::processEvents();
+    QLabel* dot = nullptr;
+    for (auto* l : second.subTitleLine()->findChildren<QLabel*>())
+        if (l->text() == u"·"_s) dot = l;
+    ASSERT_NE(dot, nullptr);
+    EXPECT_GT(parts[1]->y(), parts[0]->y());
+    EXPECT_GE(parts[1]->width(), parts[1]->sizeHint().width());
+    EXPECT_EQ(parts[1]->shownText(), *wrapping.subTitle);
+    EXPECT_FALSE(dot->isVisible());  // no line ends with the dot
+    EXPECT_GE(second.subTitleLine()->height(), 2 * parts[0]->height());
+    second.resize(800, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parts[1]->y(), parts[0]->y());
+    EXPECT_GE(parts[1]->width(), parts[1]->sizeHint().width());
+    EXPECT_TRUE(dot->isVisible());
 }
 
 TEST(HtmlTextTest, ColourIgnoresOpacityAndOnlyWebLinksOpen) {

@@ -1,5 +1,6 @@
 #include "fake_tile_list_environment.h"
 
+#include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/tiles/audio_tile_list_model.h"
 #include "common/view/tiles/local_audio_tile.h"
 #include "common/view/tiles/scope_tile_list_environment.h"
@@ -14,15 +15,25 @@
 #include "player/player_fakes.h"
 #include "player/service/player_service.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+void settle() {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
 
 Audio title(int i, std::optional<qint64> disc = {}, std::optional<qint64> discTotal = {}) {
     AudioData d;
@@ -239,6 +250,62 @@ TEST_F(TileListTest, RowsFollowThePlayerByRepaintingOnlyTheRowsConcerned) {
     view->repaint();
     EXPECT_LT(view->paintedRows(), 40);
     EXPECT_TRUE(view->indexAt(view->viewport()->rect().bottomLeft() - QPoint(0, 10)).row() > 9900);
+}
+
+// In a narrow page the header scrolls away with the list in one scroll, the control panel
+// stays pinned, and the list, grown to its whole height inside that scroll, still paints
+// only the rows in sight.
+TEST_F(TileListTest, ANarrowPageScrollsAsOnePageAndTheListStaysLazy) {
+    auto owned = list(titles(2000), AudioPageType::album, true, 600);
+    SliverLocalAudioTileList* rows = owned.release();
+    auto* header = new QLabel(u"Header"_s);
+    header->setFixedHeight(300);
+    auto* panel = new QLabel(u"Panel"_s);
+    AdaptiveMultiLayoutBody page(header, panel, rows);
+    page.resize(600, 500);
+    page.show();
+    settle();
+    ASSERT_FALSE(page.isSideBySide());
+    auto* scroll = page.findChild<QScrollArea*>(u"pageScroll"_s);
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    // The whole list lies in the page's scroll, none in the list's own.
+    EXPECT_EQ(rows->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(bar->maximum(), 2000 * 50);
+    EXPECT_EQ(rows->height(), 2000 * (rows->sizeHintForRow(0)));
+
+    // A wheel turn over the list moves the page.
+    const QPoint over = rows->viewport()->mapFrom(scroll->viewport(), QPoint(300, 450));
+    QWheelEvent wheel(over, rows->viewport()->mapToGlobal(over), {}, {0, -120}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    // As from the window system: spontaneous, so the list passes it on to the page.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(rows->viewport(), &wheel);
+    EXPECT_GT(bar->value(), 0);
+
+    bar->setValue(1000 * rows->sizeHintForRow(0));
+    settle();
+    // The header is gone above, the panel sits at the top of the view.
+    EXPECT_LT(header->mapTo(scroll->viewport(), QPoint(0, header->height())).y(), 0);
+    auto* pinned = page.findChild<QWidget*>(u"pinnedControlPanel"_s);
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_EQ(pinned->mapTo(scroll->viewport(), QPoint()).y(), 0);
+    EXPECT_TRUE(panel->isVisible());
+
+    rows->resetPaintedRows();
+    // The whole page's content: clipped to what is in sight, so only those rows paint.
+    scroll->widget()->repaint();
+    EXPECT_GT(rows->paintedRows(), 0);
+    EXPECT_LT(rows->paintedRows(), 20);  // about 500 px of rows, not 2000 of them
+    const int listTop = rows->mapTo(scroll->widget(), QPoint()).y();
+    const QModelIndex seen = rows->indexAt(rows->viewport()->mapFrom(scroll->viewport(), QPoint(300, 200)));
+    EXPECT_EQ(seen.row(), (bar->value() + 200 - listTop) / rows->sizeHintForRow(0));
+
+    // Back to side by side: the list scrolls itself again.
+    page.resize(1000, 500);
+    settle();
+    EXPECT_TRUE(page.isSideBySide());
+    EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TileListTest, TheWidthOfTheListDecidesTheRows) {

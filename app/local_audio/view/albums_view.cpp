@@ -54,15 +54,29 @@ void AlbumGrid::reorder() {
     }
 }
 
+int AlbumGrid::columnsFor(int layoutWidth) {
+    const int width = qMax(1, layoutWidth);
+    // Columns of at most maxCellExtent, 10 apart, filling the width; but no more than fit at
+    // the smallest cell, or the cells overflow and the view wraps the row one column early.
+    const int wanted = (width + 10 + maxCellExtent - 1) / (maxCellExtent + 10);
+    return qMax(1, qMin(wanted, width / minCellWidth));
+}
+
+int AlbumGrid::cellWidthFor(int layoutWidth) {
+    return qMax(minCellWidth, qMax(1, layoutWidth) / columnsFor(layoutWidth));
+}
+
 void AlbumGrid::relayout() {
-    // Columns of at most maxCellExtent, 10 apart, filling the width.
-    const int width = qMax(1, LibraryGrid::layoutWidth(this, maximumViewportSize()));
-    const int columns = qMax(1, (width + 10 + maxCellExtent - 1) / (maxCellExtent + 10));
-    // Each grid cell holds a card and its share of the gaps; the cells together must not be
-    // wider than the viewport, or the view wraps a column early and leaves a gap on the right.
-    const int cellWidth = qMax(coverSize + 18, width / columns);
+    const int width = LibraryGrid::layoutWidth(this, maximumViewportSize());
     setSpacing(0);
-    setGridSize(QSize(cellWidth, cellHeight));
+    setGridSize(QSize(cellWidthFor(width), cellHeight));
+    updateGeometry();
+}
+
+QSize AlbumGrid::viewportSizeHint() const {
+    const int columns = columnsFor(LibraryGrid::layoutWidth(this, maximumViewportSize()));
+    const int rows = (model_->rowCount() + columns - 1) / columns;
+    return {0, rows * cellHeight};
 }
 
 void AlbumGrid::resizeEvent(QResizeEvent* event) {

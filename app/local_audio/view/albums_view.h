@@ -22,6 +22,12 @@ public:
     static constexpr int maxCellExtent = 190;
     static constexpr int cellHeight = 208;
     static constexpr int coverSize = 150;
+    static constexpr int minCellWidth = coverSize + 18;
+
+    // The columns and the cell width for a layout width: cells of at most about
+    // maxCellExtent, never narrower than minCellWidth, that together fit in the width.
+    static int columnsFor(int layoutWidth);
+    static int cellWidthFor(int layoutWidth);
 
     explicit AlbumGrid(QList<qint64> albumIds, QWidget* parent = nullptr);
     ~AlbumGrid() override;
@@ -38,6 +44,8 @@ public:
     void clickAt(const QPoint& viewportPos);
 
 protected:
+    // The rows' whole height: a page that lets the grid grow gives it that height.
+    QSize viewportSizeHint() const override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -10,7 +10,7 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -31,9 +31,13 @@ void FailedImportsSnackBar::showIfNotBlocked(QWidget* context, const QStringList
     const QColor text = background.isValid() ? ColorX::contrastColor(background)
                                              : BuildContextX::colorScheme().primary;
 
+    // As wide as the toast allows, so that paths can be read; a path longer than a line
+    // wraps (anywhere: paths have no spaces) instead of being cut.
     auto* content = new QWidget;
     content->setObjectName(u"failedImports"_s);
-    content->setFixedSize(200, 200);
+    content->setMinimumWidth(200);
+    content->setFixedHeight(200);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     auto* message =
@@ -44,16 +48,16 @@ void FailedImportsSnackBar::showIfNotBlocked(QWidget* context, const QStringList
     message->setContentsMargins(15, 15, 15, 15);
     message->setStyleSheet(u"color: %1;"_s.arg(ColorX::css(text)));
     column->addWidget(message);
-    auto* scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* list = new QLabel(paths.join(u'\n'));
+    auto* list = new QPlainTextEdit(content);
     list->setObjectName(u"failedImportsPaths"_s);
-    list->setTextFormat(Qt::PlainText);  // paths come from the disk
-    list->setStyleSheet(u"color: %1;"_s.arg(ColorX::css(text)));
-    list->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    list->setPlainText(paths.join(u'\n'));  // plain: paths come from the disk
+    list->setReadOnly(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    list->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet(u"QPlainTextEdit { background: transparent; color: %1; }"_s.arg(ColorX::css(text)));
+    column->addWidget(list, 1);
 
     QPointer<QWidget> guard(context);
     ToastAction dontShowAgain{l10n.dontShowAgain(), [guard, settings] {

@@ -6,6 +6,10 @@
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/frame/default_page_body.h"
 #include "common/view/frame/header_bar.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
+#include "extensions/build_context_x.h"
+#include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/find_all_album_ids_manager.h"
 #include "local_audio/manager/find_all_artists_manager.h"
@@ -151,11 +155,16 @@ void LocalAudioLibraryPage::rebuild() {
         auto* column = new QVBoxLayout(message);
         column->setSpacing(20);
         auto* text = new QLabel(l10n.noLocalTitlesFound(), message);
+        text->setObjectName(u"emptyLibraryText"_s);
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
+        // The empty-result page's headline; the settings button in its prominent, filled form.
+        WidgetX::applyTextStyle(
+            text, ThemeController::current().textTheme.headlineSmall.copyWith({}, 400, QColor()));
         column->addWidget(text);
         auto* settings = new QPushButton(l10n.settings(), message);
         settings->setObjectName(u"settingsButton"_s);
+        settings->setProperty("variant", u"filled"_s);
         connect(settings, &QPushButton::clicked, this, [] {
             // Opens the page at the library's section.
             StateScope::root().read(settingsScrollIndexProvider).set(SettingsPage::localAudioIndex);

@@ -120,6 +120,7 @@ void MpvPlayerEngine::handleEvent(const MpvEvent& event) {
         case Kind::startFile:
             if (event.playlistEntryId) currentEntry_ = *event.playlistEntryId;
             eofReached_ = false;
+            updatePlaying();
             break;
         case Kind::fileLoaded:
             entryFinished(currentEntry_);
@@ -171,6 +172,7 @@ void MpvPlayerEngine::handleProperty(const MpvEvent& event) {
             } else if (!reached) {
                 eofReached_ = false;
             }
+            updatePlaying();
             break;
         }
         case P::Observed::duration:
@@ -253,7 +255,8 @@ void MpvPlayerEngine::completeAllOpens() {
 }
 
 void MpvPlayerEngine::updatePlaying() {
-    const bool playing = !paused_ && !idle_;
+    // A title kept open at its end is neither paused nor idle, but nothing plays.
+    const bool playing = !paused_ && !idle_ && !eofReached_;
     if (playing == playing_) return;
     playing_ = playing;
     Q_EMIT playingChanged(playing);
@@ -291,6 +294,11 @@ QCoro::Task<void> MpvPlayerEngine::open(QString location) {
 }
 
 void MpvPlayerEngine::play() {
+    if (eofReached_) {
+        // At the end of a title kept open, playing starts it again.
+        eofReached_ = false;
+        command({P::seek, "0", P::seekAbsolute});
+    }
     setFlag(P::pause, false);
 }
 
@@ -299,6 +307,10 @@ void MpvPlayerEngine::pause() {
 }
 
 void MpvPlayerEngine::playOrPause() {
+    if (eofReached_) {
+        play();
+        return;
+    }
     command({P::cycle, P::pause});
 }
 

@@ -22,6 +22,8 @@ public:
     // (failed or replaced); a failure is reported through errorOccurred, not thrown.
     // Has no time-out of its own.
     virtual QCoro::Task<void> open(QString location) = 0;
+    // At the end of a title (which stays loaded, not playing), play and playOrPause start it
+    // again from its beginning.
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void playOrPause() = 0;

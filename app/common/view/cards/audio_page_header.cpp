@@ -1,5 +1,6 @@
 #include "common/view/cards/audio_page_header.h"
 
+#include "common/view/cards/centred_wrap_row.h"
 #include "common/view/controls/tap_able_text.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
@@ -45,7 +46,6 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 0, 20, 20);
     column->setSpacing(0);
-    column->setAlignment(Qt::AlignHCenter);
 
     column->addWidget(new HeaderImageBox(params_.image, params_.borderRadius), 0, Qt::AlignHCenter);
     column->addSpacing(20);
@@ -63,32 +63,31 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
 
     if (params_.subTitle) {
         const TextStyle style = ThemeDataX::pageHeaderSubtitleStyle(theme);
-        subTitleLine_ = new QWidget(this);
-        auto* row = new QHBoxLayout(subTitleLine_);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
         const QString label = params_.label.value_or(AppLocalizations::of().album());
         std::function<void()> labelTap;
         if (params_.onLabelTap && params_.label) labelTap = [this, label] { params_.onLabelTap(label); };
-        auto* labelText = new TapAbleText(label, labelTap, style, 1, subTitleLine_);
-        // A long subtitle shrinks first: the short label keeps its word.
-        labelText->setMinimumWidth(qMin(labelText->sizeHint().width(), 120));
-        row->addWidget(labelText);
+        QList<QWidget*> items{new TapAbleText(label, labelTap, style, 1)};
         if (!params_.subTitle->isEmpty()) {
-            auto* dot = new QLabel(QStringLiteral("·"), subTitleLine_);
+            auto* dot = new QLabel(QStringLiteral("·"));
             dot->setFont(style.font());
             dot->setContentsMargins(5, 0, 5, 0);
-            row->addWidget(dot);
+            CentredWrapRow::markSeparator(dot);
+            items << dot;
             std::function<void()> subTap;
             if (params_.onSubTitleTap) {
                 subTap = [this, text = *params_.subTitle] { params_.onSubTitleTap(text); };
             }
-            row->addWidget(new TapAbleText(*params_.subTitle, subTap, style, 1, subTitleLine_));
+            items << new TapAbleText(*params_.subTitle, subTap, style, 1);
         }
-        column->addWidget(subTitleLine_, 0, Qt::AlignHCenter);
+        // The line takes the header's width and wraps the subtitle below the label when both
+        // do not fit on one line (the dot between them then goes); only a text wider than the
+        // header is cut.
+        subTitleLine_ = new CentredWrapRow(items, this);
+        column->addWidget(subTitleLine_);
     } else if (params_.subTitleView) {
         params_.subTitleView->setParent(this);
-        column->addWidget(params_.subTitleView, 0, Qt::AlignHCenter);
+        // The whole width: a wrapping view (the genre bar) centres its own rows.
+        column->addWidget(params_.subTitleView);
     }
 
     if (params_.description) {

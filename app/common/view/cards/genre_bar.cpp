@@ -22,65 +22,38 @@ QStringList GenreBar::genresOf(const QList<Audio>& audios) {
     return genres;
 }
 
-GenreBar::GenreBar(const QList<Audio>& audios, std::function<void(const QString&)> onGenreTap, QWidget* parent)
-    : QWidget(parent), genres_(genresOf(audios)) {
+GenreBar::GenreBar(const QList<Audio>& audios, std::function<void(const QString&)> onGenreTap,
+                   QWidget* parent)
+    : CentredWrapRow(itemsFor(genresOf(audios), std::move(onGenreTap)), parent),
+      genres_(genresOf(audios)) {}
+
+QList<QWidget*> GenreBar::itemsFor(const QStringList& genres,
+                                   std::function<void(const QString&)> onGenreTap) {
     const TextStyle style = ThemeDataX::pageHeaderDescription(ThemeController::current());
-    for (int i = 0; i < genres_.size(); ++i) {
-        const QString genre = genres_[i];
-        items_ << new TapAbleText(genre, [onGenreTap, genre] {
-            if (onGenreTap) onGenreTap(genre);
-        }, style, 1, this);
-        if (i + 1 < genres_.size()) {
-            auto* separator = new QLabel(u" · "_s, this);
+    QList<QWidget*> items;
+    for (int i = 0; i < genres.size(); ++i) {
+        const QString genre = genres[i];
+        items << new TapAbleText(
+            genre,
+            [onGenreTap, genre] {
+                if (onGenreTap) onGenreTap(genre);
+            },
+            style, 1);
+        if (i + 1 < genres.size()) {
+            auto* separator = new QLabel(u" · "_s);
             separator->setFont(style.font());
-            items_ << separator;
+            markSeparator(separator);
+            items << separator;
         }
     }
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return items;
 }
 
 QStringList GenreBar::shownTexts() const {
     QStringList texts;
-    for (QWidget* item : items_) {
+    for (QWidget* item : items()) {
         if (auto* t = qobject_cast<TapAbleText*>(item)) texts << t->text();
         if (auto* l = qobject_cast<QLabel*>(item)) texts << l->text();
     }
     return texts;
 }
-
-int GenreBar::place(int width, bool apply) const {
-    // Rows of items, each row centred; a genre never shrinks below its own width.
-    int y = 0;
-    int i = 0;
-    while (i < items_.size()) {
-        int rowWidth = 0, rowHeight = 0, j = i;
-        while (j < items_.size()) {
-            const QSize s = items_[j]->sizeHint();
-            if (j > i && rowWidth + s.width() > width) break;
-            rowWidth += s.width();
-            rowHeight = std::max(rowHeight, s.height());
-            ++j;
-        }
-        if (apply) {
-            int x = std::max(0, (width - rowWidth) / 2);
-            for (int k = i; k < j; ++k) {
-                const QSize s = items_[k]->sizeHint();
-                items_[k]->setGeometry(x, y, std::min(s.width(), width), rowHeight);
-                x += s.width();
-            }
-        }
-        y += rowHeight;
-        i = j;
-    }
-    return y;
-}
-
-int GenreBar::heightForWidth(int width) const { return place(width, false); }
-
-QSize GenreBar::sizeHint() const {
-    int w = 0;
-    for (QWidget* item : items_) w += item->sizeHint().width();
-    return {std::min(w, 400), heightForWidth(std::min(std::max(w, 1), 400))};
-}
-
-void GenreBar::resizeEvent(QResizeEvent*) { place(width(), true); }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <cmath>
+
 TapAbleText::TapAbleText(const QString& text, std::function<void()> onTap,
                          std::optional<TextStyle> style, int maxLines, QWidget* parent)
     : QWidget(parent), text_(text), onTap_(std::move(onTap)), style_(std::move(style)),
@@ -30,8 +32,16 @@ TextStyle TapAbleText::effectiveStyle() const {
 }
 
 QSize TapAbleText::sizeHint() const {
-    const QFontMetrics fm(effectiveStyle().font());
-    return {fm.horizontalAdvance(text_) + 4, fm.height() * maxLines_ + 2};
+    // Rounded up: eliding compares the exact width, and a width rounded down to the pixel
+    // cuts the last letters of a text given just its hint.
+    const QFont font = effectiveStyle().font();
+    const int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text_)));
+    return {width + 4, QFontMetrics(font).height() * maxLines_ + 2};
+}
+
+QString TapAbleText::shownText() const {
+    if (maxLines_ != 1) return text_;
+    return QFontMetrics(effectiveStyle().font()).elidedText(text_, Qt::ElideRight, width() - 4);
 }
 
 QSize TapAbleText::minimumSizeHint() const {
@@ -44,7 +54,7 @@ void TapAbleText::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm(style.font());
-    const QString shown = maxLines_ == 1 ? fm.elidedText(text_, Qt::ElideRight, width() - 4) : text_;
+    const QString shown = shownText();
     if (hovered_ && onTap_) {
         const QColor base = style_ && style_->color.isValid() ? style_->color
                                                               : ThemeController::current().colorScheme.primary;

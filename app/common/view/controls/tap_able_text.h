@@ -18,6 +18,8 @@ public:
 
     void setText(const QString& text);
     QString text() const { return text_; }
+    // The text as drawn at the current width: elided when one line is too narrow for it.
+    QString shownText() const;
     bool isTappable() const { return static_cast<bool>(onTap_); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -6,8 +6,10 @@
 class QScrollArea;
 
 // A page body with a header, a control panel and a list: header and panel beside the list
-// from a width of 900, above it when narrower. A list that scrolls by itself (a list view)
-// keeps its own scrolling; any other body is put in a scroll area.
+// from a width of 900, the list scrolling by itself. When narrower, one scrolling page: the
+// header scrolls away, the control panel stays pinned at the top, and a list view (also one
+// inside a stacked body) takes its whole content height, so it must paint only what is in
+// sight and report its content size as its viewport size hint.
 class AdaptiveMultiLayoutBody : public QWidget {
     Q_OBJECT
 public:

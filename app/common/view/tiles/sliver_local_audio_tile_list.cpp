@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -72,7 +73,29 @@ void SliverLocalAudioTileList::relayout() {
     const bool heightChanged = next.style != layout_.style;
     layout_ = next;
     if (heightChanged) scheduleDelayedItemsLayout();
+    updateGeometry();
     viewport()->update();
+}
+
+QSize SliverLocalAudioTileList::viewportSizeHint() const {
+    const int row = (layout_.style == AudioTileStyle::normal ? LocalAudioTileDelegate::normalRowHeight
+                                                             : LocalAudioTileDelegate::compactRowHeight) +
+                    LocalAudioTileDelegate::rowSpacing;
+    return {0, row * model_->rowCount()};
+}
+
+void SliverLocalAudioTileList::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QListView::scrollTo(index, hint);
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !index.isValid()) return;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<QScrollArea*>(w)) {
+            const QRect rect = visualRect(index);
+            const QPoint centre = viewport()->mapTo(page->widget(), rect.center());
+            // Clear of a control panel pinned over the top of the page.
+            page->ensureVisible(centre.x(), centre.y(), 0, rect.height() / 2 + 80);
+            return;
+        }
+    }
 }
 
 void SliverLocalAudioTileList::resizeEvent(QResizeEvent* event) {

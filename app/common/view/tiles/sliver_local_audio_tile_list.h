@@ -63,11 +63,16 @@ public:
     int paintedRows() const { return paintedRows_; }
     void resetPaintedRows() { paintedRows_ = 0; }
 
+    // Also in a page's scroll when the list does not scroll itself.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     // The option button of a row was pressed (the menu of the row's audio).
     void optionsRequested(const LocalAudioTile& tile, const QPoint& globalPos);
 
 protected:
+    // The rows' whole height: a page that lets the list grow gives it that height.
+    QSize viewportSizeHint() const override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
