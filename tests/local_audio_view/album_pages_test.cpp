@@ -106,10 +106,11 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
     tags.artist = u"Cure"_s;
     tags.album = u"Pictures"_s;
     tags.pictures = {AudioFixtures::jpegCover(300, 300, Qt::darkCyan)};
+    QStringList files;
     for (int track = 1; track <= 3; ++track) {
         tags.title = u"Covered "_s + QString::number(track);
         tags.trackNumber = track;
-        AudioFixtures::write(folder, tags.title, FixtureFormat::flac, tags, 300);
+        files << AudioFixtures::write(folder, *tags.title, FixtureFormat::flac, tags, 300);
     }
     awaitSync(library->init(true));
     struct SlotsReset {
@@ -133,7 +134,7 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
             return bar->row() && bar->row()->image() && bar->row()->image()->findChild<PlayerLocalCover*>() &&
                    engine->opened.size() == track;
         })) << title.toStdString();
-        EXPECT_TRUE(engine->opened.last().endsWith(title + u".flac"_s));
+        EXPECT_EQ(QUrl(engine->opened.last()).toLocalFile().toStdString(), files[track - 1].toStdString());
         auto* cover = bar->row()->image()->findChild<PlayerLocalCover*>();
         ASSERT_TRUE(waitFor([&] { return cover->hasPicture(); })) << title.toStdString();
         // The page still draws from the cached bytes.

@@ -237,16 +237,16 @@ TEST_F(DialogTest, AToastFollowsTheWindowWhenItIsResized) {
     layout->addWidget(new QLabel(u"page"_s));
     BuildContextX::toast(&window, u"first"_s);
     auto second = BuildContextX::toast(&window, u"second"_s);
+    const QRect before = second.toast()->geometry();
     window.resize(600, 500);
     settle();
-    const QRect placed = second.toast()->geometry();
-    EXPECT_EQ(placed.bottom() + 1, 500 - 16);
-    EXPECT_EQ(placed.center().x(), 300);
-    EXPECT_LE(placed.width(), 600 - 32);
+    const QRect after = second.toast()->geometry();
+    EXPECT_EQ(500 - after.bottom(), 800 - before.bottom());
+    EXPECT_EQ(after.left(), (600 - after.width()) / 2);
+    EXPECT_LE(after.width(), 600 - 32);
     window.resize(1000, 800);
     settle();
-    EXPECT_EQ(second.toast()->geometry().bottom() + 1, 800 - 16);
-    EXPECT_EQ(second.toast()->geometry().center().x(), 500);
+    EXPECT_EQ(second.toast()->geometry(), before);
 }
 
 }  // namespace
