@@ -12,8 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Keeps the window's toast at the bottom when the window is resized.
+// Keeps the window's toast at the bottom when the window is resized. Q_OBJECT gives it its
+// own meta-object, which findChild needs to tell it from the window's other children.
 class ToastPlacer : public QObject {
+    Q_OBJECT
 public:
     explicit ToastPlacer(QWidget* window) : QObject(window) { window->installEventFilter(this); }
 
@@ -110,3 +112,5 @@ const TextTheme& BuildContextX::textTheme() { return ThemeController::current().
 QCoro::Task<void> showModal(QWidget* view, QWidget* context) {
     co_await BuildContextX::dialog(context, view, true);
 }
+
+#include "build_context_x.moc"

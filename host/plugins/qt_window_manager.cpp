@@ -13,7 +13,7 @@
 
 QtWindowManager::QtWindowManager(QMainWindow* window, std::shared_ptr<ScreenInfoPlugin> screens,
                                  std::function<void()> quit, std::chrono::milliseconds resizeSettle)
-    : window_(window), screens_(std::move(screens)), quit_(std::move(quit)) {
+    : window_(window), watched_(window), screens_(std::move(screens)), quit_(std::move(quit)) {
     if (!quit_) quit_ = [] { QCoreApplication::quit(); };
     resizeSettle_.setSingleShot(true);
     resizeSettle_.setInterval(resizeSettle);
@@ -165,7 +165,7 @@ void QtWindowManager::destroy() {
 }
 
 bool QtWindowManager::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_ || destroyed_) return false;
+    if (watched != watched_ || destroyed_) return false;
     switch (event->type()) {
         case QEvent::Close:
             if (preventClose_) {
@@ -179,7 +179,7 @@ bool QtWindowManager::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::WindowStateChange:
             onStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState(),
-                           window_->windowState());
+                           static_cast<QWidget*>(watched)->windowState());
             break;
         default:
             break;

@@ -66,6 +66,10 @@ private:
     void onStateChanged(Qt::WindowStates previous, Qt::WindowStates now);
 
     QPointer<QMainWindow> window_;
+    // The window as the object its events come from, compared and never read: while the
+    // window is being destroyed it is no longer a QMainWindow, and reading window_ then is
+    // undefined.
+    const QObject* watched_ = nullptr;
     std::shared_ptr<ScreenInfoPlugin> screens_;
     std::function<void()> quit_;
     QTimer resizeSettle_;

@@ -3,6 +3,13 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <gumbo.h>
+#include <pthread.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -61,12 +68,69 @@ TEST(NullableStringX, UnEscapeHtmlGivesTheTextContent) {
     EXPECT_EQ(NullableStringX::unEscapeHtml(std::optional<QString>()), std::nullopt);
 }
 
-TEST(NullableStringX, UnEscapeHtmlIsSafeOnWorkersAndDeepNesting) {
-    QString deep;
-    for (int i = 0; i < 20000; ++i) deep += u"<span>"_s;
-    deep += u"x"_s;
+QString nestedSpans(int depth) {
+    QString html;
+    for (int i = 0; i < depth; ++i) html += u"<span>"_s;
+    return html + u"x"_s;
+}
+
+// The deepest point `work` reaches on a thread of its own, in bytes: its stack is painted
+// before and read after.
+__attribute__((no_sanitize_address)) size_t painted(const unsigned char* stack, size_t size) {
+    size_t untouched = 0;
+    while (untouched < size && stack[untouched] == 0xA5) ++untouched;
+    return size - untouched;
+}
+
+size_t stackUsed(const std::function<void()>& work) {
+    constexpr size_t size = 4 << 20;
+    auto* stack = static_cast<unsigned char*>(std::aligned_alloc(4096, size));
+    std::memset(stack, 0xA5, size);
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstack(&attr, stack, size);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    const size_t used = painted(stack, size);
+    std::free(stack);
+    return used;
+}
+
+// The text walk keeps its own stack on the heap: a fragment nested deeper than a worker's
+// stack holds cannot exhaust it. Shown by the stack it uses beyond the parser's own (which
+// recurses in its clean-up) staying the same when the nesting grows by 400 levels; a walk
+// by recursion would take at least 16 bytes a level (return address and frame pointer).
+// The parser is quadratic in the depth, so a few hundred levels keep this fast.
+TEST(NullableStringX, UnEscapeHtmlWalksDeepNestingWithoutRecursion) {
+    const auto extra = [](int depth) {
+        const QString html = nestedSpans(depth);
+        QString text;
+        const size_t ours = stackUsed([&] { text = NullableStringX::unEscapeHtml(html); });
+        EXPECT_EQ(text, u"x"_s);
+        const QByteArray utf8 = html.toUtf8();
+        const size_t parser = stackUsed([&] {
+            GumboOptions options = kGumboDefaultOptions;
+            options.fragment_context = GUMBO_TAG_DIV;
+            GumboOutput* output =
+                gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+            gumbo_destroy_output(&options, output);
+        });
+        return qint64(ours) - qint64(parser);
+    };
+    const qint64 shallow = extra(400);
+    const qint64 deep = extra(800);
+    EXPECT_LT(deep - shallow, 400 * 16 / 4) << "shallow " << shallow << ", deep " << deep;
+}
+
+TEST(NullableStringX, UnEscapeHtmlIsSafeOnWorkers) {
     QList<QString> inputs(64, u"<p>caf&eacute;</p>"_s);
-    inputs.append(deep);
+    inputs.append(nestedSpans(300));
     const QList<QString> out = QtConcurrent::blockingMapped(
         inputs, [](const QString& s) { return NullableStringX::unEscapeHtml(s); });
     for (int i = 0; i < 64; ++i) EXPECT_EQ(out[i], u"caf\u00E9"_s);

@@ -19,6 +19,12 @@
 #include "local_audio/view/pin_album_button.h"
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
+#include "player/view/bottom_player.h"
+#include "player/view/bottom_player_image.h"
+#include "player/view/bottom_player_row.h"
+#include "player/view/player_local_cover.h"
+#include "player/view/player_view_slots.h"
+#include "player/view/player_views.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -93,6 +99,52 @@ TEST_F(AlbumPagesTest, TheHeaderShowsTheAlbumsEmbeddedCover) {
     ASSERT_TRUE(waitFor([&] { return cover->content() == LocalCover::Content::image; }))
         << int(cover->content());
     EXPECT_FALSE(cover->image().isNull());
+}
+
+// The bar decodes the cover the library cached for the album page, from the same bytes, on
+// a worker; a decode that frees those bytes once too often crashes here under the address
+// sanitizer as soon as the page or the next title reads them again.
+TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThePage) {
+    FixtureTags tags;
+    tags.artist = u"Cure"_s;
+    tags.album = u"Pictures"_s;
+    tags.pictures = {AudioFixtures::jpegCover(300, 300, Qt::darkCyan)};
+    QStringList files;
+    for (int track = 1; track <= 3; ++track) {
+        tags.title = u"Covered "_s + QString::number(track);
+        tags.trackNumber = track;
+        files << AudioFixtures::write(folder, *tags.title, FixtureFormat::flac, tags, 300);
+    }
+    awaitSync(library->init(true));
+    struct SlotsReset {
+        ~SlotsReset() { PlayerViewSlots::current() = {}; }
+    } slotsReset;
+    PlayerViews::install();
+    const qint64 pictures = albumId(u"Pictures"_s, u"Cure"_s);
+    auto* page = show(new AlbumPage(pictures));
+    auto* bar = new BottomPlayer(window.get());
+    bar->setGeometry(0, window->height() - BottomPlayer::barHeight, window->width(), BottomPlayer::barHeight);
+    bar->show();
+    ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
+    auto* pageCover = page->findChild<LocalCover*>();
+    ASSERT_NE(pageCover, nullptr);
+    ASSERT_TRUE(waitFor([&] { return pageCover->content() == LocalCover::Content::image; }));
+
+    page->findChild<PagePlayButton*>()->click();
+    for (int track = 1; track <= 3; ++track) {
+        const QString title = u"Covered "_s + QString::number(track);
+        ASSERT_TRUE(waitFor([&] {
+            return bar->row() && bar->row()->image() && bar->row()->image()->findChild<PlayerLocalCover*>() &&
+                   engine->opened.size() == track;
+        })) << title.toStdString();
+        EXPECT_EQ(QUrl(engine->opened.last()).toLocalFile().toStdString(), files[track - 1].toStdString());
+        auto* cover = bar->row()->image()->findChild<PlayerLocalCover*>();
+        ASSERT_TRUE(waitFor([&] { return cover->hasPicture(); })) << title.toStdString();
+        // The page still draws from the cached bytes.
+        pageCover->repaint();
+        EXPECT_FALSE(pageCover->image().isNull());
+        if (track < 3) awaitSync(player->playNext());
+    }
 }
 
 TEST_F(AlbumPagesTest, AnAlbumThatIsGoneSaysSo) {

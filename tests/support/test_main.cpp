@@ -11,3 +11,18 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// The sanitizers' defaults for every test executable, however it is started (ctest, by hand,
+// a debugger); ASAN_OPTIONS, UBSAN_OPTIONS and LSAN_OPTIONS in the environment still win.
+// Any report fails the test: AddressSanitizer stops at the first error, and
+// UndefinedBehaviorSanitizer aborts (the build has -fno-sanitize-recover=undefined;
+// halt_on_error covers the one check that recovers, for its suppressions).
+#ifdef TAVELUNE_LSAN_SUPPRESSIONS
+extern "C" const char* __asan_default_options() { return "halt_on_error=1:detect_leaks=" TAVELUNE_DETECT_LEAKS; }
+extern "C" const char* __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1:suppressions=" TAVELUNE_UBSAN_SUPPRESSIONS;
+}
+extern "C" const char* __lsan_default_options() {
+    return "suppressions=" TAVELUNE_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+#endif

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,25 @@ TEST_F(DialogTest, ToastsReplaceEachOtherAndTimeOut) {
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(withAction.isShown());
     Clock::setInstanceForTest(nullptr);
+}
+
+// A shown toast follows the window's bottom edge and width. The window has a layout, as the
+// application's has: a look-up of the placer that confuses it with another child finds that.
+TEST_F(DialogTest, AToastFollowsTheWindowWhenItIsResized) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(u"page"_s));
+    BuildContextX::toast(&window, u"first"_s);
+    auto second = BuildContextX::toast(&window, u"second"_s);
+    const QRect before = second.toast()->geometry();
+    window.resize(600, 500);
+    settle();
+    const QRect after = second.toast()->geometry();
+    EXPECT_EQ(500 - after.bottom(), 800 - before.bottom());
+    EXPECT_EQ(after.left(), (600 - after.width()) / 2);
+    EXPECT_LE(after.width(), 600 - 32);
+    window.resize(1000, 800);
+    settle();
+    EXPECT_EQ(second.toast()->geometry(), before);
 }
 
 }  // namespace

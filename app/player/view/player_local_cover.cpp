@@ -30,11 +30,15 @@ PlayerLocalCover::PlayerLocalCover(qint64 albumId, int size, QWidget* fallBack, 
 void PlayerLocalCover::decode(QByteArray bytes) {
     const int pixels = int(size_ * devicePixelRatioF());
     auto run = [](QPointer<PlayerLocalCover> self, QByteArray bytes, int pixels) -> QCoro::Task<void> {
-        const QImage image = co_await QtConcurrent::run([bytes, pixels] {
+        // Named before the co_await: g++ 12 destroys a lambda written inside one twice, and
+        // the captured bytes share their buffer with the cached cover.
+        auto job = [bytes, pixels] {
             QImage decoded = QImage::fromData(bytes);
             if (decoded.isNull()) return decoded;
             return decoded.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        });
+        };
+        auto decoding = QtConcurrent::run(job);
+        const QImage image = co_await decoding;
         if (!self || image.isNull()) co_return;
         self->image_ = image;
         if (self->fallBack_) self->fallBack_->hide();
