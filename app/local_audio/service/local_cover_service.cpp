@@ -163,24 +163,35 @@ QString LocalCoverService::imagesDir() const {
     return imagesDir_.isEmpty() ? getWorkingDir() + u"/images"_s : imagesDir_;
 }
 
-QCoro::Task<std::optional<QByteArray>> LocalCoverService::getCover(qint64 albumId) {
+namespace {
+
+// Holds its own references: a cover load may outlive the service that started it (a page
+// closed, a test's services torn down), so nothing here goes back to the service.
+QCoro::Task<std::optional<QByteArray>> loadCover(std::shared_ptr<LocalAudioDao> dao,
+                                                 std::function<void(const QString&)> probe, qint64 albumId) {
     // Tasks and workers are started as statements of their own: g++ 12 mishandles
     // temporaries that live across a co_await inside one expression.
-    std::optional<QByteArray> stored = co_await dao_->getAlbumCover(albumId);
+    std::optional<QByteArray> stored = co_await dao->getAlbumCover(albumId);
     if (stored) co_return stored;
 
-    std::optional<QString> first = co_await dao_->findPathOfFirstTrackInAlbum(albumId);
+    std::optional<QString> first = co_await dao->findPathOfFirstTrackInAlbum(albumId);
     if (!first || !MediaFileX::isPlayable(*first)) co_return std::nullopt;
 
-    auto reading = BackgroundWork::run([file = *first, probe = probe_]() -> std::optional<QByteArray> {
+    auto reading = BackgroundWork::run([file = *first, probe]() -> std::optional<QByteArray> {
         if (!QFileInfo(file).isFile()) return std::nullopt;  // gone: the folder is not searched either
         return readCover(file, probe);
     });
     std::optional<QByteArray> found = co_await reading;
     if (!found) co_return std::nullopt;
     QString mimeType = CoverImageType::mimeType(*found);
-    co_await dao_->addAlbumCover(albumId, *found, mimeType);
+    co_await dao->addAlbumCover(albumId, *found, mimeType);
     co_return found;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QByteArray>> LocalCoverService::getCover(qint64 albumId) {
+    return loadCover(dao_, probe_, albumId);
 }
 
 QCoro::Task<std::optional<QUrl>> LocalCoverService::createMediaControlsArtUri(Audio audio) {
@@ -194,13 +205,18 @@ QCoro::Task<std::optional<QUrl>> LocalCoverService::createMediaControlsArtUri(Au
         co_return url;
     }
     if (!audio.canHaveLocalCover()) co_return std::nullopt;
+    // Taken before the first wait, for the same reason as in loadCover.
+    const std::shared_ptr<LocalAudioDao> dao = dao_;
+    const std::function<void(const QString&)> probe = probe_;
+    const QString dir = imagesDir();
     auto probing = BackgroundWork::run([file = *audio.path()]() { return QFileInfo(file).isFile(); });
     const bool exists = co_await probing;
     if (!exists) co_return std::nullopt;
 
-    std::optional<QByteArray> cover = co_await getCover(*audio.albumDbId());
+    auto loading = loadCover(dao, probe, *audio.albumDbId());
+    std::optional<QByteArray> cover = co_await loading;
     if (!cover) co_return std::nullopt;
-    auto writing = BackgroundWork::run([dir = imagesDir(), bytes = *cover]() { return writeCoverFile(dir, bytes); });
+    auto writing = BackgroundWork::run([dir, bytes = *cover]() { return writeCoverFile(dir, bytes); });
     QString written = co_await writing;
     co_return QUrl::fromLocalFile(written);
 }
