@@ -14,15 +14,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(LocalAudioPageTest, ProgressWhileLoadingThenNoResultOrTheList) {
-    FakeTileListEnvironment env;
+LocalAudioPage::Params likedParams(FakeTileListEnvironment& env) {
     LocalAudioPage::Params p;
     p.pageId = u"likedAudios"_s;
     p.audioPageType = AudioPageType::likedAudio;
     p.title = u"Liked"_s;
     p.controlPanel = new QLabel(u"panel"_s);
-    p.noSearchResultMessage = u"Nothing here"_s;
     p.environment = &env;
+    return p;
+}
+
+TEST(LocalAudioPageTest, ProgressWhileLoadingThenNoResultOrTheList) {
+    FakeTileListEnvironment env;
+    LocalAudioPage::Params p = likedParams(env);
+    p.noSearchResultMessage = u"Nothing here"_s;
     LocalAudioPage page(std::move(p));
     EXPECT_EQ(page.body(), LocalAudioPage::Body::loading);
     page.setAudios(QList<Audio>{});
@@ -40,12 +45,7 @@ TEST(LocalAudioPageTest, ProgressWhileLoadingThenNoResultOrTheList) {
 // shows first: the list has no scrolling of its own and the page scrolls to its last row.
 TEST(LocalAudioPageTest, ANarrowPageScrollsItsTitlesAsOnePage) {
     FakeTileListEnvironment env;
-    LocalAudioPage::Params p;
-    p.pageId = u"likedAudios"_s;
-    p.audioPageType = AudioPageType::likedAudio;
-    p.title = u"Liked"_s;
-    p.controlPanel = new QLabel(u"panel"_s);
-    p.environment = &env;
+    LocalAudioPage::Params p = likedParams(env);
     LocalAudioPage page(std::move(p));
     page.resize(600, 500);
     page.show();
