@@ -310,8 +310,11 @@ TEST_F(LocalAudioLibraryPageTest, AMissingMusicFolderIsNamedWithTheSettingsButto
     EXPECT_EQ(error->objectName(), u"musicFolderError"_s);
     EXPECT_TRUE(error->text().contains(missing)) << error->text().toStdString();
     EXPECT_TRUE(error->text().contains(u"left as it was"_s));
+    // Lasting, not a passing toast (a later load's error may show it anew).
     settle();
-    EXPECT_EQ(page->loadError(), error);  // not a passing toast
+    error = qobject_cast<LibraryLoadError*>(page->loadError());
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->text().contains(missing));
     EXPECT_TRUE(BuildContextX::toasts(window.get()).isEmpty());
     ASSERT_NE(error->button(), nullptr);
     error->button()->click();
@@ -341,7 +344,9 @@ TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
     EXPECT_TRUE(error->text().contains(path));
     EXPECT_TRUE(error->text().contains(u"It was left as it was."_s));
     settle();
-    EXPECT_EQ(page->loadError(), error);
+    error = qobject_cast<LibraryLoadError*>(page->loadError());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->objectName(), u"unreadableDatabase"_s);
     EXPECT_TRUE(BuildContextX::toasts(window.get()).isEmpty());
     {
         QFile file(path);

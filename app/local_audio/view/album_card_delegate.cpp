@@ -56,7 +56,8 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // The card itself: a box in the card colour with a faint border, so that a round cover
     // or the disc does not float, and the hover tint covers a shape that is always there.
     const bool dark = !ThemeDataX::isLight(theme);
-    painter->setPen(QPen(dark ? QColor(255, 255, 255, 1) : ColorX::withAlpha(scheme.onSurface, 0.05), 1));
+    painter->setPen(
+        QPen(dark ? QColor(255, 255, 255, 1) : ColorX::withAlpha(scheme.onSurface, 0.05), 1));
     painter->setBrush(theme.cardColor);
     painter->drawRoundedRect(QRectF(cover).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 
@@ -105,13 +106,15 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (grid_->isPinned(albumId)) {
         const QRect badge = pinBadgeRect(cell);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(scheme.inverseSurface.isValid() ? scheme.inverseSurface : scheme.onSurface);
+        painter->setBrush(scheme.inverseSurface.isValid() ? scheme.inverseSurface
+                                                          : scheme.onSurface);
         painter->drawEllipse(badge);
         painter->drawPixmap(
             badge.adjusted(6, 6, -6, -6),
-            Iconz::pixmap(Iconz::pinFilled(), 16,
-                          scheme.onInverseSurface.isValid() ? scheme.onInverseSurface : scheme.surface,
-                          painter->device()->devicePixelRatioF()));
+            Iconz::pixmap(
+                Iconz::pinFilled(), 16,
+                scheme.onInverseSurface.isValid() ? scheme.onInverseSurface : scheme.surface,
+                painter->device()->devicePixelRatioF()));
     }
     if (hovered) {
         const QRect play = playButtonRect(cell);
@@ -119,10 +122,9 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         // White with a black icon, as on every card.
         painter->setBrush(Qt::white);
         painter->drawEllipse(play);
-        painter->drawPixmap(
-            play.adjusted(9, 9, -9, -9),
-            Iconz::pixmap(Iconz::playFilled(), 18, Qt::black,
-                          painter->device()->devicePixelRatioF()));
+        painter->drawPixmap(play.adjusted(9, 9, -9, -9),
+                            Iconz::pixmap(Iconz::playFilled(), 18, Qt::black,
+                                          painter->device()->devicePixelRatioF()));
     }
     painter->restore();
 }

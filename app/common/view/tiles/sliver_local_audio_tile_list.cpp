@@ -38,12 +38,17 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* paren
     current_ = env_->currentAudio();
     playing_ = env_->isPlaying();
     liked_ = env_->likedPaths();
-    connect(env_, &TileListEnvironment::currentAudioChanged, this, &SliverLocalAudioTileList::onCurrentAudioChanged);
-    connect(env_, &TileListEnvironment::playingChanged, this, &SliverLocalAudioTileList::onPlayingChanged);
-    connect(env_, &TileListEnvironment::likedPathsChanged, this, &SliverLocalAudioTileList::onLikedPathsChanged);
-    connect(images_, &TileImageLoader::imageReady, viewport(), [this](const QString&) { viewport()->update(); });
+    connect(env_, &TileListEnvironment::currentAudioChanged, this,
+            &SliverLocalAudioTileList::onCurrentAudioChanged);
+    connect(env_, &TileListEnvironment::playingChanged, this,
+            &SliverLocalAudioTileList::onPlayingChanged);
+    connect(env_, &TileListEnvironment::likedPathsChanged, this,
+            &SliverLocalAudioTileList::onLikedPathsChanged);
+    connect(images_, &TileImageLoader::imageReady, viewport(),
+            [this](const QString&) { viewport()->update(); });
     if (auto* theme = ThemeController::installed()) {
-        connect(theme, &ThemeController::themeChanged, viewport(), [this] { viewport()->update(); });
+        connect(theme, &ThemeController::themeChanged, viewport(),
+                [this] { viewport()->update(); });
     }
 
     model_->setAudios(std::move(params_.audios));
@@ -60,7 +65,9 @@ void SliverLocalAudioTileList::setAudios(QList<Audio> audios) {
     relayout();
 }
 
-const QList<Audio>& SliverLocalAudioTileList::audios() const { return model_->audios(); }
+const QList<Audio>& SliverLocalAudioTileList::audios() const {
+    return model_->audios();
+}
 
 void SliverLocalAudioTileList::setAvailableWidth(std::optional<double> width) {
     availableWidth_ = width;
@@ -78,9 +85,10 @@ void SliverLocalAudioTileList::relayout() {
 }
 
 QSize SliverLocalAudioTileList::viewportSizeHint() const {
-    const int row = (layout_.style == AudioTileStyle::normal ? LocalAudioTileDelegate::normalRowHeight
-                                                             : LocalAudioTileDelegate::compactRowHeight) +
-                    LocalAudioTileDelegate::rowSpacing;
+    const int row =
+        (layout_.style == AudioTileStyle::normal ? LocalAudioTileDelegate::normalRowHeight
+                                                 : LocalAudioTileDelegate::compactRowHeight) +
+        LocalAudioTileDelegate::rowSpacing;
     return {0, row * model_->rowCount()};
 }
 
@@ -140,19 +148,32 @@ void SliverLocalAudioTileList::tapRow(int row) {
 }
 
 namespace {
-QRect rowPart(const SliverLocalAudioTileList& list, int row, QRect LocalAudioTileDelegate::Parts::*part) {
+QRect rowPart(const SliverLocalAudioTileList& list, int row,
+              QRect LocalAudioTileDelegate::Parts::*part) {
     const QRect rect = list.visualRect(list.model()->index(row, 0));
     if (!rect.isValid()) return {};
     return LocalAudioTileDelegate::layout(rect, list.tileAt(row)).*part;
 }
 }  // namespace
 
-QRect SliverLocalAudioTileList::leadingRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::leading); }
-QRect SliverLocalAudioTileList::titleRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::title); }
-QRect SliverLocalAudioTileList::secondLineRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::secondLine); }
-QRect SliverLocalAudioTileList::albumRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::album); }
-QRect SliverLocalAudioTileList::likeRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::like); }
-QRect SliverLocalAudioTileList::optionsRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::options); }
+QRect SliverLocalAudioTileList::leadingRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::leading);
+}
+QRect SliverLocalAudioTileList::titleRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::title);
+}
+QRect SliverLocalAudioTileList::secondLineRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::secondLine);
+}
+QRect SliverLocalAudioTileList::albumRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::album);
+}
+QRect SliverLocalAudioTileList::likeRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::like);
+}
+QRect SliverLocalAudioTileList::optionsRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::options);
+}
 
 void SliverLocalAudioTileList::setHovered(int row) {
     if (row == hovered_) return;
@@ -180,11 +201,14 @@ void SliverLocalAudioTileList::leaveEvent(QEvent* event) {
 }
 
 void SliverLocalAudioTileList::mousePressEvent(QMouseEvent* event) {
-    pressedRow_ = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
+    pressedRow_ =
+        event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
     event->accept();
 }
 
-void SliverLocalAudioTileList::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void SliverLocalAudioTileList::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
@@ -211,7 +235,8 @@ void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SliverLocalAudioTileList::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
         tapRow(currentIndex().row());
         return;
     }
@@ -224,7 +249,8 @@ bool SliverLocalAudioTileList::viewportEvent(QEvent* event) {
         const int row = indexAt(help->pos()).row();
         if (row >= 0) {
             const LocalAudioTile tile = tileAt(row);
-            const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
+            const auto parts =
+                LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
             const auto& l10n = AppLocalizations::of();
             QString text;
             if (tile.hasLikeButton() && parts.like.contains(help->pos())) {
