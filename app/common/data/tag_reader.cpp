@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -44,7 +45,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString toQString(const TagLib::String& s) { return QString::fromUtf8(s.toCString(true)); }
+// Straight from TagLib's characters, without a UTF-8 copy in between: TagLib keeps UTF-16
+// code units in its wide characters. A text ends at its first NUL, as a C string would.
+QString toQString(const TagLib::String& s) {
+    const wchar_t* chars = s.toCWString();
+    const auto length = static_cast<qsizetype>(std::wcslen(chars));
+    QString out(length, Qt::Uninitialized);
+    QChar* to = out.data();
+    for (qsizetype i = 0; i < length; ++i) to[i] = QChar(static_cast<char16_t>(chars[i]));
+    return out;
+}
 
 std::optional<QString> text(const TagLib::String& s) {
     if (s.isEmpty()) return std::nullopt;
