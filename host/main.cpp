@@ -1,4 +1,5 @@
 #include "main_window.h"
+#include "platform/memory_tuning.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/service_registry.h"
 #include "tavelune_application.h"
@@ -6,6 +7,7 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
+    MemoryTuning::apply();
     TaveluneApplication app(argc, argv);
     // libmpv refuses to start unless numbers are formatted the C way; QApplication has just
     // set the numeric locale from the environment.

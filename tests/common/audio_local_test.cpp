@@ -60,7 +60,8 @@ Audio readOnWorker(const QString& path, Calls& calls, bool getImage = true) {
 
 FixtureTags fullTags() {
     FixtureTags t;
-    t.title = u"Song \u00E9"_s;
+    // Beyond the Basic Multilingual Plane too: a surrogate pair must come through whole.
+    t.title = u"Song \u00E9 \U0001F3B5"_s;
     t.artist = u"Artist"_s;
     t.album = u"Album"_s;
     t.albumArtist = u"Someone Else"_s;
@@ -89,7 +90,7 @@ TEST_P(AudioLocalFormats, ReadsEveryMappedFieldOnAWorker) {
     EXPECT_TRUE(calls.parseErrors.isEmpty());
     EXPECT_EQ(a.audioType(), AudioType::local);
     EXPECT_EQ(a.path(), path);
-    EXPECT_EQ(a.title(), u"Song \u00E9"_s);
+    EXPECT_EQ(a.title(), u"Song \u00E9 \U0001F3B5"_s);
     EXPECT_EQ(a.artist(), u"Artist"_s);
     EXPECT_EQ(a.albumArtist(), u"Artist"_s);  // the tags' album artist is not used
     EXPECT_EQ(a.album(), u"Album"_s);

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <cwchar>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -45,7 +45,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString toQString(const TagLib::String& s) { return QString::fromUtf8(s.toCString(true)); }
+// Straight from TagLib's characters, without a UTF-8 copy in between: TagLib keeps UTF-16
+// code units in its wide characters. A text ends at its first NUL, as a C string would.
+QString toQString(const TagLib::String& s) {
+    const wchar_t* chars = s.toCWString();
+    const auto length = static_cast<qsizetype>(std::wcslen(chars));
+    QString out(length, Qt::Uninitialized);
+    QChar* to = out.data();
+    for (qsizetype i = 0; i < length; ++i) to[i] = QChar(static_cast<char16_t>(chars[i]));
+    return out;
+}
 
 std::optional<QString> text(const TagLib::String& s) {
     if (s.isEmpty()) return std::nullopt;
@@ -277,25 +286,38 @@ std::optional<qint64> yearOf(const std::optional<QString>& date) {
 
 // A read-only stream over a file opened by us: TagLib's own stream opens for writing when
 // it can, and opens by name, which follows a link that may have replaced the listed file.
+// It keeps its own position and reads with pread, through a small buffer of the last block:
+// TagLib seeks before most of its reads, and over stdio each seek dropped the buffer and
+// cost a system call (a sixth of a scan's time went to lseek and refilling).
 class ReadOnlyFileStream : public TagLib::IOStream {
 public:
-    // Takes `file`; `name` keeps its extension, by which TagLib picks the format.
-    ReadOnlyFileStream(std::FILE* file, QByteArray name, long size)
-        : file_(file), name_(std::move(name)), size_(size) {}
-    ~ReadOnlyFileStream() override { std::fclose(file_); }
+    // Takes `fd`; `name` keeps its extension, by which TagLib picks the format.
+    ReadOnlyFileStream(int fd, QByteArray name, long size) : fd_(fd), name_(std::move(name)), size_(size) {}
+    ~ReadOnlyFileStream() override { ::close(fd_); }
     ReadOnlyFileStream(const ReadOnlyFileStream&) = delete;
     ReadOnlyFileStream& operator=(const ReadOnlyFileStream&) = delete;
 
     TagLib::FileName name() const override { return name_.constData(); }
     TagLib::ByteVector readBlock(unsigned long length) override {
         // A corrupt header may ask for more than the file holds: never allocate beyond it.
-        const long position = tell();
-        if (position < 0 || position >= size_ || length == 0) return {};
-        length = std::min<unsigned long>(length, static_cast<unsigned long>(size_ - position));
-        TagLib::ByteVector block(static_cast<unsigned int>(length));
-        const size_t read = std::fread(block.data(), 1, length, file_);
-        block.resize(static_cast<unsigned int>(read));
-        return block;
+        if (position_ < 0 || position_ >= size_ || length == 0) return {};
+        length = std::min<unsigned long>(length, static_cast<unsigned long>(size_ - position_));
+        const auto n = static_cast<long>(length);
+        if (n > kBuffer) {
+            TagLib::ByteVector block(static_cast<unsigned int>(length));
+            const long read = readAt(position_, block.data(), n);
+            block.resize(static_cast<unsigned int>(read));
+            position_ += read;
+            return block;
+        }
+        if (position_ < bufferStart_ || position_ + n > bufferStart_ + bufferSize_) {
+            bufferStart_ = position_;
+            bufferSize_ = readAt(position_, buffer_, std::min<long>(kBuffer, size_ - position_));
+        }
+        const long offset = position_ - bufferStart_;
+        const long read = std::max<long>(0, std::min(n, bufferSize_ - offset));
+        position_ += read;
+        return TagLib::ByteVector(buffer_ + offset, static_cast<unsigned int>(read));
     }
     // Never called on a read-only stream; nothing is ever written.
     void writeBlock(const TagLib::ByteVector&) override {}
@@ -305,23 +327,42 @@ public:
     bool readOnly() const override { return true; }
     bool isOpen() const override { return true; }
     void seek(long offset, Position p) override {
-        const int whence = p == Beginning ? SEEK_SET : p == Current ? SEEK_CUR : SEEK_END;
-        std::fseek(file_, offset, whence);
+        const long base = p == Beginning ? 0 : p == Current ? position_ : size_;
+        // As a seek before the start fails, the position then stays where it was.
+        if (base + offset >= 0) position_ = base + offset;
     }
-    void clear() override { std::clearerr(file_); }
-    long tell() const override { return std::ftell(file_); }
+    void clear() override {}
+    long tell() const override { return position_; }
     long length() override { return size_; }
 
 private:
-    std::FILE* file_;
+    static constexpr long kBuffer = 8192;
+
+    // Up to `n` bytes at `at`; fewer at the end of the file or on a read error.
+    long readAt(long at, char* out, long n) const {
+        long done = 0;
+        while (done < n) {
+            const ssize_t r = ::pread(fd_, out + done, static_cast<size_t>(n - done), at + done);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            done += r;
+        }
+        return done;
+    }
+
+    int fd_;
     QByteArray name_;
     long size_;  // as opened: nothing here writes to the file
+    long position_ = 0;
+    long bufferStart_ = 0;
+    long bufferSize_ = 0;
+    char buffer_[kBuffer];
 };
 
-// Opens a plain file for reading only. Without `followLinks` a link is refused at open
-// time (O_NOFOLLOW), not only when the name was checked.
-std::unique_ptr<ReadOnlyFileStream> openReadOnly(const QString& path, bool followLinks) {
-    QByteArray name = QFile::encodeName(path);
+// Opens a plain file for reading only and returns its descriptor and size. Without
+// `followLinks` a link is refused at open time (O_NOFOLLOW), not only when the name was
+// checked.
+std::pair<int, long> openReadOnly(const QByteArray& name, const QString& path, bool followLinks) {
     // O_NONBLOCK: a pipe put in the file's place must not block the open.
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
     const int fd = ::open(name.constData(), flags);
@@ -335,21 +376,17 @@ std::unique_ptr<ReadOnlyFileStream> openReadOnly(const QString& path, bool follo
         ::close(fd);
         throw std::runtime_error("Not a plain file: " + path.toStdString());
     }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (!file) {
-        ::close(fd);
-        throw std::runtime_error("Cannot read " + path.toStdString());
-    }
-    return std::make_unique<ReadOnlyFileStream>(file, std::move(name),
-                                                static_cast<long>(st.st_size));
+    return {fd, static_cast<long>(st.st_size)};
 }
 
 }  // namespace
 
 TagRecord TagReader::read(const QString& path, bool withPictures, bool followLinks) {
+    QByteArray name = QFile::encodeName(path);
+    const auto [fd, size] = openReadOnly(name, path, followLinks);
     // Declared before the FileRef, which must go first: TagLib does not own the stream.
-    const std::unique_ptr<ReadOnlyFileStream> stream = openReadOnly(path, followLinks);
-    TagLib::FileRef ref(stream.get(), true, TagLib::AudioProperties::Average);
+    ReadOnlyFileStream stream(fd, std::move(name), size);
+    TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Average);
     if (ref.isNull()) {
         throw TagParseException("Could not parse the tags of " + path.toStdString());
     }

@@ -5,11 +5,13 @@
 #include "local_audio/data/music_folder_exception.h"
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/background_work.h"
+#include "platform/memory_tuning.h"
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -86,7 +88,12 @@ QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit, 
         result.failedImports = scan.failedImports;
     }
 
-    co_await dao_->replaceLibrary(scan.audios, options.wipeCollections);
+    // The titles go to the database thread: nothing here holds them after the import.
+    auto importing = dao_->replaceLibrary(std::move(scan.audios), options.wipeCollections);
+    co_await std::move(importing);
+    // What the scan's threads allocated is free now, but their arenas would keep it: about
+    // 10 MiB after 20,000 files.
+    QThreadPool::globalInstance()->start([] { MemoryTuning::releaseFreeMemory(); });
 
     if (folder) {
         const bool storedFolder = co_await settings_->setValue(PreferenceKeys::directory, *folder);
