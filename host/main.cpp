@@ -1,12 +1,15 @@
 #include "main_window.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/service_registry.h"
+#include "startup_trace.h"
 #include "tavelune_application.h"
 
 #include <clocale>
 
 int main(int argc, char** argv) {
+    StartupTrace::begin();
     TaveluneApplication app(argc, argv);
+    StartupTrace::watchPaints();
     // libmpv refuses to start unless numbers are formatted the C way; QApplication has just
     // set the numeric locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
