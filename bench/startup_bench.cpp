@@ -1,120 +1,264 @@
-// From the host's window to the first page shown, the way the program starts (plugins
-// registered, App's entry point posted, the registry set-up with the player state restored),
-// with an empty database and with a 50,000-title library: the library loads after the first
-// frame, so the two should match. Process start-up itself (loading Qt and libmpv) is the same
-// for both and not part of the loop. Run on demand: build/bench/startup_bench
-#include "app/tavelune.h"
+// From process start to the first page and to the first titles, in the real program: the
+// release build of host/tavelune, started offscreen with a home of its own, reporting its
+// moments through TAVELUNE_STARTUP_TRACE (host/startup_trace.h). Two libraries: an empty one,
+// and 50,000 titles stored through the library's own import. The library page with its titles
+// tab is the page the program opens. Each figure is the median of the rounds, after one
+// round that is not counted (it creates the database and warms the file cache).
+//
+//   build/release/bench/startup_bench [--rounds 7] [--titles 50000] [--program PATH]
+//                                     [--program-env KEY=VALUE]...
+//
+// --program and --program-env compare another build of the program (for example a copy with
+// LD_LIBRARY_PATH pointing at its own libApp.so).
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
-#include "main_window.h"
+#include "local_audio/persistence/local_audio_dao.h"
 #include "platform/async.h"
-#include "platform/plugins/platform_plugins.h"
-#include "platform/service_registry.h"
-#include "platform/standard_dirs.h"
-#include "platform/state/state_scope.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include <clocale>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kTracks = 50'000;
+using SteadyClock = std::chrono::steady_clock;
 
-void fillLibrary() {
-    Database db(DatabaseModule::standardConfig());
-    awaitSync(db.transaction([](SqlConnection& c) {
-        for (int a = 0; a < 500; ++a) c.insert(ArtistTableCompanion::insert(u"Artist %1"_s.arg(a)));
-        QList<qint64> albums;
-        for (int al = 0; al < 4000; ++al)
-            albums << c.insert(
-                AlbumTableCompanion::insert(u"Album %1"_s.arg(al), u"Artist %1"_s.arg(al % 500)));
-        for (int i = 0; i < kTracks; ++i) {
-            auto t = TrackTableCompanion::insert(u"Title %1"_s.arg(i),
-                                                 u"/music/%1/%2.flac"_s.arg(i % 4000).arg(i));
-            t.album = albums[i % 4000];
-            t.artist = u"Artist %1"_s.arg(i % 500);
-            t.durationMs = 200000.0 + i;
-            c.insert(t);
-        }
-    }));
-}
+const char* const kMoments[] = {"main", "application", "first-frame", "first-page", "titles"};
 
-void removeDatabase() {
-    const auto config = DatabaseModule::standardConfig();
-    for (const QString& suffix : DatabaseModule::fileSuffixes())
-        QFile::remove(config.supportDir + u"/"_s + config.fileName + suffix);
-}
+struct Options {
+    int rounds = 7;
+    int titles = 50'000;
+    QString program = QStringLiteral(TAVELUNE_EXECUTABLE);
+    QStringList programEnv;
+};
 
-// One start: returns when the root view shows the application.
-void startOnce() {
-    auto* window = new MainWindow;
-    window->start();
-    Tavelune* root = nullptr;
-    QElapsedTimer guard;
-    guard.start();
-    while (!root || root->phase() == Tavelune::Phase::pending) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (!root) root = window->findChild<Tavelune*>();
-        if (guard.elapsed() > 30000) throw std::runtime_error("no first page within 30 s");
+// The home of one library: preferences that open the library page at its titles tab.
+struct Home {
+    QTemporaryDir dir;
+    QString path(const QString& sub) const { return dir.path() + u"/"_s + sub; }
+
+    QStringList environment() const {
+        return {u"HOME="_s + dir.path(), u"XDG_CONFIG_HOME="_s + path(u"config"_s),
+                u"XDG_DATA_HOME="_s + path(u"data"_s), u"XDG_CACHE_HOME="_s + path(u"cache"_s),
+                u"XDG_RUNTIME_DIR="_s + path(u"runtime"_s)};
     }
-    if (root->phase() == Tavelune::Phase::failed) throw std::runtime_error("the set-up failed");
-    // The first frame of the page.
-    QCoreApplication::processEvents();
-    delete window;
-    ServiceRegistry::instance().reset();
-    PlatformPlugins::instance().reset();
-    QCoreApplication::processEvents();
-}
 
-void BM_FirstPage(benchmark::State& state, bool library) {
-    removeDatabase();
-    if (library) fillLibrary();
-    for (auto _ : state) {
-        if (!library) {
-            state.PauseTiming();
-            removeDatabase();
-            state.ResumeTiming();
-        }
-        try {
-            startOnce();
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-            return;
+    void apply() const {
+        for (const QString& entry : environment()) {
+            const auto pair = entry.split(u'=');
+            qputenv(pair[0].toUtf8(), pair.mid(1).join(u'=').toUtf8());
         }
     }
+
+    void writePreferences() const {
+        QDir().mkpath(path(u"config/tavelune"_s));
+        QDir().mkpath(path(u"runtime"_s));
+        QFile::setPermissions(path(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile file(path(u"config/tavelune/preferences.json"_s));
+        if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("no preferences file");
+        const QJsonObject prefs{{u"selectedPageId"_s, u"localAudio"_s}, {u"localAudioIndex"_s, 0}};
+        file.write(QJsonDocument(prefs).toJson());
+    }
+};
+
+// `count` titles through the import a scan ends with: 10 an album, 5 albums an artist.
+void importLibrary(const Home& home, int count) {
+    home.apply();
+    auto db = DatabaseModule::database();
+    LocalAudioDao dao(db);
+    QList<Audio> audios;
+    audios.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int album = i / 10, artist = album / 5;
+        AudioData d;
+        d.path = u"/music/Artist %1/Album %2/%3.flac"_s.arg(artist).arg(album).arg(i);
+        d.title = u"Title %1 of album %2"_s.arg(i % 10 + 1).arg(album);
+        d.artist = u"Artist %1"_s.arg(artist);
+        d.albumArtist = d.artist;
+        d.album = u"Album %1"_s.arg(album);
+        d.genre = u"Genre %1"_s.arg(artist % 60);
+        d.trackNumber = i % 10 + 1;
+        d.year = 1960 + artist % 60;
+        d.durationMs = 180000.0;
+        audios.append(Audio(std::move(d)));
+    }
+    awaitSync(dao.replaceLibrary(audios));
+    if (awaitSync(dao.getTrackCount()) != count) throw std::runtime_error("the import lost titles");
 }
-BENCHMARK_CAPTURE(BM_FirstPage, emptyDatabase, false)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10);
-BENCHMARK_CAPTURE(BM_FirstPage, library50000, true)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10);
+
+std::vector<std::string> childEnvironment(const Home& home, const Options& options) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const auto eq = entry.find('=');
+        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    // No session bus: the notifier and the media session fall back, as on a bare desktop.
+    env.erase("DBUS_SESSION_BUS_ADDRESS");
+    if (!env.count("QT_QPA_PLATFORM")) env["QT_QPA_PLATFORM"] = "offscreen";
+    env["TAVELUNE_STARTUP_TRACE"] = "1";
+    QStringList extra = home.environment() + options.programEnv;
+    for (const QString& entry : extra) {
+        const qsizetype eq = entry.indexOf(u'=');
+        env[entry.left(eq).toStdString()] = entry.mid(eq + 1).toStdString();
+    }
+    std::vector<std::string> out;
+    for (const auto& [k, v] : env) out.push_back(k + "=" + v);
+    return out;
+}
+
+// One start: the moments in ms from the spawn, read from the program's stderr.
+std::map<std::string, double> startOnce(const Home& home, const Options& options, bool waitTitles) {
+    const QString log = home.path(u"stderr.txt"_s);
+    QFile::remove(log);
+    const std::string program = options.program.toStdString();
+    const std::string logPath = log.toStdString();
+    std::vector<std::string> env = childEnvironment(home, options);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program;
+    char* argv[] = {arg0.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const auto start = SteadyClock::now();
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + program);
+
+    const long long startNs = std::chrono::nanoseconds(start.time_since_epoch()).count();
+    std::map<std::string, double> moments;
+    const char* last = waitTitles ? "titles" : "first-page";
+    bool exited = false;
+    while (!moments.count(last)) {
+        if (SteadyClock::now() - start > std::chrono::seconds(60)) break;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        QThread::usleep(2000);
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        while (!file.atEnd()) {
+            const QList<QByteArray> parts = file.readLine().trimmed().split(' ');
+            if (parts.size() == 3 && parts[0] == "tavelune-startup")
+                moments[parts[1].toStdString()] = double(parts[2].toLongLong() - startNs) / 1e6;
+        }
+    }
+    if (!exited) {
+        // SIGTERM closes the window the usual way; the program saves its state and ends.
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 500; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                break;
+            }
+            QThread::usleep(10000);
+        }
+        if (!exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    if (!moments.count(last)) {
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        std::fprintf(stderr, "%s\n", file.readAll().right(4000).constData());
+        throw std::runtime_error(std::string("no '") + last + "' moment within 60 s");
+    }
+    return moments;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void run(const char* name, const Home& home, const Options& options) {
+    startOnce(home, options, true);  // not counted
+    std::map<std::string, std::vector<double>> samples;
+    for (int r = 0; r < options.rounds; ++r)
+        for (const auto& [moment, ms] : startOnce(home, options, true)) samples[moment].push_back(ms);
+    std::printf("%-14s", name);
+    for (const char* moment : kMoments) {
+        const auto& s = samples[moment];
+        if (s.empty()) {
+            std::printf(" %12s", "-");
+            continue;
+        }
+        const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
+        std::printf(" %5.0f (%3.0f-%4.0f)", median(s), *lo, *hi);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + u"/cache"_s).toUtf8());
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(u"tavelune"_s);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"tavelune"_s);
+    QCoreApplication::setOrganizationDomain(u"brimwell.org"_s);
+    Options options;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == u"--rounds"_s) options.rounds = args[i + 1].toInt();
+        else if (args[i] == u"--titles"_s) options.titles = args[i + 1].toInt();
+        else if (args[i] == u"--program"_s) options.program = args[i + 1];
+        else if (args[i] == u"--program-env"_s) options.programEnv << args[i + 1];
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(args[i]));
+            return 2;
+        }
+    }
+    std::printf("%s\nms from the spawn, median (min-max) of %d rounds\n%-14s", qPrintable(options.program),
+                options.rounds, "");
+    for (const char* moment : kMoments) std::printf(" %16s", moment);
+    std::printf("\n");
+    try {
+        Home empty;
+        empty.writePreferences();
+        run("empty", empty, options);
+        Home big;
+        big.writePreferences();
+        const auto t = SteadyClock::now();
+        importLibrary(big, options.titles);
+        std::fprintf(stderr, "imported %d titles in %.1f s\n", options.titles,
+                     std::chrono::duration<double>(SteadyClock::now() - t).count());
+        run(qPrintable(QString::number(options.titles) + u" titles"_s), big, options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "failed: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -2,13 +2,16 @@
 #include "platform/memory_tuning.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/service_registry.h"
+#include "startup_trace.h"
 #include "tavelune_application.h"
 
 #include <clocale>
 
 int main(int argc, char** argv) {
+    StartupTrace::begin();
     MemoryTuning::apply();
     TaveluneApplication app(argc, argv);
+    StartupTrace::watchPaints();
     // libmpv refuses to start unless numbers are formatted the C way; QApplication has just
     // set the numeric locale from the environment.
     std::setlocale(LC_NUMERIC, "C");

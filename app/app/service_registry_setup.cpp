@@ -160,6 +160,11 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     {
         std::function<QCoro::Task<std::shared_ptr<PlayerService>>()> build =
             [r]() -> QCoro::Task<std::shared_ptr<PlayerService>> {
+            // The engine's library (some 190 shared libraries) loads on a pool thread while
+            // the splash paints. Started earlier, it held up the window's first paint as often
+            // as not: no thread can start while the loader is busy, and painting starts some.
+            auto engineLibrary = PlayerEngineModule::load();
+            co_await engineLibrary;
             auto engine = r->get<PlayerEngine>();
             auto covers = std::make_shared<LocalCoverSource>(r->get<LocalCoverService>());
             auto dao = r->get<PlayerDao>();

@@ -2,6 +2,8 @@
 
 #include "player/engine/mpv_properties.h"
 
+#include "player/engine/mpv_library.h"
+
 #include <mpv/client.h>
 
 #include <cstring>
@@ -60,7 +62,7 @@ MpvEvent::EndReason toEndReason(mpv_end_file_reason reason) {
 }  // namespace
 
 QString MpvEvent::errorText(int error) {
-    return QString::fromUtf8(mpv_error_string(error));
+    return QString::fromUtf8(MpvLibrary::get().errorString(error));
 }
 
 MpvEvent MpvEvent::from(const mpv_event& raw) {

@@ -7,6 +7,8 @@
 
 #include <QMetaObject>
 
+#include "player/engine/mpv_library.h"
+
 #include <mpv/client.h>
 
 #include <clocale>
@@ -32,7 +34,7 @@ Duration secondsToDuration(double seconds) {
 
 void setOption(mpv_handle* handle, const char* name, const QString& value) {
     const QByteArray utf8 = value.toUtf8();
-    const int rc = mpv_set_option_string(handle, name, utf8.constData());
+    const int rc = MpvLibrary::get().setOptionString(handle, name, utf8.constData());
     if (rc < 0) {
         Logger::w(u"Could not set mpv option %1=%2: %3"_s.arg(QString::fromUtf8(name), value,
                                                               MpvEvent::errorText(rc)),
@@ -45,7 +47,7 @@ void setOption(mpv_handle* handle, const char* name, const QString& value) {
 MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent) : PlayerEngine(parent) {
     // libmpv refuses to start under any other numeric locale.
     std::setlocale(LC_NUMERIC, "C");
-    handle_ = mpv_create();
+    handle_ = MpvLibrary::get().create();
     if (!handle_) throw PlayerEngineException("libmpv could not be created");
 
     if (!options.audioOutput.isEmpty()) setOption(handle_, P::ao, options.audioOutput);
@@ -64,30 +66,30 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent) : Pl
     setOption(handle_, P::audioDisplay, u"no"_s);
     setOption(handle_, P::coverArtAuto, u"no"_s);
 
-    if (const int rc = mpv_initialize(handle_); rc < 0) {
-        mpv_terminate_destroy(handle_);
+    if (const int rc = MpvLibrary::get().initialize(handle_); rc < 0) {
+        MpvLibrary::get().terminateDestroy(handle_);
         handle_ = nullptr;
         throw PlayerEngineException("libmpv could not be initialised: " +
                                     MpvEvent::errorText(rc).toStdString());
     }
-    mpv_request_log_messages(handle_, options.logLevel.toUtf8().constData());
+    MpvLibrary::get().requestLogMessages(handle_, options.logLevel.toUtf8().constData());
 
-    mpv_observe_property(handle_, observedId(P::Observed::pause), P::pause, MPV_FORMAT_FLAG);
-    mpv_observe_property(handle_, observedId(P::Observed::idleActive), P::idleActive,
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::pause), P::pause, MPV_FORMAT_FLAG);
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::idleActive), P::idleActive,
                          MPV_FORMAT_FLAG);
-    mpv_observe_property(handle_, observedId(P::Observed::eofReached), P::eofReached,
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::eofReached), P::eofReached,
                          MPV_FORMAT_FLAG);
-    mpv_observe_property(handle_, observedId(P::Observed::duration), P::duration,
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::duration), P::duration,
                          MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle_, observedId(P::Observed::timePos), P::timePos, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle_, observedId(P::Observed::demuxerCacheTime), P::demuxerCacheTime,
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::timePos), P::timePos, MPV_FORMAT_DOUBLE);
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::demuxerCacheTime), P::demuxerCacheTime,
                          MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle_, observedId(P::Observed::volume), P::volume, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle_, observedId(P::Observed::speed), P::speed, MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle_, observedId(P::Observed::trackList), P::trackList,
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::volume), P::volume, MPV_FORMAT_DOUBLE);
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::speed), P::speed, MPV_FORMAT_DOUBLE);
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::trackList), P::trackList,
                          MPV_FORMAT_NODE);
 
-    mpv_set_wakeup_callback(handle_, &MpvPlayerEngine::wakeup, this);
+    MpvLibrary::get().setWakeupCallback(handle_, &MpvPlayerEngine::wakeup, this);
 }
 
 MpvPlayerEngine::~MpvPlayerEngine() {
@@ -105,7 +107,7 @@ void MpvPlayerEngine::wakeup(void* self) {
 void MpvPlayerEngine::drain() {
     drainPending_ = false;
     while (handle_) {
-        const mpv_event* raw = mpv_wait_event(handle_, 0);
+        const mpv_event* raw = MpvLibrary::get().waitEvent(handle_, 0);
         if (!raw || raw->event_id == MPV_EVENT_NONE) break;
         handleEvent(MpvEvent::from(*raw));
     }
@@ -266,19 +268,19 @@ void MpvPlayerEngine::command(std::initializer_list<const char*> args, std::uint
     if (!handle_) return;
     std::vector<const char*> argv(args);
     argv.push_back(nullptr);
-    const int rc = mpv_command_async(handle_, reply, argv.data());
+    const int rc = MpvLibrary::get().commandAsync(handle_, reply, argv.data());
     if (rc < 0) Logger::w(u"mpv command could not be queued: "_s + MpvEvent::errorText(rc), kTag);
 }
 
 void MpvPlayerEngine::setFlag(const char* name, bool value) {
     if (!handle_) return;
     int flag = value ? 1 : 0;
-    mpv_set_property_async(handle_, 0, name, MPV_FORMAT_FLAG, &flag);
+    MpvLibrary::get().setPropertyAsync(handle_, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayerEngine::setDouble(const char* name, double value) {
     if (!handle_) return;
-    mpv_set_property_async(handle_, 0, name, MPV_FORMAT_DOUBLE, &value);
+    MpvLibrary::get().setPropertyAsync(handle_, 0, name, MPV_FORMAT_DOUBLE, &value);
 }
 
 QCoro::Task<void> MpvPlayerEngine::open(QString location) {
@@ -336,7 +338,7 @@ void MpvPlayerEngine::stop() {
 double MpvPlayerEngine::volume() {
     if (!handle_) throw PlayerEngineException("the engine is released");
     double value = 0;
-    const int rc = mpv_get_property(handle_, P::volume, MPV_FORMAT_DOUBLE, &value);
+    const int rc = MpvLibrary::get().getProperty(handle_, P::volume, MPV_FORMAT_DOUBLE, &value);
     if (rc < 0)
         throw PlayerEngineException("volume unreadable: " + MpvEvent::errorText(rc).toStdString());
     return value;
@@ -346,10 +348,10 @@ void MpvPlayerEngine::observeMetadata(bool on) {
     if (!handle_ || on == observingMetadata_) return;
     observingMetadata_ = on;
     if (on) {
-        mpv_observe_property(handle_, observedId(P::Observed::metadata), P::metadata,
+        MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::metadata), P::metadata,
                              MPV_FORMAT_STRING);
     } else {
-        mpv_unobserve_property(handle_, observedId(P::Observed::metadata));
+        MpvLibrary::get().unobserveProperty(handle_, observedId(P::Observed::metadata));
     }
 }
 
@@ -359,7 +361,7 @@ void MpvPlayerEngine::dispose() {
     if (auto hook = std::exchange(beforeRelease_, nullptr)) hook(handle);
     handle_ = nullptr;
     // After this returns libmpv calls no more wake-ups, so no drain can reach a freed handle.
-    mpv_set_wakeup_callback(handle, nullptr, nullptr);
-    mpv_terminate_destroy(handle);
+    MpvLibrary::get().setWakeupCallback(handle, nullptr, nullptr);
+    MpvLibrary::get().terminateDestroy(handle);
     completeAllOpens();
 }
