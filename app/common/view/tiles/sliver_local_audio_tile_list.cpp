@@ -6,13 +6,17 @@
 #include "common/view/tiles/local_audio_tile_delegate.h"
 #include "common/view/tiles/tile_list_environment.h"
 #include "l10n/app_localizations.h"
+#include "platform/async.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+
+using namespace Qt::StringLiterals;
 
 SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* parent)
     : QListView(parent),
@@ -46,7 +50,13 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* paren
         connect(theme, &ThemeController::themeChanged, viewport(), [this] { viewport()->update(); });
     }
 
-    model_->setAudios(std::move(params_.audios));
+    model_->setVisibleRows([this] { return visibleRows(); });
+    if (params_.fetch) {
+        model_->setPagedIds(std::move(params_.ids), params_.fetch);
+        params_.ids.clear();
+    } else {
+        model_->setAudios(std::move(params_.audios));
+    }
     params_.audios.clear();
     relayout();
 }
@@ -61,6 +71,26 @@ void SliverLocalAudioTileList::setAudios(QList<Audio> audios) {
 }
 
 const QList<Audio>& SliverLocalAudioTileList::audios() const { return model_->audios(); }
+
+int SliverLocalAudioTileList::titleCount() const { return model_->rowCount(); }
+
+std::pair<int, int> SliverLocalAudioTileList::visibleRows() const {
+    // Also inside a page's scroll area, where the viewport is taller than what is seen.
+    const QRect seen = viewport()->visibleRegion().boundingRect();
+    if (seen.isEmpty() || model_->rowCount() == 0) return {-1, -1};
+    const int x = seen.center().x();
+    // Between rows lies spacing that belongs to none: look a little further.
+    auto rowNear = [&](int y, int step) {
+        for (int k = 0; k < 64; ++k, y += step) {
+            const int row = indexAt(QPoint(x, y)).row();
+            if (row >= 0) return row;
+        }
+        return -1;
+    };
+    const int first = rowNear(seen.top(), 2);
+    const int last = rowNear(seen.bottom(), -2);
+    return {first < 0 ? 0 : first, last < 0 ? model_->rowCount() - 1 : last};
+}
 
 void SliverLocalAudioTileList::setAvailableWidth(std::optional<double> width) {
     availableWidth_ = width;
@@ -107,9 +137,13 @@ LocalAudioTile SliverLocalAudioTileList::tileAt(int row) const {
     ++paintedRows_;
     LocalAudioTile t;
     t.pageId = params_.pageId;
-    t.audio = model_->audioAt(row);
+    if (const Audio* audio = model_->loadedAudio(row)) {
+        t.audio = *audio;
+    } else {
+        t.placeholder = true;
+    }
     t.audioPageType = params_.audioPageType;
-    t.selected = current_.has_value() && t.audio == *current_;
+    t.selected = !t.placeholder && current_.has_value() && t.audio == *current_;
     t.isPlayerPlaying = playing_;
     t.showLeadingImage = layout_.showLeadingImage;
     t.showDuration = layout_.showDuration;
@@ -126,8 +160,8 @@ bool SliverLocalAudioTileList::isLiked(const Audio& audio) const {
 
 void SliverLocalAudioTileList::tapRow(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
-    const Audio& audio = model_->audioAt(row);
-    if (current_ && audio == *current_) {
+    const Audio* audio = model_->loadedAudio(row);
+    if (audio && current_ && *audio == *current_) {
         if (playing_) {
             env_->pause();
         } else {
@@ -135,8 +169,42 @@ void SliverLocalAudioTileList::tapRow(int row) {
         }
         return;
     }
+    if (model_->isPaged()) {
+        playFrom(row);
+        return;
+    }
     // With only the row's audio the index lies beyond the list and the player starts at it.
-    env_->play(params_.playWholeList ? model_->audios() : QList<Audio>{audio}, params_.pageId, row);
+    env_->play(params_.playWholeList ? model_->audios() : QList<Audio>{*audio}, params_.pageId, row);
+}
+
+void SliverLocalAudioTileList::playFrom(int row) {
+    // The queue is the whole list: fetched on the database thread, so the window stays
+    // responsive while 50,000 titles are read.
+    const quint64 ticket = ++playTicket_;
+    auto all = model_->allAudios();
+    detachLogged(
+        [](QPointer<SliverLocalAudioTileList> self, quint64 ticket, int row,
+           QCoro::Task<QList<std::optional<Audio>>> running) -> QCoro::Task<void> {
+            QList<std::optional<Audio>> fetched = co_await std::move(running);
+            if (!self || ticket != self->playTicket_) co_return;
+            QList<Audio> audios;
+            audios.reserve(fetched.size());
+            int index = 0;
+            for (int i = 0; i < fetched.size(); ++i) {
+                if (!fetched[i]) continue;
+                if (i < row) ++index;
+                audios.append(std::move(*fetched[i]));
+            }
+            if (audios.isEmpty()) co_return;
+            if (!self->params_.playWholeList) {
+                if (index >= audios.size()) co_return;
+                const Audio one = audios.at(index);
+                audios = {one};
+                index = row;
+            }
+            self->env_->play(std::move(audios), self->params_.pageId, index);
+        }(QPointer<SliverLocalAudioTileList>(this), ticket, row, std::move(all)),
+        u"SliverLocalAudioTileList"_s);
 }
 
 namespace {
@@ -194,6 +262,7 @@ void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (!same || event->button() != Qt::LeftButton) return;
     const LocalAudioTile tile = tileAt(row);
+    if (tile.placeholder) return;
     const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
     if (parts.options.contains(pos)) {
         Q_EMIT optionsRequested(tile, viewport()->mapToGlobal(parts.options.bottomLeft()));
@@ -222,8 +291,7 @@ bool SliverLocalAudioTileList::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = indexAt(help->pos()).row();
-        if (row >= 0) {
-            const LocalAudioTile tile = tileAt(row);
+        if (const LocalAudioTile tile = row >= 0 ? tileAt(row) : LocalAudioTile{}; row >= 0 && !tile.placeholder) {
             const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
             const auto& l10n = AppLocalizations::of();
             QString text;
