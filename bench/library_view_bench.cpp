@@ -8,6 +8,7 @@
 // other), the two alternating, median of the rounds:
 //
 //   build/release/bench/library_view_bench [--rounds 5] [--titles 50000] [--steps 40]
+//   build/release/bench/library_view_bench --make <titles> --db <dir>    (the library)
 //   build/release/bench/library_view_bench --child <titles> --db <dir>   (one measurement)
 #include "common/persistence/database.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
@@ -36,6 +37,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -82,11 +84,12 @@ bool waitFor(F done, int limitMs = 60000) {
     return true;
 }
 
-// Lets the database thread and the decoders answer and the UI thread take their results.
+// Lets the database thread and the decoders answer and the UI thread take their results;
+// the loop sleeps while nothing arrives, so the thread's CPU time counts only real work.
 void drain(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 class NoPlayerEnvironment : public TileListEnvironment {
@@ -177,12 +180,19 @@ StepTimes wheelSteps(QWidget* viewport, int steps, int settleMs) {
     return t;
 }
 
-int runChild(int titles, const QString& dbDir, int steps) {
+int makeLibrary(int titles, const QString& dbDir) {
     QDir().mkpath(dbDir);
     DatabaseConfig config;
     config.supportDir = dbDir;
     auto db = std::make_shared<Database>(config);
     if (titles > 0) fillLibrary(db, titles);
+    return 0;
+}
+
+int runChild(int titles, const QString& dbDir, int steps) {
+    DatabaseConfig config;
+    config.supportDir = dbDir;
+    auto db = std::make_shared<Database>(config);
     QTemporaryDir prefsDir;
     auto store = awaitSync(PreferencesStore::load(prefsDir.filePath(u"preferences.json"_s)));
     auto settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
@@ -226,9 +236,10 @@ int runChild(int titles, const QString& dbDir, int steps) {
     if (list) {
         titleSteps = wheelSteps(list->viewport(), steps, 30);
         awaitSync(StateScope::root().read(settingsIntManagerProvider(u"localAudioIndex"_s)).set(2));
-        AlbumsView* albums = nullptr;
+        AlbumGrid* albums = nullptr;
         waitFor([&] {
-            albums = qobject_cast<AlbumsView*>(page->tabView());
+            albums = qobject_cast<AlbumGrid*>(page->tabView());
+            if (!albums && page->tabView()) albums = page->tabView()->findChild<AlbumGrid*>();
             return albums && albums->model() && albums->model()->rowCount() > 0;
         });
         drain(1500);  // the first covers in sight
@@ -278,12 +289,20 @@ int main(int argc, char** argv) {
         return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
     };
     const int steps = option(u"--steps"_s, u"40"_s).toInt();
+    if (args.contains(u"--make"_s)) return makeLibrary(option(u"--make"_s, u"0"_s).toInt(), option(u"--db"_s, {}));
     if (args.contains(u"--child"_s)) return runChild(option(u"--child"_s, u"0"_s).toInt(), option(u"--db"_s, {}), steps);
 
     const int rounds = option(u"--rounds"_s, u"5"_s).toInt();
     const int titles = option(u"--titles"_s, u"50000"_s).toInt();
     QTemporaryDir dir;
     std::map<int, std::map<QString, std::vector<double>>> results;
+    // The libraries are made first, each by a process of its own.
+    for (int n : {0, titles}) {
+        QProcess maker;
+        maker.setProcessChannelMode(QProcess::ForwardedChannels);
+        maker.start(app.applicationFilePath(), {u"--make"_s, QString::number(n), u"--db"_s, dir.filePath(u"lib%1"_s.arg(n))});
+        if (!maker.waitForFinished(600000) || maker.exitCode() != 0) return 1;
+    }
     for (int round = 0; round < rounds; ++round) {
         // Alternating, the order swapped each round.
         const QList<int> order = round % 2 ? QList<int>{titles, 0} : QList<int>{0, titles};
