@@ -56,7 +56,9 @@ double residentMiB() {
     QFile statm(u"/proc/self/statm"_s);
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+    return parts.size() > 1
+               ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+               : 0;
 }
 
 double threadCpuMs() {
@@ -71,7 +73,9 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-double maxOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+double maxOf(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
 template <typename F>
 bool waitFor(F done, int limitMs = 60000) {
@@ -116,7 +120,8 @@ QList<QByteArray> makeCovers(int count) {
         g.setColorAt(1, QColor::fromHsv((i * 91) % 360, 160, 60));
         p.fillRect(image.rect(), g);
         for (int k = 0; k < 40; ++k)
-            p.fillRect((k * 53 + i * 7) % 460, (k * 97 + i * 13) % 460, 40, 40, QColor::fromHsv((k * 29 + i) % 360, 180, 200));
+            p.fillRect((k * 53 + i * 7) % 460, (k * 97 + i * 13) % 460, 40, 40,
+                       QColor::fromHsv((k * 29 + i) % 360, 180, 200));
         p.end();
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -137,7 +142,10 @@ void fillLibrary(const std::shared_ptr<Database>& db, int titles) {
     for (int i = 0; i < titles; ++i) {
         const int album = i / 10, artist = album / 5;
         AudioData d;
-        d.path = u"/music/Artist %1/Album %2/%3 Title %4.flac"_s.arg(artist).arg(album).arg(i % 10 + 1).arg(i);
+        d.path = u"/music/Artist %1/Album %2/%3 Title %4.flac"_s.arg(artist)
+                     .arg(album)
+                     .arg(i % 10 + 1)
+                     .arg(i);
         d.title = u"Title %1 of album %2"_s.arg(i % 10 + 1).arg(album);
         d.artist = u"Artist %1"_s.arg(artist);
         d.albumArtist = d.artist;
@@ -156,8 +164,8 @@ void fillLibrary(const std::shared_ptr<Database>& db, int titles) {
 }
 
 struct StepTimes {
-    std::vector<double> cpuMs;   // UI thread CPU per step, until its rows and covers are in
-    std::vector<double> eventMs; // wall time of the wheel event and the repaint alone
+    std::vector<double> cpuMs;    // UI thread CPU per step, until its rows and covers are in
+    std::vector<double> eventMs;  // wall time of the wheel event and the repaint alone
 };
 
 // Wheel steps down the widget under `viewport` (one notch each, 120 units).
@@ -195,13 +203,15 @@ int runChild(int titles, const QString& dbDir, int steps) {
     auto db = std::make_shared<Database>(config);
     QTemporaryDir prefsDir;
     auto store = awaitSync(PreferencesStore::load(prefsDir.filePath(u"preferences.json"_s)));
-    auto settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+    auto settings =
+        awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
     auto dao = std::make_shared<LocalAudioDao>(db);
     auto library = std::make_shared<LocalAudioService>(dao, settings);
     auto& registry = ServiceRegistry::instance();
     registry.registerInstance(settings);
     registry.registerInstance(library);
-    registry.registerInstance(std::make_shared<LocalCoverService>(dao, prefsDir.filePath(u"images"_s)));
+    registry.registerInstance(
+        std::make_shared<LocalCoverService>(dao, prefsDir.filePath(u"images"_s)));
     auto scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
     StateScope::setRoot(scope.get());
     NoPlayerEnvironment tiles;
@@ -246,12 +256,13 @@ int runChild(int titles, const QString& dbDir, int steps) {
         if (albums) albumSteps = wheelSteps(albums->viewport(), steps, 60);
     }
     const double rssEnd = residentMiB();
-    std::printf("RESULT titles=%d rss_start=%.1f rss_titles_tab=%.1f rss_end=%.1f first_rows_ms=%.0f "
-                "titles_step_cpu_ms=%.3f titles_step_cpu_max=%.3f titles_step_event_ms=%.3f "
-                "albums_step_cpu_ms=%.3f albums_step_cpu_max=%.3f albums_step_event_ms=%.3f\n",
-                titles, rssStart, rssTitles, rssEnd, firstRowsMs, median(titleSteps.cpuMs),
-                maxOf(titleSteps.cpuMs), median(titleSteps.eventMs), median(albumSteps.cpuMs),
-                maxOf(albumSteps.cpuMs), median(albumSteps.eventMs));
+    std::printf(
+        "RESULT titles=%d rss_start=%.1f rss_titles_tab=%.1f rss_end=%.1f first_rows_ms=%.0f "
+        "titles_step_cpu_ms=%.3f titles_step_cpu_max=%.3f titles_step_event_ms=%.3f "
+        "albums_step_cpu_ms=%.3f albums_step_cpu_max=%.3f albums_step_event_ms=%.3f\n",
+        titles, rssStart, rssTitles, rssEnd, firstRowsMs, median(titleSteps.cpuMs),
+        maxOf(titleSteps.cpuMs), median(titleSteps.eventMs), median(albumSteps.cpuMs),
+        maxOf(albumSteps.cpuMs), median(albumSteps.eventMs));
     std::fflush(stdout);
 
     window.hide();
@@ -289,8 +300,10 @@ int main(int argc, char** argv) {
         return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
     };
     const int steps = option(u"--steps"_s, u"40"_s).toInt();
-    if (args.contains(u"--make"_s)) return makeLibrary(option(u"--make"_s, u"0"_s).toInt(), option(u"--db"_s, {}));
-    if (args.contains(u"--child"_s)) return runChild(option(u"--child"_s, u"0"_s).toInt(), option(u"--db"_s, {}), steps);
+    if (args.contains(u"--make"_s))
+        return makeLibrary(option(u"--make"_s, u"0"_s).toInt(), option(u"--db"_s, {}));
+    if (args.contains(u"--child"_s))
+        return runChild(option(u"--child"_s, u"0"_s).toInt(), option(u"--db"_s, {}), steps);
 
     const int rounds = option(u"--rounds"_s, u"5"_s).toInt();
     const int titles = option(u"--titles"_s, u"50000"_s).toInt();
@@ -300,7 +313,8 @@ int main(int argc, char** argv) {
     for (int n : {0, titles}) {
         QProcess maker;
         maker.setProcessChannelMode(QProcess::ForwardedChannels);
-        maker.start(app.applicationFilePath(), {u"--make"_s, QString::number(n), u"--db"_s, dir.filePath(u"lib%1"_s.arg(n))});
+        maker.start(app.applicationFilePath(),
+                    {u"--make"_s, QString::number(n), u"--db"_s, dir.filePath(u"lib%1"_s.arg(n))});
         if (!maker.waitForFinished(600000) || maker.exitCode() != 0) return 1;
     }
     for (int round = 0; round < rounds; ++round) {
@@ -310,13 +324,14 @@ int main(int argc, char** argv) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(app.applicationFilePath(),
-                        {u"--child"_s, QString::number(n), u"--db"_s, dir.filePath(u"lib%1"_s.arg(n)),
-                         u"--steps"_s, QString::number(steps)});
+                        {u"--child"_s, QString::number(n), u"--db"_s,
+                         dir.filePath(u"lib%1"_s.arg(n)), u"--steps"_s, QString::number(steps)});
             if (!child.waitForFinished(600000) || child.exitCode() != 0) {
                 std::fprintf(stderr, "the measurement of %d titles failed\n", n);
                 return 1;
             }
-            for (const auto& [key, value] : parseResult(child.readAllStandardOutput())) results[n][key].push_back(value);
+            for (const auto& [key, value] : parseResult(child.readAllStandardOutput()))
+                results[n][key].push_back(value);
         }
     }
     std::printf("median of %d rounds, %d wheel steps each\n", rounds, steps);
@@ -328,7 +343,8 @@ int main(int argc, char** argv) {
     }
     const double empty = median(results[0][u"rss_titles_tab"_s]);
     const double full = median(results[titles][u"rss_titles_tab"_s]);
-    std::printf("titles tab resident memory: %.1f MiB with %d titles, %.1f MiB empty: %.1f MiB above\n", full,
-                titles, empty, full - empty);
+    std::printf(
+        "titles tab resident memory: %.1f MiB with %d titles, %.1f MiB empty: %.1f MiB above\n",
+        full, titles, empty, full - empty);
     return 0;
 }

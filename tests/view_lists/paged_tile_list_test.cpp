@@ -43,7 +43,9 @@ void pump() {
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
 }
 
-QCoro::Task<Rows> awaitRows(Future<Rows> rows) { co_return co_await rows; }
+QCoro::Task<Rows> awaitRows(Future<Rows> rows) {
+    co_return co_await rows;
+}
 
 // Fetches that the test answers by hand, recorded in order.
 struct HeldFetches {
@@ -68,7 +70,9 @@ struct HeldFetches {
     const QList<qint64>& ids(int call) const { return (*calls)[call].ids; }
 };
 
-QCoro::Task<Rows> answerAtOnce(QList<qint64> ids) { co_return rowsFor(ids); }
+QCoro::Task<Rows> answerAtOnce(QList<qint64> ids) {
+    co_return rowsFor(ids);
+}
 
 TEST(PagedTileModelTest, RowsFillInWhenTheirPageArrives) {
     HeldFetches fetches;
@@ -131,7 +135,8 @@ TEST(PagedTileModelTest, PagesScrolledPastAreNotFetched) {
         visible = {first, first + 10};
         model.loadedAudio(first);
         pump();
-        if (fetches.size() > 0 && !(*fetches.calls).last().done.isCompleted()) fetches.answer(int(fetches.size()) - 1);
+        if (fetches.size() > 0 && !(*fetches.calls).last().done.isCompleted())
+            fetches.answer(int(fetches.size()) - 1);
     }
     EXPECT_LE(model.cachedPageCount(), AudioTileListModel::cachedPages);
     EXPECT_GT(model.fetchCount(), 50);
@@ -166,7 +171,8 @@ TEST(PagedTileModelTest, PassesTheModelTesterWhileFilling) {
     model.setPagedIds(idRange(0, 300), answerAtOnce);
     for (int row = 0; row < 300; row += 37) model.data(model.index(row));
     pump();
-    for (int row = 0; row < 300; row += 37) EXPECT_EQ(model.data(model.index(row)).toString(), u"Title %1"_s.arg(row));
+    for (int row = 0; row < 300; row += 37)
+        EXPECT_EQ(model.data(model.index(row)).toString(), u"Title %1"_s.arg(row));
     model.setPagedIds({}, answerAtOnce);
     EXPECT_EQ(model.rowCount(), 0);
     model.setAudios({pagedTitle(1)});
@@ -175,7 +181,8 @@ TEST(PagedTileModelTest, PassesTheModelTesterWhileFilling) {
 
 class PagedTileListTest : public ::testing::Test {
 protected:
-    std::unique_ptr<SliverLocalAudioTileList> list(QList<qint64> ids, AudioTileListModel::Fetch fetch,
+    std::unique_ptr<SliverLocalAudioTileList> list(QList<qint64> ids,
+                                                   AudioTileListModel::Fetch fetch,
                                                    bool playWholeList = true) {
         SliverLocalAudioTileList::Params p;
         p.ids = std::move(ids);
@@ -194,7 +201,8 @@ protected:
     static bool waitUntil(F done) {
         QElapsedTimer timer;
         timer.start();
-        while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!done() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     }
     FakeTileListEnvironment env;
@@ -230,7 +238,8 @@ TEST_F(PagedTileListTest, RowsPaintAPlaceholderUntilTheirPageArrivesAndOnlyTheLa
     ASSERT_TRUE(waitUntil([&] { return fetches.size() == 1; }));
     EXPECT_TRUE(view->tileAt(2).placeholder);
     // A placeholder row does not react.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(2, 0)).center());
     pump();
     EXPECT_TRUE(env.calls.isEmpty());
     // The pages in sight only, not the list.

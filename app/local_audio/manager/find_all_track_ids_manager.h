@@ -9,4 +9,5 @@ protected:
     QCoro::Task<QList<qint64>> query() override { return service()->findAllTrackIds(); }
 };
 
-inline const Provider<FindAllTrackIdsManager> findAllTrackIdsManagerProvider{"findAllTrackIdsManagerProvider", Lifetime::autoDispose};
+inline const Provider<FindAllTrackIdsManager> findAllTrackIdsManagerProvider{
+    "findAllTrackIdsManagerProvider", Lifetime::autoDispose};

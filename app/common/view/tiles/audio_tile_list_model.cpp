@@ -121,7 +121,8 @@ void AudioTileListModel::store(const QList<int>& pages, QList<std::optional<Audi
         const qsizetype count = std::min<qsizetype>(pageRows, ids_.size() - begin);
         Page p;
         p.rows.reserve(count);
-        for (qsizetype i = 0; i < count; ++i) p.rows.append(at < rows.size() ? std::move(rows[at++]) : std::nullopt);
+        for (qsizetype i = 0; i < count; ++i)
+            p.rows.append(at < rows.size() ? std::move(rows[at++]) : std::nullopt);
         p.used = ++useClock_;
         pages_.insert(page, std::move(p));
     }
@@ -161,9 +162,12 @@ QVariant AudioTileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() != 0) return {};
     const Audio* audio = loadedAudio(index.row());
     switch (role) {
-        case Qt::DisplayRole: return audio ? audio->title().value_or(QString()) : QString();
-        case AudioRole: return audio ? QVariant::fromValue(*audio) : QVariant();
-        default: return {};
+        case Qt::DisplayRole:
+            return audio ? audio->title().value_or(QString()) : QString();
+        case AudioRole:
+            return audio ? QVariant::fromValue(*audio) : QVariant();
+        default:
+            return {};
     }
 }
 
