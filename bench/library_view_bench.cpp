@@ -2,7 +2,11 @@
 // resident memory with the titles tab shown, and the UI thread's CPU time of one wheel step on
 // the titles list and on the albums grid (every album with a cover, decoded as it comes into
 // sight). A step's time covers the wheel event, the repaint, and everything the UI thread does
-// for the step until the rows' pages and the covers have arrived (placeholders filled in).
+// until the next step (the rows' pages, album names and covers arriving, placeholders filled
+// in): each step of 120 units brings rows and albums into sight for the first time, so their
+// first appearance is in the figures; opening the tab and its first screen of covers is not.
+// "max" is the slowest step of a round (the summary gives the median of the rounds and the
+// slowest of all rounds).
 //
 // Each library is measured in a process of its own (the memory of one must not count for the
 // other), the two alternating, median of the rounds:
@@ -173,7 +177,10 @@ StepTimes wheelSteps(QWidget* viewport, int steps, int settleMs) {
     StepTimes t;
     const QPointF pos(viewport->width() / 2.0, viewport->height() / 2.0);
     for (int i = 0; i < steps; ++i) {
+        // Whatever arrives late for the previous step (after its wait) still counts for it.
+        const double late0 = threadCpuMs();
         drain(settleMs / 2);
+        if (!t.cpuMs.empty()) t.cpuMs.back() += threadCpuMs() - late0;
         const double cpu0 = threadCpuMs();
         QElapsedTimer wall;
         wall.start();
@@ -185,6 +192,9 @@ StepTimes wheelSteps(QWidget* viewport, int steps, int settleMs) {
         drain(settleMs);  // idle waiting costs no CPU; taking the results does
         t.cpuMs.push_back(threadCpuMs() - cpu0);
     }
+    const double late0 = threadCpuMs();
+    drain(settleMs);
+    if (!t.cpuMs.empty()) t.cpuMs.back() += threadCpuMs() - late0;
     return t;
 }
 
@@ -253,9 +263,21 @@ int runChild(int titles, const QString& dbDir, int steps) {
             return albums && albums->model() && albums->model()->rowCount() > 0;
         });
         drain(1500);  // the first covers in sight
+        const bool trace = qEnvironmentVariableIsSet("TAVELUNE_BENCH_TRACE");
+        timespec mark{};
+        clock_gettime(CLOCK_MONOTONIC, &mark);
+        if (trace) std::fprintf(stderr, "albums steps from %ld.%09ld\n", long(mark.tv_sec), mark.tv_nsec);
         if (albums) albumSteps = wheelSteps(albums->viewport(), steps, 60);
+        clock_gettime(CLOCK_MONOTONIC, &mark);
+        if (trace) std::fprintf(stderr, "albums steps to %ld.%09ld\n", long(mark.tv_sec), mark.tv_nsec);
     }
     const double rssEnd = residentMiB();
+    if (qEnvironmentVariableIsSet("TAVELUNE_BENCH_TRACE")) {
+        for (std::size_t i = 0; i < titleSteps.cpuMs.size(); ++i)
+            std::fprintf(stderr, "titles step %zu: %.3f ms\n", i, titleSteps.cpuMs[i]);
+        for (std::size_t i = 0; i < albumSteps.cpuMs.size(); ++i)
+            std::fprintf(stderr, "albums step %zu: %.3f ms\n", i, albumSteps.cpuMs[i]);
+    }
     std::printf(
         "RESULT titles=%d rss_start=%.1f rss_titles_tab=%.1f rss_end=%.1f first_rows_ms=%.0f "
         "titles_step_cpu_ms=%.3f titles_step_cpu_max=%.3f titles_step_event_ms=%.3f "
@@ -340,6 +362,12 @@ int main(int argc, char** argv) {
         for (const auto& [key, v] : values)
             if (key != u"titles"_s) std::printf(" %s=%.2f", qPrintable(key), median(v));
         std::printf("\n");
+    }
+    for (const auto& [n, values] : results) {
+        for (const auto& [key, v] : values)
+            if (key.endsWith(u"_max"_s))
+                std::printf("%6d titles: %s slowest of all rounds %.2f\n", n, qPrintable(key),
+                            maxOf(v));
     }
     const double empty = median(results[0][u"rss_titles_tab"_s]);
     const double full = median(results[titles][u"rss_titles_tab"_s]);

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* parent)
@@ -73,6 +75,26 @@ void SliverLocalAudioTileList::setAudios(QList<Audio> audios) {
 const QList<Audio>& SliverLocalAudioTileList::audios() const { return model_->audios(); }
 
 int SliverLocalAudioTileList::titleCount() const { return model_->rowCount(); }
+
+void SliverLocalAudioTileList::dataChanged(const QModelIndex& topLeft,
+                                           const QModelIndex& bottomRight,
+                                           const QList<int>& roles) {
+    if (topLeft == bottomRight) {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // A page of rows arrived: the view would repaint all it shows, though the page is mostly
+    // out of sight (it is fetched ahead). Only the changed rows in sight repaint; the list has
+    // no editors and in list mode nothing else depends on the rows' data.
+    const QRect seen = viewport()->rect();
+    const auto [first, last] = visibleRows();
+    if (first < 0) return;
+    QRect dirty;
+    for (int row = std::max(first, topLeft.row()); row <= std::min(last, bottomRight.row());
+         ++row)
+        dirty |= visualRect(model_->index(row)) & seen;
+    if (!dirty.isEmpty()) viewport()->update(dirty);
+}
 
 std::pair<int, int> SliverLocalAudioTileList::visibleRows() const {
     // Also inside a page's scroll area, where the viewport is taller than what is seen.

@@ -77,6 +77,10 @@ public:
     // Also in a page's scroll when the list does not scroll itself.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
+protected Q_SLOTS:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 Q_SIGNALS:
     // The option button of a row was pressed (the menu of the row's audio).
     void optionsRequested(const LocalAudioTile& tile, const QPoint& globalPos);
