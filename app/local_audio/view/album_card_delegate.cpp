@@ -84,7 +84,8 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // The card itself: a box in the card colour with a faint border, so that a round cover
     // or the disc does not float, and the hover tint covers a shape that is always there.
     const bool dark = !ThemeDataX::isLight(theme);
-    const QColor border = dark ? QColor(255, 255, 255, 1) : ColorX::withAlpha(scheme.onSurface, 0.05);
+    const QColor border =
+        dark ? QColor(255, 255, 255, 1) : ColorX::withAlpha(scheme.onSurface, 0.05);
     const qreal ratio = painter->device()->devicePixelRatioF();
     const CardFaces& card = faces(border, theme.cardColor, ratio);
     // Decoded, cut square and rounded on a worker: here it is only copied.
@@ -109,9 +110,17 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setPen(ColorX::withAlpha(scheme.onSurface, 0.9));
         QFont font = option.font;
         painter->setFont(font);
-        const QFontMetrics metrics(font);
-        // About two lines' worth, with an ellipsis.
-        const QString wrapped = metrics.elidedText(*name, Qt::ElideRight, caption.width() * 2 - 10);
+        if (font != captionFont_) {
+            captionFont_ = font;
+            captions_.clear();
+        }
+        // About two lines' worth, with an ellipsis; measured once per name, not every paint.
+        auto& [named, wrapped] = captions_[albumId];
+        if (wrapped.isNull() || named != *name) {
+            named = *name;
+            wrapped =
+                QFontMetrics(font).elidedText(*name, Qt::ElideRight, caption.width() * 2 - 10);
+        }
         painter->drawText(caption.adjusted(0, 6, 0, 0),
                           Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, wrapped);
     } else {
@@ -127,13 +136,15 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (grid_->isPinned(albumId)) {
         const QRect badge = pinBadgeRect(cell);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(scheme.inverseSurface.isValid() ? scheme.inverseSurface : scheme.onSurface);
+        painter->setBrush(scheme.inverseSurface.isValid() ? scheme.inverseSurface
+                                                          : scheme.onSurface);
         painter->drawEllipse(badge);
         painter->drawPixmap(
             badge.adjusted(6, 6, -6, -6),
-            Iconz::pixmap(Iconz::pinFilled(), 16,
-                          scheme.onInverseSurface.isValid() ? scheme.onInverseSurface : scheme.surface,
-                          painter->device()->devicePixelRatioF()));
+            Iconz::pixmap(
+                Iconz::pinFilled(), 16,
+                scheme.onInverseSurface.isValid() ? scheme.onInverseSurface : scheme.surface,
+                painter->device()->devicePixelRatioF()));
     }
     if (hovered) {
         const QRect play = playButtonRect(cell);
@@ -141,10 +152,9 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         // White with a black icon, as on every card.
         painter->setBrush(Qt::white);
         painter->drawEllipse(play);
-        painter->drawPixmap(
-            play.adjusted(9, 9, -9, -9),
-            Iconz::pixmap(Iconz::playFilled(), 18, Qt::black,
-                          painter->device()->devicePixelRatioF()));
+        painter->drawPixmap(play.adjusted(9, 9, -9, -9),
+                            Iconz::pixmap(Iconz::playFilled(), 18, Qt::black,
+                                          painter->device()->devicePixelRatioF()));
     }
     painter->restore();
 }

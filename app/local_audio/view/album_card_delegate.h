@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
@@ -35,4 +37,7 @@ private:
 
     AlbumGrid* grid_;
     mutable CardFaces faces_;
+    // Per album: the name and its elided caption, for the font below.
+    mutable QHash<qint64, std::pair<QString, QString>> captions_;
+    mutable QFont captionFont_;
 };

@@ -18,6 +18,7 @@ struct LibraryCellSource::AlbumEntry {
     std::optional<Watch<LocalCoverManager>> cover;
     QHash<qint64, QImage> decoded;  // by pixel side and corner radius
     QSet<qint64> decoding;
+    QList<std::pair<int, int>> wanted;  // the sizes and corner radii asked for
 };
 
 namespace {
@@ -85,11 +86,11 @@ void LibraryCellSource::emitAlbumChanged(qint64 albumId) {
 std::optional<QImage> LibraryCellSource::cover(qint64 albumId, int pixelSide, int cornerRadius) {
     AlbumEntry& entry = album(albumId);
     if (!entry.cover) {
-        entry.cover = scope_.watch(localCoverManagerProvider(albumId), [this, albumId] {
-            if (auto it = albums_.find(albumId); it != albums_.end()) (*it)->decoded.clear();
-            emitAlbumChanged(albumId);
-        });
+        entry.cover = scope_.watch(localCoverManagerProvider(albumId),
+                                   [this, albumId] { onCoverBytes(albumId); });
     }
+    if (!entry.wanted.contains(std::pair{pixelSide, cornerRadius}))
+        entry.wanted.append({pixelSide, cornerRadius});
     const qint64 key = coverKey(pixelSide, cornerRadius);
     if (auto it = entry.decoded.find(key); it != entry.decoded.end()) {
         if (it->isNull()) return std::nullopt;
@@ -97,6 +98,21 @@ std::optional<QImage> LibraryCellSource::cover(qint64 albumId, int pixelSide, in
     }
     decode(albumId, pixelSide, cornerRadius);
     return std::nullopt;
+}
+
+void LibraryCellSource::onCoverBytes(qint64 albumId) {
+    const auto it = albums_.find(albumId);
+    if (it == albums_.end()) return;
+    AlbumEntry& entry = **it;
+    entry.decoded.clear();
+    const auto* bytes = entry.cover ? entry.cover->state().valueOrNull() : nullptr;
+    if (!bytes || !*bytes || (*bytes)->isEmpty() || entry.wanted.isEmpty()) {
+        emitAlbumChanged(albumId);
+        return;
+    }
+    // Bytes alone change nothing in the cell (it shows the disc until the picture is decoded):
+    // the decoding starts here and only its result repaints.
+    for (const auto& [side, radius] : entry.wanted) decode(albumId, side, radius);
 }
 
 void LibraryCellSource::decode(qint64 albumId, int pixelSide, int cornerRadius) {

@@ -46,6 +46,7 @@ private:
     AlbumEntry& album(qint64 albumId);
     void decode(qint64 albumId, int pixelSide, int cornerRadius);
     void emitAlbumChanged(qint64 albumId);
+    void onCoverBytes(qint64 albumId);
 
     StateScope& scope_;
     QHash<qint64, std::shared_ptr<AlbumEntry>> albums_;
