@@ -14,6 +14,9 @@
 //   build/release/bench/library_view_bench [--rounds 5] [--titles 50000] [--steps 40]
 //   build/release/bench/library_view_bench --make <titles> --db <dir>    (the library)
 //   build/release/bench/library_view_bench --child <titles> --db <dir>   (one measurement)
+//
+// TAVELUNE_BENCH_TRACE=1 makes a measurement print every step's time and the monotonic clock
+// around the album steps (to cut a profile recorded with `perf record -k CLOCK_MONOTONIC`).
 #include "common/persistence/database.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "common/view/tiles/tile_list_environment.h"
