@@ -1,7 +1,9 @@
 // The library on big inputs. Scanning generated folders of 5,000 and 20,000 tagged files:
 // listing plus tag reading (all cores) and the import, next to a bare TagLib loop over the
-// same files on one core and on all cores. Then the queries of a 50,000-title library: the
-// full title list, an artist's titles, an album's titles, a search, the first load's count.
+// same files on one core and on all cores. Then the queries of a 50,000-title library, each
+// stating its result size: the full title list (as records, and as the titles tab's ids, a page
+// of them and the whole list by id), an artist's titles, an album's titles, searches (one
+// matching most titles), the first load's count.
 //
 //   build/bench/library_bench                      (everything; the 20,000 folder takes a while)
 //   build/bench/library_bench --benchmark_filter=Query
@@ -221,7 +223,43 @@ void BM_Query_AllTitles(benchmark::State& state) {
     for (auto _ : state) {
         QList<Audio> all = awaitSync(dao.findAllTracks());
         if (all.size() != 50000) state.SkipWithError("wrong size");
+        state.counters["result_titles"] = double(all.size());
         // Freeing the list is the caller's cost, not the query's.
+        state.PauseTiming();
+        all = {};
+        state.ResumeTiming();
+    }
+}
+
+// What the titles tab loads in place of the records: the ids in title order.
+void BM_Query_AllTitleIds(benchmark::State& state) {
+    LocalAudioDao& dao = *bigLibrary().dao;
+    for (auto _ : state) {
+        const QList<qint64> ids = awaitSync(dao.findAllTrackIds());
+        if (ids.size() != 50000) state.SkipWithError("wrong size");
+        state.counters["result_titles"] = double(ids.size());
+    }
+}
+
+// One page of the titles tab's rows, from the middle of the list.
+void BM_Query_TitlePageById(benchmark::State& state) {
+    LocalAudioDao& dao = *bigLibrary().dao;
+    const QList<qint64> ids = awaitSync(dao.findAllTrackIds()).mid(25000, 64);
+    for (auto _ : state) {
+        const auto page = awaitSync(dao.findTracksByIds(ids));
+        if (page.size() != 64 || !page.last()) state.SkipWithError("wrong page");
+        state.counters["result_titles"] = double(page.size());
+    }
+}
+
+// The queue of a title played from the titles tab: every title, in list order, by id.
+void BM_Query_WholeListById(benchmark::State& state) {
+    LocalAudioDao& dao = *bigLibrary().dao;
+    const QList<qint64> ids = awaitSync(dao.findAllTrackIds());
+    for (auto _ : state) {
+        auto all = awaitSync(dao.findTracksByIds(ids));
+        if (all.size() != 50000 || !all.last()) state.SkipWithError("wrong size");
+        state.counters["result_titles"] = double(all.size());
         state.PauseTiming();
         all = {};
         state.ResumeTiming();
@@ -233,6 +271,7 @@ void BM_Query_ArtistTitles(benchmark::State& state) {
     for (auto _ : state) {
         const QList<Audio> titles = awaitSync(dao.loadTitlesOfArtist(u"Artist 500"_s));
         if (titles.size() != 50) state.SkipWithError("wrong size");
+        state.counters["result_titles"] = double(titles.size());
     }
 }
 
@@ -241,12 +280,27 @@ void BM_Query_AlbumTitles(benchmark::State& state) {
     for (auto _ : state) {
         const QList<Audio> titles = awaitSync(lib.dao->loadAlbum(lib.album));
         if (titles.size() != 10) state.SkipWithError("wrong size");
+        state.counters["result_titles"] = double(titles.size());
     }
 }
 
 void BM_Query_Search(benchmark::State& state) {
     LocalAudioDao& dao = *bigLibrary().dao;
-    for (auto _ : state) benchmark::DoNotOptimize(awaitSync(dao.search(u"album 25"_s)).titles.size());
+    for (auto _ : state) {
+        const LocalSearchResult r = awaitSync(dao.search(u"album 25"_s));
+        state.counters["result_titles"] = double(r.titles.size());
+        state.counters["result_albums"] = double(r.albums.size());
+    }
+}
+
+// A search that matches most titles: "title" is in 45,000 of the 50,000.
+void BM_Query_SearchMostTitles(benchmark::State& state) {
+    LocalAudioDao& dao = *bigLibrary().dao;
+    for (auto _ : state) {
+        const LocalSearchResult r = awaitSync(dao.search(u"title"_s));
+        if (r.titles.size() != 45000) state.SkipWithError("wrong size");
+        state.counters["result_titles"] = double(r.titles.size());
+    }
 }
 
 // Capitals beyond ASCII: 5,000 of the titles match "ÜBERSCHRIFT".
@@ -255,6 +309,7 @@ void BM_Query_SearchUnicodeCapitals(benchmark::State& state) {
     for (auto _ : state) {
         const LocalSearchResult r = awaitSync(dao.search(u"ÜBERSCHRIFT"_s));
         if (r.titles.size() != 5000) state.SkipWithError("wrong size");
+        state.counters["result_titles"] = double(r.titles.size());
     }
 }
 
@@ -287,7 +342,7 @@ void BM_Query_SearchAsciiLowerReference(benchmark::State& state) {
 
 void BM_Query_AllAlbumIds(benchmark::State& state) {
     LocalAudioDao& dao = *bigLibrary().dao;
-    for (auto _ : state) benchmark::DoNotOptimize(awaitSync(dao.findAllAlbumIDs()).size());
+    for (auto _ : state) state.counters["result_albums"] = double(awaitSync(dao.findAllAlbumIDs()).size());
 }
 
 }  // namespace
@@ -299,9 +354,13 @@ BENCHMARK(BM_Scan_ListingAndTags)->Arg(5000)->Arg(20000)->Unit(benchmark::kMilli
 BENCHMARK(BM_Scan_Import)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Query_TrackCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_AllTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_AllTitleIds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_TitlePageById)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_WholeListById)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_ArtistTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_AlbumTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_Search)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Query_SearchMostTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_SearchUnicodeCapitals)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_SearchAsciiLowerReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_AllAlbumIds)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -240,6 +240,41 @@ TEST_F(DaoQueries, ListsInTheirOrders) {
     EXPECT_FALSE(sync(dao.findTrackIdByPath(std::nullopt)));
 }
 
+// The titles tab holds ids and fetches pages of rows by id: the same order and the same
+// records as the whole list, by id lookup (a page) and by one read of all (a whole queue).
+TEST_F(DaoQueries, TitleIdsFollowTheListOrderAndFetchTheSameRecords) {
+    auto describe = [](const std::optional<Audio>& a) {
+        if (!a) return u"none"_s;
+        return QStringList{*a->path(), a->title().value_or(u"-"_s), a->artist().value_or(u"-"_s),
+                           a->album().value_or(u"-"_s), QString::number(a->albumDbId().value_or(-1)),
+                           a->genre().value_or(u"-"_s), QString::number(a->trackNumber().value_or(-1))}
+            .join(u'|');
+    };
+    const QList<Audio> all = sync(dao.findAllTracks());
+    const QList<qint64> ids = sync(dao.findAllTrackIds());
+    ASSERT_EQ(ids.size(), all.size());
+    // A page out of order with an id that is not stored.
+    const QList<qint64> page{ids[3], 99999, ids[0]};
+    QStringList fetched;
+    for (const auto& a : sync(dao.findTracksByIds(page))) fetched << describe(a);
+    EXPECT_EQ(fetched, (QStringList{describe(all[3]), u"none"_s, describe(all[0])}));
+    EXPECT_TRUE(sync(dao.findTracksByIds({})).isEmpty());
+
+    // Past the size looked up by id: the whole list, repeated, with the missing id among it.
+    QList<qint64> many;
+    QStringList expected;
+    for (int i = 0; i < 100; ++i)
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            many << ids[k];
+            expected << describe(all[k]);
+        }
+    many.insert(1, -5);
+    expected.insert(1, u"none"_s);
+    QStringList big;
+    for (const auto& a : sync(dao.findTracksByIds(many))) big << describe(a);
+    EXPECT_EQ(big, expected);
+}
+
 TEST_F(DaoQueries, TitlesOfAnArtistByFilter) {
     sync(dao.persistAudios({title({u"/m/z"_s, u"Alpha"_s, u"cream"_s, u"Album Z"_s, u"Rock"_s, 9, 1, 1960})}));
     EXPECT_EQ(titlesOf(sync(dao.loadTitlesOfArtist(u"cream"_s))),

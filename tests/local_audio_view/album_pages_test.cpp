@@ -10,11 +10,12 @@
 #include "extensions/build_context_x.h"
 #include "local_audio/manager/artist_grid_view_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
+#include "local_audio/view/album_card_delegate.h"
 #include "local_audio/view/album_page.h"
-#include "local_audio/view/local_cover.h"
 #include "local_audio/view/albums_view.h"
 #include "local_audio/view/artist_page.h"
 #include "local_audio/view/genre_page.h"
+#include "local_audio/view/local_cover.h"
 #include "local_audio/view/page_play_button.h"
 #include "local_audio/view/pin_album_button.h"
 #include "player/manager/play_pause_manager.h"
@@ -101,6 +102,34 @@ TEST_F(AlbumPagesTest, TheHeaderShowsTheAlbumsEmbeddedCover) {
     EXPECT_FALSE(cover->image().isNull());
 }
 
+// The worker cuts the square out of a wide cover and rounds its corners; the card only copies it.
+TEST_F(AlbumPagesTest, AnAlbumCardShowsItsCoverFillingTheSquareWithRoundCorners) {
+    FixtureTags tags;
+    tags.title = u"Covered"_s;
+    tags.artist = u"Cure"_s;
+    tags.album = u"Pictures"_s;
+    tags.trackNumber = 1;
+    tags.pictures = {AudioFixtures::jpegCover(300, 200, Qt::darkCyan)};
+    AudioFixtures::write(folder, u"Covered"_s, FixtureFormat::flac, tags, 300);
+    awaitSync(library->init(true));
+    auto* grid = show(new AlbumGrid({albumId(u"Pictures"_s, u"Cure"_s)}));
+    const QRect cover = AlbumCardDelegate::coverRect(grid->visualRect(grid->model()->index(0, 0)));
+    const int cyan = QColor(Qt::darkCyan).hue();
+    auto isCyan = [&](const QColor& c) {
+        return qAbs(c.hue() - cyan) < 10 && c.saturation() > 180;
+    };
+    QImage shot;
+    ASSERT_TRUE(waitFor([&] {
+        shot = grid->viewport()->grab().toImage();
+        return isCyan(shot.pixelColor(cover.center()));
+    }));
+    // Cut, not shrunk: the picture reaches the square's sides and top; not its corners.
+    EXPECT_TRUE(isCyan(shot.pixelColor(cover.left() + 1, cover.center().y())));
+    EXPECT_TRUE(isCyan(shot.pixelColor(cover.center().x(), cover.top() + 1)));
+    EXPECT_FALSE(isCyan(shot.pixelColor(cover.topLeft() + QPoint(1, 1))));
+    EXPECT_FALSE(isCyan(shot.pixelColor(cover.bottomRight() - QPoint(1, 1))));
+}
+
 // The bar decodes the cover the library cached for the album page, from the same bytes, on
 // a worker; a decode that frees those bytes once too often crashes here under the address
 // sanitizer as soon as the page or the next title reads them again.
@@ -123,7 +152,8 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
     const qint64 pictures = albumId(u"Pictures"_s, u"Cure"_s);
     auto* page = show(new AlbumPage(pictures));
     auto* bar = new BottomPlayer(window.get());
-    bar->setGeometry(0, window->height() - BottomPlayer::barHeight, window->width(), BottomPlayer::barHeight);
+    bar->setGeometry(0, window->height() - BottomPlayer::barHeight, window->width(),
+                     BottomPlayer::barHeight);
     bar->show();
     ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
     auto* pageCover = page->findChild<LocalCover*>();
@@ -134,10 +164,12 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
     for (int track = 1; track <= 3; ++track) {
         const QString title = u"Covered "_s + QString::number(track);
         ASSERT_TRUE(waitFor([&] {
-            return bar->row() && bar->row()->image() && bar->row()->image()->findChild<PlayerLocalCover*>() &&
+            return bar->row() && bar->row()->image() &&
+                   bar->row()->image()->findChild<PlayerLocalCover*>() &&
                    engine->opened.size() == track;
         })) << title.toStdString();
-        EXPECT_EQ(QUrl(engine->opened.last()).toLocalFile().toStdString(), files[track - 1].toStdString());
+        EXPECT_EQ(QUrl(engine->opened.last()).toLocalFile().toStdString(),
+                  files[track - 1].toStdString());
         auto* cover = bar->row()->image()->findChild<PlayerLocalCover*>();
         ASSERT_TRUE(waitFor([&] { return cover->hasPicture(); })) << title.toStdString();
         // The page still draws from the cached bytes.
@@ -272,7 +304,8 @@ TEST_F(AlbumPagesTest, TheAlbumGridFillsItsRowsAtEveryWidth) {
                 ++inFirstRow;
         const int strip = grid->viewport()->width() - inFirstRow * cell;
         EXPECT_GE(strip, 0) << width;
-        EXPECT_LE(strip, inFirstRow + scrollBar + 1) << width << " cells " << inFirstRow << " of " << cell;
+        EXPECT_LE(strip, inFirstRow + scrollBar + 1)
+            << width << " cells " << inFirstRow << " of " << cell;
     }
 }
 
@@ -297,7 +330,10 @@ TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
     settle();
     auto* header = album->findChild<AudioPageHeader*>();
     EXPECT_LT(header->mapTo(scroll->viewport(), QPoint()).y(), 0);
-    EXPECT_EQ(album->findChild<QWidget*>(u"pinnedControlPanel"_s)->mapTo(scroll->viewport(), QPoint()).y(), 0);
+    EXPECT_EQ(album->findChild<QWidget*>(u"pinnedControlPanel"_s)
+                  ->mapTo(scroll->viewport(), QPoint())
+                  .y(),
+              0);
     // The last title is in sight below the pinned panel.
     ASSERT_EQ(titles->model()->rowCount(), 12);
     const QRect last = titles->visualRect(titles->model()->index(11, 0));

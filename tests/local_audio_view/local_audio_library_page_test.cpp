@@ -11,6 +11,7 @@
 #include "local_audio/view/library_load_error.h"
 #include "local_audio/view/local_audio_library_page.h"
 #include "local_audio/view/round_cell_grid.h"
+#include "player/manager/queue_manager.h"
 #include "settings/manager/settings_manager.h"
 #include "settings/manager/settings_scroll_index.h"
 
@@ -26,6 +27,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTest>
 
 namespace {
 
@@ -80,8 +82,29 @@ TEST_F(LocalAudioLibraryPageTest, TheFirstScanShowsItsStepsThenTheTitles) {
     EXPECT_EQ(seen, steps) << texts.join(u" | "_s).toStdString();
 
     ASSERT_TRUE(waitFor([&] { return tab<SliverLocalAudioTileList>() != nullptr; }));
-    EXPECT_EQ(tab<SliverLocalAudioTileList>()->audios().size(), 4);
+    EXPECT_EQ(tab<SliverLocalAudioTileList>()->titleCount(), 4);
     EXPECT_EQ(page->selectedView(), LocalAudioView::titles);
+}
+
+TEST_F(LocalAudioLibraryPageTest, ATitleOfTheTitlesTabPlaysTheWholeLibraryAsTheQueue) {
+    writeLibrary();
+    setMusicFolder();
+    awaitSync(library->init(true));
+    openLoaded();
+    SliverLocalAudioTileList* titles = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        titles = tab<SliverLocalAudioTileList>();
+        return titles && !titles->tileAt(3).placeholder;
+    }));
+    // By title: Blue, Dancing, Money, Waterloo.
+    EXPECT_EQ(titles->tileAt(2).audio.title(), u"Money"_s);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titles->titleRect(2).center());
+    ASSERT_TRUE(waitFor([&] { return scope->read(queueManagerProvider).state().name() == u"localAudio"_s; }));
+    QStringList queued;
+    for (const Audio& a : scope->read(queueManagerProvider).state().audios()) queued << *a.title();
+    EXPECT_EQ(queued, (QStringList{u"Blue"_s, u"Dancing"_s, u"Money"_s, u"Waterloo"_s}));
+    ASSERT_TRUE(waitFor([&] { return !engine->opened.isEmpty(); }));
+    EXPECT_TRUE(engine->opened.last().endsWith(u"Money.flac"_s));
 }
 
 TEST_F(LocalAudioLibraryPageTest, EachTabShowsItsOwnListInItsOrder) {

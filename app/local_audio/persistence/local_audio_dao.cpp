@@ -509,34 +509,97 @@ QCoro::Task<QSet<QString>> LocalAudioDao::findAllTrackPaths() {
 
 // --- Queries ----------------------------------------------------------------------------
 
+namespace {
+
+// Every title with its row id, in table order. The same rows as kNameJoins gives, without two
+// name lookups per title: the artist and genre tables are small and read once. The rows are
+// copied raw and turned into records on all cores.
+std::pair<QList<Audio>, QList<qint64>> readAllTracks(SqlConnection& c) {
+    KnownNames known;
+    c.query(u"SELECT name FROM artist_table"_s, {}, [&](SqlStatement& st) { known.artists.insert(st.text(0)); });
+    c.query(u"SELECT name FROM genre_table"_s, {}, [&](SqlStatement& st) { known.genres.insert(st.text(0)); });
+    CapturedRows rows(13);
+    const auto count = c.queryValue(u"SELECT count(*) FROM track_table"_s);
+    rows.reserve(count && std::holds_alternative<qint64>(*count) ? std::get<qint64>(*count) : 0, 168);
+    c.query(u"SELECT t.path, t.name, t.duration_ms, t.track_number, t.disc_number, t.disc_total, t.year, "
+            "t.lyrics, t.artist, al.name, al.id, t.genre, t.rowid FROM track_table t"
+            " LEFT JOIN album_table al ON al.id = t.album"_s,
+            {}, [&](SqlStatement& st) { rows.append(st); });
+    constexpr qsizetype kPerChunk = 4096;
+    auto parts = std::vector<QList<Audio>>(size_t(Parallel::chunkCount(rows.size(), kPerChunk)));
+    Parallel::forChunks(rows.size(), kPerChunk, [&](int chunk, qsizetype begin, qsizetype end) {
+        NamePool pool;
+        QList<Audio> part;  // filled here and stored once: list headers share cache lines
+        part.reserve(end - begin);
+        for (qsizetype i = begin; i < end; ++i) part.append(readAudio(rows.row(i), pool, &known));
+        parts[size_t(chunk)] = std::move(part);
+    });
+    QList<Audio> audios;
+    audios.reserve(rows.size());
+    for (QList<Audio>& part : parts) audios.append(std::move(part));
+    QList<qint64> ids;
+    ids.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) ids.append(rows.row(i).integer(12));
+    return {std::move(audios), std::move(ids)};
+}
+
+// Up to this many ids are looked up by id; more are picked out of one read of all titles.
+constexpr qsizetype kIdLookup = 512;
+
+}  // namespace
+
 QCoro::Task<QList<Audio>> LocalAudioDao::findAllTracks() {
     return db_->run([](SqlConnection& c) {
-        // The same rows as kNameJoins gives, without two name lookups per title: the artist
-        // and genre tables are small and read once.
-        KnownNames known;
-        c.query(u"SELECT name FROM artist_table"_s, {}, [&](SqlStatement& st) { known.artists.insert(st.text(0)); });
-        c.query(u"SELECT name FROM genre_table"_s, {}, [&](SqlStatement& st) { known.genres.insert(st.text(0)); });
-        // The rows are copied raw and turned into records on all cores.
-        CapturedRows rows(12);
-        const auto count = c.queryValue(u"SELECT count(*) FROM track_table"_s);
-        rows.reserve(count && std::holds_alternative<qint64>(*count) ? std::get<qint64>(*count) : 0, 160);
-        c.query(u"SELECT t.path, t.name, t.duration_ms, t.track_number, t.disc_number, t.disc_total, t.year, "
-                "t.lyrics, t.artist, al.name, al.id, t.genre FROM track_table t"
-                " LEFT JOIN album_table al ON al.id = t.album"_s,
-                {}, [&](SqlStatement& st) { rows.append(st); });
-        constexpr qsizetype kPerChunk = 4096;
-        auto parts = std::vector<QList<Audio>>(size_t(Parallel::chunkCount(rows.size(), kPerChunk)));
-        Parallel::forChunks(rows.size(), kPerChunk, [&](int chunk, qsizetype begin, qsizetype end) {
-            NamePool pool;
-            QList<Audio> part;  // filled here and stored once: list headers share cache lines
-            part.reserve(end - begin);
-            for (qsizetype i = begin; i < end; ++i) part.append(readAudio(rows.row(i), pool, &known));
-            parts[size_t(chunk)] = std::move(part);
-        });
-        QList<Audio> audios;
-        audios.reserve(rows.size());
-        for (QList<Audio>& part : parts) audios.append(std::move(part));
+        auto [audios, ids] = readAllTracks(c);
         return sortedNaturally(std::move(audios), [](const Audio& a) { return a.title().value_or(QString()); });
+    });
+}
+
+QCoro::Task<QList<qint64>> LocalAudioDao::findAllTrackIds() {
+    return db_->run([](SqlConnection& c) {
+        // Only the titles are read: the keys of the order, dropped once sorted.
+        std::vector<QString> titles;
+        QList<qint64> ids;
+        const auto count = c.queryValue(u"SELECT count(*) FROM track_table"_s);
+        const qsizetype expected = count && std::holds_alternative<qint64>(*count) ? std::get<qint64>(*count) : 0;
+        titles.reserve(size_t(expected));
+        ids.reserve(expected);
+        c.query(u"SELECT rowid, name FROM track_table"_s, {}, [&](SqlStatement& st) {
+            ids.append(st.integer(0));
+            titles.push_back(st.isNull(1) ? QString() : st.text(1));
+        });
+        QList<qint64> sorted;
+        sorted.reserve(ids.size());
+        for (qsizetype i : NaturalOrder::sortedIndices(titles)) sorted.append(ids[i]);
+        return sorted;
+    });
+}
+
+QCoro::Task<QList<std::optional<Audio>>> LocalAudioDao::findTracksByIds(QList<qint64> ids) {
+    return db_->run([ids = std::move(ids)](SqlConnection& c) {
+        QHash<qint64, Audio> found;
+        if (ids.size() > kIdLookup) {
+            auto [audios, rowIds] = readAllTracks(c);
+            found.reserve(audios.size());
+            for (qsizetype i = 0; i < audios.size(); ++i) found.insert(rowIds[i], std::move(audios[i]));
+        } else if (!ids.isEmpty()) {
+            QString marks = u"?"_s.repeated(ids.size());
+            for (qsizetype i = marks.size() - 1; i > 0; --i) marks.insert(i, u',');
+            SqlArgs args;
+            args.reserve(ids.size());
+            for (qint64 id : ids) args.append(id);
+            NamePool pool;
+            c.query(u"SELECT "_s + kAudioColumns + u", t.rowid FROM track_table t"_s + kNameJoins +
+                        u" WHERE t.rowid IN ("_s + marks + u')',
+                    args, [&](SqlStatement& st) { found.insert(st.integer(12), readAudio(st, pool)); });
+        }
+        QList<std::optional<Audio>> ordered;
+        ordered.reserve(ids.size());
+        for (qint64 id : ids) {
+            auto it = found.find(id);
+            ordered.append(it == found.end() ? std::nullopt : std::optional<Audio>(*it));
+        }
+        return ordered;
     });
 }
 

@@ -47,6 +47,12 @@ public:
     // --- Queries ------------------------------------------------------------------------
 
     QCoro::Task<QList<Audio>> findAllTracks();
+    // The row ids of all titles in the order of findAllTracks (a page of the list is then
+    // fetched by its ids).
+    QCoro::Task<QList<qint64>> findAllTrackIds();
+    // The titles of these row ids, one entry per id in the same order; none for an id that
+    // is no longer stored.
+    QCoro::Task<QList<std::optional<Audio>>> findTracksByIds(QList<qint64> ids);
     QCoro::Task<QList<Audio>> loadAlbum(qint64 albumId);
     QCoro::Task<QList<Audio>> loadTitlesOfArtist(QString artist, AudioFilter filter = AudioFilter::album);
     QCoro::Task<QList<Audio>> findLikedAudios();

@@ -145,6 +145,10 @@ QCoro::Task<bool> LocalAudioService::hasTracks() { co_return (co_await dao_->get
 // --- Queries ------------------------------------------------------------------------------
 
 QCoro::Task<QList<Audio>> LocalAudioService::findAllTracks() { return dao_->findAllTracks(); }
+QCoro::Task<QList<qint64>> LocalAudioService::findAllTrackIds() { return dao_->findAllTrackIds(); }
+QCoro::Task<QList<std::optional<Audio>>> LocalAudioService::findTracksByIds(QList<qint64> ids) {
+    return dao_->findTracksByIds(std::move(ids));
+}
 QCoro::Task<QList<Audio>> LocalAudioService::findAlbum(qint64 albumId) { return dao_->loadAlbum(albumId); }
 QCoro::Task<QList<Audio>> LocalAudioService::findTitlesOfArtist(QString artist, AudioFilter filter) {
     return dao_->loadTitlesOfArtist(std::move(artist), filter);

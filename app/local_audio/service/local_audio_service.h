@@ -54,6 +54,9 @@ public:
 
     // --- Queries ------------------------------------------------------------------------
     QCoro::Task<QList<Audio>> findAllTracks();
+    // The titles tab's rows: ids in the order of findAllTracks, their titles fetched by id.
+    QCoro::Task<QList<qint64>> findAllTrackIds();
+    QCoro::Task<QList<std::optional<Audio>>> findTracksByIds(QList<qint64> ids);
     QCoro::Task<QList<Audio>> findAlbum(qint64 albumId);
     QCoro::Task<QList<Audio>> findTitlesOfArtist(QString artist, AudioFilter filter = AudioFilter::album);
     QCoro::Task<QList<Audio>> findLikedAudios();

@@ -35,6 +35,34 @@ QRect AlbumCardDelegate::pinBadgeRect(const QRect& cell) {
     return {cover.x() + 6, cover.bottom() - 34, 28, 28};
 }
 
+const AlbumCardDelegate::CardFaces& AlbumCardDelegate::faces(const QColor& border,
+                                                             const QColor& card,
+                                                             qreal ratio) const {
+    if (faces_.border == border.rgba() && faces_.card == card.rgba() && faces_.ratio == ratio &&
+        !faces_.plain.isNull())
+        return faces_;
+    const QRect cover(0, 0, AlbumGrid::coverSize, AlbumGrid::coverSize);
+    auto face = [&](bool withDisc) {
+        QPixmap pixmap(cover.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(card);
+        painter.drawRoundedRect(QRectF(cover).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        if (withDisc) {
+            QPainterPath clip;
+            clip.addRoundedRect(cover, 10, 10);
+            painter.setClipPath(clip);
+            CoverBackground::paint(painter, cover);
+        }
+        return pixmap;
+    };
+    faces_ = {border.rgba(), card.rgba(), ratio, face(false), face(true)};
+    return faces_;
+}
+
 QSize AlbumCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     return grid_->gridSize();
 }
@@ -56,31 +84,25 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // The card itself: a box in the card colour with a faint border, so that a round cover
     // or the disc does not float, and the hover tint covers a shape that is always there.
     const bool dark = !ThemeDataX::isLight(theme);
-    painter->setPen(
-        QPen(dark ? QColor(255, 255, 255, 1) : ColorX::withAlpha(scheme.onSurface, 0.05), 1));
-    painter->setBrush(theme.cardColor);
-    painter->drawRoundedRect(QRectF(cover).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-
-    QPainterPath clip;
-    clip.addRoundedRect(cover, 10, 10);
-    painter->save();
-    painter->setClipPath(clip);
-    const int pixelSide =
-        coverDecodeSize(AlbumGrid::coverSize, painter->device()->devicePixelRatioF());
-    if (auto image = grid_->cells().cover(albumId, pixelSide)) {
-        const QSizeF drawn =
-            QSizeF(image->size()).scaled(QSizeF(cover.size()), Qt::KeepAspectRatioByExpanding);
-        painter->drawImage(
-            QRectF(QPointF(cover.center()) - QPointF(drawn.width() / 2, drawn.height() / 2), drawn),
-            *image);
+    const QColor border =
+        dark ? QColor(255, 255, 255, 1) : ColorX::withAlpha(scheme.onSurface, 0.05);
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const CardFaces& card = faces(border, theme.cardColor, ratio);
+    // Decoded, cut square and rounded on a worker: here it is only copied.
+    const int pixelSide = coverDecodeSize(AlbumGrid::coverSize, ratio);
+    const int cornerRadius = qMax(1, qRound(10 * ratio));
+    if (auto image = grid_->cells().cover(albumId, pixelSide, cornerRadius)) {
+        painter->drawPixmap(cover.topLeft(), card.plain);
+        painter->drawImage(QRectF(cover), *image);
     } else {
-        CoverBackground::paint(*painter, cover);
+        painter->drawPixmap(cover.topLeft(), card.fallback);
     }
     if (hovered) {
         // Darker in a light theme, lighter in a dark one.
-        painter->fillRect(cover, dark ? QColor(255, 255, 255, 51) : QColor(0, 0, 0, 51));
+        QPainterPath clip;
+        clip.addRoundedRect(cover, 10, 10);
+        painter->fillPath(clip, dark ? QColor(255, 255, 255, 51) : QColor(0, 0, 0, 51));
     }
-    painter->restore();
 
     const QRect caption = captionRect(cell);
     const auto name = grid_->cells().albumName(albumId);
@@ -88,9 +110,17 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setPen(ColorX::withAlpha(scheme.onSurface, 0.9));
         QFont font = option.font;
         painter->setFont(font);
-        const QFontMetrics metrics(font);
-        // About two lines' worth, with an ellipsis.
-        const QString wrapped = metrics.elidedText(*name, Qt::ElideRight, caption.width() * 2 - 10);
+        if (font != captionFont_) {
+            captionFont_ = font;
+            captions_.clear();
+        }
+        // About two lines' worth, with an ellipsis; measured once per name, not every paint.
+        auto& [named, wrapped] = captions_[albumId];
+        if (wrapped.isNull() || named != *name) {
+            named = *name;
+            wrapped =
+                QFontMetrics(font).elidedText(*name, Qt::ElideRight, caption.width() * 2 - 10);
+        }
         painter->drawText(caption.adjusted(0, 6, 0, 0),
                           Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, wrapped);
     } else {

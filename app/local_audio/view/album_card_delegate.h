@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 class AlbumGrid;
@@ -23,5 +26,18 @@ public:
     static QRect pinBadgeRect(const QRect& cell);
 
 private:
+    // The card box and its border, with or without the disc fall-back, painted once for the
+    // theme's colours and the screen's pixel ratio: every card in sight then copies them.
+    struct CardFaces {
+        QRgb border = 0, card = 0;
+        qreal ratio = 0;
+        QPixmap plain, fallback;
+    };
+    const CardFaces& faces(const QColor& border, const QColor& card, qreal ratio) const;
+
     AlbumGrid* grid_;
+    mutable CardFaces faces_;
+    // Per album: the name and its elided caption, for the font below.
+    mutable QHash<qint64, std::pair<QString, QString>> captions_;
+    mutable QFont captionFont_;
 };

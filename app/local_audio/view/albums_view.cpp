@@ -27,7 +27,8 @@ AlbumGrid::AlbumGrid(QList<qint64> albumIds, QWidget* parent)
     LibraryGrid::setUp(this);
     setModel(model_);
     setItemDelegate(new AlbumCardDelegate(this));
-    connect(cells_, &LibraryCellSource::changed, viewport(), qOverload<>(&QWidget::update));
+    // A name or cover that arrives repaints its own cell, not every card in sight.
+    connect(cells_, &LibraryCellSource::albumChanged, this, &AlbumGrid::updateAlbum);
     pinned_ = StateScope::root().watch(pinnedAlbumIDsManagerProvider, [this] { reorder(); });
     reorder();
     relayout();
@@ -49,9 +50,19 @@ void AlbumGrid::reorder() {
     const QList<qint64> ordered = pinnedAlbumsFirst(ids_, pinnedIds_);
     if (ordered != model_->ids()) {
         model_->setIds(ordered);
+        rowOf_.clear();
+        rowOf_.reserve(ordered.size());
+        for (int row = 0; row < ordered.size(); ++row) rowOf_.insert(ordered.at(row), row);
     } else {
         viewport()->update();
     }
+}
+
+void AlbumGrid::updateAlbum(qint64 albumId) {
+    const auto it = rowOf_.constFind(albumId);
+    if (it == rowOf_.constEnd()) return;
+    const QRect cell = visualRect(model_->index(*it));
+    if (cell.intersects(viewport()->rect())) viewport()->update(cell);
 }
 
 int AlbumGrid::columnsFor(int layoutWidth) {

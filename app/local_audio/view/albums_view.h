@@ -4,6 +4,7 @@
 #include "platform/async.h"
 #include "platform/state/watch.h"
 
+#include <QHash>
 #include <QListView>
 #include <QWidget>
 
@@ -56,12 +57,14 @@ private:
     friend class AlbumCardDelegate;
     void reorder();
     void relayout();
+    void updateAlbum(qint64 albumId);
 
     QList<qint64> ids_;
     AlbumGridModel* model_;
     LibraryCellSource* cells_;
     Watch<PinnedAlbumIDsManager> pinned_;
     QList<qint64> pinnedIds_;
+    QHash<qint64, int> rowOf_;
     int hovered_ = -1;
 };
 

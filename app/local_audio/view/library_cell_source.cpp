@@ -4,16 +4,53 @@
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 using namespace Qt::StringLiterals;
 
 struct LibraryCellSource::AlbumEntry {
     Watch<FindAlbumNameManager> name;
     std::optional<Watch<LocalCoverManager>> cover;
-    QHash<int, QImage> decoded;  // by pixel side
-    QSet<int> decoding;
+    QHash<qint64, QImage> decoded;  // by pixel side and corner radius
+    QSet<qint64> decoding;
+    QList<std::pair<int, int>> wanted;  // the sizes and corner radii asked for
 };
+
+namespace {
+
+qint64 coverKey(int pixelSide, int cornerRadius) {
+    return (qint64(pixelSide) << 32) | quint32(cornerRadius);
+}
+
+// The centre square of a decoded cover, with rounded corners; run on the decoding worker.
+QImage roundedSquare(const QImage& image, int side, int radius) {
+    if (image.isNull()) return image;
+    QImage card(side, side, QImage::Format_ARGB32_Premultiplied);
+    card.fill(Qt::transparent);
+    QPainter painter(&card);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, side, side), radius, radius);
+    painter.setClipPath(clip);
+    const QSizeF drawn =
+        QSizeF(image.size()).scaled(QSizeF(side, side), Qt::KeepAspectRatioByExpanding);
+    painter.drawImage(
+        QRectF(QPointF((side - drawn.width()) / 2, (side - drawn.height()) / 2), drawn), image);
+    painter.end();
+    return card;
+}
+
+QImage decodeRoundedCover(const QByteArray& bytes, int side, int radius) {
+    return roundedSquare(CoverDecoder::decodeNow(bytes, side), side, radius);
+}
+
+}  // namespace
 
 LibraryCellSource::LibraryCellSource(StateScope& scope, QObject* parent)
     : QObject(parent), scope_(scope) {}
@@ -29,7 +66,8 @@ LibraryCellSource::AlbumEntry& LibraryCellSource::album(qint64 albumId) {
     auto it = albums_.find(albumId);
     if (it != albums_.end()) return **it;
     auto entry = std::make_shared<AlbumEntry>();
-    entry->name = scope_.watch(findAlbumNameManagerProvider(albumId), [this] { Q_EMIT changed(); });
+    entry->name = scope_.watch(findAlbumNameManagerProvider(albumId),
+                               [this, albumId] { emitAlbumChanged(albumId); });
     albums_.insert(albumId, entry);
     return *entry;
 }
@@ -40,45 +78,77 @@ std::optional<QString> LibraryCellSource::albumName(qint64 albumId) {
     return std::nullopt;
 }
 
-std::optional<QImage> LibraryCellSource::cover(qint64 albumId, int pixelSide) {
+void LibraryCellSource::emitAlbumChanged(qint64 albumId) {
+    Q_EMIT albumChanged(albumId);
+    Q_EMIT changed();
+}
+
+std::optional<QImage> LibraryCellSource::cover(qint64 albumId, int pixelSide, int cornerRadius) {
     AlbumEntry& entry = album(albumId);
     if (!entry.cover) {
-        entry.cover = scope_.watch(localCoverManagerProvider(albumId), [this, albumId] {
-            if (auto it = albums_.find(albumId); it != albums_.end()) (*it)->decoded.clear();
-            Q_EMIT changed();
-        });
+        entry.cover = scope_.watch(localCoverManagerProvider(albumId),
+                                   [this, albumId] { onCoverBytes(albumId); });
     }
-    if (auto it = entry.decoded.find(pixelSide); it != entry.decoded.end()) {
+    if (!entry.wanted.contains(std::pair{pixelSide, cornerRadius}))
+        entry.wanted.append({pixelSide, cornerRadius});
+    const qint64 key = coverKey(pixelSide, cornerRadius);
+    if (auto it = entry.decoded.find(key); it != entry.decoded.end()) {
         if (it->isNull()) return std::nullopt;
         return *it;
     }
-    decode(albumId, pixelSide);
+    decode(albumId, pixelSide, cornerRadius);
     return std::nullopt;
 }
 
-void LibraryCellSource::decode(qint64 albumId, int pixelSide) {
+void LibraryCellSource::onCoverBytes(qint64 albumId) {
+    const auto it = albums_.find(albumId);
+    if (it == albums_.end()) return;
+    AlbumEntry& entry = **it;
+    entry.decoded.clear();
+    const auto* bytes = entry.cover ? entry.cover->state().valueOrNull() : nullptr;
+    if (!bytes || !*bytes || (*bytes)->isEmpty() || entry.wanted.isEmpty()) {
+        emitAlbumChanged(albumId);
+        return;
+    }
+    // Bytes alone change nothing in the cell (it shows the disc until the picture is decoded):
+    // the decoding starts here and only its result repaints.
+    for (const auto& [side, radius] : entry.wanted) decode(albumId, side, radius);
+}
+
+void LibraryCellSource::decode(qint64 albumId, int pixelSide, int cornerRadius) {
     AlbumEntry& entry = album(albumId);
     const auto& state = entry.cover->state();
     if (state.isLoading() || state.hasError()) return;
     const auto& bytes = state.requireValue();
+    const qint64 key = coverKey(pixelSide, cornerRadius);
     if (!bytes || bytes->isEmpty()) {
-        entry.decoded.insert(pixelSide, QImage());
+        entry.decoded.insert(key, QImage());
         return;
     }
-    if (entry.decoding.contains(pixelSide)) return;
-    entry.decoding.insert(pixelSide);
+    if (entry.decoding.contains(key)) return;
+    entry.decoding.insert(key);
     std::weak_ptr<AlbumEntry> weak = albums_.value(albumId);
     QPointer<LibraryCellSource> self(this);
     detachLogged(
-        [](QPointer<LibraryCellSource> self, std::weak_ptr<AlbumEntry> weak, QByteArray data,
-           int side) -> QCoro::Task<void> {
-            QImage image = co_await CoverDecoder::decode(std::move(data), side);
+        [](QPointer<LibraryCellSource> self, std::weak_ptr<AlbumEntry> weak, qint64 albumId,
+           QByteArray data, int side, int radius) -> QCoro::Task<void> {
+            QImage image;
+            if (radius > 0) {
+                // Started as a statement of its own: g++ 12 mishandles temporaries inside a
+                // co_await expression.
+                QFuture<QImage> decoding =
+                    QtConcurrent::run(&decodeRoundedCover, std::move(data), side, radius);
+                image = co_await decoding;
+            } else {
+                image = co_await CoverDecoder::decode(std::move(data), side);
+            }
             auto entry = weak.lock();
             if (!self || !entry) co_return;
-            entry->decoding.remove(side);
-            entry->decoded.insert(side, std::move(image));
-            Q_EMIT self->changed();
-        }(self, weak, *bytes, pixelSide),
+            const qint64 key = coverKey(side, radius);
+            entry->decoding.remove(key);
+            entry->decoded.insert(key, std::move(image));
+            self->emitAlbumChanged(albumId);
+        }(self, weak, albumId, *bytes, pixelSide, cornerRadius),
         u"LibraryCellSource"_s);
 }
 

@@ -26,8 +26,10 @@ public:
 
     // None while unknown.
     std::optional<QString> albumName(qint64 albumId);
-    // None while loading, without a cover, after an error or while decoding.
-    std::optional<QImage> cover(qint64 albumId, int pixelSide);
+    // None while loading, without a cover, after an error or while decoding. With a corner
+    // radius (in pixels of the image), the worker also cuts the square out and rounds its
+    // corners, so that the cell only copies the image.
+    std::optional<QImage> cover(qint64 albumId, int pixelSide, int cornerRadius = 0);
     // None while unknown.
     std::optional<QList<qint64>> albumIdsOfArtist(const QString& artist);
     // Forgets everything (the ids shown changed).
@@ -36,11 +38,15 @@ public:
 Q_SIGNALS:
     // Something a cell paints became known.
     void changed();
+    // The same, for the cell of one album: a grid repaints that cell alone.
+    void albumChanged(qint64 albumId);
 
 private:
     struct AlbumEntry;
     AlbumEntry& album(qint64 albumId);
-    void decode(qint64 albumId, int pixelSide);
+    void decode(qint64 albumId, int pixelSide, int cornerRadius);
+    void emitAlbumChanged(qint64 albumId);
+    void onCoverBytes(qint64 albumId);
 
     StateScope& scope_;
     QHash<qint64, std::shared_ptr<AlbumEntry>> albums_;

@@ -71,7 +71,7 @@ LocalAudioLibraryPage::LocalAudioLibraryPage(QWidget* parent) : QWidget(parent) 
         rebuild();
     });
     index_ = scope.watch(settingsIntManagerProvider(kLocalAudioIndex), [this] { rebuild(); });
-    titles_ = scope.watch(findAllTracksManagerProvider, [this] {
+    titles_ = scope.watch(findAllTrackIdsManagerProvider, [this] {
         if (selected_ == LocalAudioView::titles || emptyLibrary_ ||
             (titles_.state().isData() && titles_.state().requireValue().isEmpty()))
             rebuild();

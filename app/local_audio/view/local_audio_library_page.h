@@ -2,7 +2,7 @@
 
 #include "local_audio/data/local_audio_state.h"
 #include "local_audio/data/local_audio_view.h"
-#include "local_audio/manager/find_all_tracks_manager.h"
+#include "local_audio/manager/find_all_track_ids_manager.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "platform/state/watch.h"
 #include "settings/manager/settings_manager.h"
@@ -52,7 +52,7 @@ private:
 
     Watch<LocalAudioManager> load_;
     Watch<SettingsIntManager> index_;
-    Watch<FindAllTracksManager> titles_;
+    Watch<FindAllTrackIdsManager> titles_;
     std::shared_ptr<void> tabWatch_;
     QVBoxLayout* column_ = nullptr;
     QWidget* body_ = nullptr;

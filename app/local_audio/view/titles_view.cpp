@@ -4,15 +4,17 @@
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "local_audio/service/local_audio_service.h"
 #include "local_audio/view/library_navigation.h"
+#include "platform/service_registry.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
-QWidget* TitlesView::create(const AsyncValue<QList<Audio>>& titles, bool libraryLoading,
+QWidget* TitlesView::create(const AsyncValue<QList<qint64>>& titles, bool libraryLoading,
                             QWidget* parent) {
-    const QList<Audio>* value = titles.valueOrNull();
+    const QList<qint64>* value = titles.valueOrNull();
     if (libraryLoading || titles.isLoading() || (!value && !titles.hasError())) {
         auto* progress = new SliverFillRemainingProgress(parent);
         progress->setObjectName(u"titlesProgress"_s);
@@ -23,7 +25,11 @@ QWidget* TitlesView::create(const AsyncValue<QList<Audio>>& titles, bool library
     auto context = std::make_shared<QPointer<QWidget>>();
     auto* list = new SliverLocalAudioTileList(
         SliverLocalAudioTileList::Params{
-            .audios = *value,
+            .ids = *value,
+            .fetch =
+                [service = ServiceRegistry::instance().get<LocalAudioService>()](QList<qint64> ids) {
+                    return service->findTracksByIds(std::move(ids));
+                },
             .pageId = u"localAudio"_s,
             .audioPageType = AudioPageType::allTitlesView,
             .onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); },

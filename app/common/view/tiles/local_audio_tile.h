@@ -20,6 +20,7 @@ struct LocalAudioTile {
     bool showAlbum = false;
     AudioTileStyle audioTileStyle = AudioTileStyle::normal;
     bool hovered = false;          // the row's own view state
+    bool placeholder = false;      // the row's audio is not fetched yet
 
     enum class Leading { playButton, pauseButton, typeIcon, trackNumber, image };
     // The first rule that applies: a play or pause button when hovered or selected, a plain

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -158,6 +159,17 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         QPainterPath bg;
         bg.addRoundedRect(parts.content, 8, 8);
         painter->fillPath(bg, ColorX::withAlpha(s.onSurface, 0.08));
+    }
+
+    if (tile.placeholder) {
+        // Until the row's page arrives: a faint bar where the title goes.
+        const QRect title = parts.title.isEmpty() ? parts.content : parts.title;
+        QRectF bar(title.left(), title.center().y() - 5, std::min(title.width(), 180), 10);
+        QPainterPath shape;
+        shape.addRoundedRect(bar, 5, 5);
+        painter->fillPath(shape, ColorX::withAlpha(s.onSurface, 0.06));
+        painter->restore();
+        return;
     }
 
     // Leading.

@@ -6,13 +6,19 @@
 #include "common/view/tiles/local_audio_tile_delegate.h"
 #include "common/view/tiles/tile_list_environment.h"
 #include "l10n/app_localizations.h"
+#include "platform/async.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* parent)
     : QListView(parent),
@@ -38,20 +44,21 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* paren
     current_ = env_->currentAudio();
     playing_ = env_->isPlaying();
     liked_ = env_->likedPaths();
-    connect(env_, &TileListEnvironment::currentAudioChanged, this,
-            &SliverLocalAudioTileList::onCurrentAudioChanged);
-    connect(env_, &TileListEnvironment::playingChanged, this,
-            &SliverLocalAudioTileList::onPlayingChanged);
-    connect(env_, &TileListEnvironment::likedPathsChanged, this,
-            &SliverLocalAudioTileList::onLikedPathsChanged);
-    connect(images_, &TileImageLoader::imageReady, viewport(),
-            [this](const QString&) { viewport()->update(); });
+    connect(env_, &TileListEnvironment::currentAudioChanged, this, &SliverLocalAudioTileList::onCurrentAudioChanged);
+    connect(env_, &TileListEnvironment::playingChanged, this, &SliverLocalAudioTileList::onPlayingChanged);
+    connect(env_, &TileListEnvironment::likedPathsChanged, this, &SliverLocalAudioTileList::onLikedPathsChanged);
+    connect(images_, &TileImageLoader::imageReady, viewport(), [this](const QString&) { viewport()->update(); });
     if (auto* theme = ThemeController::installed()) {
-        connect(theme, &ThemeController::themeChanged, viewport(),
-                [this] { viewport()->update(); });
+        connect(theme, &ThemeController::themeChanged, viewport(), [this] { viewport()->update(); });
     }
 
-    model_->setAudios(std::move(params_.audios));
+    model_->setVisibleRows([this] { return visibleRows(); });
+    if (params_.fetch) {
+        model_->setPagedIds(std::move(params_.ids), params_.fetch);
+        params_.ids.clear();
+    } else {
+        model_->setAudios(std::move(params_.audios));
+    }
     params_.audios.clear();
     relayout();
 }
@@ -65,8 +72,46 @@ void SliverLocalAudioTileList::setAudios(QList<Audio> audios) {
     relayout();
 }
 
-const QList<Audio>& SliverLocalAudioTileList::audios() const {
-    return model_->audios();
+const QList<Audio>& SliverLocalAudioTileList::audios() const { return model_->audios(); }
+
+int SliverLocalAudioTileList::titleCount() const { return model_->rowCount(); }
+
+void SliverLocalAudioTileList::dataChanged(const QModelIndex& topLeft,
+                                           const QModelIndex& bottomRight,
+                                           const QList<int>& roles) {
+    if (topLeft == bottomRight) {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // A page of rows arrived: the view would repaint all it shows, though the page is mostly
+    // out of sight (it is fetched ahead). Only the changed rows in sight repaint; the list has
+    // no editors and in list mode nothing else depends on the rows' data.
+    const QRect seen = viewport()->rect();
+    const auto [first, last] = visibleRows();
+    if (first < 0) return;
+    QRect dirty;
+    for (int row = std::max(first, topLeft.row()); row <= std::min(last, bottomRight.row());
+         ++row)
+        dirty |= visualRect(model_->index(row)) & seen;
+    if (!dirty.isEmpty()) viewport()->update(dirty);
+}
+
+std::pair<int, int> SliverLocalAudioTileList::visibleRows() const {
+    // Also inside a page's scroll area, where the viewport is taller than what is seen.
+    const QRect seen = viewport()->visibleRegion().boundingRect();
+    if (seen.isEmpty() || model_->rowCount() == 0) return {-1, -1};
+    const int x = seen.center().x();
+    // Between rows lies spacing that belongs to none: look a little further.
+    auto rowNear = [&](int y, int step) {
+        for (int k = 0; k < 64; ++k, y += step) {
+            const int row = indexAt(QPoint(x, y)).row();
+            if (row >= 0) return row;
+        }
+        return -1;
+    };
+    const int first = rowNear(seen.top(), 2);
+    const int last = rowNear(seen.bottom(), -2);
+    return {first < 0 ? 0 : first, last < 0 ? model_->rowCount() - 1 : last};
 }
 
 void SliverLocalAudioTileList::setAvailableWidth(std::optional<double> width) {
@@ -85,10 +130,9 @@ void SliverLocalAudioTileList::relayout() {
 }
 
 QSize SliverLocalAudioTileList::viewportSizeHint() const {
-    const int row =
-        (layout_.style == AudioTileStyle::normal ? LocalAudioTileDelegate::normalRowHeight
-                                                 : LocalAudioTileDelegate::compactRowHeight) +
-        LocalAudioTileDelegate::rowSpacing;
+    const int row = (layout_.style == AudioTileStyle::normal ? LocalAudioTileDelegate::normalRowHeight
+                                                             : LocalAudioTileDelegate::compactRowHeight) +
+                    LocalAudioTileDelegate::rowSpacing;
     return {0, row * model_->rowCount()};
 }
 
@@ -115,9 +159,13 @@ LocalAudioTile SliverLocalAudioTileList::tileAt(int row) const {
     ++paintedRows_;
     LocalAudioTile t;
     t.pageId = params_.pageId;
-    t.audio = model_->audioAt(row);
+    if (const Audio* audio = model_->loadedAudio(row)) {
+        t.audio = *audio;
+    } else {
+        t.placeholder = true;
+    }
     t.audioPageType = params_.audioPageType;
-    t.selected = current_.has_value() && t.audio == *current_;
+    t.selected = !t.placeholder && current_.has_value() && t.audio == *current_;
     t.isPlayerPlaying = playing_;
     t.showLeadingImage = layout_.showLeadingImage;
     t.showDuration = layout_.showDuration;
@@ -134,8 +182,8 @@ bool SliverLocalAudioTileList::isLiked(const Audio& audio) const {
 
 void SliverLocalAudioTileList::tapRow(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
-    const Audio& audio = model_->audioAt(row);
-    if (current_ && audio == *current_) {
+    const Audio* audio = model_->loadedAudio(row);
+    if (audio && current_ && *audio == *current_) {
         if (playing_) {
             env_->pause();
         } else {
@@ -143,37 +191,58 @@ void SliverLocalAudioTileList::tapRow(int row) {
         }
         return;
     }
+    if (model_->isPaged()) {
+        playFrom(row);
+        return;
+    }
     // With only the row's audio the index lies beyond the list and the player starts at it.
-    env_->play(params_.playWholeList ? model_->audios() : QList<Audio>{audio}, params_.pageId, row);
+    env_->play(params_.playWholeList ? model_->audios() : QList<Audio>{*audio}, params_.pageId, row);
+}
+
+void SliverLocalAudioTileList::playFrom(int row) {
+    // The queue is the whole list: fetched on the database thread, so the window stays
+    // responsive while 50,000 titles are read.
+    const quint64 ticket = ++playTicket_;
+    auto all = model_->allAudios();
+    detachLogged(
+        [](QPointer<SliverLocalAudioTileList> self, quint64 ticket, int row,
+           QCoro::Task<QList<std::optional<Audio>>> running) -> QCoro::Task<void> {
+            QList<std::optional<Audio>> fetched = co_await std::move(running);
+            if (!self || ticket != self->playTicket_) co_return;
+            QList<Audio> audios;
+            audios.reserve(fetched.size());
+            int index = 0;
+            for (int i = 0; i < fetched.size(); ++i) {
+                if (!fetched[i]) continue;
+                if (i < row) ++index;
+                audios.append(std::move(*fetched[i]));
+            }
+            if (audios.isEmpty()) co_return;
+            if (!self->params_.playWholeList) {
+                if (index >= audios.size()) co_return;
+                const Audio one = audios.at(index);
+                audios = {one};
+                index = row;
+            }
+            self->env_->play(std::move(audios), self->params_.pageId, index);
+        }(QPointer<SliverLocalAudioTileList>(this), ticket, row, std::move(all)),
+        u"SliverLocalAudioTileList"_s);
 }
 
 namespace {
-QRect rowPart(const SliverLocalAudioTileList& list, int row,
-              QRect LocalAudioTileDelegate::Parts::*part) {
+QRect rowPart(const SliverLocalAudioTileList& list, int row, QRect LocalAudioTileDelegate::Parts::*part) {
     const QRect rect = list.visualRect(list.model()->index(row, 0));
     if (!rect.isValid()) return {};
     return LocalAudioTileDelegate::layout(rect, list.tileAt(row)).*part;
 }
 }  // namespace
 
-QRect SliverLocalAudioTileList::leadingRect(int row) const {
-    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::leading);
-}
-QRect SliverLocalAudioTileList::titleRect(int row) const {
-    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::title);
-}
-QRect SliverLocalAudioTileList::secondLineRect(int row) const {
-    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::secondLine);
-}
-QRect SliverLocalAudioTileList::albumRect(int row) const {
-    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::album);
-}
-QRect SliverLocalAudioTileList::likeRect(int row) const {
-    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::like);
-}
-QRect SliverLocalAudioTileList::optionsRect(int row) const {
-    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::options);
-}
+QRect SliverLocalAudioTileList::leadingRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::leading); }
+QRect SliverLocalAudioTileList::titleRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::title); }
+QRect SliverLocalAudioTileList::secondLineRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::secondLine); }
+QRect SliverLocalAudioTileList::albumRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::album); }
+QRect SliverLocalAudioTileList::likeRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::like); }
+QRect SliverLocalAudioTileList::optionsRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::options); }
 
 void SliverLocalAudioTileList::setHovered(int row) {
     if (row == hovered_) return;
@@ -201,14 +270,11 @@ void SliverLocalAudioTileList::leaveEvent(QEvent* event) {
 }
 
 void SliverLocalAudioTileList::mousePressEvent(QMouseEvent* event) {
-    pressedRow_ =
-        event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
+    pressedRow_ = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
     event->accept();
 }
 
-void SliverLocalAudioTileList::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
-}
+void SliverLocalAudioTileList::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
@@ -218,6 +284,7 @@ void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (!same || event->button() != Qt::LeftButton) return;
     const LocalAudioTile tile = tileAt(row);
+    if (tile.placeholder) return;
     const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
     if (parts.options.contains(pos)) {
         Q_EMIT optionsRequested(tile, viewport()->mapToGlobal(parts.options.bottomLeft()));
@@ -235,8 +302,7 @@ void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SliverLocalAudioTileList::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        currentIndex().isValid()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
         tapRow(currentIndex().row());
         return;
     }
@@ -247,10 +313,8 @@ bool SliverLocalAudioTileList::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = indexAt(help->pos()).row();
-        if (row >= 0) {
-            const LocalAudioTile tile = tileAt(row);
-            const auto parts =
-                LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
+        if (const LocalAudioTile tile = row >= 0 ? tileAt(row) : LocalAudioTile{}; row >= 0 && !tile.placeholder) {
+            const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
             const auto& l10n = AppLocalizations::of();
             QString text;
             if (tile.hasLikeButton() && parts.like.contains(help->pos())) {

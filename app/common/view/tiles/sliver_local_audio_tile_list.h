@@ -10,6 +10,9 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+
+#include <qcoro/qcorotask.h>
 
 class AudioTileListModel;
 class LocalAudioTileDelegate;
@@ -20,12 +23,17 @@ class TileListEnvironment;
 // long the list. The width decides the row style and columns; a click on a row's play button
 // or title plays the list from that row, or pauses or resumes it when it is the current one.
 // Rows follow the current audio, the playing state and the liked paths by repainting only
-// the rows concerned.
+// the rows concerned. A list of the whole library is given as ids with a fetch: it then holds
+// only the pages of rows in sight, paints a placeholder for a row until its page arrives, and
+// fetches the whole list from the database when a row is played.
 class SliverLocalAudioTileList : public QListView {
     Q_OBJECT
 public:
     struct Params {
         QList<Audio> audios;
+        // Paged instead of `audios` when `fetch` is given: the rows' ids in list order.
+        QList<qint64> ids;
+        std::function<QCoro::Task<QList<std::optional<Audio>>>(QList<qint64>)> fetch;
         QString pageId;
         AudioPageType audioPageType = AudioPageType::none;
         std::function<void(const QString&)> onSubTitleTap;
@@ -39,7 +47,10 @@ public:
     ~SliverLocalAudioTileList() override;
 
     void setAudios(QList<Audio> audios);
+    // The whole list; empty when paged.
     const QList<Audio>& audios() const;
+    int titleCount() const;
+    AudioTileListModel* listModel() const { return model_; }
 
     // The row state the delegate paints.
     LocalAudioTile tileAt(int row) const;
@@ -66,6 +77,10 @@ public:
     // Also in a page's scroll when the list does not scroll itself.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
+protected Q_SLOTS:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 Q_SIGNALS:
     // The option button of a row was pressed (the menu of the row's audio).
     void optionsRequested(const LocalAudioTile& tile, const QPoint& globalPos);
@@ -91,6 +106,8 @@ private:
     void onPlayingChanged();
     void onLikedPathsChanged();
     void toggleLike(const Audio& audio);
+    void playFrom(int row);
+    std::pair<int, int> visibleRows() const;
 
     Params params_;
     TileListEnvironment* env_;
@@ -104,5 +121,7 @@ private:
     QSet<QString> liked_;
     int hovered_ = -1;
     int pressedRow_ = -1;
+    // The latest play asked for; an earlier one still fetching is dropped.
+    quint64 playTicket_ = 0;
     mutable int paintedRows_ = 0;
 };
