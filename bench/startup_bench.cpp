@@ -117,8 +117,9 @@ std::vector<std::string> childEnvironment(const Home& home, const Options& optio
     }
     // No session bus: the notifier and the media session fall back, as on a bare desktop.
     env.erase("DBUS_SESSION_BUS_ADDRESS");
-    if (!env.count("QT_QPA_PLATFORM")) env["QT_QPA_PLATFORM"] = "offscreen";
-    env["TAVELUNE_STARTUP_TRACE"] = "1";
+    // Moved in as strings: g++ 12 warns falsely (-Wrestrict) on assigning short literals.
+    if (!env.count("QT_QPA_PLATFORM")) env["QT_QPA_PLATFORM"] = std::string("offscreen");
+    env["TAVELUNE_STARTUP_TRACE"] = std::string("1");
     QStringList extra = home.environment() + options.programEnv;
     for (const QString& entry : extra) {
         const qsizetype eq = entry.indexOf(u'=');
