@@ -6,6 +6,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -81,11 +82,66 @@ void collectText(const GumboNode* root, std::string& out) {
     }
 }
 
+// The parser's work grows with the square of the nesting depth (20,000 nested elements took
+// over a minute), so a fragment nested deeper than this loses its markup before parsing.
+constexpr int kMaxHtmlDepth = 1000;
+// Longer descriptions are cut: no feed text worth showing is larger.
+constexpr qsizetype kMaxHtmlChars = 1 << 20;
+
+bool isVoidElement(QStringView name) {
+    static const QStringList voids{u"area"_s, u"base"_s,  u"br"_s,    u"col"_s,   u"embed"_s,
+                                   u"hr"_s,   u"img"_s,   u"input"_s, u"link"_s,  u"meta"_s,
+                                   u"param"_s, u"source"_s, u"track"_s, u"wbr"_s};
+    return voids.contains(name.toString(), Qt::CaseInsensitive);
+}
+
+// The deepest nesting of start tags, read in one pass (an estimate: enough to find abuse).
+int nestingDepth(const QString& html) {
+    int depth = 0, deepest = 0;
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (html[i] != u'<') continue;
+        if (html[i + 1] == u'/') {
+            depth = std::max(0, depth - 1);
+        } else if (html[i + 1].isLetter()) {
+            qsizetype end = i + 1;
+            while (end < n && (html[end].isLetterOrNumber() || html[end] == u'-')) ++end;
+            const qsizetype close = html.indexOf(u'>', end);
+            const bool selfClosing = close > 0 && html[close - 1] == u'/';
+            if (!selfClosing && !isVoidElement(QStringView(html).mid(i + 1, end - i - 1)))
+                deepest = std::max(deepest, ++depth);
+        }
+    }
+    return deepest;
+}
+
+// The text between the tags, comments dropped; character references are left for the parser.
+QString withoutMarkup(const QString& html) {
+    QString out;
+    out.reserve(html.size());
+    const qsizetype n = html.size();
+    for (qsizetype i = 0; i < n;) {
+        const bool tag = html[i] == u'<' && i + 1 < n &&
+                         (html[i + 1].isLetter() || html[i + 1] == u'/' || html[i + 1] == u'!');
+        if (!tag) {
+            out += html[i++];
+            continue;
+        }
+        const bool comment = QStringView(html).mid(i, 4) == u"<!--";
+        const qsizetype end = comment ? html.indexOf(u"-->"_s, i + 4) : html.indexOf(u'>', i + 1);
+        if (end < 0) break;
+        i = end + (comment ? 3 : 1);
+    }
+    return out;
+}
+
 }  // namespace
 
 QString NullableStringX::unEscapeHtml(const QString& html) {
     if (html.isEmpty()) return html;
-    const QByteArray utf8 = html.toUtf8();
+    QString bounded = html.size() > kMaxHtmlChars ? html.left(kMaxHtmlChars) : html;
+    if (nestingDepth(bounded) > kMaxHtmlDepth) bounded = withoutMarkup(bounded);
+    const QByteArray utf8 = bounded.toUtf8();
     GumboOptions options = kGumboDefaultOptions;
     // A fragment in a <div>: text is read as body content, not as the document's head.
     options.fragment_context = GUMBO_TAG_DIV;

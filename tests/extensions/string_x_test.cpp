@@ -137,6 +137,20 @@ TEST(NullableStringX, UnEscapeHtmlIsSafeOnWorkers) {
     EXPECT_EQ(out.last(), u"x"_s);
 }
 
+// A feed can nest elements far deeper than any page does; the parser would take minutes on
+// it. The text still comes out, with its character references read.
+TEST(NullableStringX, UnEscapeHtmlReadsAbusivelyDeepNestingAsText) {
+    QString html;
+    for (int i = 0; i < 20000; ++i) html += u"<div class=\"a\">"_s;
+    html += u"caf&eacute; <!-- <b>hidden</b> --> &amp; more<br/><img src=x>"_s;
+    for (int i = 0; i < 20000; ++i) html += u"</div>"_s;
+    EXPECT_EQ(NullableStringX::unEscapeHtml(html), u"caf\u00E9  & more"_s);
+    // Void elements and self-closed tags do not count as nesting.
+    QString flat;
+    for (int i = 0; i < 3000; ++i) flat += u"<br>a<img src=x/>"_s;
+    EXPECT_EQ(NullableStringX::unEscapeHtml(flat), QString(3000, u'a'));
+}
+
 TEST(NullableStringX, ParsedDurationReadsTheSavedForm) {
     EXPECT_EQ(NullableStringX::parsedDuration(u"2:03"_s), 123s);
     EXPECT_EQ(NullableStringX::parsedDuration(u"45.25"_s), 45250ms);
