@@ -29,6 +29,10 @@ protected:
         env.insert(u"XDG_CACHE_HOME"_s, home_.filePath(u"cache"_s));
         env.insert(u"XDG_RUNTIME_DIR"_s, home_.path());
         env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        // The program runs with the tests' sanitizer settings (leaks off, for the reason given
+        // in tests/CMakeLists.txt); without them a leak found at exit would end it with 1.
+        if (!env.contains(u"ASAN_OPTIONS"_s))
+            env.insert(u"ASAN_OPTIONS"_s, u"halt_on_error=1:detect_leaks=0"_s);
         if (!busAddress.isEmpty()) env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::MergedChannels);

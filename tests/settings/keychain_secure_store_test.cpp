@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 namespace {
 
 // Without any session bus, the real store reports that it cannot be reached (and
@@ -28,6 +32,12 @@ public:
             reason_ = "dbus-daemon or gnome-keyring-daemon is not installed";
             return;
         }
+        // The keyring client holds a GLib connection to this bus, and GLib ends the whole
+        // program (SIGTERM) when that bus goes away: so the daemons live as long as this
+        // program, and the kernel ends them with it.
+        for (QProcess* p : {&bus_, &keyring_}) {
+            p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        }
         bus_.start(dbus, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         if (!bus_.waitForStarted(10000) || !bus_.waitForReadyRead(10000)) {
             reason_ = "dbus-daemon did not start";
@@ -44,15 +54,6 @@ public:
         keyring_.closeWriteChannel();
         ready_ = true;
     }
-    ~PrivateSecretService() {
-        for (QProcess* p : {&keyring_, &bus_}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
     bool ready() const { return ready_; }
     const char* reason() const { return reason_; }
 
@@ -64,8 +65,12 @@ private:
 };
 
 TEST(KeychainSecureStore, RoundTripThroughTheRealSecretService) {
-    PrivateSecretService service;
-    if (!service.ready()) GTEST_SKIP() << service.reason();
+    static PrivateSecretService* const service = new PrivateSecretService;  // see above
+    if (!service->ready()) GTEST_SKIP() << service->reason();
+    // Only this test talks to the private bus.
+    struct Unset {
+        ~Unset() { qunsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+    } unset;
     auto store = std::make_shared<KeychainSecureStore>(u"org.brimwell.Tavelune.test"_s, std::chrono::seconds(5));
     // The keyring daemon takes a moment to claim its bus name.
     QElapsedTimer clock;
