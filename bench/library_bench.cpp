@@ -11,6 +11,7 @@
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/local_audio_scanner.h"
 #include "platform/async.h"
+#include "support/synthetic_library.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -190,20 +191,9 @@ BigLibrary& bigLibrary() {
         QList<Audio> audios;
         audios.reserve(50000);
         for (int i = 0; i < 50000; ++i) {
-            const int album = i / 10, artist = album / 5;
-            AudioData d;
-            d.path = u"/music/Artist %1/Album %2/%3.flac"_s.arg(artist).arg(album).arg(i);
+            AudioData d = SyntheticLibrary::title(i);
             // One title in ten with a non-ASCII name, for the search's case folding.
-            d.title = (i % 10 == 0 ? u"Überschrift %1 of album %2"_s : u"Title %1 of album %2"_s)
-                          .arg(i % 10 + 1)
-                          .arg(album);
-            d.artist = u"Artist %1"_s.arg(artist);
-            d.albumArtist = d.artist;
-            d.album = u"Album %1"_s.arg(album);
-            d.genre = u"Genre %1"_s.arg(artist % 60);
-            d.trackNumber = i % 10 + 1;
-            d.year = 1960 + artist % 60;
-            d.durationMs = 180000.0;
+            if (i % 10 == 0) d.title = u"Überschrift %1 of album %2"_s.arg(i % 10 + 1).arg(i / 10);
             audios.append(Audio(std::move(d)));
         }
         awaitSync(l->dao->persistAudios(audios));

@@ -33,6 +33,7 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/synthetic_library.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -148,18 +149,11 @@ void fillLibrary(const std::shared_ptr<Database>& db, int titles) {
     audios.reserve(titles);
     for (int i = 0; i < titles; ++i) {
         const int album = i / 10, artist = album / 5;
-        AudioData d;
+        AudioData d = SyntheticLibrary::title(i);
         d.path = u"/music/Artist %1/Album %2/%3 Title %4.flac"_s.arg(artist)
                      .arg(album)
                      .arg(i % 10 + 1)
                      .arg(i);
-        d.title = u"Title %1 of album %2"_s.arg(i % 10 + 1).arg(album);
-        d.artist = u"Artist %1"_s.arg(artist);
-        d.albumArtist = d.artist;
-        d.album = u"Album %1"_s.arg(album);
-        d.genre = u"Genre %1"_s.arg(artist % 60);
-        d.trackNumber = i % 10 + 1;
-        d.year = 1960 + artist % 60;
         d.durationMs = 180000.0 + i;
         if (i % 10 == 0) {
             d.pictureData = covers[album % covers.size()];

@@ -14,6 +14,7 @@
 #include "common/persistence/database_module.h"
 #include "local_audio/persistence/local_audio_dao.h"
 #include "platform/async.h"
+#include "support/synthetic_library.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,20 +91,7 @@ void importLibrary(const Home& home, int count) {
     LocalAudioDao dao(db);
     QList<Audio> audios;
     audios.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const int album = i / 10, artist = album / 5;
-        AudioData d;
-        d.path = u"/music/Artist %1/Album %2/%3.flac"_s.arg(artist).arg(album).arg(i);
-        d.title = u"Title %1 of album %2"_s.arg(i % 10 + 1).arg(album);
-        d.artist = u"Artist %1"_s.arg(artist);
-        d.albumArtist = d.artist;
-        d.album = u"Album %1"_s.arg(album);
-        d.genre = u"Genre %1"_s.arg(artist % 60);
-        d.trackNumber = i % 10 + 1;
-        d.year = 1960 + artist % 60;
-        d.durationMs = 180000.0;
-        audios.append(Audio(std::move(d)));
-    }
+    for (int i = 0; i < count; ++i) audios.append(Audio(SyntheticLibrary::title(i)));
     awaitSync(dao.replaceLibrary(audios));
     if (awaitSync(dao.getTrackCount()) != count) throw std::runtime_error("the import lost titles");
 }
