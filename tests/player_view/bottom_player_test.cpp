@@ -21,6 +21,7 @@
 #include "player/view/stream_title_source.h"
 #include "player/view/volume_slider_popup.h"
 #include "player_view_fixture.h"
+#include "support/recording_url_opener.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -80,12 +81,7 @@ protected:
             lookups << album + u'|' + artist;
             co_return std::nullopt;
         };
-        WebUrlOpener::setOpenerForTest([this](const QUrl& url) { opened << url; });
         routing();
-    }
-    void TearDown() override {
-        WebUrlOpener::setOpenerForTest({});
-        PlayerViewTest::TearDown();
     }
     RoutingManager& routing() {
         auto& manager = scope->read(routingManagerProvider);
@@ -129,7 +125,8 @@ protected:
     std::shared_ptr<FakeStreamTitle> titles = std::make_shared<FakeStreamTitle>();
     std::shared_ptr<FakePageIdStore> store;
     QStringList built, lookups;
-    QList<QUrl> opened;
+    RecordingUrlOpener::Installed browser;
+    QList<QUrl>& opened = browser.opener->opened;
 };
 
 TEST_F(BottomPlayerTest, LayoutAtEachBreakpointForEachKindOfAudio) {

@@ -4,6 +4,7 @@
 #include "extensions/build_context_x.h"
 #include "l10n/localization_scope.h"
 #include "player/player_test_audios.h"
+#include "support/recording_url_opener.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,9 +21,7 @@ protected:
     void SetUp() override {
         window.resize(800, 600);
         new QVBoxLayout(&window);
-        WebUrlOpener::setOpenerForTest([this](const QUrl& url) { opened << url; });
     }
-    void TearDown() override { WebUrlOpener::setOpenerForTest({}); }
 
     ShareButton* add(bool active, const Audio& audio) {
         auto* button = new ShareButton(active, audio, &window);
@@ -38,7 +37,8 @@ protected:
 
     LocalizationScope l10n{QStringList{u"en"_s}};
     QWidget window;
-    QList<QUrl> opened;
+    RecordingUrlOpener::Installed browser;
+    QList<QUrl>& opened = browser.opener->opened;
 };
 
 TEST_F(ShareButtonTest, ShareTextIsTheUrlElseArtistAndTitleWithEmptyPartsKept) {

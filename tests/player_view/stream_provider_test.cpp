@@ -2,6 +2,7 @@
 #include "common/view/stream_provider/stream_provider_share_button.h"
 #include "common/view/stream_provider/web_url_opener.h"
 #include "l10n/localization_scope.h"
+#include "support/recording_url_opener.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,8 @@ TEST(StreamProviderTest, AddressesPerServiceAndStore) {
 }
 
 TEST(StreamProviderTest, OnlyWebAddressesAreOpened) {
-    QList<QUrl> opened;
-    WebUrlOpener::setOpenerForTest([&](const QUrl& url) { opened << url; });
+    RecordingUrlOpener::Installed browser;
+    const QList<QUrl>& opened = browser.opener->opened;
     EXPECT_TRUE(WebUrlOpener::open(u"https://example.org/feed.xml"_s));
     EXPECT_TRUE(WebUrlOpener::open(u"HTTP://example.org/a b"_s));
     for (const QString& bad : {u"file:///etc/passwd"_s, u"javascript:alert(1)"_s, u"smb://host/share"_s,
@@ -84,18 +85,13 @@ TEST(StreamProviderTest, OnlyWebAddressesAreOpened) {
         EXPECT_FALSE(WebUrlOpener::open(bad)) << bad.toStdString();
     }
     EXPECT_EQ(opened.size(), 2);
-    WebUrlOpener::setOpenerForTest({});
 }
 
 class StreamProviderRowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        WebUrlOpener::setOpenerForTest([this](const QUrl& url) { opened << url; });
-    }
-    void TearDown() override { WebUrlOpener::setOpenerForTest({}); }
-
     LocalizationScope l10n{QStringList{u"en"_s}};
-    QList<QUrl> opened;
+    RecordingUrlOpener::Installed browser;
+    QList<QUrl>& opened = browser.opener->opened;
 };
 
 TEST_F(StreamProviderRowTest, FiveServicesInOrderEachOpeningItsSearchThenTapping) {

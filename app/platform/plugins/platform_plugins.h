@@ -46,6 +46,12 @@ public:
         return plugins_.count(std::type_index(typeid(T))) > 0;
     }
 
+    // Takes the implementation of T away again (tests).
+    template <typename T>
+    void remove() {
+        plugins_.erase(std::type_index(typeid(T)));
+    }
+
     // The registration keys in the order the host registered them.
     const QStringList& keys() const { return keys_; }
 

@@ -1,9 +1,9 @@
 #include "common/view/cards/html_text.h"
 
 #include "common/view/theme/theme_controller.h"
+#include "platform/plugins/url_opener_plugin.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -22,11 +22,6 @@ public:
 protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
-
-std::function<bool(const QUrl&)>& linkOpener() {
-    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return opener;
-}
 
 QString alignName(HtmlText::Align align) {
     switch (align) {
@@ -73,11 +68,6 @@ QList<std::pair<QString, QString>> HtmlText::styleDeclarations(const QColor& col
 bool HtmlText::isOpenableLink(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http"_s || scheme == u"https"_s || scheme == u"mailto"_s);
-}
-
-void HtmlText::setLinkOpenerForTest(std::function<bool(const QUrl&)> opener) {
-    linkOpener() = opener ? std::move(opener)
-                          : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 QColor HtmlText::effectiveColor() const {
@@ -151,6 +141,6 @@ void HtmlText::mouseReleaseEvent(QMouseEvent* event) {
     }
     const QUrl url(anchor, QUrl::StrictMode);
     // Other schemes could start local handlers: they are ignored, as is a failed open.
-    if (isOpenableLink(url) && linkOpener()(url)) Q_EMIT linkOpened(url);
+    if (isOpenableLink(url) && UrlOpenerPlugin::open(url)) Q_EMIT linkOpened(url);
     event->accept();
 }

@@ -34,9 +34,6 @@ public:
     bool hasHeightForWidth() const override { return !oneLine_; }
     int heightForWidth(int width) const override;
 
-    // Where links go instead of the browser (tests).
-    static void setLinkOpenerForTest(std::function<bool(const QUrl&)> opener);
-
 Q_SIGNALS:
     void linkOpened(const QUrl& url);
 

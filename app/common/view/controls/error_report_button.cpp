@@ -3,8 +3,8 @@
 #include "common/view/icons/iconz.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
+#include "platform/plugins/url_opener_plugin.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QUrlQuery>
@@ -12,10 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-ErrorReportButton::UrlOpener& opener() {
-    static ErrorReportButton::UrlOpener o;
-    return o;
-}
 const QString kIssuePage = u"https://github.com/tavelune/tavelune/issues/new"_s;
 }  // namespace
 
@@ -33,15 +29,11 @@ void ErrorReportButton::init() {
     setIcon(Iconz::icon(Iconz::verdel(0xE1EB)));
     setToolTip(issuePage().path());
     connect(this, &QPushButton::clicked, this, [this] {
-        const QUrl url = reportUrl(errorText_, stackTrace_);
-        if (opener()) opener()(url);
-        else QDesktopServices::openUrl(url);
+        UrlOpenerPlugin::open(reportUrl(errorText_, stackTrace_));
     });
 }
 
 QUrl ErrorReportButton::issuePage() { return QUrl(kIssuePage); }
-
-void ErrorReportButton::setUrlOpenerForTest(UrlOpener o) { opener() = std::move(o); }
 
 QString ErrorReportButton::reportTitle(const QString& errorText) {
     const int colon = errorText.indexOf(u':');

@@ -25,9 +25,6 @@ public:
     // Query strings and user names of addresses in the text are cut: they may hold tokens.
     static QString redactAddresses(const QString& text);
 
-    using UrlOpener = std::function<void(const QUrl&)>;
-    static void setUrlOpenerForTest(UrlOpener opener);
-
 private:
     void init();
     QString errorText_;

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
 // Opens web addresses in the browser. Addresses often come from feeds, stations and
 // directories, so only http and https with a host are opened: a file:, javascript: or custom
 // scheme from outside input would start a local handler instead of a web page.
@@ -15,8 +13,4 @@ public:
     // when it is not; whether the browser then loads it is left to the platform.
     static bool open(const QString& text);
     static bool open(const QUrl& url);
-
-    // Tests: receives the addresses instead of the browser. An empty function restores it.
-    using Opener = std::function<void(const QUrl&)>;
-    static void setOpenerForTest(Opener opener);
 };
