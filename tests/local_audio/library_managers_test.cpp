@@ -5,7 +5,7 @@
 #include "local_audio/manager/artist_grid_view_manager.h"
 #include "local_audio/manager/find_album_manager.h"
 #include "local_audio/manager/find_album_name_manager.h"
-#include "local_audio/manager/find_all_tracks_manager.h"
+#include "local_audio/manager/find_all_track_ids_manager.h"
 #include "local_audio/manager/find_titles_of_artist_manager.h"
 #include "local_audio/manager/liked_audio_paths_manager.h"
 #include "local_audio/manager/liked_audios_manager.h"
@@ -120,7 +120,7 @@ TEST_F(ManagersTest, ARescanReloadsEveryLiveQueryManager) {
     const qint64 album = albumId();
 
     auto load = scope->watch(localAudioManagerProvider);
-    auto tracks = scope->watch(findAllTracksManagerProvider);
+    auto tracks = scope->watch(findAllTrackIdsManagerProvider);
     auto albumTitles = scope->watch(findAlbumManagerProvider(album));
     auto playlist = scope->watch(playlistManagerProvider(u"Mix"_s));
     auto names = scope->watch(playlistIDsManagerProvider);
@@ -139,7 +139,8 @@ TEST_F(ManagersTest, ARescanReloadsEveryLiveQueryManager) {
     ASSERT_TRUE(waitFor([&] { return isData(tracks) && isData(albumTitles) && isData(playlist) && isData(names) && isData(artistTitles); }));
 
     EXPECT_EQ(progress, (QList<double>{0.0, 0.25, 0.5, 0.75, 1.0, -1}));
-    EXPECT_EQ(titlesOf(*tracks.state().valueOrNull()), (QStringList{u"one"_s, u"three"_s, u"two"_s}));
+    EXPECT_EQ(tracks.state().valueOrNull()->size(), 3);
+    EXPECT_EQ(titlesOf(sync(service->findAllTracks())), (QStringList{u"one"_s, u"three"_s, u"two"_s}));
     EXPECT_EQ(artistTitles.state().valueOrNull()->size(), 3);
     // Album ids are new after a rescan: the old id's page finds nothing any more.
     EXPECT_TRUE(albumTitles.state().valueOrNull()->isEmpty());
@@ -157,7 +158,7 @@ TEST_F(ManagersTest, AResultFromBeforeARescanIsDropped) {
     auto gate = std::make_shared<QSemaphore>();
     auto held = startFuture(db->run([gate](SqlConnection&) { gate->acquire(); }));
     QList<int> sizes;
-    auto tracks = scope->watch(findAllTracksManagerProvider, [&sizes](const AsyncValue<QList<Audio>>& next) {
+    auto tracks = scope->watch(findAllTrackIdsManagerProvider, [&sizes](const AsyncValue<QList<qint64>>& next) {
         if (next.isData()) sizes.append(int(next.valueOrNull()->size()));
     });
     write(u"two"_s);
