@@ -19,7 +19,6 @@
 // around the album steps (to cut a profile recorded with `perf record -k CLOCK_MONOTONIC`).
 #include "common/persistence/database.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
-#include "common/view/tiles/tile_list_environment.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/local_audio_service.h"
@@ -33,6 +32,7 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/bench_tile_environment.h"
 #include "support/synthetic_library.h"
 
 #include <QApplication>
@@ -103,19 +103,6 @@ void drain(int ms) {
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-class NoPlayerEnvironment : public TileListEnvironment {
-public:
-    std::optional<Audio> currentAudio() const override { return std::nullopt; }
-    bool isPlaying() const override { return false; }
-    QSet<QString> likedPaths() const override { return {}; }
-    void play(QList<Audio>, QString, int) override {}
-    void pause() override {}
-    void resume() override {}
-    void addLikedAudios(QList<Audio>) override {}
-    void removeLikedAudios(QList<Audio>) override {}
-    void showAddedToLikedSongs(QWidget*) override {}
-};
 
 // Covers as stored by the scan: JPEG of 500 px, a few dozen different ones.
 QList<QByteArray> makeCovers(int count) {
@@ -221,7 +208,7 @@ int runChild(int titles, const QString& dbDir, int steps) {
         std::make_shared<LocalCoverService>(dao, prefsDir.filePath(u"images"_s)));
     auto scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
     StateScope::setRoot(scope.get());
-    NoPlayerEnvironment tiles;
+    BenchTileEnvironment tiles;
     TileListEnvironment::setInstanceForTest(&tiles);
     drain(200);
     const double rssStart = residentMiB();

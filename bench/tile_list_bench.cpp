@@ -2,8 +2,8 @@
 // top to bottom a page at a time, and the resident memory it costs next to the memory of the
 // titles themselves (the list must add a constant, not a cost per title).
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
-#include "common/view/tiles/tile_list_environment.h"
 #include "l10n/localization_scope.h"
+#include "support/bench_tile_environment.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,21 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class BenchEnvironment : public TileListEnvironment {
-public:
-    std::optional<Audio> currentAudio() const override { return current; }
-    bool isPlaying() const override { return true; }
-    QSet<QString> likedPaths() const override { return liked; }
-    void play(QList<Audio>, QString, int) override {}
-    void pause() override {}
-    void resume() override {}
-    void addLikedAudios(QList<Audio>) override {}
-    void removeLikedAudios(QList<Audio>) override {}
-    void showAddedToLikedSongs(QWidget*) override {}
-    std::optional<Audio> current;
-    QSet<QString> liked;
-};
 
 QList<Audio> makeTitles(int n) {
     QList<Audio> list;
@@ -57,7 +42,7 @@ double residentMiB() {
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-std::unique_ptr<SliverLocalAudioTileList> makeList(QList<Audio> titles, BenchEnvironment& env) {
+std::unique_ptr<SliverLocalAudioTileList> makeList(QList<Audio> titles, BenchTileEnvironment& env) {
     SliverLocalAudioTileList::Params p;
     p.audios = std::move(titles);
     p.pageId = u"localAudio"_s;
@@ -73,7 +58,8 @@ std::unique_ptr<SliverLocalAudioTileList> makeList(QList<Audio> titles, BenchEnv
 // Resident memory: the titles alone, then the shown list over them. The list's own share
 // must be about the same for 5,000 and 50,000 titles.
 void BM_ResidentMemory(benchmark::State& state) {
-    BenchEnvironment env;
+    BenchTileEnvironment env;
+    env.playing = true;
     for (auto _ : state) {
         const double before = residentMiB();
         QList<Audio> titles = makeTitles(int(state.range(0)));
@@ -96,7 +82,8 @@ void BM_ResidentMemory(benchmark::State& state) {
 BENCHMARK(BM_ResidentMemory)->Arg(5'000)->Arg(50'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ShowList(benchmark::State& state) {
-    BenchEnvironment env;
+    BenchTileEnvironment env;
+    env.playing = true;
     const QList<Audio> titles = makeTitles(int(state.range(0)));
     for (auto _ : state) {
         auto list = makeList(titles, env);
@@ -109,7 +96,8 @@ void BM_ShowList(benchmark::State& state) {
 BENCHMARK(BM_ShowList)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollEndToEnd(benchmark::State& state) {
-    BenchEnvironment env;
+    BenchTileEnvironment env;
+    env.playing = true;
     auto list = makeList(makeTitles(int(state.range(0))), env);
     list->show();
     list->repaint();
