@@ -208,8 +208,8 @@ int runChild(int titles, const QString& dbDir, int steps) {
         std::make_shared<LocalCoverService>(dao, prefsDir.filePath(u"images"_s)));
     auto scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
     StateScope::setRoot(scope.get());
-    BenchTileEnvironment tiles;
-    TileListEnvironment::setInstanceForTest(&tiles);
+    auto tiles = std::make_shared<BenchTileEnvironment>();
+    registry.registerInstance<TileListEnvironment>(tiles);
     drain(200);
     const double rssStart = residentMiB();
 
@@ -275,7 +275,6 @@ int runChild(int titles, const QString& dbDir, int steps) {
     delete page;
     drain(200);
     awaitSync(db->run([](SqlConnection&) { return 0; }));
-    TileListEnvironment::setInstanceForTest(nullptr);
     StateScope::setRoot(nullptr);
     scope.reset();
     registry.reset();

@@ -16,9 +16,9 @@
 #include "common/view/frame/header_bar.h"
 #include "common/view/frame/spaced_divider.h"
 #include "common/view/icons/iconz.h"
-#include "common/view/theme/color/scheme_tonal_spot.h"
+#include "common/util/color/scheme_tonal_spot.h"
 #include "common/view/theme/theme_controller.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "l10n/localization_scope.h"
 #include "platform/state/state_scope.h"
 

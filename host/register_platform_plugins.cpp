@@ -1,7 +1,7 @@
 #include "register_platform_plugins.h"
 
-#include "common/logging/logger.h"
-#include "common/view/theme/portal_system_appearance.h"
+#include "platform/logger.h"
+#include "plugins/portal_system_appearance.h"
 #include "platform/plugins/platform_plugins.h"
 #include "plugins/app_package_info.h"
 #include "plugins/desktop_url_opener.h"

@@ -1,8 +1,7 @@
 #include "app/app.h"
 
 #include "app/tavelune.h"
-#include "common/logging/logger.h"
-#include "player/view/player_views.h"
+#include "platform/logger.h"
 
 #include <QPixmapCache>
 #include <QVBoxLayout>
@@ -41,9 +40,6 @@ void App::main(QWidget* applicationView) {
     // Decoded pictures kept by Qt's own cache; the network images have their own limits.
     QPixmapCache::setCacheLimit(imageCacheBytes / 1024);
     installViewErrorHandler();
-    // The player's views plug into the shell before it is built.
-    PlayerViews::install();
-    PlayerViews::install();
     auto* layout = new QVBoxLayout(applicationView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new Tavelune(applicationView));

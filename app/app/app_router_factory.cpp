@@ -2,7 +2,7 @@
 
 #include "app/master_detail_shell.h"
 #include "app/master_item_page.h"
-#include "app/page_ids.h"
+#include "common/navigation/page_ids.h"
 
 std::unique_ptr<AppRouter> createAppRouter(const QString& initialLocation, QList<NavigatorObserver*> observers) {
     AppRouter::Config config;

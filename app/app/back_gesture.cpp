@@ -1,6 +1,6 @@
 #include "app/back_gesture.h"
 
-#include "app/routing_manager.h"
+#include "common/navigation/routing_manager.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routing_manager.h"
+#include "common/navigation/routing_manager.h"
 #include "platform/state/state_scope.h"
 
 #include <QWidget>

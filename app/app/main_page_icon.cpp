@@ -1,6 +1,6 @@
 #include "app/main_page_icon.h"
 
-#include "app/shell_pages.h"
+#include "common/navigation/shell_pages.h"
 #include "common/data/audio_type_icons.h"
 #include "common/view/controls/active_audio_signal_indicator.h"
 #include "common/view/controls/progress.h"

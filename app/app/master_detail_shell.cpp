@@ -1,12 +1,12 @@
 #include "app/master_detail_shell.h"
 
-#include "app/full_window_mode_manager.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "app/master_panel.h"
 #include "app/shell_page_navigation.h"
-#include "app/shell_pages.h"
+#include "common/navigation/shell_pages.h"
 #include "platform/service_registry.h"
 #include "common/view/icons/iconz.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "platform/router/navigator_view.h"
 #include "platform/state/state_scope.h"
 

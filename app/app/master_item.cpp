@@ -1,8 +1,9 @@
 #include "app/master_item.h"
 
 #include "app/main_page_icon.h"
-#include "app/page_ids.h"
-#include "app/shell_pages.h"
+#include "app/placeholder_page.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/shell_pages.h"
 #include "common/data/audio_type.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/images/side_bar_fall_back_image.h"
@@ -43,13 +44,19 @@ QWidget* iconLabel(const IconData& icon, const QColor& color = {}) {
 
 using Text = QString (AppLocalizations::*)() const;
 
+// A page no feature has registered yet shows its title.
+QWidget* pageOrPlaceholder(const QString& pageId, const QString& title) {
+    if (QWidget* page = ShellPages::current().createPage(pageId)) return page;
+    return new PlaceholderPage(title);
+}
+
 MasterItem fixed(const QString& pageId, Text title, Text subtitle, std::function<QWidget*(bool)> icon,
                  std::optional<AudioPageType> pageType = std::nullopt) {
     MasterItem item;
     item.pageId = pageId;
     item.title = [title] { return masterTileText((AppLocalizations::of().*title)()); };
     if (subtitle) item.subtitle = [subtitle] { return masterTileText((AppLocalizations::of().*subtitle)()); };
-    item.page = [pageId, title] { return ShellPages::current().createPage(pageId, (AppLocalizations::of().*title)()); };
+    item.page = [pageId, title] { return pageOrPlaceholder(pageId, (AppLocalizations::of().*title)()); };
     // A feature may draw the icon itself.
     item.icon = [pageId, icon](bool selected) -> QWidget* {
         if (auto own = ShellPages::current().icon(pageId)) return own(pageId, selected);
@@ -71,7 +78,7 @@ MasterItem content(const QString& id, MasterItem::Group group, AudioPageType pag
     } else if (subtitle) {
         item.subtitle = [subtitle] { return masterTileText((AppLocalizations::of().*subtitle)()); };
     }
-    item.page = [id, views] { return views.page ? views.page(id) : ShellPages::current().createPage(id, id); };
+    item.page = [id, views] { return views.page ? views.page(id) : pageOrPlaceholder(id, id); };
     item.icon = [id, views, fallbackIcon](bool selected) {
         return views.icon ? views.icon(id, selected) : fallbackIcon(id, selected);
     };

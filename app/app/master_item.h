@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/view/tiles/audio_page_type.h"
+#include "common/data/audio_page_type.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/master_item_page.h"
 
-#include "app/shell_pages.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "platform/state/state_scope.h"
 

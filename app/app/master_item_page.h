@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/master_item.h"
-#include "app/master_source.h"
+#include "common/navigation/master_source.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "app/master_item.h"
 #include "app/master_tile.h"
-#include "app/page_ids.h"
-#include "app/routing_manager.h"
-#include "app/shell_pages.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/routing_manager.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/frame/spaced_divider.h"
 #include "platform/state/state_scope.h"

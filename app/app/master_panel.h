@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/master_source.h"
+#include "common/navigation/master_source.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "app/master_tile.h"
 
 #include "app/master_detail_shell.h"
-#include "app/routing_manager.h"
-#include "app/shell_pages.h"
+#include "common/navigation/routing_manager.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/controls/progress.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"

@@ -3,7 +3,7 @@
 #include "app/desktop_tavelune_app.h"
 #include "common/view/theme/system_appearance.h"
 #include "common/view/theme/theme_controller.h"
-#include "common/view/theme/theme_watcher.h"
+#include "app/theme_watcher.h"
 #include "platform/plugins/platform_plugins.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/mouse_and_keyboard_command_wrapper.h"
 
 #include "app/back_gesture.h"
-#include "app/routing_manager.h"
+#include "common/navigation/routing_manager.h"
 #include "app/shell_commands.h"
 #include "platform/state/state_scope.h"
 

@@ -1,7 +1,7 @@
 #include "app/service_registry_setup.h"
 
 #include "app/window_size_to_settings_listener.h"
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
 #include "external_path/service/external_path_service.h"
@@ -19,12 +19,12 @@
 #include "settings/service/keychain_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
-#include "third_party/app_info_module.h"
-#include "third_party/desktop_notifier_module.h"
-#include "third_party/http_client_module.h"
-#include "third_party/player_engine_module.h"
-#include "third_party/preferences_module.h"
-#include "third_party/window_control_module.h"
+#include "adapters/app_info_module.h"
+#include "adapters/desktop_notifier_module.h"
+#include "adapters/http_client_module.h"
+#include "adapters/player_engine_module.h"
+#include "adapters/preferences_module.h"
+#include "adapters/window_control_module.h"
 
 #include <QNetworkAccessManager>
 

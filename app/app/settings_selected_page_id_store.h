@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/selected_page_id_store.h"
+#include "common/navigation/selected_page_id_store.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "app/shell_commands.h"
 
-#include "app/full_window_mode_manager.h"
-#include "app/page_ids.h"
-#include "app/routing_manager.h"
+#include "player/manager/full_window_mode_manager.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/routing_manager.h"
 #include "app/shell_command_hooks.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"

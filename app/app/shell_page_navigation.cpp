@@ -1,8 +1,8 @@
 #include "app/shell_page_navigation.h"
 
 #include "app/master_detail_shell.h"
-#include "app/routing_manager.h"
-#include "app/shell_pages.h"
+#include "common/navigation/routing_manager.h"
+#include "common/navigation/shell_pages.h"
 #include "app/sidebar_button.h"
 #include "platform/state/state_scope.h"
 

@@ -1,10 +1,13 @@
 #include "app/tavelune.h"
 
+#include "app/shell_registrations.h"
+#include "platform/service_registry.h"
+
 #include "app/app_restart_notifier.h"
 #include "app/material_tavelune_app.h"
 #include "app/service_registry_setup.h"
 #include "app/splash_screen.h"
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/view/controls/error_body.h"
 #include "l10n/localization_scope.h"
 #include "platform/state/logging_state_observer.h"
@@ -27,6 +30,8 @@ Tavelune::Tavelune(QWidget* parent, Configure configure) : QWidget(parent) {
     setObjectName(u"tavelune"_s);
     // The texts of the splash and of the application: the system's locale, English else.
     if (!LocalizationScope::instance()) new LocalizationScope(this);
+    // The features plug into the shell before it is built.
+    ShellRegistrations::install(ServiceRegistry::instance());
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     showContent(new SplashScreen(nullptr, this));

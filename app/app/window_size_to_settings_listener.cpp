@@ -1,6 +1,6 @@
 #include "app/window_size_to_settings_listener.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/async.h"
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/service/player_service.h"

@@ -1,6 +1,6 @@
 #include "app/window_title_bar.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/plugins/window_manager_plugin.h"
 

@@ -1,6 +1,6 @@
 #include "extensions/int_x.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 
 #include <QHash>
 #include <QLocale>

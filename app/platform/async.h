@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/clock.h"
 #include "platform/completer.h"
 

@@ -8,6 +8,7 @@ class BenchTileEnvironment : public TileListEnvironment {
 public:
     std::optional<Audio> currentAudio() const override { return current; }
     bool isPlaying() const override { return playing; }
+    QString queueName() const override { return {}; }
     QSet<QString> likedPaths() const override { return liked; }
     void play(QList<Audio>, QString, int) override {}
     void pause() override {}

@@ -1,6 +1,6 @@
 #include "plugins/freedesktop_notifier.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>

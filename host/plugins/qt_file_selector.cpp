@@ -1,6 +1,6 @@
 #include "plugins/qt_file_selector.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "plugins/file_dialog_runner.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "plugins/screen_saver_wake_lock.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>

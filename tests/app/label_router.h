@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_router_factory.h"
-#include "app/page_ids.h"
+#include "common/navigation/page_ids.h"
 
 #include <QLabel>
 

@@ -1,11 +1,12 @@
-#include "app/full_window_mode_manager.h"
+#include "app/shell_registrations.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "app/main_page_icon.h"
 #include "app/master_detail_shell.h"
 #include "app/master_item_page.h"
 #include "app/master_panel.h"
 #include "app/master_tile.h"
 #include "app/placeholder_page.h"
-#include "app/shell_pages.h"
+#include "common/navigation/shell_pages.h"
 #include "app/sidebar_button.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/frame/page_navigation.h"
@@ -65,6 +66,7 @@ protected:
     void SetUp() override {
         ShellTestBase::SetUp();
         ServiceRegistry::instance().registerInstance<SettingsService>(settings.service);
+        ShellRegistrations::registerRouting(ServiceRegistry::instance());
         pages = std::make_shared<ShellPages>();
         ServiceRegistry::instance().registerInstance<ShellPages>(pages);
         for (auto* group : {&pages->playlists, &pages->podcasts, &pages->albums, &pages->stations}) {

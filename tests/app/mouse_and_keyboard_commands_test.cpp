@@ -1,4 +1,4 @@
-#include "app/full_window_mode_manager.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "app/mouse_and_keyboard_command_wrapper.h"
 #include "app/shell_command_hooks.h"
 #include "app/back_gesture.h"

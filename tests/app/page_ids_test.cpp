@@ -1,4 +1,4 @@
-#include "app/page_ids.h"
+#include "common/navigation/page_ids.h"
 
 #include <gtest/gtest.h>
 

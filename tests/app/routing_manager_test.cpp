@@ -1,8 +1,9 @@
-#include "app/routing_manager.h"
+#include "common/navigation/routing_manager.h"
 
 #include "app/app_router_factory.h"
+#include "app/shell_registrations.h"
 #include "app/label_router.h"
-#include "app/page_ids.h"
+#include "common/navigation/page_ids.h"
 #include "fake_page_id_store.h"
 #include "platform/async.h"
 #include "platform/router/navigator_view.h"
@@ -64,7 +65,8 @@ TEST_F(RoutingManagerTest, StartsOnTheSavedPage) {
         SCOPED_TRACE(c.state.toStdString());
         StateScope own;
         auto saved = std::make_shared<FakePageIdStore>(c.saved);
-        own.overrideWith(routingManagerProvider, [saved] { return std::make_unique<RoutingManager>(saved); });
+        own.overrideWith(routingManagerProvider,
+                         [saved] { return std::make_unique<RoutingManager>(saved, &createAppRouter); });
         RoutingManager& m = own.read(routingManagerProvider);
         EXPECT_EQ(m.state(), c.state);
         EXPECT_FALSE(m.canPop());  // no navigator before the router exists
@@ -278,6 +280,7 @@ namespace {
 TEST(RoutingManagerSettingsTest, TheSelectionIsSavedInThePreferences) {
     SettingsFixture settings;
     ServiceRegistry::instance().registerInstance<SettingsService>(settings.service);
+    ShellRegistrations::registerRouting(ServiceRegistry::instance());
     {
         StateScope scope;
         RoutingManager& m = scope.read(routingManagerProvider);
@@ -287,6 +290,7 @@ TEST(RoutingManagerSettingsTest, TheSelectionIsSavedInThePreferences) {
     }
     settings.open();  // read the file again
     ServiceRegistry::instance().registerInstance<SettingsService>(settings.service);
+    ShellRegistrations::registerRouting(ServiceRegistry::instance());
     {
         StateScope scope;
         RoutingManager& m = scope.read(routingManagerProvider);

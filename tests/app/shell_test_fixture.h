@@ -2,8 +2,8 @@
 
 #include "app/app_router_factory.h"
 #include "app/label_router.h"
-#include "app/page_ids.h"
-#include "app/routing_manager.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/routing_manager.h"
 #include "fake_page_id_store.h"
 #include "platform/async.h"
 #include "platform/clock.h"

@@ -1,4 +1,4 @@
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "extensions/date_time_x.h"
 #include "extensions/double_x.h"
 #include "extensions/duration_x.h"

@@ -1,4 +1,4 @@
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/view/theme/system_appearance.h"
 #include "platform/async.h"
 #include "platform/plugins/audio_session_plugin.h"
@@ -22,6 +22,7 @@
 #include "plugins/mpris_media_session.h"
 #include "plugins/noop_media_session.h"
 #include "plugins/path_bookmarks.h"
+#include "plugins/portal_system_appearance.h"
 #include "plugins/qt_file_drop.h"
 #include "plugins/qt_file_selector.h"
 #include "plugins/qt_screen_info.h"
@@ -226,6 +227,22 @@ TEST(HostPluginsTest, InDebugBuildsTheFolderDialogIsAnsweredByItsTestVariable) {
     qputenv(QtFileSelector::testAnswerVariable, "");
     EXPECT_EQ(awaitSync(selector.getDirectoryPath()), std::nullopt);
     qunsetenv(QtFileSelector::testAnswerVariable);
+}
+
+TEST(PortalSystemAppearanceTest, PortalValues) {
+    PortalSystemAppearance portal;  // tests run without a session bus
+    EXPECT_FALSE(portal.hasPortal());
+    int changes = 0;
+    QObject::connect(&portal, &SystemAppearance::changed, [&] { ++changes; });
+    portal.applyColorScheme(1);
+    EXPECT_TRUE(portal.prefersDark());
+    portal.applyColorScheme(2);
+    EXPECT_FALSE(portal.prefersDark());
+    portal.applyAccent(1.0, 0.0, 0.0);
+    EXPECT_EQ(portal.accentColor(), QColor(Qt::red));
+    portal.applyAccent(2.0, 0.0, 0.0);  // out of range: the portal's "no accent"
+    EXPECT_FALSE(portal.accentColor().has_value());
+    EXPECT_EQ(changes, 4);
 }
 
 }  // namespace

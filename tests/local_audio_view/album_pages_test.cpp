@@ -1,13 +1,14 @@
 #include "library_view_fixture.h"
 
 #include "app/play_anywhere/play_anywhere_toasts.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/genre_bar.h"
 #include "common/view/controls/search_button.h"
 #include "common/view/controls/tap_able_text.h"
 #include "common/view/dialogs/toast.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "local_audio/manager/artist_grid_view_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/view/album_card_delegate.h"
@@ -15,6 +16,7 @@
 #include "local_audio/view/albums_view.h"
 #include "local_audio/view/artist_page.h"
 #include "local_audio/view/genre_page.h"
+#include "local_audio/view/local_audio_pages.h"
 #include "local_audio/view/local_cover.h"
 #include "local_audio/view/page_play_button.h"
 #include "local_audio/view/pin_album_button.h"
@@ -23,7 +25,7 @@
 #include "player/view/bottom_player.h"
 #include "player/view/bottom_player_image.h"
 #include "player/view/bottom_player_row.h"
-#include "player/view/player_local_cover.h"
+#include "local_audio/view/player_local_cover.h"
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
 
@@ -148,7 +150,9 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
     struct SlotsReset {
         ~SlotsReset() { PlayerViewSlots::current() = {}; }
     } slotsReset;
-    PlayerViews::install();
+    ShellPages shellPages;
+    PlayerViews::install(shellPages);
+    LocalAudioPages::registerWith(PlayerViewSlots::current());
     const qint64 pictures = albumId(u"Pictures"_s, u"Cure"_s);
     auto* page = show(new AlbumPage(pictures));
     auto* bar = new BottomPlayer(window.get());

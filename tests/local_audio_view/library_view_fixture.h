@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/play_anywhere/play_anywhere_manager.h"
+#include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "common/persistence/database.h"
-#include "common/view/tiles/scope_tile_list_environment.h"
+#include "app/scope_tile_list_environment.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/local_audio_service.h"
@@ -63,7 +64,7 @@ protected:
     std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
     std::shared_ptr<PlayerService> player;
     std::unique_ptr<StateScope> scope;
-    std::unique_ptr<ScopeTileListEnvironment> tiles;
+    std::shared_ptr<ScopeTileListEnvironment> tiles;
     std::unique_ptr<QWidget> window;
     QList<Pushed> pushes;
     QList<LibraryNavigation::Builder> builders;
@@ -89,6 +90,7 @@ protected:
         registry.registerInstance(player);
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
+        registry.registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>(scope.get()));
         LibraryNavigation::setPushForTest(
             [this](const QString& pageId, LibraryNavigation::Builder builder) {
                 pushes << Pushed{pageId, bool(builder)};
@@ -105,7 +107,6 @@ protected:
         awaitSync(db->run([](SqlConnection&) { return 0; }));
         settle();
         LibraryNavigation::setPushForTest({});
-        TileListEnvironment::setInstanceForTest(nullptr);
         tiles.reset();
         StateScope::setRoot(nullptr);
         scope.reset();
@@ -144,8 +145,8 @@ protected:
         // Made with the first page, not in SetUp: it starts the library load, which would
         // otherwise race the test's own folder and reader set-up.
         if (!tiles) {
-            tiles = std::make_unique<ScopeTileListEnvironment>(*scope);
-            TileListEnvironment::setInstanceForTest(tiles.get());
+            tiles = std::make_shared<ScopeTileListEnvironment>(*scope);
+            ServiceRegistry::instance().registerInstance<TileListEnvironment>(tiles);
         }
         page->setParent(window.get());
         page->resize(window->size());

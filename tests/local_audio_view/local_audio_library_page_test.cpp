@@ -18,7 +18,7 @@
 #include "common/view/dialogs/toast.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_palette.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/sql_connection.h"
 #include "platform/async.h"

@@ -1,6 +1,6 @@
 #include "platform/state/state_scope.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 
 #include <QCoreApplication>
 

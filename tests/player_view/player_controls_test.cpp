@@ -1,6 +1,6 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "player/manager/pause_timer_manager.h"
 #include "player/view/pause_timer_dialog.h"
 #include "player/view/play_button.h"

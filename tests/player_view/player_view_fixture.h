@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/full_window_mode_manager.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "common/view/icons/iconz.h"
 #include "l10n/localization_scope.h"
 #include "platform/async.h"

@@ -1,7 +1,7 @@
 #include "common/view/stream_provider/share_button.h"
 #include "common/view/stream_provider/stream_provider_share_button.h"
 #include "common/view/stream_provider/web_url_opener.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "l10n/localization_scope.h"
 #include "player/player_test_audios.h"
 #include "support/recording_url_opener.h"

@@ -4,9 +4,11 @@
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/platform_plugins.h"
 #include "settings/manager/settings_scroll_index.h"
-#include "settings/view/local_audio_section.h"
+#include "local_audio/view/local_audio_section.h"
 #include "settings/view/settings_list_tile.h"
 #include "settings/view/settings_page.h"
+#include "settings/view/settings_sections.h"
+#include "local_audio/view/local_audio_pages.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -34,6 +36,9 @@ protected:
         LibraryViewTest::SetUp();
         PlatformPlugins::instance().registerPlugin<FileSelectorPlugin>(u"file_selector"_s, dialog);
         ServiceRegistry::instance().registerInstance(std::make_shared<ExternalPathService>());
+        auto sections = std::make_shared<SettingsSections>();
+        LocalAudioPages::registerWith(*sections);
+        ServiceRegistry::instance().registerInstance(sections);
     }
     void TearDown() override {
         LibraryViewTest::TearDown();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/async.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preference_keys.h"

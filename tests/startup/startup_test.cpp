@@ -5,7 +5,7 @@
 #include "app/tavelune.h"
 #include "app/window_size_to_settings_listener.h"
 #include "common/data/audio.h"
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
 #include "common/view/controls/error_body.h"
@@ -23,7 +23,7 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
 #include "startup_fakes.h"
-#include "third_party/http_client_module.h"
+#include "adapters/http_client_module.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "app/window_size_to_settings_listener.h"
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "settings/service/preferences_store.h"

@@ -1,7 +1,7 @@
-#include "common/view/theme/color/cam16.h"
-#include "common/view/theme/color/hct.h"
-#include "common/view/theme/color/scheme_tonal_spot.h"
-#include "common/view/theme/color/viewing_conditions.h"
+#include "common/util/color/cam16.h"
+#include "common/util/color/hct.h"
+#include "common/util/color/scheme_tonal_spot.h"
+#include "common/util/color/viewing_conditions.h"
 
 #include <gtest/gtest.h>
 

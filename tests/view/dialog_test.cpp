@@ -1,4 +1,4 @@
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/dialogs/modal_overlay.h"
 #include "l10n/localization_scope.h"

@@ -1,3 +1,4 @@
+#include "app/scope_tile_list_environment.h"
 #include "common/view/cards/audio_card.h"
 #include "common/view/cards/audio_card_bottom.h"
 #include "common/view/cards/audio_page_header.h"
@@ -267,7 +268,8 @@ protected:
 
 TEST_F(AvatarPlayButtonTest, PauseOnlyWhileThisPagesQueuePlays) {
     int pressed = 0;
-    AvatarPlayButton button(u"album-1"_s, AudioPageType::album, [&] { ++pressed; }, scope.get());
+    ScopeTileListEnvironment environment(*scope);
+    AvatarPlayButton button(u"album-1"_s, AudioPageType::album, [&] { ++pressed; }, &environment);
     EXPECT_FALSE(button.showsPause());
     AudioData d;
     d.path = u"/a.mp3"_s;

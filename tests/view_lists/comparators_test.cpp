@@ -1,4 +1,4 @@
-#include "common/view/tiles/audio_page_type.h"
+#include "common/data/audio_page_type.h"
 #include "common/view/tiles/compare_case_insensitive.h"
 #include "common/view/tiles/sort_list_by_audio_filter.h"
 #include "local_audio/data/natural_order.h"

@@ -9,12 +9,14 @@ class FakeTileListEnvironment : public TileListEnvironment {
 public:
     std::optional<Audio> current;
     bool playing = false;
+    QString queue;
     QSet<QString> liked;
     QStringList calls;
     QList<Audio> lastPlayed;
 
     std::optional<Audio> currentAudio() const override { return current; }
     bool isPlaying() const override { return playing; }
+    QString queueName() const override { return queue; }
     QSet<QString> likedPaths() const override { return liked; }
 
     void play(QList<Audio> audios, QString listName, int index) override {

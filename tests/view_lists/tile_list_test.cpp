@@ -3,7 +3,7 @@
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/tiles/audio_tile_list_model.h"
 #include "common/view/tiles/local_audio_tile.h"
-#include "common/view/tiles/scope_tile_list_environment.h"
+#include "app/scope_tile_list_environment.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "common/view/tiles/tile_layout.h"
 #include "platform/async.h"

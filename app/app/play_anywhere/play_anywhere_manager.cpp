@@ -3,7 +3,7 @@
 #include "app/play_anywhere/play_anywhere_bad_audios_exception.h"
 #include "app/play_anywhere/play_audios_by_id_timeout_exception.h"
 #include "app/play_anywhere/registry_play_anywhere_sources.h"
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "extensions/format_exception.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"

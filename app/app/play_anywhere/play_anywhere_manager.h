@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/play_anywhere/play_anywhere_param.h"
+#include "common/navigation/play_anywhere_param.h"
 #include "app/play_anywhere/play_anywhere_result.h"
 #include "platform/clock.h"
 #include "platform/state/state_scope.h"

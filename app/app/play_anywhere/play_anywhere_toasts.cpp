@@ -2,7 +2,7 @@
 
 #include "app/play_anywhere/play_anywhere_manager.h"
 #include "common/view/controls/progress.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 

@@ -1,6 +1,6 @@
 #include "app/play_anywhere/registry_play_anywhere_sources.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "local_audio/service/local_audio_service.h"
 #include "platform/service_registry.h"
 

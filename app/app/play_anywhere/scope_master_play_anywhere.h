@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell_pages.h"
+#include "common/navigation/shell_pages.h"
 
 class StateScope;
 

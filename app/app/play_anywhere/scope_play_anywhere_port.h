@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/view/cards/play_anywhere_port.h"
+#include "common/navigation/play_anywhere_port.h"
 
 class StateScope;
 

@@ -5,7 +5,7 @@
 #include "common/data/tag_genre.h"
 #include "common/data/tag_parse_exception.h"
 #include "common/data/tag_reader.h"
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "extensions/media_file_x.h"
 #include "extensions/path_x.h"
 

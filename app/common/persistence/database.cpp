@@ -1,6 +1,6 @@
 #include "common/persistence/database.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "common/persistence/database_module.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_exception.h"
 #include "platform/standard_dirs.h"

@@ -1,6 +1,6 @@
 #include "common/persistence/migrator.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/persistence/sql_connection.h"
 #include "common/persistence/tables.h"
 

@@ -1,6 +1,6 @@
 #include "local_audio/service/local_audio_scanner.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "extensions/media_file_x.h"
 #include "local_audio/data/music_folder_exception.h"
 

@@ -1,6 +1,6 @@
 #include "local_audio/service/local_audio_service.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "local_audio/data/local_audio_exception.h"
 #include "local_audio/data/music_folder_exception.h"
 #include "local_audio/persistence/local_audio_dao.h"

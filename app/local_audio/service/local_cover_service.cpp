@@ -1,7 +1,7 @@
 #include "local_audio/service/local_cover_service.h"
 
 #include "common/data/tag_reader.h"
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/util/failed_image_urls.h"
 #include "common/util/persistence_utils.h"
 #include "extensions/media_file_x.h"

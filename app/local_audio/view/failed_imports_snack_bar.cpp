@@ -2,7 +2,7 @@
 
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"

@@ -2,7 +2,7 @@
 
 #include "common/persistence/database.h"
 #include "common/view/controls/error_body.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/data/music_folder_exception.h"
 #include "local_audio/manager/local_audio_manager.h"

@@ -1,8 +1,9 @@
 #include "local_audio/view/library_navigation.h"
 
-#include "app/play_anywhere/play_anywhere_manager.h"
-#include "app/routing_manager.h"
-#include "extensions/build_context_x.h"
+#include "common/navigation/play_anywhere_port.h"
+#include "platform/logger.h"
+#include "common/navigation/routing_manager.h"
+#include "common/view/build_context_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/view/album_page.h"
@@ -81,6 +82,8 @@ void LibraryNavigation::openAlbumOf(const std::optional<QString>& album,
 }
 
 void LibraryNavigation::playAnywhere(const PlayAnywhereParam& param) {
-    detachLogged(StateScope::root().read(playAnywhereManagerProvider).play(param),
-                 u"LibraryNavigation"_s);
+    if (auto port = PlayAnywherePort::find())
+        port->play(param.audioPageType, param.pageId);
+    else
+        Logger::w(u"No play-anywhere handler for "_s + param.pageId, u"LibraryNavigation"_s);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/play_anywhere/play_anywhere_param.h"
+#include "common/navigation/play_anywhere_param.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include "common/view/frame/header_bar.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/find_all_album_ids_manager.h"

@@ -1,21 +1,35 @@
 #include "local_audio/view/local_audio_pages.h"
 
-#include "app/play_anywhere/play_anywhere_toasts.h"
-#include "app/play_anywhere/scope_master_play_anywhere.h"
-#include "app/play_anywhere/scope_play_anywhere_port.h"
-#include "app/shell_pages.h"
+#include "common/navigation/shell_pages.h"
+#include "local_audio/manager/local_audio_manager.h"
+#include "local_audio/manager/pinned_album_ids_manager.h"
+#include "local_audio/manager/playlist_ids_manager.h"
+#include "local_audio/service/local_audio_service.h"
 #include "local_audio/view/album_page.h"
 #include "local_audio/view/album_page_side_bar_artist.h"
 #include "local_audio/view/album_page_side_bar_icon.h"
 #include "local_audio/view/album_page_side_bar_name.h"
 #include "local_audio/view/local_audio_library_page.h"
+#include "local_audio/view/local_audio_section.h"
+#include "local_audio/view/player_local_cover.h"
 #include "platform/service_registry.h"
-#include "platform/state/state_scope.h"
+#include "player/view/player_view_slots.h"
+#include "settings/view/settings_page.h"
+#include "settings/view/settings_sections.h"
 
 using namespace Qt::StringLiterals;
 
 void LocalAudioPages::registerWith(ShellPages& pages) {
     pages.setPage(u"localAudio"_s, [] { return new LocalAudioLibraryPage; });
+
+    pages.playlists.source = MasterSource::of(playlistIDsManagerProvider);
+    pages.albums.source = MasterSource::of(pinnedAlbumIDsManagerProvider, [](const QList<qint64>& ids) {
+        QStringList pageIds;
+        for (qint64 id : ids) pageIds << QString::number(id);
+        return pageIds;
+    });
+    pages.libraryLoading =
+        MasterSource::of(localAudioManagerProvider, [](const LocalAudioState&) { return QStringList(); });
 
     pages.albums.title = [](const QString& id) {
         return new AlbumPageSideBarName(id.toLongLong());
@@ -27,13 +41,20 @@ void LocalAudioPages::registerWith(ShellPages& pages) {
     pages.albums.icon = [](const QString& id, bool) {
         return new AlbumPageSideBarIcon(id.toLongLong());
     };
+}
 
-    pages.playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
-    ServiceRegistry::instance().registerInstance<PlayAnywherePort>(
-        std::make_shared<ScopePlayAnywherePort>());
-    // Play-anywhere reports its progress and failures over each shell.
-    pages.firstFrame = [previous = pages.firstFrame](QWidget* shell) {
-        if (previous) previous(shell);
-        PlayAnywhereToasts::install(shell, StateScope::root());
+void LocalAudioPages::registerWith(PlayerViewSlots& slots) {
+    slots.localCover = [](qint64 albumId, int size, QWidget* fallBack, QWidget* parent) -> QWidget* {
+        return new PlayerLocalCover(albumId, size, fallBack, parent);
     };
+    slots.findAlbumId = [](QString album, QString artist) -> QCoro::Task<std::optional<qint64>> {
+        auto& registry = ServiceRegistry::instance();
+        if (!registry.isRegistered<LocalAudioService>()) co_return std::nullopt;
+        auto finding = registry.get<LocalAudioService>()->findAlbumIdForArtistAndAlbum(album, artist);
+        co_return co_await std::move(finding);
+    };
+}
+
+void LocalAudioPages::registerWith(SettingsSections& sections) {
+    sections.set(SettingsPage::localAudioIndex, [] { return new LocalAudioSection; });
 }

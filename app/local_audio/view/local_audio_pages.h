@@ -1,12 +1,16 @@
 #pragma once
 
+struct PlayerViewSlots;
+class SettingsSections;
 class ShellPages;
 
-// Plugs the library into the shell: the library page under "localAudio", the views of the
-// side panel's pinned albums, and play-anywhere for the side panel's and the shared views'
-// play buttons.
-// The start-up calls it before the shell is shown.
+// Plugs the library into the shell and the player: the library page under "localAudio", the
+// side panel's playlists, pinned albums and loading flag, and the player's album covers and
+// album lookup, and the settings page's library section. The shell calls them before it is
+// shown.
 class LocalAudioPages {
 public:
     static void registerWith(ShellPages& pages);
+    static void registerWith(PlayerViewSlots& slots);
+    static void registerWith(SettingsSections& sections);
 };

@@ -1,6 +1,6 @@
 #include "platform/plugins/url_opener_plugin.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/plugins/platform_plugins.h"
 
 using namespace Qt::StringLiterals;

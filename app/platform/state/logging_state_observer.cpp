@@ -1,6 +1,6 @@
 #include "platform/state/logging_state_observer.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/state/provider_base.h"
 
 void LoggingStateObserver::didAdd(const ProviderBase& provider, ManagerBase&) {

@@ -1,6 +1,6 @@
 #include "platform/state/ref.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/state/state_disposed_exception.h"
 #include "platform/state/state_node.h"
 #include "platform/state/state_scope.h"

@@ -1,6 +1,6 @@
 #include "player/engine/mpv_player_engine.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "player/engine/mpv_event.h"
 #include "player/engine/mpv_properties.h"
 #include "player/engine/player_engine_exception.h"

@@ -1,7 +1,7 @@
 #include "player/service/player_color.h"
 
-#include "common/view/theme/color/hct.h"
-#include "common/view/theme/color/scheme_tonal_spot.h"
+#include "common/util/color/hct.h"
+#include "common/util/color/scheme_tonal_spot.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "player/service/player_service.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "extensions/double_x.h"
 #include "extensions/string_x.h"
 #include "platform/async.h"

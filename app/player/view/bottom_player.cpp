@@ -1,7 +1,7 @@
 #include "player/view/bottom_player.h"
 
-#include "app/full_window_mode_manager.h"
-#include "extensions/build_context_x.h"
+#include "player/manager/full_window_mode_manager.h"
+#include "common/view/build_context_x.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
 #include "player/manager/is_video_manager.h"

@@ -1,6 +1,6 @@
 #include "player/view/bottom_player_image.h"
 
-#include "app/full_window_mode_manager.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"

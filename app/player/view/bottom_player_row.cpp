@@ -1,6 +1,6 @@
 #include "player/view/bottom_player_row.h"
 
-#include "app/full_window_mode_manager.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/stream_provider/share_button.h"
 #include "common/view/theme/theme_controller.h"

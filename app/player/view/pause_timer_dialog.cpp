@@ -1,7 +1,7 @@
 #include "player/view/pause_timer_dialog.h"
 
 #include "common/view/theme/theme_controller.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "extensions/duration_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"

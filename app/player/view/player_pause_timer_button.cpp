@@ -2,7 +2,7 @@
 
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"

@@ -1,18 +1,16 @@
 #include "player/view/player_title_and_artist.h"
 
-#include "app/full_window_mode_manager.h"
-#include "app/routing_manager.h"
-#include "app/shell_pages.h"
-#include "common/logging/logger.h"
+#include "player/manager/full_window_mode_manager.h"
+#include "common/navigation/routing_manager.h"
+#include "common/navigation/shell_pages.h"
+#include "platform/logger.h"
 #include "common/view/controls/copy_clipboard_content.h"
 #include "common/view/stream_provider/stream_provider_toast.h"
 #include "common/view/stream_provider/web_url_opener.h"
 #include "common/view/theme/theme_controller.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
-#include "local_audio/manager/local_audio_manager.h"
-#include "local_audio/service/local_audio_service.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
@@ -53,10 +51,9 @@ std::function<QWidget*()> groupPage(const ShellPages::Group& group, const QStrin
 }
 
 QCoro::Task<std::optional<qint64>> findAlbumId(QString album, QString artist) {
-    if (const auto& find = PlayerViewSlots::current().findAlbumId) co_return co_await find(album, artist);
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<LocalAudioService>()) co_return std::nullopt;
-    co_return co_await registry.get<LocalAudioService>()->findAlbumIdForArtistAndAlbum(album, artist);
+    const auto& find = PlayerViewSlots::current().findAlbumId;
+    if (!find) co_return std::nullopt;
+    co_return co_await find(album, artist);
 }
 
 }  // namespace
@@ -105,14 +102,12 @@ PlayerTitleAndArtist::PlayerTitleAndArtist(PlayerPosition position, QWidget* par
                                        })
                                 .state()
                                 .value_or(false);
-    if (ServiceRegistry::instance().isRegistered<LocalAudioService>()) {
-        libraryWatch_ = scope.listen(
-            localAudioManagerProvider,
-            [this](const AsyncValue<LocalAudioState>*, const AsyncValue<LocalAudioState>& state) {
-                libraryLoading_ = state.isLoading();
-                refresh();
-            },
-            true);
+    if (ServiceRegistry::instance().isRegistered<ShellPages>()) {
+        library_ = ShellPages::current().libraryLoading.watch(scope, [this] {
+            libraryLoading_ = library_.snapshot().loading;
+            refresh();
+        });
+        libraryLoading_ = library_.snapshot().loading;
     }
     refresh();
 }

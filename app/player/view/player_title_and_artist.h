@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "common/navigation/master_source.h"
 #include "platform/state/subscription.h"
 #include "player/view/player_position.h"
 
@@ -51,5 +52,6 @@ private:
     QVBoxLayout* column_;
     QWidget* third_ = nullptr;
     PlayerSimpleTrack* simpleTrack_ = nullptr;
-    Subscription audioWatch_, libraryWatch_;
+    Subscription audioWatch_;
+    MasterSource::Live library_;
 };

@@ -1,16 +1,15 @@
 #include "player/view/player_views.h"
 
-#include "app/shell_pages.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/buttons/like_icon_button.h"
 #include "common/view/buttons/stared_station_icon_button.h"
 #include "common/view/images/safe_network_image.h"
 #include "common/view/stream_provider/stream_provider_toast.h"
 #include "player/view/bottom_player.h"
-#include "player/view/player_local_cover.h"
 #include "player/view/player_view_slots.h"
 
-void PlayerViews::install() {
-    ShellPages::current().bottomPlayer = [] { return new BottomPlayer(); };
+void PlayerViews::install(ShellPages& pages) {
+    pages.bottomPlayer = [] { return new BottomPlayer(); };
     StreamProviderToast::installAsDefault();
 
     // The shared buttons and pictures; the radio, podcast and library pages plug in their
@@ -24,11 +23,6 @@ void PlayerViews::install() {
     if (!slots.starButton) {
         slots.starButton = [](const Audio& station, QWidget* parent) -> QWidget* {
             return new StaredStationIconButton(station, std::nullopt, nullptr, parent);
-        };
-    }
-    if (!slots.localCover) {
-        slots.localCover = [](qint64 albumId, int size, QWidget* fallBack, QWidget* parent) -> QWidget* {
-            return new PlayerLocalCover(albumId, size, fallBack, parent);
         };
     }
     if (!slots.remoteImage) {

@@ -1,6 +1,6 @@
 #include "player/view/stop_button.h"
 
-#include "app/full_window_mode_manager.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"

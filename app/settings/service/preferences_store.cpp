@@ -1,6 +1,6 @@
 #include "settings/service/preferences_store.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 
 #include <QDateTime>
 #include <QDir>

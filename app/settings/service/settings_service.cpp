@@ -1,6 +1,6 @@
 #include "settings/service/settings_service.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/standard_dirs.h"
 #include "settings/service/preference_keys.h"
 

@@ -5,7 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_scroll_index.h"
-#include "settings/view/local_audio_section.h"
+#include "platform/service_registry.h"
+#include "settings/view/settings_sections.h"
 
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -55,11 +56,9 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* SettingsPage::createSection(int index) {
-    switch (index) {
-        case localAudioIndex: return new LocalAudioSection;
-        // The other sections join the page with their features.
-        default: return nullptr;
-    }
+    auto& registry = ServiceRegistry::instance();
+    if (!registry.isRegistered<SettingsSections>()) return nullptr;
+    return registry.get<SettingsSections>()->create(index);
 }
 
 QWidget* SettingsPage::section(int index) const {

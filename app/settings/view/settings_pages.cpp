@@ -1,7 +1,7 @@
 #include "settings/view/settings_pages.h"
 
-#include "app/page_ids.h"
-#include "app/shell_pages.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/shell_pages.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_scroll_index.h"
 #include "settings/view/settings_page.h"

@@ -3,7 +3,7 @@
 #include "common/view/cards/html_text.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "platform/async.h"
 
 #include <QLabel>

@@ -1,21 +1,19 @@
 #include "common/view/cards/avatar_play_button.h"
 
-#include "common/logging/logger.h"
-#include "common/view/cards/play_anywhere_port.h"
+#include "platform/logger.h"
+#include "common/navigation/play_anywhere_port.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
-#include "platform/state/state_scope.h"
-#include "player/manager/play_pause_manager.h"
-#include "player/manager/queue_manager.h"
+#include "common/view/tiles/tile_list_environment.h"
 
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
 
 AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType, std::function<void()> onPressed,
-                                   StateScope* scope, QWidget* parent)
+                                   TileListEnvironment* environment, QWidget* parent)
     : QToolButton(parent), pageId_(std::move(pageId)), audioPageType_(audioPageType),
       onPressed_(std::move(onPressed)) {
     // 50.4 round, with 5 free on each side.
@@ -24,20 +22,20 @@ AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType, 
     setCursor(Qt::PointingHandCursor);
     setToolTip(AppLocalizations::of().playAll());
     setAccessibleName(AppLocalizations::of().playAll());
-    StateScope& s = scope ? *scope : StateScope::root();
-    playing_ = s.read(playPauseManagerProvider).state();
-    playingWatch_ = s.listen(playPauseManagerProvider, [this](const bool*, const bool& playing) {
-        playing_ = playing;
+    TileListEnvironment* env = environment ? environment : &TileListEnvironment::instance();
+    playing_ = env->isPlaying();
+    queueIsPage_ = env->queueName() == pageId_;
+    connect(env, &TileListEnvironment::playingChanged, this, [this, env] {
+        playing_ = env->isPlaying();
         refresh();
     });
-    const QString id = pageId_;
-    queueWatch_ = s.select(
-        queueManagerProvider, [id](const Queue& q) { return q.name() == id; },
-        [this](bool isPage) {
-            queueIsPage_ = isPage;
-            refresh();
-        });
-    queueIsPage_ = s.read(queueManagerProvider).state().name() == pageId_;
+    // Only the yes-or-no answer repaints, not every change of the queue.
+    connect(env, &TileListEnvironment::queueChanged, this, [this, env] {
+        const bool isPage = env->queueName() == pageId_;
+        if (isPage == queueIsPage_) return;
+        queueIsPage_ = isPage;
+        refresh();
+    });
     connect(this, &QToolButton::clicked, this, [this] {
         if (onPressed_) {
             onPressed_();

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "common/view/tiles/audio_page_type.h"
-#include "platform/state/subscription.h"
+#include "common/data/audio_page_type.h"
 
 #include <QString>
 #include <QToolButton>
 
 #include <functional>
 
-class StateScope;
+class TileListEnvironment;
 
 // The round button that plays a whole page. It shows pause while the player plays and the
 // queue is this page's; it watches only that yes-or-no answer and the playing flag.
@@ -16,7 +15,7 @@ class AvatarPlayButton : public QToolButton {
     Q_OBJECT
 public:
     AvatarPlayButton(QString pageId, AudioPageType audioPageType, std::function<void()> onPressed = {},
-                     StateScope* scope = nullptr, QWidget* parent = nullptr);
+                     TileListEnvironment* environment = nullptr, QWidget* parent = nullptr);
 
     bool showsPause() const { return playing_ && queueIsPage_; }
 
@@ -31,5 +30,4 @@ private:
     std::function<void()> onPressed_;
     bool playing_ = false;
     bool queueIsPage_ = false;
-    Subscription playingWatch_, queueWatch_;
 };

@@ -1,6 +1,6 @@
 #include "common/view/controls/error_body.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/view/controls/error_report_button.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/icons/themed_icon.h"

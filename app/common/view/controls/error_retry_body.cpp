@@ -1,6 +1,6 @@
 #include "common/view/controls/error_retry_body.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/view/controls/error_report_button.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/theme/theme_controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/dialogs/modal_exception.h"
 #include "common/view/dialogs/modal_overlay.h"

@@ -1,6 +1,6 @@
 #include "common/view/dialogs/confirmation_dialog_view.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "extensions/object_x.h"
 #include "common/view/controls/progress.h"
 #include "common/view/dialogs/modal_avatar.h"

@@ -4,7 +4,7 @@
 #include "common/view/frame/page_navigation.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
-#include "extensions/build_context_x.h"
+#include "common/view/build_context_x.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

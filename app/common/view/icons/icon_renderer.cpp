@@ -1,6 +1,6 @@
 #include "common/view/icons/icon_renderer.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 
 #include <QDir>
 #include <QDirIterator>

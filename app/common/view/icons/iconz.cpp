@@ -3,7 +3,6 @@
 #include "common/view/icons/icon_renderer.h"
 #include "common/view/theme/theme_controller.h"
 #include "platform/service_registry.h"
-#include "settings/service/settings_service.h"
 
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -65,10 +64,9 @@ int Iconz::iconSetIndex() {
     std::optional<int> stored;
     if (indexSource()) {
         stored = indexSource()();
-    } else if (ServiceRegistry::instance().isRegistered<SettingsService>()) {
+    } else if (ServiceRegistry::instance().isRegistered<IndexSource>()) {
         try {
-            if (auto v = ServiceRegistry::instance().get<SettingsService>()->getInt(u"iconSetIndex"_s))
-                stored = static_cast<int>(*v);
+            stored = (*ServiceRegistry::instance().get<IndexSource>())();
         } catch (...) {
             // Icons never fail: an unreadable setting means the default set.
         }

@@ -109,7 +109,8 @@ public:
 
     static int iconSetIndex();
     static IconSet iconSet();
-    // Where the index comes from; by default the settings service of the registry.
+    // Where the stored index comes from: the registry's IndexSource (the shell registers one
+    // over the settings); the desktop set when none is registered.
     using IndexSource = std::function<std::optional<int>()>;
     static void setIndexSourceForTest(IndexSource source);
 

@@ -1,6 +1,6 @@
 #include "common/view/images/image_disk_cache.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/view/images/image_load_exception.h"
 
 #include <QCryptographicHash>

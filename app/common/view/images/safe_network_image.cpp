@@ -1,6 +1,6 @@
 #include "common/view/images/safe_network_image.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "common/util/failed_image_urls.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/images/image_cache.h"

@@ -1,6 +1,6 @@
 #include "common/view/stream_provider/web_url_opener.h"
 
-#include "common/logging/logger.h"
+#include "platform/logger.h"
 #include "platform/plugins/url_opener_plugin.h"
 
 using namespace Qt::StringLiterals;

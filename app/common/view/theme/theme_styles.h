@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/view/theme/color/color_scheme.h"
+#include "common/util/color/color_scheme.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "common/view/theme/verdel_theme.h"
 
-#include "common/view/theme/color/scheme_tonal_spot.h"
+#include "common/util/color/scheme_tonal_spot.h"
 #include "common/view/theme/color_x.h"
 
 namespace {

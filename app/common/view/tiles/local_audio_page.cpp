@@ -1,8 +1,8 @@
 #include "common/view/tiles/local_audio_page.h"
 
-#include "app/page_ids.h"
-#include "app/routing_manager.h"
-#include "common/logging/logger.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/routing_manager.h"
+#include "platform/logger.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/avatar_play_button.h"
 #include "common/view/controls/no_search_result_page.h"
@@ -41,7 +41,7 @@ LocalAudioPage::LocalAudioPage(Params params, QWidget* parent) : QWidget(parent)
 
     QWidget* controls = params_.controlPanel
                             ? params_.controlPanel
-                            : new AvatarPlayButton(params_.pageId, params_.audioPageType, {}, params_.scope);
+                            : new AvatarPlayButton(params_.pageId, params_.audioPageType, {}, params_.environment);
 
     stack_ = new QStackedWidget;
     auto* progress = new Progress;

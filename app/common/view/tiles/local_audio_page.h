@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/audio.h"
-#include "common/view/tiles/audio_page_type.h"
+#include "common/data/audio_page_type.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/view/tiles/audio_page_type.h"
+#include "common/data/audio_page_type.h"
 #include "common/view/tiles/audio_tile_style.h"
 
 // What the rows of a title list show at a given width: every boundary is strict, so exactly

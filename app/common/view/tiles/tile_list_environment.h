@@ -22,6 +22,8 @@ public:
 
     virtual std::optional<Audio> currentAudio() const = 0;
     virtual bool isPlaying() const = 0;
+    // The name of the player's queue.
+    virtual QString queueName() const = 0;
     // The last known liked paths (empty until loaded).
     virtual QSet<QString> likedPaths() const = 0;
 
@@ -34,12 +36,12 @@ public:
     // unless that page is the one shown.
     virtual void showAddedToLikedSongs(QWidget* context) = 0;
 
-    // The application's environment, created on first use over the root state scope.
+    // The registry's environment.
     static TileListEnvironment& instance();
-    static void setInstanceForTest(TileListEnvironment* environment);
 
 Q_SIGNALS:
     void currentAudioChanged();
     void playingChanged();
+    void queueChanged();
     void likedPathsChanged();
 };

@@ -1,0 +1,75 @@
+#include "app/shell_registrations.h"
+
+#include "app/app_router_factory.h"
+#include "app/play_anywhere/play_anywhere_toasts.h"
+#include "app/play_anywhere/scope_master_play_anywhere.h"
+#include "app/play_anywhere/scope_play_anywhere_port.h"
+#include "app/scope_tile_list_environment.h"
+#include "app/settings_selected_page_id_store.h"
+#include "common/navigation/play_anywhere_port.h"
+#include "common/navigation/routing_manager.h"
+#include "common/navigation/shell_pages.h"
+#include "common/view/icons/iconz.h"
+#include "local_audio/view/local_audio_pages.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "player/view/player_view_slots.h"
+#include "player/view/player_views.h"
+#include "settings/service/settings_service.h"
+#include "settings/view/settings_pages.h"
+#include "settings/view/settings_sections.h"
+
+using namespace Qt::StringLiterals;
+
+void ShellRegistrations::install(ServiceRegistry& registry) {
+    if (!registry.isRegistered<RoutingDependencies>()) registerRouting(registry);
+
+    if (!registry.isRegistered<ShellPages>()) {
+        auto pages = std::make_shared<ShellPages>();
+        LocalAudioPages::registerWith(*pages);
+        SettingsPages::registerWith(*pages);
+        PlayerViews::install(*pages);
+        pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
+        // Play-anywhere reports its progress and failures over each shell.
+        pages->firstFrame = [previous = pages->firstFrame](QWidget* shell) {
+            if (previous) previous(shell);
+            PlayAnywhereToasts::install(shell, StateScope::root());
+        };
+        registry.registerInstance(pages);
+    }
+    LocalAudioPages::registerWith(PlayerViewSlots::current());
+
+    if (!registry.isRegistered<SettingsSections>()) {
+        auto sections = std::make_shared<SettingsSections>();
+        LocalAudioPages::registerWith(*sections);
+        registry.registerInstance(sections);
+    }
+    if (!registry.isRegistered<PlayAnywherePort>())
+        registry.registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>());
+    if (!registry.isRegistered<TileListEnvironment>()) {
+        // Built on first use: the root scope exists by then.
+        registry.registerLazySingleton<TileListEnvironment>(
+            [] { return std::make_shared<ScopeTileListEnvironment>(StateScope::root()); });
+    }
+    registerIconSetIndex(registry);
+}
+
+void ShellRegistrations::registerRouting(ServiceRegistry& registry) {
+    ServiceRegistry* r = &registry;
+    registry.registerLazySingleton<RoutingDependencies>([r] {
+        auto dependencies = std::make_shared<RoutingDependencies>();
+        dependencies->store = std::make_shared<SettingsSelectedPageIdStore>(r->get<SettingsService>());
+        dependencies->routerFactory = &createAppRouter;
+        return dependencies;
+    });
+}
+
+void ShellRegistrations::registerIconSetIndex(ServiceRegistry& registry) {
+    if (registry.isRegistered<Iconz::IndexSource>()) return;
+    ServiceRegistry* r = &registry;
+    registry.registerInstance(std::make_shared<Iconz::IndexSource>([r]() -> std::optional<int> {
+        if (!r->isRegistered<SettingsService>()) return std::nullopt;
+        if (auto index = r->get<SettingsService>()->getInt(u"iconSetIndex"_s)) return static_cast<int>(*index);
+        return std::nullopt;
+    }));
+}

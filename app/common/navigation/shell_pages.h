@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/navigation/master_source.h"
+#include "common/data/audio_page_type.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// What a play button of the side panel needs of play-anywhere. The feature that plays pages
+// provides it; without it, side-panel entries show no play button.
+class MasterPlayAnywhere : public QObject {
+    Q_OBJECT
+public:
+    // Plays the entry's page, or pauses and resumes it when it is the queue already.
+    virtual void play(AudioPageType pageType, const QString& pageId) = 0;
+    virtual bool isLoading() const = 0;
+    // The page id of the request that is loading.
+    virtual std::optional<QString> pendingPageId() const = 0;
+Q_SIGNALS:
+    void changed();
+};
+
+// The one place where features plug their views into the shell: the pages of the main
+// entries, the four lists of content entries with their views, the player bar, and a few
+// slots of the side panel. Whatever is not registered falls back to a placeholder page or
+// to nothing. Lives in the ServiceRegistry.
+class ShellPages {
+public:
+    using ViewFactory = std::function<QWidget*()>;
+    using IdViewFactory = std::function<QWidget*(const QString& pageId)>;
+    using IconFactory = std::function<QWidget*(const QString& pageId, bool selected)>;
+
+    // A list of content entries: where the ids come from and how an entry is drawn. Unset
+    // views fall back to the entry's id as title and a placeholder page.
+    struct Group {
+        MasterSource source;
+        IdViewFactory title;
+        IdViewFactory subtitle;
+        IdViewFactory page;
+        IconFactory icon;
+    };
+
+    // The registry's instance; the shell registers it with the features' views.
+    static ShellPages& current();
+
+    // The page of a fixed entry ("searchPageId", "localAudio", "radio", "podcasts",
+    // "newCustomContent", "likedAudios", "settings").
+    void setPage(const QString& pageId, ViewFactory page) { pages_[pageId] = std::move(page); }
+    bool hasPage(const QString& pageId) const { return pages_.contains(pageId); }
+    // The page's view, or null when no feature registered one.
+    QWidget* createPage(const QString& pageId) const;
+    // The icon of a fixed entry that a feature draws ("likedAudios").
+    void setIcon(const QString& pageId, IconFactory icon) { icons_[pageId] = std::move(icon); }
+    IconFactory icon(const QString& pageId) const { return icons_.value(pageId); }
+
+    Group playlists;
+    Group podcasts;
+    Group albums;
+    Group stations;
+
+    // The bottom player bar and the full-window player; none while unset.
+    ViewFactory bottomPlayer;
+    ViewFactory fullWindowPlayer;
+    // The side panel's header action (recent downloads) and its settings entry.
+    ViewFactory headerAction;
+    ViewFactory settingsTile;
+    // Whether the library is loading, for the library's side-panel icon.
+    MasterSource libraryLoading;
+    std::shared_ptr<MasterPlayAnywhere> playAnywhere;
+    // Runs on each new shell's first frame: the common handlers and first-frame commands.
+    std::function<void(QWidget* shell)> firstFrame;
+    // Sets the settings page's section index to 0 (the back button does it first).
+    std::function<void()> resetSettingsScrollIndex;
+
+private:
+    QHash<QString, ViewFactory> pages_;
+    QHash<QString, IconFactory> icons_;
+};

@@ -1,0 +1,65 @@
+#include "local_audio/view/local_audio_section.h"
+
+#include "platform/logger.h"
+#include "external_path/service/external_path_service.h"
+#include "l10n/app_localizations.h"
+#include "local_audio/manager/local_audio_manager.h"
+#include "platform/async.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "settings/manager/settings_manager.h"
+#include "settings/service/preference_keys.h"
+#include "settings/view/settings_list_tile.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kTag = u"LocalAudioSection"_s;
+
+// A long path breaks after its separators rather than widening the page.
+QString breakablePath(const QString& path) {
+    QString shown = path;
+    shown.replace(u'/', u"/\u200B"_s);
+    return shown;
+}
+}  // namespace
+
+LocalAudioSection::LocalAudioSection(QWidget* parent)
+    : SettingsSection(AppLocalizations::of().localAudio(), {}, parent) {
+    setObjectName(u"localAudioSection"_s);
+    const auto& l10n = AppLocalizations::of();
+    select_ = new QPushButton(l10n.select());
+    select_->setObjectName(u"selectMusicFolder"_s);
+    musicFolder_ = new SettingsListTile(ListTilePosition::first, {},
+                                       l10n.musicCollectionLocation(), {}, select_);
+    musicFolder_->setObjectName(u"musicFolderTile"_s);
+    addEntry(musicFolder_);
+    connect(select_, &QPushButton::clicked, this,
+            [] { detachLogged(selectMusicFolder(), kTag); });
+
+    StateScope::root().watch(settingsStringManagerProvider(PreferenceKeys::directory), this,
+                             [this] { showFolder(); });
+    showFolder();
+}
+
+void LocalAudioSection::showFolder() {
+    const auto& folder =
+        StateScope::root().read(settingsStringManagerProvider(PreferenceKeys::directory)).state();
+    musicFolder_->setDescription(breakablePath(folder.value_or(QString())));
+}
+
+QCoro::Task<std::optional<QString>> LocalAudioSection::selectMusicFolder() {
+    auto paths = ServiceRegistry::instance().get<ExternalPathService>();
+    auto choosing = paths->getPathOfDirectory();
+    const std::optional<QString> folder = co_await std::move(choosing);
+    if (!folder) co_return std::nullopt;
+    Logger::i(u"Selected directory: "_s + *folder, kTag);
+    // No bookmark: on this platform a chosen folder stays readable without one.
+    StateScope& scope = StateScope::root();
+    auto storing = scope.read(settingsStringManagerProvider(PreferenceKeys::directory)).set(*folder);
+    co_await std::move(storing);
+    detachLogged(scope.read(localAudioManagerProvider).initAudios(*folder), kTag);
+    co_return folder;
+}

@@ -1,0 +1,135 @@
+#include "platform/logger.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+PrintWhen Logger::printWhen = PrintWhen::onlyInDebug;
+
+namespace {
+
+#ifdef TAVELUNE_DEBUG_LOG
+constexpr bool kDebugBuild = true;
+#else
+constexpr bool kDebugBuild = false;
+#endif
+
+// Reports come from the UI thread and from background workers.
+QMutex& sinkMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+Logger::Sink& sink() {
+    static Logger::Sink s;
+    return s;
+}
+int& debugOverride() {  // -1: as built, 0: release, 1: debug
+    static int value = -1;
+    return value;
+}
+
+bool isDebugBuild() {
+    const int o = debugOverride();
+    return o < 0 ? kDebugBuild : o == 1;
+}
+
+}  // namespace
+
+QString Logger::typeName(ReportType type) {
+    switch (type) {
+        case ReportType::info: return u"info"_s;
+        case ReportType::objectInfo: return u"objectInfo"_s;
+        case ReportType::warning: return u"warning"_s;
+        case ReportType::viewError: return u"viewError"_s;
+        case ReportType::error: return u"error"_s;
+    }
+    return {};
+}
+
+void Logger::e(const QString& message, const QString& tag, const QString& trace,
+               bool useDebugPrint) {
+    r(message, ReportType::error, tag, trace, useDebugPrint);
+}
+
+void Logger::e(const std::exception& error, const QString& tag, const QString& trace,
+               bool useDebugPrint) {
+    r(QString::fromUtf8(error.what()), ReportType::error, tag, trace, useDebugPrint);
+}
+
+void Logger::e(const std::exception_ptr& error, const QString& tag, const QString& trace,
+               bool useDebugPrint) {
+    r(describe(error), ReportType::error, tag, trace, useDebugPrint);
+}
+
+void Logger::w(const QString& message, const QString& tag, const QString& trace) {
+    r(message, ReportType::warning, tag, trace, true);
+}
+
+void Logger::i(const QString& message, const QString& tag, const QString& trace) {
+    r(message, ReportType::info, tag, trace, true);
+}
+
+void Logger::o(const QString& tag, bool created) {
+    r(u"Instance "_s + (created ? u"created"_s : u"disposed"_s), ReportType::objectInfo, tag);
+}
+
+void Logger::fe(const QString& error, const QString& trace) {
+    r(error, ReportType::viewError, u"QtMessage"_s, trace, true);
+}
+
+void Logger::r(const QString& message, ReportType type, const QString& tag, const QString& trace,
+               bool useDebugPrint) {
+    switch (printWhen) {
+        case PrintWhen::onlyInDebug:
+            if (!isDebugBuild()) return;
+            break;
+    }
+    LogRecord record{message, type, tag, trace, useDebugPrint};
+    {
+        QMutexLocker lock(&sinkMutex());
+        if (sink()) {
+            sink()(record);
+            return;
+        }
+    }
+    QString line = u"["_s + typeName(type) + u"]"_s;
+    if (!tag.isEmpty()) line += u" "_s + tag + u":"_s;
+    line += u" "_s + message;
+    if (!trace.isEmpty()) line += u"\n"_s + trace;
+    if (useDebugPrint) {
+        // Goes through Qt's message handler, so it lands where Qt's own output does.
+        qDebug().noquote() << line;
+    } else {
+        // Background workers print straight to stderr, unbuffered.
+        const QByteArray bytes = line.toUtf8() + '\n';
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    }
+}
+
+QString Logger::describe(const std::exception_ptr& error) {
+    if (!error) return u"unknown error"_s;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return u"unknown error"_s;
+    }
+}
+
+void Logger::setSinkForTest(Sink s) {
+    QMutexLocker lock(&sinkMutex());
+    sink() = std::move(s);
+}
+
+void Logger::setDebugBuildForTest(bool debug) { debugOverride() = debug ? 1 : 0; }
+
+void Logger::resetForTest() {
+    setSinkForTest({});
+    debugOverride() = -1;
+    printWhen = PrintWhen::onlyInDebug;
+}
