@@ -24,7 +24,6 @@
 #include "settings/manager/settings_manager.h"
 #include "settings/service/preference_keys.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -247,9 +246,4 @@ void PlayerTitleAndArtist::tapArtist() {
             return;
         }
     }
-}
-
-void PlayerTitleAndArtist::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) applyStyles();
 }

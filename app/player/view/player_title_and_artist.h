@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "common/view/palette_change_hook.h"
 #include "platform/state/subscription.h"
 #include "player/view/player_position.h"
 
@@ -33,9 +34,6 @@ public:
     void tapTitle();
     void tapArtist();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void refresh();
     void applyStyles();
@@ -52,4 +50,5 @@ private:
     QWidget* third_ = nullptr;
     PlayerSimpleTrack* simpleTrack_ = nullptr;
     Subscription audioWatch_, libraryWatch_;
+    PaletteChangeHook paletteHook_{this, [this] { applyStyles(); }};
 };
