@@ -5,6 +5,7 @@
 #include "common/navigation/page_ids.h"
 #include "common/navigation/shell_pages.h"
 #include "common/data/audio_type.h"
+#include "common/view/controls/elided_label.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/images/side_bar_fall_back_image.h"
 #include "common/view/theme/color_x.h"
@@ -15,24 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(QString text) : full_(std::move(text)) {
-        setToolTip(full_);
-        setMinimumWidth(10);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-    }
-
-private:
-    QString full_;
-};
 
 QWidget* iconLabel(const IconData& icon, const QColor& color = {}) {
     auto* label = new QLabel;
@@ -87,7 +70,12 @@ MasterItem content(const QString& id, MasterItem::Group group, AudioPageType pag
 
 }  // namespace
 
-QWidget* masterTileText(const QString& text) { return new ElidedLabel(text); }
+QWidget* masterTileText(const QString& text) {
+    auto* label = new ElidedLabel;
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setFullText(text);
+    return label;
+}
 
 const QList<MasterItem>& permanentMasterItems() {
     static const QList<MasterItem> items{

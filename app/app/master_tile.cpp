@@ -86,7 +86,7 @@ void MasterTile::refreshPlayButton() {
                                                                : Iconz::icon(Iconz::playFilled(), color, 13));
     // While any page loads, no other can be started.
     playButton_->setEnabled(!loading);
-    playButton_->setVisible(playButtonVisible(isQueue, hovered_, selected_));
+    playButton_->setVisible(playButtonVisible(isQueue, hover_.hovered(), selected_));
     playButton_->raise();
 }
 
@@ -96,7 +96,7 @@ void MasterTile::resizeEvent(QResizeEvent* event) {
 }
 
 void MasterTile::paintEvent(QPaintEvent*) {
-    if (!selected_ && !hovered_) return;
+    if (!selected_ && !hover_.hovered()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = palette().color(QPalette::Highlight);
@@ -115,18 +115,4 @@ void MasterTile::mouseReleaseEvent(QMouseEvent* event) {
     if (MasterDetailShell* shell = masterScaffold()) shell->closeEndDrawer();
     Q_EMIT tapped(item_.pageId);
     StateScope::root().read(routingManagerProvider).push(item_.pageId);
-}
-
-void MasterTile::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    refreshPlayButton();
-    update();
-}
-
-void MasterTile::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    refreshPlayButton();
-    update();
 }

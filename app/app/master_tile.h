@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/master_item.h"
+#include "common/view/hover_tracker.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,8 +41,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -50,10 +49,13 @@ private:
 
     MasterItem item_;
     bool selected_ = false;
-    bool hovered_ = false;
     QHBoxLayout* row_;
     QPointer<QWidget> icon_;
     QToolButton* playButton_ = nullptr;
     QWidget* spinner_ = nullptr;
     PlayContent playContent_ = PlayContent::play;
+    HoverTracker hover_{this, [this] {
+                            refreshPlayButton();
+                            update();
+                        }};
 };

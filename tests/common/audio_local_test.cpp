@@ -58,31 +58,15 @@ Audio readOnWorker(const QString& path, Calls& calls, bool getImage = true) {
     return future.result();
 }
 
-FixtureTags fullTags() {
-    FixtureTags t;
-    // Beyond the Basic Multilingual Plane too: a surrogate pair must come through whole.
-    t.title = u"Song \u00E9 \U0001F3B5"_s;
-    t.artist = u"Artist"_s;
-    t.album = u"Album"_s;
-    t.albumArtist = u"Someone Else"_s;
-    t.genre = u"rock and roll"_s;
-    t.year = 1999;
-    t.trackNumber = 3;
-    t.trackTotal = 12;
-    t.discNumber = 1;
-    t.discTotal = 2;
-    t.lyrics = u"la la"_s;
-    // The first picture has no bytes: the record takes the second, with its own type.
-    t.pictures = {FixturePicture{QByteArray(), u"image/png"_s, 3, {}}, AudioFixtures::jpegCover()};
-    return t;
-}
-
 class AudioLocalFormats : public ::testing::TestWithParam<FixtureFormat> {};
 
 TEST_P(AudioLocalFormats, ReadsEveryMappedFieldOnAWorker) {
     QTemporaryDir dir;
     const FixtureFormat format = GetParam();
-    const QString path = AudioFixtures::write(dir.path(), u"song"_s, format, fullTags());
+    FixtureTags tags = AudioFixtures::fullTags();
+    // The first picture has no bytes: the record takes the second, with its own type.
+    tags.pictures.prepend(FixturePicture{QByteArray(), u"image/jpeg"_s, 3, {}});
+    const QString path = AudioFixtures::write(dir.path(), u"song"_s, format, tags);
     Calls calls;
     const Audio a = readOnWorker(path, calls);
 
@@ -90,10 +74,11 @@ TEST_P(AudioLocalFormats, ReadsEveryMappedFieldOnAWorker) {
     EXPECT_TRUE(calls.parseErrors.isEmpty());
     EXPECT_EQ(a.audioType(), AudioType::local);
     EXPECT_EQ(a.path(), path);
-    EXPECT_EQ(a.title(), u"Song \u00E9 \U0001F3B5"_s);
-    EXPECT_EQ(a.artist(), u"Artist"_s);
-    EXPECT_EQ(a.albumArtist(), u"Artist"_s);  // the tags' album artist is not used
-    EXPECT_EQ(a.album(), u"Album"_s);
+    // Beyond the Basic Multilingual Plane too: a surrogate pair must come through whole.
+    EXPECT_EQ(a.title(), tags.title);
+    EXPECT_EQ(a.artist(), tags.artist);
+    EXPECT_EQ(a.albumArtist(), tags.artist);  // the tags' album artist is not used
+    EXPECT_EQ(a.album(), tags.album);
     EXPECT_EQ(a.genre(), u"Rock And Roll"_s);
     EXPECT_EQ(a.year(), 1999);
     EXPECT_EQ(a.trackNumber(), 3);
@@ -103,10 +88,10 @@ TEST_P(AudioLocalFormats, ReadsEveryMappedFieldOnAWorker) {
     EXPECT_EQ(*a.durationMs(), std::trunc(*a.durationMs()));
     EXPECT_EQ(a.discNumber(), 1);
     EXPECT_EQ(a.discTotal(), 2);
-    EXPECT_EQ(a.lyrics(), u"la la"_s);
+    EXPECT_EQ(a.lyrics(), tags.lyrics);
     ASSERT_TRUE(a.pictureData());
-    EXPECT_EQ(*a.pictureData(), AudioFixtures::jpegCover().data);
-    EXPECT_EQ(a.pictureMimeType(), u"image/jpeg"_s);
+    EXPECT_EQ(*a.pictureData(), tags.pictures[1].data);
+    EXPECT_EQ(a.pictureMimeType(), u"image/png"_s);
     EXPECT_FALSE(a.fileSize());
 }
 
@@ -365,7 +350,8 @@ TEST(AudioLocal, MissingOrUnplayableFilesAbortAfterOnError) {
 TEST(AudioLocal, AnUnreadableFileTakesTheOtherFailurePath) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     QTemporaryDir dir;
-    const QString path = AudioFixtures::write(dir.path(), u"locked"_s, FixtureFormat::flac, fullTags());
+    const QString path = AudioFixtures::write(dir.path(), u"locked"_s, FixtureFormat::flac,
+                                              AudioFixtures::fullTags());
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
     Calls calls;
     const Audio a = Audio::local(path, calls.options(false));

@@ -46,6 +46,17 @@ protected:
         awaitSync(library->init(true));
     }
     QString queueName() { return scope->read(queueManagerProvider).state().name(); }
+    // One title of the album "Pictures" by Cure with `cover` embedded, scanned.
+    void scanCoveredAlbum(const FixturePicture& cover) {
+        FixtureTags tags;
+        tags.title = u"Covered"_s;
+        tags.artist = u"Cure"_s;
+        tags.album = u"Pictures"_s;
+        tags.trackNumber = 1;
+        tags.pictures = {cover};
+        AudioFixtures::write(folder, u"Covered"_s, FixtureFormat::flac, tags, 300);
+        awaitSync(library->init(true));
+    }
     QStringList toastTexts() {
         QStringList texts;
         for (Toast* toast : BuildContextX::toasts(window.get()))
@@ -87,14 +98,7 @@ TEST_F(AlbumPagesTest, ThePlayButtonStartsTheAlbumAsItsQueueThenPausesAndResumes
 }
 
 TEST_F(AlbumPagesTest, TheHeaderShowsTheAlbumsEmbeddedCover) {
-    FixtureTags tags;
-    tags.title = u"Covered"_s;
-    tags.artist = u"Cure"_s;
-    tags.album = u"Pictures"_s;
-    tags.trackNumber = 1;
-    tags.pictures = {AudioFixtures::jpegCover()};
-    AudioFixtures::write(folder, u"Covered"_s, FixtureFormat::flac, tags, 300);
-    awaitSync(library->init(true));
+    scanCoveredAlbum(AudioFixtures::jpegCover());
     auto* page = show(new AlbumPage(albumId(u"Pictures"_s, u"Cure"_s)));
     ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
     auto* cover = page->findChild<LocalCover*>();
@@ -106,14 +110,7 @@ TEST_F(AlbumPagesTest, TheHeaderShowsTheAlbumsEmbeddedCover) {
 
 // The worker cuts the square out of a wide cover and rounds its corners; the card only copies it.
 TEST_F(AlbumPagesTest, AnAlbumCardShowsItsCoverFillingTheSquareWithRoundCorners) {
-    FixtureTags tags;
-    tags.title = u"Covered"_s;
-    tags.artist = u"Cure"_s;
-    tags.album = u"Pictures"_s;
-    tags.trackNumber = 1;
-    tags.pictures = {AudioFixtures::jpegCover(300, 200, Qt::darkCyan)};
-    AudioFixtures::write(folder, u"Covered"_s, FixtureFormat::flac, tags, 300);
-    awaitSync(library->init(true));
+    scanCoveredAlbum(AudioFixtures::jpegCover(300, 200, Qt::darkCyan));
     auto* grid = show(new AlbumGrid({albumId(u"Pictures"_s, u"Cure"_s)}));
     const QRect cover = AlbumCardDelegate::coverRect(grid->visualRect(grid->model()->index(0, 0)));
     const int cyan = QColor(Qt::darkCyan).hue();

@@ -403,6 +403,26 @@ FixturePicture AudioFixtures::jpegCover(int width, int height, QColor color) {
     return {jpegImage(width, height, color), u"image/jpeg"_s, 3, {}};
 }
 
+FixtureTags AudioFixtures::fullTags() {
+    FixtureTags t;
+    t.title = u"Song \u00E9 \U0001F3B5"_s;
+    t.artist = u"Artist"_s;
+    t.album = u"Album"_s;
+    t.albumArtist = u"Album Artist"_s;
+    t.genre = u"rock and roll"_s;
+    t.comment = u"A comment"_s;
+    t.lyrics = u"La la la"_s;
+    t.year = 1999;
+    t.trackNumber = 3;
+    t.trackTotal = 12;
+    t.discNumber = 1;
+    t.discTotal = 2;
+    t.extraProperties.insert(u"COMPOSER"_s, {u"Composer"_s});
+    t.pictures = {pngCover(16, 12, Qt::green),
+                  FixturePicture{jpegImage(4, 4, Qt::yellow), u"image/jpeg"_s, 4, u"the back"_s}};
+    return t;
+}
+
 QString AudioFixtures::writeRandomBytes(const QString& dir, const QString& fileName, qint64 size,
                                         quint32 seed) {
     QRandomGenerator random(seed);

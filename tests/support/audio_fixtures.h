@@ -97,6 +97,12 @@ public:
     static FixturePicture pngCover(int width = 8, int height = 8, QColor color = Qt::red);
     static FixturePicture jpegCover(int width = 8, int height = 8, QColor color = Qt::blue);
 
+    // Every field filled: a title beyond the Basic Multilingual Plane, an album artist other
+    // than the artist, a lower-case genre, track and disc totals, lyrics, a comment, a
+    // composer, and two pictures: a 16 by 12 PNG front cover and a JPEG back cover (type 4,
+    // described). Tests compare against its fields, not copies of its values.
+    static FixtureTags fullTags();
+
     // A file of `size` pseudo-random bytes (fixed seed: the same bytes every time), e.g. a
     // corrupt "song.mp3". Returns its path.
     static QString writeRandomBytes(const QString& dir, const QString& fileName, qint64 size,

@@ -124,24 +124,9 @@ protected:
 
 TEST_P(EveryFormat, TagLibReadsBackTheTagsAndPictures) {
     const FixtureFormat format = GetParam();
-    FixtureTags tags;
-    tags.title = u"Título ☂"_s;
-    tags.artist = u"Artist"_s;
-    tags.album = u"Album"_s;
-    tags.albumArtist = u"Album Artist"_s;
-    tags.genre = u"Jazz"_s;
-    tags.comment = u"A comment"_s;
-    tags.lyrics = u"La la la"_s;
-    tags.year = 1999;
-    tags.trackNumber = 3;
-    tags.trackTotal = 12;
-    tags.discNumber = 1;
-    tags.discTotal = 2;
-    tags.extraProperties.insert(u"COMPOSER"_s, {u"Composer"_s});
-    const FixturePicture front = AudioFixtures::pngCover(16, 12, Qt::green);
-    FixturePicture back{AudioFixtures::jpegImage(4, 4, Qt::yellow), u"image/jpeg"_s, 4,
-                        u"the back"_s};
-    tags.pictures = {front, back};
+    const FixtureTags tags = AudioFixtures::fullTags();
+    const FixturePicture& front = tags.pictures[0];
+    const FixturePicture& back = tags.pictures[1];
 
     const QString path = AudioFixtures::write(dir.path(), u"song"_s, format, tags);
     EXPECT_EQ(QFileInfo(path).fileName(), u"song"_s + AudioFixtures::extension(format));
@@ -150,15 +135,15 @@ TEST_P(EveryFormat, TagLibReadsBackTheTagsAndPictures) {
     TagLib::FileRef ref(local.constData());
     ASSERT_FALSE(ref.isNull());
     EXPECT_EQ(qs(ref.tag()->title()), *tags.title);
-    EXPECT_EQ(qs(ref.tag()->artist()), u"Artist"_s);
-    EXPECT_EQ(qs(ref.tag()->album()), u"Album"_s);
-    EXPECT_EQ(qs(ref.tag()->genre()), u"Jazz"_s);
-    EXPECT_EQ(qs(ref.tag()->comment()), u"A comment"_s);
+    EXPECT_EQ(qs(ref.tag()->artist()), *tags.artist);
+    EXPECT_EQ(qs(ref.tag()->album()), *tags.album);
+    EXPECT_EQ(qs(ref.tag()->genre()), *tags.genre);
+    EXPECT_EQ(qs(ref.tag()->comment()), *tags.comment);
     EXPECT_EQ(ref.tag()->year(), 1999u);
     EXPECT_EQ(ref.tag()->track(), 3u);
     const TagLib::PropertyMap props = ref.file()->properties();
-    EXPECT_EQ(property(props, "ALBUMARTIST"), u"Album Artist"_s);
-    EXPECT_EQ(property(props, "LYRICS"), u"La la la"_s);
+    EXPECT_EQ(property(props, "ALBUMARTIST"), *tags.albumArtist);
+    EXPECT_EQ(property(props, "LYRICS"), *tags.lyrics);
     EXPECT_EQ(property(props, "COMPOSER"), u"Composer"_s);
     if (isXiph(format)) {
         EXPECT_EQ(property(props, "TRACKNUMBER"), u"3"_s);

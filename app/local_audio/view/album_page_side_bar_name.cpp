@@ -4,22 +4,13 @@
 
 using namespace Qt::StringLiterals;
 
-AlbumPageSideBarName::AlbumPageSideBarName(qint64 albumId, QWidget* parent) : QLabel(parent) {
+AlbumPageSideBarName::AlbumPageSideBarName(qint64 albumId, QWidget* parent) : ElidedLabel(parent) {
     setObjectName(u"albumPageSideBarName"_s);
-    setTextFormat(Qt::PlainText);
-    setMinimumWidth(10);
     name_ = StateScope::root().watch(findAlbumNameManagerProvider(albumId), [this] { refresh(); });
     refresh();
 }
 
 void AlbumPageSideBarName::refresh() {
     const auto* value = name_.state().valueOrNull();
-    full_ = value && *value ? **value : u"..."_s;
-    setToolTip(full_);
-    setText(fontMetrics().elidedText(full_, Qt::ElideRight, qMax(10, width())));
-}
-
-void AlbumPageSideBarName::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
-    setText(fontMetrics().elidedText(full_, Qt::ElideRight, qMax(10, width())));
+    setFullText(value && *value ? **value : u"..."_s);
 }

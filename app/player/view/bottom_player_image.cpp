@@ -70,7 +70,7 @@ void BottomPlayerImage::rebuild() {
 }
 
 void BottomPlayerImage::refreshOverlay() {
-    overlay_->setVisible(hovered_ || fullWindow_);
+    overlay_->setVisible(hover_.hovered() || fullWindow_);
     overlay_->setGeometry(rect());
     if (fullWindow_) {
         overlay_->setIcon(Iconz::icon(Iconz::fullScreenExit()));
@@ -80,16 +80,6 @@ void BottomPlayerImage::refreshOverlay() {
         overlay_->setStyleSheet(
             u"QToolButton { background: %1; border: none; border-radius: 4px; }"_s.arg(ColorX::css(QColor(0xC0000000u))));
     }
-}
-
-void BottomPlayerImage::enterEvent(QEnterEvent*) {
-    hovered_ = true;
-    refreshOverlay();
-}
-
-void BottomPlayerImage::leaveEvent(QEvent*) {
-    hovered_ = false;
-    refreshOverlay();
 }
 
 void BottomPlayerImage::resizeEvent(QResizeEvent*) {
@@ -103,9 +93,4 @@ void BottomPlayerImage::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
-}
-
-void BottomPlayerImage::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) refreshOverlay();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "common/view/hover_tracker.h"
+#include "common/view/palette_change_hook.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,14 +23,11 @@ public:
     Content content() const { return content_; }
     QWidget* contentView() const { return view_; }
     QToolButton* overlayButton() const { return overlay_; }
-    bool hovered() const { return hovered_; }
+    bool hovered() const { return hover_.hovered(); }
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
@@ -38,8 +37,9 @@ private:
     int size_;
     bool isVideo_;
     bool fullWindow_ = false;
-    bool hovered_ = false;
     Content content_ = Content::empty;
     QPointer<QWidget> view_;
     QToolButton* overlay_;
+    HoverTracker hover_{this, [this] { refreshOverlay(); }};
+    PaletteChangeHook paletteHook_{this, [this] { refreshOverlay(); }};
 };

@@ -17,7 +17,6 @@
 #include "player/view/stop_button.h"
 #include "player/view/volume_slider_popup.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 
@@ -107,13 +106,12 @@ void BottomPlayerRow::resizeEvent(QResizeEvent* event) {
     const bool narrow = isNarrowWidth(event->size().width());
     if (narrow != narrow_) {
         narrow_ = narrow;
-        // Later: a resize may arrive while one of the old buttons handles an event.
-        QMetaObject::invokeMethod(this, [this] { build(); }, Qt::QueuedConnection);
+        rebuildLater();
     }
 }
 
-void BottomPlayerRow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (built_ && event->type() == QEvent::PaletteChange)
-        QMetaObject::invokeMethod(this, [this] { build(); }, Qt::QueuedConnection);
+// Later: a resize or a new palette may arrive while one of the old buttons handles an event.
+void BottomPlayerRow::rebuildLater() {
+    QMetaObject::invokeMethod(
+        this, [this] { build(); }, Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "common/view/palette_change_hook.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -35,10 +36,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void build();
+    void rebuildLater();
 
     Audio audio_;
     bool isVideo_, active_, isFullWindow_;
@@ -50,4 +51,7 @@ private:
     PlayerTitleAndArtist* title_ = nullptr;
     PlayerMainControls* controls_ = nullptr;
     PlayerIconButton* queueButton_ = nullptr;
+    PaletteChangeHook paletteHook_{this, [this] {
+                                       if (built_) rebuildLater();
+                                   }};
 };

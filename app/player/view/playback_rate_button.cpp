@@ -7,7 +7,6 @@
 #include "player/manager/rate_manager.h"
 
 #include <QActionGroup>
-#include <QEvent>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
@@ -62,9 +61,4 @@ void PlaybackRateButton::refresh() {
     setIcon(Iconz::icon(glyph_, iconColor()));
     setToolTip(rateLabel(rate_));
     for (QAction* action : group_->actions()) action->setChecked(action->data().toDouble() == rate_);
-}
-
-void PlaybackRateButton::changeEvent(QEvent* event) {
-    QToolButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/view/icons/icon_data.h"
+#include "common/view/palette_change_hook.h"
 
 #include <QColor>
 #include <QList>
@@ -24,9 +25,6 @@ public:
     QMenu* rateMenu() const { return menu_; }
     const IconData& glyph() const { return glyph_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void refresh();
 
@@ -35,4 +33,5 @@ private:
     IconData glyph_;
     QMenu* menu_;
     QActionGroup* group_;
+    PaletteChangeHook paletteHook_{this, [this] { refresh(); }};
 };

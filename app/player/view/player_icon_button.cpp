@@ -2,8 +2,6 @@
 
 #include "common/view/icons/iconz.h"
 
-#include <QEvent>
-
 PlayerIconButton::PlayerIconButton(QWidget* parent) : QToolButton(parent) {
     setCheckable(true);
     setAutoRaise(true);
@@ -19,12 +17,4 @@ void PlayerIconButton::setGlyph(const IconData& glyph, const QColor& color) {
     glyph_ = glyph;
     color_ = color;
     setIcon(Iconz::icon(glyph, color, iconSize().width()));
-}
-
-void PlayerIconButton::changeEvent(QEvent* event) {
-    QToolButton::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
-        glyph_ = {};
-        refresh();
-    }
 }

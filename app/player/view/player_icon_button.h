@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/view/icons/icon_data.h"
+#include "common/view/palette_change_hook.h"
 
 #include <QColor>
 #include <QToolButton>
@@ -23,7 +24,6 @@ public:
 
 protected:
     void nextCheckState() override {}
-    void changeEvent(QEvent* event) override;
     // Called when the theme or the language changes: set glyph, colour and texts again.
     virtual void refresh() {}
 
@@ -31,4 +31,10 @@ private:
     IconData glyph_;
     QColor color_;
     std::function<void()> action_;
+    PaletteChangeHook paletteHook_{this,
+                                   [this] {
+                                       glyph_ = {};
+                                       refresh();
+                                   },
+                                   PaletteChangeHook::Also::languageChange};
 };

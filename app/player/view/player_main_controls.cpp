@@ -16,7 +16,6 @@
 #include "settings/manager/settings_manager.h"
 #include "settings/service/preference_keys.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -145,9 +144,4 @@ void PlayerMainControls::rebuild() {
     row_->addStretch();
     for (QWidget* w : std::as_const(controls_)) row_->addWidget(w, 0, Qt::AlignVCenter);
     row_->addStretch();
-}
-
-void PlayerMainControls::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) scheduleRebuild();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio_type.h"
+#include "common/view/palette_change_hook.h"
 #include "platform/state/subscription.h"
 
 #include <QColor>
@@ -26,9 +27,6 @@ public:
     QColor rowIconColor() const;
     QColor playColor() const;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void rebuild();
     void scheduleRebuild();
@@ -43,4 +41,6 @@ private:
     QHBoxLayout* row_;
     QList<QWidget*> controls_;
     Subscription typeWatch_, queueWatch_;
+    PaletteChangeHook paletteHook_{this, [this] { scheduleRebuild(); },
+                                   PaletteChangeHook::Also::languageChange};
 };

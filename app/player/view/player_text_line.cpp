@@ -49,7 +49,7 @@ void PlayerTextLine::paintEvent(QPaintEvent*) {
     const int textWidth = metrics.horizontalAdvance(shown) + 8;
     const int left = alignment_.testFlag(Qt::AlignHCenter) ? (width() - textWidth) / 2 : 0;
     const QRect box(left, (height() - metrics.height() - 2) / 2, textWidth, metrics.height() + 2);
-    if (hovered_ && tappable_ && !text_.isEmpty()) {
+    if (hover_.hovered() && tappable_ && !text_.isEmpty()) {
         const QColor highlight = ColorX::withAlpha(ThemeController::current().colorScheme.primary, 0.3);
         QPainterPath path;
         path.addRoundedRect(box, radius_, radius_);
@@ -66,14 +66,4 @@ void PlayerTextLine::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
-}
-
-void PlayerTextLine::enterEvent(QEnterEvent*) {
-    hovered_ = true;
-    update();
-}
-
-void PlayerTextLine::leaveEvent(QEvent*) {
-    hovered_ = false;
-    update();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/view/hover_tracker.h"
 #include "common/view/theme/text_theme.h"
 
 #include <QWidget>
@@ -26,8 +27,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QString text_;
@@ -36,5 +35,5 @@ private:
     Qt::Alignment alignment_;
     std::function<void()> onTap_;
     bool tappable_ = true;
-    bool hovered_ = false;
+    HoverTracker hover_{this};
 };

@@ -22,7 +22,6 @@
 #include "settings/manager/settings_manager.h"
 #include "settings/service/preference_keys.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -242,9 +241,4 @@ void PlayerTitleAndArtist::tapArtist() {
             return;
         }
     }
-}
-
-void PlayerTitleAndArtist::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) applyStyles();
 }

@@ -2,6 +2,7 @@
 
 #include "common/data/audio.h"
 #include "common/navigation/master_source.h"
+#include "common/view/palette_change_hook.h"
 #include "platform/state/subscription.h"
 #include "player/view/player_position.h"
 
@@ -34,9 +35,6 @@ public:
     void tapTitle();
     void tapArtist();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void refresh();
     void applyStyles();
@@ -54,4 +52,5 @@ private:
     PlayerSimpleTrack* simpleTrack_ = nullptr;
     Subscription audioWatch_;
     MasterSource::Live library_;
+    PaletteChangeHook paletteHook_{this, [this] { applyStyles(); }};
 };

@@ -12,7 +12,6 @@
 #include "player/manager/position_manager.h"
 #include "player/view/track_slider.h"
 
-#include <QEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,9 +122,4 @@ void PlayerTrack::refresh() {
         positionLabel_->setFixedWidth(PlayerTrackRules::labelWidth(input_.position));
         durationLabel_->setFixedWidth(PlayerTrackRules::labelWidth(input_.duration));
     }
-}
-
-void PlayerTrack::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) refresh();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/view/palette_change_hook.h"
 #include "platform/state/subscription.h"
 #include "player/view/player_track_rules.h"
 
@@ -24,9 +25,6 @@ public:
     QLabel* positionLabel() const { return positionLabel_; }
     QLabel* durationLabel() const { return durationLabel_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void refresh();
 
@@ -40,4 +38,5 @@ private:
     QLabel* positionLabel_ = nullptr;
     QLabel* durationLabel_ = nullptr;
     Subscription typeWatch_;
+    PaletteChangeHook paletteHook_{this, [this] { refresh(); }};
 };

@@ -8,7 +8,6 @@
 #include "player/manager/volume_manager.h"
 #include "player/view/volume_slider.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QWidgetAction>
@@ -59,9 +58,4 @@ void VolumeSliderPopup::refresh() {
     } else {
         menu_->setStyleSheet(QString());
     }
-}
-
-void VolumeSliderPopup::changeEvent(QEvent* event) {
-    QToolButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange) refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/view/icons/icon_data.h"
+#include "common/view/palette_change_hook.h"
 
 #include <QColor>
 #include <QToolButton>
@@ -23,9 +24,6 @@ public:
     QMenu* volumeMenu() const { return menu_; }
     VolumeSlider* slider() const { return slider_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void refresh();
 
@@ -34,4 +32,6 @@ private:
     IconData glyph_;
     QMenu* menu_;
     VolumeSlider* slider_;
+    PaletteChangeHook paletteHook_{this, [this] { refresh(); },
+                                   PaletteChangeHook::Also::languageChange};
 };

@@ -3,7 +3,6 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -90,11 +89,6 @@ void SettingsListTile::applyLook() {
     WidgetX::applyTextStyle(description_, theme.textTheme.bodyMedium.copyWith(
                                               {}, {}, theme.colorScheme.onSurfaceVariant));
     update();
-}
-
-void SettingsListTile::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) applyLook();
-    QWidget::changeEvent(event);
 }
 
 void SettingsListTile::paintEvent(QPaintEvent*) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/view/palette_change_hook.h"
+
 #include <QIcon>
 #include <QWidget>
 
@@ -31,7 +33,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void applyLook();
@@ -40,4 +41,5 @@ private:
     QLabel* title_ = nullptr;
     QLabel* description_ = nullptr;
     QWidget* trailing_ = nullptr;
+    PaletteChangeHook paletteHook_{this, [this] { applyLook(); }};
 };

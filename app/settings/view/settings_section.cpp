@@ -3,7 +3,6 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -38,9 +37,4 @@ void SettingsSection::addEntry(QWidget* entry) {
 void SettingsSection::applyLook() {
     const ThemeData& theme = ThemeController::current();
     WidgetX::applyTextStyle(title_, theme.textTheme.titleMedium.copyWith({}, 600));
-}
-
-void SettingsSection::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) applyLook();
-    QWidget::changeEvent(event);
 }

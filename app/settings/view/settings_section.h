@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/view/palette_change_hook.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -18,12 +20,10 @@ public:
     // Adds an entry at the end (sections that show entries depending on a preference).
     void addEntry(QWidget* entry);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void applyLook();
 
     QLabel* title_ = nullptr;
     QVBoxLayout* entries_ = nullptr;
+    PaletteChangeHook paletteHook_{this, [this] { applyLook(); }};
 };

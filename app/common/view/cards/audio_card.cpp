@@ -98,17 +98,8 @@ AudioCard::AudioCard(Params params, QWidget* parent) : QWidget(parent), params_(
 bool AudioCard::playButtonVisible() const { return play_ && !play_->isHidden(); }
 
 void AudioCard::refresh() {
-    if (play_) play_->setVisible(hovered_ || params_.showPlayButton);
+    if (play_) play_->setVisible(hover_.hovered() || params_.showPlayButton);
     tint_->update();
-}
-
-void AudioCard::enterEvent(QEnterEvent*) {
-    hovered_ = true;
-    refresh();
-}
-void AudioCard::leaveEvent(QEvent*) {
-    hovered_ = false;
-    refresh();
 }
 void AudioCard::focusInEvent(QFocusEvent*) {
     focused_ = true;

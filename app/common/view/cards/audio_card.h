@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/view/hover_tracker.h"
 #include "common/view/icons/icon_data.h"
 
 #include <QWidget>
@@ -29,17 +30,15 @@ public:
 
     explicit AudioCard(Params params, QWidget* parent = nullptr);
 
-    bool isHovered() const { return hovered_; }
+    bool isHovered() const { return hover_.hovered(); }
     bool isFocusedCard() const { return focused_; }
-    bool isTinted() const { return hovered_ || focused_; }
+    bool isTinted() const { return hover_.hovered() || focused_; }
     bool playButtonVisible() const;
     QToolButton* playButton() const { return play_; }
     Shimmer* shimmer() const { return shimmer_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -53,6 +52,6 @@ private:
     QWidget* tint_;
     Shimmer* shimmer_ = nullptr;
     QToolButton* play_ = nullptr;
-    bool hovered_ = false;
     bool focused_ = false;
+    HoverTracker hover_{this, [this] { refresh(); }};
 };

@@ -37,16 +37,10 @@ void AudioCardVignette::setActive(bool active) {
     update();
 }
 
-void AudioCardVignette::enterEvent(QEnterEvent*) {
-    hovered_ = true;
-    setActive(true);
-}
-void AudioCardVignette::leaveEvent(QEvent*) {
-    hovered_ = false;
-    setActive(hasFocus());
-}
 void AudioCardVignette::focusInEvent(QFocusEvent*) { setActive(true); }
-void AudioCardVignette::focusOutEvent(QFocusEvent*) { setActive(hovered_); }
+void AudioCardVignette::focusOutEvent(QFocusEvent*) {
+    setActive(hover_.hovered());
+}
 
 void AudioCardVignette::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();

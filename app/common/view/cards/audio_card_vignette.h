@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/view/hover_tracker.h"
 #include "common/view/icons/icon_data.h"
 
 #include <QWidget>
@@ -18,8 +19,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -29,6 +28,6 @@ private:
     void setActive(bool active);
     std::function<void()> onTap_;
     IconData icon_;
-    bool hovered_ = false;
     bool active_ = false;
+    HoverTracker hover_{this, [this] { setActive(hover_.hovered() || hasFocus()); }};
 };

@@ -39,7 +39,7 @@ void CommonSwitch::paintEvent(QPaintEvent*) {
     if (theme.family == ThemeFamily::verdel) {
         const QColor fill = !isEnabled() ? ColorX::withAlpha(s.onSurface, 0.1)
                             : on         ? s.primary
-                                         : ColorX::withAlpha(s.onSurface, hovered_ ? 0.25 : 0.2);
+                                         : ColorX::withAlpha(s.onSurface, hover_.hovered() ? 0.25 : 0.2);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(track, r, r);
@@ -49,7 +49,8 @@ void CommonSwitch::paintEvent(QPaintEvent*) {
         p.drawEllipse(QRectF(x, track.top() + 3, d, d));
         return;
     }
-    const WidgetStates states{.disabled = !isEnabled(), .selected = on, .hovered = hovered_ && isEnabled()};
+    const WidgetStates states{
+        .disabled = !isEnabled(), .selected = on, .hovered = hover_.hovered() && isEnabled()};
     p.setPen(QPen(theme.switchTrackOutlineColor(states), 2));
     p.setBrush(theme.switchTrackColor(states));
     p.drawRoundedRect(track.adjusted(1, 1, -1, -1), r - 1, r - 1);
@@ -59,24 +60,4 @@ void CommonSwitch::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(theme.switchThumbColor(states));
     p.drawEllipse(QPointF(cx, track.center().y()), d / 2, d / 2);
-}
-
-void CommonSwitch::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CommonSwitch::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
-void CommonSwitch::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        updateGeometry();
-        update();
-    }
-    QAbstractButton::changeEvent(event);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/view/hover_tracker.h"
+#include "common/view/palette_change_hook.h"
+
 #include <QAbstractButton>
 
 #include <functional>
@@ -19,11 +22,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     std::function<void(bool)> onChanged_;
-    bool hovered_ = false;
+    HoverTracker hover_{this};
+    PaletteChangeHook paletteHook_{this, [this] {
+                                       updateGeometry();
+                                       update();
+                                   }};
 };

@@ -5,8 +5,6 @@
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
 
-#include <QEvent>
-
 NavBackButton::NavBackButton(QWidget* parent) : QToolButton(parent) {
     connect(this, &QToolButton::clicked, this, [] {
         if (auto* nav = PageNavigation::instance()) {
@@ -28,9 +26,4 @@ void NavBackButton::applyLook() {
         : QStringLiteral("QToolButton { min-width: 0px; min-height: 0px; border-radius: 20px; }");
     if (styleSheet() != sheet) setStyleSheet(sheet);
     setToolTip(AppLocalizations::of().back());
-}
-
-void NavBackButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange) applyLook();
-    QToolButton::changeEvent(event);
 }

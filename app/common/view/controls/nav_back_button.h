@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/view/palette_change_hook.h"
+
 #include <QToolButton>
 
 // Goes back one page: first the settings page's section index is reset, then the route is
@@ -9,9 +11,8 @@ class NavBackButton : public QToolButton {
 public:
     explicit NavBackButton(QWidget* parent = nullptr);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void applyLook();
+    PaletteChangeHook paletteHook_{this, [this] { applyLook(); },
+                                   PaletteChangeHook::Also::languageChange};
 };

@@ -3,8 +3,6 @@
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 
-#include <QEvent>
-
 #include <cmath>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -90,9 +88,3 @@ void Progress::hideEvent(QHideEvent* e) {
     spin_->stop();
     QWidget::hideEvent(e);
 }
-
-void Progress::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::PaletteChange) update();
-    QWidget::changeEvent(e);
-}
-

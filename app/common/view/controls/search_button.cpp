@@ -5,8 +5,6 @@
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
 
-#include <QEvent>
-
 SearchButton::SearchButton(std::function<void()> onPressed, bool selected, QWidget* parent)
     : QToolButton(parent), onPressed_(std::move(onPressed)), selected_(selected) {
     setCheckable(false);
@@ -26,9 +24,4 @@ void SearchButton::applyLook() {
     const QString label = AppLocalizations::of().search();
     setToolTip(label);
     setAccessibleName(label);
-}
-
-void SearchButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange) applyLook();
-    QToolButton::changeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/view/palette_change_hook.h"
+
 #include <QToolButton>
 
 #include <functional>
@@ -12,11 +14,10 @@ public:
     explicit SearchButton(std::function<void()> onPressed = {}, bool selected = false,
                           QWidget* parent = nullptr);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void applyLook();
     std::function<void()> onPressed_;
     bool selected_;
+    PaletteChangeHook paletteHook_{this, [this] { applyLook(); },
+                                   PaletteChangeHook::Also::languageChange};
 };

@@ -3,7 +3,6 @@
 #include "common/view/theme/input_decoration.h"
 #include "platform/clock.h"
 
-#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -47,9 +46,4 @@ void SearchInput::showEvent(QShowEvent* event) {
 void SearchInput::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     QTimer::singleShot(0, this, &QLineEdit::selectAll);
-}
-
-void SearchInput::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) applyLook();
-    QLineEdit::changeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/view/palette_change_hook.h"
+
 #include <QLineEdit>
 
 #include <functional>
@@ -25,7 +27,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void restart();
@@ -34,4 +35,5 @@ private:
     std::function<void(const QString&)> onChanged_;
     std::unique_ptr<ClockTimer> timer_;
     bool focusedOnce_ = false;
+    PaletteChangeHook paletteHook_{this, [this] { applyLook(); }};
 };

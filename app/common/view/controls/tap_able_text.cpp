@@ -55,7 +55,7 @@ void TapAbleText::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm(style.font());
     const QString shown = shownText();
-    if (hovered_ && onTap_) {
+    if (hover_.hovered() && onTap_) {
         const QColor base = style_ && style_->color.isValid() ? style_->color
                                                               : ThemeController::current().colorScheme.primary;
         const int w = qMin(width(), fm.horizontalAdvance(shown) + 4);
@@ -73,24 +73,4 @@ void TapAbleText::paintEvent(QPaintEvent*) {
 void TapAbleText::mouseReleaseEvent(QMouseEvent* event) {
     if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onTap_();
     QWidget::mouseReleaseEvent(event);
-}
-
-void TapAbleText::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void TapAbleText::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void TapAbleText::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        updateGeometry();
-        update();
-    }
-    QWidget::changeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/view/hover_tracker.h"
+#include "common/view/palette_change_hook.h"
 #include "common/view/theme/text_theme.h"
 
 #include <QWidget>
@@ -27,9 +29,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     TextStyle effectiveStyle() const;
@@ -38,5 +37,9 @@ private:
     std::function<void()> onTap_;
     std::optional<TextStyle> style_;
     int maxLines_;
-    bool hovered_ = false;
+    HoverTracker hover_{this};
+    PaletteChangeHook paletteHook_{this, [this] {
+                                       updateGeometry();
+                                       update();
+                                   }};
 };

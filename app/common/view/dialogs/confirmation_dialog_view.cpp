@@ -12,7 +12,6 @@
 #include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -71,11 +70,6 @@ QSize ConfirmationDialogView::sizeHint() const {
 
 int ConfirmationDialogView::heightForWidth(int width) const {
     return root_ ? root_->totalHeightForWidth(width) : QFrame::heightForWidth(width);
-}
-
-void ConfirmationDialogView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange) rebuild();
-    QFrame::changeEvent(event);
 }
 
 void ConfirmationDialogView::rebuild() {

@@ -3,6 +3,7 @@
 #include "common/util/result.h"
 #include "common/view/dialogs/modal_level.h"
 #include "common/view/icons/icon_data.h"
+#include "common/view/palette_change_hook.h"
 
 #include <QFrame>
 #include <QList>
@@ -87,9 +88,6 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void rebuild();
     void buildButtons(QWidget* host);
@@ -115,4 +113,6 @@ private:
     QPointer<QPushButton> cancelButton_;
     QPointer<QPushButton> okButton_;
     QPointer<QToolButton> closeControl_;
+    PaletteChangeHook paletteHook_{this, [this] { rebuild(); },
+                                   PaletteChangeHook::Also::languageChange};
 };

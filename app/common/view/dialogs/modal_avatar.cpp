@@ -3,7 +3,6 @@
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 
-#include <QEvent>
 #include <QPainter>
 
 ModalAvatar::ModalAvatar(ModalLevel level, std::optional<IconData> icon, QWidget* parent)
@@ -21,9 +20,4 @@ void ModalAvatar::paintEvent(QPaintEvent*) {
     const IconData icon = icon_ ? *icon_ : ModalLevelX::defaultIcon(level_);
     const QPixmap pm = Iconz::pixmap(icon, 24, ModalLevelX::getColor(level_, scheme), devicePixelRatioF());
     p.drawPixmap(12, 12, pm);
-}
-
-void ModalAvatar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) update();
-    QWidget::changeEvent(event);
 }

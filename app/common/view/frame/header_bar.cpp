@@ -168,14 +168,6 @@ void HeaderBar::elideTitle() {
     label->setToolTip(shownTitle_ == fullTitle_ ? QString() : fullTitle_);
 }
 
-void HeaderBar::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        refresh();
-        update();
-    }
-    QWidget::changeEvent(event);
-}
-
 void HeaderBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && window()->windowHandle()) window()->windowHandle()->startSystemMove();
     QWidget::mousePressEvent(event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/view/palette_change_hook.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -47,7 +49,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void toggleMaximized();
@@ -68,4 +69,8 @@ private:
     bool windowButtonsAllowed_ = true;
     // A text title is cut with an ellipsis to the room left by the buttons.
     QString fullTitle_, shownTitle_;
+    PaletteChangeHook paletteHook_{this, [this] {
+                                       refresh();
+                                       update();
+                                   }};
 };

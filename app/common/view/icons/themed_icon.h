@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/view/icons/icon_data.h"
+#include "common/view/palette_change_hook.h"
 
 #include <QColor>
 #include <QObject>
@@ -24,13 +25,11 @@ public:
     static ThemedIcon* bind(QAbstractButton* button, Getter getter, ColorSource color = {}, int size = 20);
     void refresh();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     ThemedIcon(QAbstractButton* button, Getter getter, ColorSource color, int size);
     QAbstractButton* button_;
     Getter getter_;
     ColorSource color_;
     int size_;
+    PaletteChangeHook paletteHook_;
 };

@@ -1,13 +1,9 @@
 #include "common/view/images/side_bar_fall_back_image.h"
 
-#include "common/view/icons/iconz.h"
 #include "common/view/images/fall_back_gradient.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
-
-#include <QPainter>
-#include <QPainterPath>
 
 SideBarFallBackImage::SideBarFallBackImage(IconData icon, std::optional<QColor> color,
                                            std::optional<double> width,
@@ -27,13 +23,6 @@ QColor SideBarFallBackImage::iconColor() const {
 }
 
 void SideBarFallBackImage::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(rect(), 6, 6);
-    p.fillPath(path, fallBackGradient(rect(), baseColor()));
     const int side = std::min({ThemeController::current().iconSize, width(), height()});
-    QRect target(0, 0, side, side);
-    target.moveCenter(rect().center());
-    p.drawPixmap(target, Iconz::pixmap(icon_, side, iconColor(), devicePixelRatioF()));
+    paintFallBack(this, baseColor(), icon_, side, iconColor());
 }

@@ -5,8 +5,6 @@
 #include "common/view/stream_provider/web_url_opener.h"
 #include "l10n/app_localizations.h"
 
-#include <QEvent>
-
 using namespace Qt::StringLiterals;
 
 ShareButton::ShareButton(bool active, Audio audio, QWidget* parent)
@@ -40,9 +38,4 @@ void ShareButton::press() {
 void ShareButton::refresh() {
     setIcon(Iconz::icon(Iconz::share()));
     setToolTip(AppLocalizations::of().share());
-}
-
-void ShareButton::changeEvent(QEvent* event) {
-    QToolButton::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "common/view/palette_change_hook.h"
 
 #include <QToolButton>
 
@@ -15,12 +16,11 @@ public:
     // The url; without one, the artist, " - " and the title, missing parts empty.
     static QString shareText(const Audio& audio);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void press();
     void refresh();
 
     Audio audio_;
+    PaletteChangeHook paletteHook_{this, [this] { refresh(); },
+                                   PaletteChangeHook::Also::languageChange};
 };

@@ -6,7 +6,6 @@
 #include "extensions/platform_x.h"
 #include "l10n/app_localizations.h"
 
-#include <QEvent>
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -100,9 +99,4 @@ void StreamProviderShareButton::refresh() {
         setIcon(icon);
         setToolTip(streamProviderLabel(provider_) + u' ' + l10n.search());
     }
-}
-
-void StreamProviderShareButton::changeEvent(QEvent* event) {
-    QToolButton::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) refresh();
 }

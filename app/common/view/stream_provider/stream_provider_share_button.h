@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/view/palette_change_hook.h"
 #include "common/view/stream_provider/stream_provider.h"
 
 #include <QColor>
@@ -34,9 +35,6 @@ public:
     // "gb" and "ie", "com" for the United States, any other country and none.
     static QString getAmazonSuffix(const std::optional<QString>& countryCode);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void press();
     void refresh();
@@ -46,4 +44,6 @@ private:
     std::function<void()> onSearch_;
     std::function<void()> onTap_;
     std::optional<QColor> color_;
+    PaletteChangeHook paletteHook_{this, [this] { refresh(); },
+                                   PaletteChangeHook::Also::languageChange};
 };
