@@ -1,8 +1,8 @@
 #include "player/service/player_color.h"
 #include "platform/async.h"
 #include "player/fake_player_engine.h"
-#include "player/player_change_recorder.h"
 #include "player/player_fakes.h"
+#include "player/player_parts.h"
 #include "player/player_test_audios.h"
 #include "support/audio_fixtures.h"
 
@@ -50,23 +50,24 @@ TEST(PlayerColorTest, TheCoverColourAppliesOnlyWhileItsAudioIsCurrent) {
     auto engine = std::make_shared<FakePlayerEngine>();
     auto covers = std::make_shared<FakeCoverSource>();
     covers->covers.insert(7, AudioFixtures::pngImage(64, 64, QColor(200, 40, 40)));
-    PlayerService service(engine, std::make_shared<FakePlayerDao>(), nullptr, covers, nullptr,
-                          PlayerTimings{}, &clock);
+    const auto player =
+        PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), &clock, {.covers = covers});
+    PlayerService& service = *player.service;
+    const PlayerColorTracker& colors = *player.colors;
     awaitSync(service.init());
-    PlayerChangeRecorder recorder(service);
 
     const Audio withCover = localAudio(u"covered"_s, 7), plain = localAudio(u"plain"_s, 8);
     awaitSync(service.play({withCover, plain}, u"album"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.color().has_value(); }, 5000));
-    EXPECT_GT(service.color()->red(), service.color()->blue());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colors.color().has_value(); }, 5000));
+    EXPECT_GT(colors.color()->red(), colors.color()->blue());
 
     // A station clears it; a cover computed for an audio no longer current is dropped.
     awaitSync(service.play({stationAudio(u"s"_s)}, u"radio"_s));
-    EXPECT_FALSE(service.color().has_value());
+    EXPECT_FALSE(colors.color().has_value());
     awaitSync(service.play({withCover, plain}, u"album"_s));
     awaitSync(service.playNext());  // before the first cover is ready
     QTest::qWait(300);
-    EXPECT_FALSE(service.color().has_value());
+    EXPECT_FALSE(colors.color().has_value());
     EXPECT_EQ(covers->asked, (QList<qint64>{7, 7, 8}));
 }
 
