@@ -174,9 +174,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             auto store = std::make_shared<PlayerStateStore>(r->get<PlayerDao>());
             auto colors = std::make_shared<PlayerColorTracker>(covers);
             auto pauseTimer = std::make_shared<PauseTimer>(engine);
-            auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
-                                                          pauseTimer, nullptr, std::move(covers),
-                                                          nullptr);
+            auto player = std::make_shared<PlayerService>(
+                std::move(engine), store, colors, pauseTimer, nullptr, std::move(covers), nullptr);
             co_await player->init();
             r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);
             r->registerInstance<PlayerColorTracker>(colors, Kind::awaitedSingleton);

@@ -12,9 +12,9 @@
 
 #include <memory>
 
-// A real PlayerService and its parts over the fake engine and DAO, registered in the service registry, and
-// a state scope, optionally the root one: the base of the tests of views and managers that
-// follow the player.
+// A real PlayerService and its parts over the fake engine and DAO, registered in the service
+// registry, and a state scope, optionally the root one: the base of the tests of views and
+// managers that follow the player.
 class FakePlayerTest : public ::testing::Test {
 protected:
     // Give `dao` its saved row before this to start from a restored state.

@@ -14,11 +14,9 @@ public:
     template <typename Source>
     explicit PlayerChangeRecorder(Source& source) {
         recordChanges(source);
-        QObject::connect(
-            &source, &Source::message, &context_, [this](const PlayerMessage& m) {
-                messages << (m.isError() ? QStringLiteral("error:") : QStringLiteral("text:")) +
-                                m.text;
-            });
+        QObject::connect(&source, &Source::message, &context_, [this](const PlayerMessage& m) {
+            messages << (m.isError() ? QStringLiteral("error:") : QStringLiteral("text:")) + m.text;
+        });
     }
 
     // Records the changes of `source` as well, in one sequence with the others (its messages

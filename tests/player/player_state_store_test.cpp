@@ -41,8 +41,8 @@ TEST_F(PlayerStateStoreTest, MarkingPlayedNeedsAUrlAndADuration) {
     EXPECT_FALSE(store.lastPosition(e1.url()).has_value());
     awaitSync(store.clearAllLastPositions());
     EXPECT_TRUE(store.lastPositions().isEmpty());
-    EXPECT_EQ(recorder.events, (QStringList{u"LastPositions(2)"_s, u"LastPositions(1)"_s,
-                                            u"LastPositions(0)"_s}));
+    EXPECT_EQ(recorder.events,
+              (QStringList{u"LastPositions(2)"_s, u"LastPositions(1)"_s, u"LastPositions(0)"_s}));
 }
 
 TEST_F(PlayerStateStoreTest, StorageFailuresBecomeMessagesAndKeepTheKnownPositions) {

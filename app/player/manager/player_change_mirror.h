@@ -29,10 +29,11 @@ protected:
 
     S build(Ref& ref) override {
         const auto source = service();
-        const auto connection = QObject::connect(
-            source.get(), &Source::changed, this, [this](const PlayerChange& change) {
-                if (auto* c = std::get_if<C>(&change)) apply(*c);
-            });
+        const auto connection = QObject::connect(source.get(), &Source::changed, this,
+                                                 [this](const PlayerChange& change) {
+                                                     if (auto* c = std::get_if<C>(&change))
+                                                         apply(*c);
+                                                 });
         ref.onDispose([connection] { QObject::disconnect(connection); });
         return current(*source);
     }

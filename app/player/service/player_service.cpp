@@ -279,8 +279,7 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
             if (!current) co_return;
         }
 
-        colors_->setRemoteImageUrl(audio_->imageUrl() ? audio_->imageUrl()
-                                                       : audio_->albumArtUrl());
+        colors_->setRemoteImageUrl(audio_->imageUrl() ? audio_->imageUrl() : audio_->albumArtUrl());
         co_await setMediaControlsMetaData(*audio_);
         if (!self || !audio_) co_return;
         if (reporter_) {
