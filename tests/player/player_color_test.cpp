@@ -4,6 +4,7 @@
 #include "player/player_fakes.h"
 #include "player/player_parts.h"
 #include "player/player_test_audios.h"
+#include "player/service/player_color_tracker.h"
 #include "support/audio_fixtures.h"
 
 #include <QPainter>
@@ -69,6 +70,22 @@ TEST(PlayerColorTest, TheCoverColourAppliesOnlyWhileItsAudioIsCurrent) {
     QTest::qWait(300);
     EXPECT_FALSE(colors.color().has_value());
     EXPECT_EQ(covers->asked, (QList<qint64>{7, 7, 8}));
+}
+
+TEST(PlayerColorTest, ARemotePictureColoursOnlyWhileItsPictureIsCurrent) {
+    PlayerColorTracker colors(nullptr);
+    colors.setRemoteImageUrl(u"https://img.test/a.png"_s);
+    awaitSync(colors.setRemoteColorFromImageProvider(twoColours(QColor(160, 60, 60), Qt::white)));
+    ASSERT_TRUE(colors.color().has_value());
+    EXPECT_EQ(colors.color()->toHsl().hslSaturation(), 255);
+    EXPECT_GT(colors.color()->red(), colors.color()->blue());
+
+    // The picture changes while the old one is still being read: its colour is dropped.
+    auto reading =
+        startFuture(colors.setRemoteColorFromImageProvider(twoColours(Qt::blue, Qt::white)));
+    colors.setRemoteImageUrl(u"https://img.test/b.png"_s);
+    awaitSync(toTask(reading));
+    EXPECT_FALSE(colors.color().has_value());
 }
 
 }  // namespace
