@@ -94,10 +94,6 @@ void PlayerService::publishError(std::exception_ptr error) {
     Q_EMIT message(PlayerMessage{text, error});
 }
 
-void PlayerService::publishText(const QString& text) {
-    Q_EMIT message(PlayerMessage{text, nullptr});
-}
-
 // --- Engine subscriptions ------------------------------------------------------------------
 
 QCoro::Task<void> PlayerService::init() {

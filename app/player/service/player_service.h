@@ -156,7 +156,6 @@ private:
 
     void publish(PlayerChange change) { Q_EMIT changed(change); }
     void publishError(std::exception_ptr error);
-    void publishText(const QString& text);
 
     QCoro::Task<void> _play(std::optional<Duration> newPosition = {});
     void _setAudio(std::optional<Audio> audio);
