@@ -2,6 +2,7 @@
 // a state manager's watcher, and that position events within one whole second cost
 // (almost) nothing because the service publishes only whole-second changes.
 #include "../tests/player/fake_player_engine.h"
+#include "../tests/player/player_parts.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
@@ -41,10 +42,10 @@ struct Player {
     Player() {
         engine = std::make_shared<FakePlayerEngine>();
         engine->echoSettings = true;
-        service = std::make_shared<PlayerService>(engine, std::make_shared<NullPlayerDao>(),
-                                                  nullptr, nullptr, nullptr);
+        const auto parts = PlayerParts::make(engine, std::make_shared<NullPlayerDao>(), nullptr);
+        service = parts.service;
         awaitSync(service->init());
-        ServiceRegistry::instance().registerInstance<PlayerService>(service);
+        parts.registerAll();
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         position = scope->watch(positionManagerProvider, [this] { ++positionNotified; });
         volume = scope->watch(volumeManagerProvider, [this] { ++volumeNotified; });

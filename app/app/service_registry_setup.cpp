@@ -15,7 +15,10 @@
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/service/local_cover_source.h"
+#include "player/service/pause_timer.h"
+#include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
+#include "player/service/player_state_store.h"
 #include "settings/service/keychain_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
@@ -167,10 +170,16 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             co_await engineLibrary;
             auto engine = r->get<PlayerEngine>();
             auto covers = std::make_shared<LocalCoverSource>(r->get<LocalCoverService>());
-            auto dao = r->get<PlayerDao>();
-            auto player = std::make_shared<PlayerService>(std::move(engine), std::move(dao),
-                                                          nullptr, std::move(covers), nullptr);
+            // The parts share the player's engine: each lookup of PlayerEngine gives a new one.
+            auto store = std::make_shared<PlayerStateStore>(r->get<PlayerDao>());
+            auto colors = std::make_shared<PlayerColorTracker>(covers);
+            auto pauseTimer = std::make_shared<PauseTimer>(engine);
+            auto player = std::make_shared<PlayerService>(
+                std::move(engine), store, colors, pauseTimer, nullptr, std::move(covers), nullptr);
             co_await player->init();
+            r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);
+            r->registerInstance<PlayerColorTracker>(colors, Kind::awaitedSingleton);
+            r->registerInstance<PauseTimer>(pauseTimer, Kind::awaitedSingleton);
             co_return player;
         };
         auto step = awaitedStep<PlayerService>(registry, 27, u"PlayerService"_s,

@@ -15,6 +15,7 @@
 #include "platform/state/state_scope.h"
 #include "player/fake_player_engine.h"
 #include "player/player_fakes.h"
+#include "player/player_parts.h"
 #include "player/service/player_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
@@ -84,10 +85,10 @@ protected:
         registry.registerInstance(library);
         registry.registerInstance(
             std::make_shared<LocalCoverService>(dao, tmp.path() + u"/images"_s));
-        player = std::make_shared<PlayerService>(engine, std::make_shared<FakePlayerDao>(), nullptr,
-                                                 nullptr, nullptr, PlayerTimings{});
+        const auto parts = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), nullptr);
+        player = parts.service;
         awaitSync(player->init());
-        registry.registerInstance(player);
+        parts.registerAll();
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
         registry.registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>(scope.get()));

@@ -13,6 +13,7 @@
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
 #include "player/player_fakes.h"
+#include "player/player_parts.h"
 #include "player/player_test_audios.h"
 #include "player/service/player_service.h"
 
@@ -35,10 +36,10 @@ class PlayAnywhereTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::setInstanceForTest(&clock);
-        player = std::make_shared<PlayerService>(engine, std::make_shared<FakePlayerDao>(), nullptr,
-                                                 nullptr, nullptr, PlayerTimings{}, &clock);
+        const auto parts = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), &clock);
+        player = parts.service;
         awaitSync(player->init());
-        ServiceRegistry::instance().registerInstance<PlayerService>(player);
+        parts.registerAll();
         ServiceRegistry::instance().registerInstance<PlayAnywhereSources>(sources);
         scope = std::make_unique<StateScope>();
         manager = &scope->read(playAnywhereManagerProvider);

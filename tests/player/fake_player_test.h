@@ -6,22 +6,23 @@
 #include "platform/state/state_scope.h"
 #include "player/fake_player_engine.h"
 #include "player/player_fakes.h"
-#include "player/service/player_service.h"
+#include "player/player_parts.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// A real PlayerService over the fake engine and DAO, registered in the service registry, and
-// a state scope, optionally the root one: the base of the tests of views and managers that
-// follow the player.
+// A real PlayerService and its parts over the fake engine and DAO, registered in the service
+// registry, and a state scope, optionally the root one: the base of the tests of views and
+// managers that follow the player.
 class FakePlayerTest : public ::testing::Test {
 protected:
     // Give `dao` its saved row before this to start from a restored state.
     void startPlayer(bool rootScope) {
-        service = std::make_shared<PlayerService>(engine, dao, nullptr, nullptr, nullptr, PlayerTimings{}, &clock);
+        player = PlayerParts::make(engine, dao, &clock);
+        service = player.service;
         awaitSync(service->init());
-        ServiceRegistry::instance().registerInstance<PlayerService>(service);
+        player.registerAll();
         scope = std::make_unique<StateScope>();
         rootScope_ = rootScope;
         if (rootScope_) StateScope::setRoot(scope.get());
@@ -35,6 +36,7 @@ protected:
     ManualClock clock;
     std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
     std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
+    PlayerParts player;
     std::shared_ptr<PlayerService> service;
     std::unique_ptr<StateScope> scope;
 

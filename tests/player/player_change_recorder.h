@@ -1,21 +1,30 @@
 #pragma once
 
-#include "player/service/player_service.h"
+#include "player/data/player_change.h"
+#include "player/data/player_message.h"
 
+#include <QObject>
 #include <QStringList>
 
-// Records every change and message of a PlayerService as short texts, so tests can
-// compare exact sequences: "Audio(a)", "Queue(q:a,b)", "Position(1)", "NextAudio", ...
+// Records every change and message of the player (PlayerService or one of its parts) as
+// short texts, so tests can compare exact sequences: "Audio(a)", "Queue(q:a,b)",
+// "Position(1)", "NextAudio", ...
 class PlayerChangeRecorder {
 public:
-    explicit PlayerChangeRecorder(PlayerService& service) {
-        QObject::connect(&service, &PlayerService::changed, &context_,
+    template <typename Source>
+    explicit PlayerChangeRecorder(Source& source) {
+        recordChanges(source);
+        QObject::connect(&source, &Source::message, &context_, [this](const PlayerMessage& m) {
+            messages << (m.isError() ? QStringLiteral("error:") : QStringLiteral("text:")) + m.text;
+        });
+    }
+
+    // Records the changes of `source` as well, in one sequence with the others (its messages
+    // come through the service).
+    template <typename Source>
+    void recordChanges(Source& source) {
+        QObject::connect(&source, &Source::changed, &context_,
                          [this](const PlayerChange& c) { events << describe(c); });
-        QObject::connect(
-            &service, &PlayerService::message, &context_, [this](const PlayerMessage& m) {
-                messages << (m.isError() ? QStringLiteral("error:") : QStringLiteral("text:")) +
-                                m.text;
-            });
     }
 
     QStringList events;

@@ -1,9 +1,10 @@
 #include "player/service/player_color.h"
 #include "platform/async.h"
 #include "player/fake_player_engine.h"
-#include "player/player_change_recorder.h"
 #include "player/player_fakes.h"
+#include "player/player_parts.h"
 #include "player/player_test_audios.h"
+#include "player/service/player_color_tracker.h"
 #include "support/audio_fixtures.h"
 
 #include <QPainter>
@@ -50,24 +51,41 @@ TEST(PlayerColorTest, TheCoverColourAppliesOnlyWhileItsAudioIsCurrent) {
     auto engine = std::make_shared<FakePlayerEngine>();
     auto covers = std::make_shared<FakeCoverSource>();
     covers->covers.insert(7, AudioFixtures::pngImage(64, 64, QColor(200, 40, 40)));
-    PlayerService service(engine, std::make_shared<FakePlayerDao>(), nullptr, covers, nullptr,
-                          PlayerTimings{}, &clock);
+    const auto player =
+        PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), &clock, {.covers = covers});
+    PlayerService& service = *player.service;
+    const PlayerColorTracker& colors = *player.colors;
     awaitSync(service.init());
-    PlayerChangeRecorder recorder(service);
 
     const Audio withCover = localAudio(u"covered"_s, 7), plain = localAudio(u"plain"_s, 8);
     awaitSync(service.play({withCover, plain}, u"album"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.color().has_value(); }, 5000));
-    EXPECT_GT(service.color()->red(), service.color()->blue());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colors.color().has_value(); }, 5000));
+    EXPECT_GT(colors.color()->red(), colors.color()->blue());
 
     // A station clears it; a cover computed for an audio no longer current is dropped.
     awaitSync(service.play({stationAudio(u"s"_s)}, u"radio"_s));
-    EXPECT_FALSE(service.color().has_value());
+    EXPECT_FALSE(colors.color().has_value());
     awaitSync(service.play({withCover, plain}, u"album"_s));
     awaitSync(service.playNext());  // before the first cover is ready
     QTest::qWait(300);
-    EXPECT_FALSE(service.color().has_value());
+    EXPECT_FALSE(colors.color().has_value());
     EXPECT_EQ(covers->asked, (QList<qint64>{7, 7, 8}));
+}
+
+TEST(PlayerColorTest, ARemotePictureColoursOnlyWhileItsPictureIsCurrent) {
+    PlayerColorTracker colors(nullptr);
+    colors.setRemoteImageUrl(u"https://img.test/a.png"_s);
+    awaitSync(colors.setRemoteColorFromImageProvider(twoColours(QColor(160, 60, 60), Qt::white)));
+    ASSERT_TRUE(colors.color().has_value());
+    EXPECT_EQ(colors.color()->toHsl().hslSaturation(), 255);
+    EXPECT_GT(colors.color()->red(), colors.color()->blue());
+
+    // The picture changes while the old one is still being read: its colour is dropped.
+    auto reading =
+        startFuture(colors.setRemoteColorFromImageProvider(twoColours(Qt::blue, Qt::white)));
+    colors.setRemoteImageUrl(u"https://img.test/b.png"_s);
+    awaitSync(toTask(reading));
+    EXPECT_FALSE(colors.color().has_value());
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(PlayerManagersTest, MarkingEpisodesPlayedTracksMissingDurationsAndFailure
 TEST_F(PlayerManagersTest, PlayerMessagesBecomeDataOrError) {
     auto messages = scope->watch(playerMessageProvider);
     EXPECT_TRUE(messages.state().isLoading());
-    service->setPauseTimer(1min, u"Good night"_s);
+    player.pauseTimer->set(1min, u"Good night"_s);
     clock.advance(1min);
     settle();
     ASSERT_TRUE(messages.state().isData());

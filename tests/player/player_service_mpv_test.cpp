@@ -6,6 +6,7 @@
 #include "player/persistence/database_player_dao.h"
 #include "player/player_change_recorder.h"
 #include "player/player_fakes.h"
+#include "player/player_parts.h"
 #include "player/service/player_service.h"
 #include "support/audio_fixtures.h"
 #include "support/loopback_http_server.h"
@@ -33,19 +34,21 @@ protected:
         if (service) awaitSync(service->shutdown());
         recorder.reset();
         service.reset();
+        player = {};
     }
 
     // A new engine and service over the same database, as at the next start of the app.
     void start() {
         recorder.reset();
         service.reset();
+        player = {};
         MpvEngineOptions options;
         options.audioOutput = u"null"_s;
         options.videoOutput = u"null"_s;
         auto engine = std::make_shared<MpvPlayerEngine>(options);
-        service =
-            std::make_unique<PlayerService>(engine, std::make_shared<DatabasePlayerDao>(database),
-                                            nullptr, nullptr, downloads, timings);
+        player = PlayerParts::make(engine, std::make_shared<DatabasePlayerDao>(database), nullptr,
+                                   {.downloads = downloads, .timings = timings});
+        service = player.service;
         awaitSync(service->init());
         recorder = std::make_unique<PlayerChangeRecorder>(*service);
     }
@@ -66,7 +69,8 @@ protected:
     std::shared_ptr<Database> database;
     std::shared_ptr<FakeDownloadPathSource> downloads = std::make_shared<FakeDownloadPathSource>();
     PlayerTimings timings{.openTimeout = 3000ms, .restoreDip = 300ms};
-    std::unique_ptr<PlayerService> service;
+    PlayerParts player;
+    std::shared_ptr<PlayerService> service;
     std::unique_ptr<PlayerChangeRecorder> recorder;
 };
 
@@ -144,7 +148,7 @@ TEST_F(PlayerServiceMpvTest, APodcastPositionIsStoredAndResumed) {
     awaitSync(service->stop());  // stores the episode's position
 
     start();
-    const auto stored = service->getLastPosition(episode.url());
+    const auto stored = player.store->lastPosition(episode.url());
     ASSERT_TRUE(stored.has_value());
     EXPECT_GE(*stored, Duration(3500ms));
     awaitSync(service->play({episode}, u"feed"_s));  // resumes after the muted wait

@@ -5,6 +5,7 @@
 #include "player/fake_player_engine.h"
 #include "player/player_change_recorder.h"
 #include "player/player_fakes.h"
+#include "player/player_parts.h"
 #include "player/player_test_audios.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,13 @@ protected:
 
     void makeService() {
         recorder.reset();
-        service = std::make_unique<PlayerService>(engine, dao, reporter, covers, downloads,
-                                                  PlayerTimings{}, &clock);
+        player = PlayerParts::make(engine, dao, &clock, {reporter, covers, downloads, {}});
+        service = player.service;
         awaitSync(service->init());
         recorder = std::make_unique<PlayerChangeRecorder>(*service);
+        recorder->recordChanges(*player.store);
+        recorder->recordChanges(*player.colors);
+        recorder->recordChanges(*player.pauseTimer);
         engine->calls.clear();
         engine->opened.clear();
     }
@@ -56,7 +60,8 @@ protected:
     std::shared_ptr<FakeTitleReporter> reporter = std::make_shared<FakeTitleReporter>();
     std::shared_ptr<FakeCoverSource> covers = std::make_shared<FakeCoverSource>();
     std::shared_ptr<FakeDownloadPathSource> downloads = std::make_shared<FakeDownloadPathSource>();
-    std::unique_ptr<PlayerService> service;
+    PlayerParts player;
+    std::shared_ptr<PlayerService> service;
     std::unique_ptr<PlayerChangeRecorder> recorder;
 
     const Audio a = localAudio(u"a"_s), b = localAudio(u"b"_s), c = localAudio(u"c"_s),
@@ -437,31 +442,6 @@ TEST_F(RestoredPlayerTest, RadioOpensWithoutTheMutedWait) {
     EXPECT_EQ(engine->calls, QStringList{u"open:http://radio.test/s"_s});
 }
 
-// --- Pause timer
-// ---------------------------------------------------------------------------------------------------------
-
-TEST_F(PlayerServiceTest, PauseTimerSetReplaceCancelAndFire) {
-    service->setPauseTimer(std::nullopt, u"cancelled"_s);  // nothing ran: no message
-    service->setPauseTimer(10min, u"first"_s);
-    service->setPauseTimer(20min, u"second"_s);
-    clock.advance(10min);
-    settle();
-    EXPECT_TRUE(service->hasPauseTimer());
-    service->setPauseTimer(std::nullopt, u"cancelled"_s);
-    EXPECT_EQ(recorder->events, (QStringList{u"Timer(false)"_s, u"Timer(true)"_s, u"Timer(true)"_s,
-                                             u"Timer(false)"_s}));
-    EXPECT_EQ(recorder->messages, QStringList{u"text:cancelled"_s});
-
-    recorder->clear();
-    service->setPauseTimer(5min, u"Good night"_s);
-    clock.advance(5min);
-    settle();
-    EXPECT_EQ(recorder->events, (QStringList{u"Timer(true)"_s, u"Timer(false)"_s}));
-    EXPECT_EQ(recorder->messages, QStringList{u"text:Good night"_s});
-    EXPECT_EQ(engine->calls, QStringList{u"pause"_s});
-    EXPECT_FALSE(service->hasPauseTimer());
-}
-
 // --- Stop
 // ---------------------------------------------------------------------------------------------------------------------
 
@@ -507,16 +487,19 @@ class PlayerStateRestoreTest : public ::testing::Test {
 protected:
     // Builds a service and records what its init publishes.
     void startService() {
-        service = std::make_unique<PlayerService>(engine, dao, nullptr, nullptr, nullptr,
-                                                  PlayerTimings{}, &clock);
+        player = PlayerParts::make(engine, dao, &clock);
+        service = player.service;
         recorder = std::make_unique<PlayerChangeRecorder>(*service);
+        recorder->recordChanges(*player.store);
+        recorder->recordChanges(*player.colors);
         awaitSync(service->init());
     }
 
     ManualClock clock;
     std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
     std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();
-    std::unique_ptr<PlayerService> service;
+    PlayerParts player;
+    std::shared_ptr<PlayerService> service;
     std::unique_ptr<PlayerChangeRecorder> recorder;
 };
 
@@ -572,29 +555,18 @@ TEST_F(PlayerStateRestoreTest, RestoresWhatTheRowHolds) {
     }
 }
 
-TEST_F(PlayerStateRestoreTest, PositionsOfEpisodesAreKeptAndFailuresReported) {
+TEST_F(PlayerStateRestoreTest, EpisodePositionsAreSavedAndTheirFailuresReachThePlayerMessages) {
     const Audio e1 = episodeAudio(u"e1"_s), e2 = episodeAudio(u"e2"_s, std::nullopt);
     dao->episodes.insert(*e1.url(), {0, {}});
     dao->episodes.insert(*e2.url(), {7000, {}});
     startService();
-    EXPECT_EQ(service->getLastPosition(e2.url()), Duration(7s));
-    EXPECT_FALSE(service->getLastPosition(std::nullopt).has_value());
-
-    // Marking played: only episodes with URL and duration; none left publishes nothing.
-    recorder->clear();
-    awaitSync(service->toggleAudiosProgress({e2, Audio(AudioData{.title = u"x"_s})}, true));
-    EXPECT_TRUE(recorder->events.isEmpty());
-    awaitSync(service->toggleAudiosProgress({e1, e2}, true));
-    EXPECT_EQ(service->getLastPosition(e1.url()), Duration(60s));
-    awaitSync(service->toggleAudiosProgress({e1}, false));
-    EXPECT_FALSE(service->getLastPosition(e1.url()).has_value());
 
     // The current episode's position is stored when the next entry starts.
     awaitSync(service->play({e1, e2}, u"feed"_s));
     Q_EMIT engine->positionChanged(42s);
     awaitSync(service->playNext());
     EXPECT_EQ(dao->episodes.value(*e1.url()).first, 42000);
-    EXPECT_EQ(service->getLastPosition(e1.url()), Duration(42s));
+    EXPECT_EQ(player.store->lastPosition(e1.url()), Duration(42s));
 
     dao->fail = true;
     recorder->clear();
@@ -607,7 +579,7 @@ TEST_F(PlayerStateRestoreTest, PositionsOfEpisodesAreKeptAndFailuresReported) {
                            u"error:Error while wiping player state."_s}));
     startService();
     EXPECT_EQ(recorder->messages, QStringList{u"error:Error while loading last positions."_s});
-    EXPECT_TRUE(service->lastPositions().isEmpty());
+    EXPECT_TRUE(player.store->lastPositions().isEmpty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/state/state_scope.h"
 #include "player/engine/mpv_player_engine.h"
 #include "player/player_fakes.h"
+#include "player/player_parts.h"
 #include "player/service/player_service.h"
 #include "player/view/play_button.h"
 #include "player/view/player_main_controls.h"
@@ -35,10 +36,10 @@ protected:
         options.audioOutput = u"null"_s;
         options.videoOutput = u"null"_s;
         engine = std::make_shared<MpvPlayerEngine>(options);
-        service = std::make_shared<PlayerService>(engine, std::make_shared<FakePlayerDao>(), nullptr,
-                                                  nullptr, nullptr, PlayerTimings{});
+        const auto parts = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), nullptr);
+        service = parts.service;
         awaitSync(service->init());
-        ServiceRegistry::instance().registerInstance<PlayerService>(service);
+        parts.registerAll();
         scope = std::make_unique<StateScope>();
         StateScope::setRoot(scope.get());
     }

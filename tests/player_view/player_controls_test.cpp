@@ -276,7 +276,7 @@ TEST_F(PauseTimerTest, OkSetsTheTimerToTheNextOccurrenceAndSaysWhen) {
     dialog->timeEdit()->setTime(QTime(8, 0));
     dialog->okButton()->click();
     settle();
-    EXPECT_TRUE(service->hasPauseTimer());
+    EXPECT_TRUE(player.pauseTimer->isRunning());
     EXPECT_TRUE(button.isSelected());
     EXPECT_EQ(button.glyph(), Iconz::sleepFilled());
     const auto toasts = BuildContextX::toasts(&window);
@@ -299,11 +299,11 @@ TEST_F(PauseTimerTest, OkSetsTheTimerToTheNextOccurrenceAndSaysWhen) {
 
 TEST_F(PauseTimerTest, CancelStopsARunningTimerWithTheTimeUnchanged) {
     scope->read(pauseTimerManagerProvider).setTimer(std::chrono::minutes(30), u"x"_s);
-    ASSERT_TRUE(service->hasPauseTimer());
+    ASSERT_TRUE(player.pauseTimer->isRunning());
     auto* dialog = open();
     dialog->cancelButton()->click();
     settle();
-    EXPECT_FALSE(service->hasPauseTimer());
+    EXPECT_FALSE(player.pauseTimer->isRunning());
     EXPECT_FALSE(BuildContextX::canPop(dialog));
 }
 

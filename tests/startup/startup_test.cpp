@@ -19,7 +19,10 @@
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/persistence/player_dao.h"
+#include "player/service/pause_timer.h"
+#include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
+#include "player/service/player_state_store.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
 #include "startup_fakes.h"
@@ -136,6 +139,10 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     EXPECT_NE(registry.get<PlayerDao>(), registry.get<PlayerDao>());
     EXPECT_NE(registry.get<QNetworkAccessManager>(), registry.get<QNetworkAccessManager>());
     EXPECT_EQ(registry.kindOf<PlayerService>(), ServiceRegistry::Kind::awaitedSingleton);
+    // The player's parts come with it, for the managers that follow only one of them.
+    EXPECT_EQ(registry.kindOf<PlayerStateStore>(), ServiceRegistry::Kind::awaitedSingleton);
+    EXPECT_EQ(registry.kindOf<PlayerColorTracker>(), ServiceRegistry::Kind::awaitedSingleton);
+    EXPECT_EQ(registry.kindOf<PauseTimer>(), ServiceRegistry::Kind::awaitedSingleton);
     EXPECT_EQ(registry.kindOf<PlayerEngine>(), ServiceRegistry::Kind::factory);
 }
 

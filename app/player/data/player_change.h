@@ -12,8 +12,8 @@
 #include <optional>
 #include <variant>
 
-// The changes PlayerService publishes, one type per property. All but NextAudioChange
-// and ResetChange carry the new value.
+// The changes the player (PlayerService and its parts) publishes, one type per property.
+// All but NextAudioChange and ResetChange carry the new value.
 struct AudioChange {
     std::optional<Audio> value;
 };

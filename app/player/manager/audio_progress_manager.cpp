@@ -13,15 +13,15 @@ QCoro::Task<void> AudioProgressManager::toggleAudiosProgress(QList<Audio> audios
     const bool missingDuration =
         value &&
         std::any_of(audios.cbegin(), audios.cend(), [](const Audio& a) { return !a.durationMs(); });
-    const auto player = service();
+    const auto store = service();
     std::exception_ptr failure;
     try {
-        co_await player->toggleAudiosProgress(std::move(audios), value);
+        co_await store->toggleAudiosProgress(std::move(audios), value);
     } catch (...) {
         failure = std::current_exception();
     }
     if (self && self->mounted()) {
-        setState(AudioProgressState{player->lastPositions(), false, missingDuration});
+        setState(AudioProgressState{store->lastPositions(), false, missingDuration});
     }
     if (failure) std::rethrow_exception(failure);
 }

@@ -9,19 +9,18 @@
 
 #include <memory>
 #include <type_traits>
+#include <variant>
 
-// A manager that mirrors one property of PlayerService: each build subscribes to the
-// service's changes of type C, cancels that subscription when the build is torn down,
-// and starts from the service's present value, so a manager first watched long after
-// start-up shows the present state at once.
-template <typename S, typename C>
+// A manager that mirrors one property of the player: each build subscribes to the changes
+// of type C published by `Source` (PlayerService or one of its parts), cancels that
+// subscription when the build is torn down, and starts from the source's present value, so
+// a manager first watched long after start-up shows the present state at once.
+template <typename S, typename C, typename Source = PlayerService>
 class PlayerChangeMirror : public StateManager<S> {
 protected:
-    static std::shared_ptr<PlayerService> service() {
-        return ServiceRegistry::instance().get<PlayerService>();
-    }
-    // The service's present value of the property.
-    virtual S current(const PlayerService& service) const = 0;
+    static std::shared_ptr<Source> service() { return ServiceRegistry::instance().get<Source>(); }
+    // The source's present value of the property.
+    virtual S current(const Source& service) const = 0;
     // Applies one change; by default the state becomes the change's value.
     virtual void apply(const C& change) {
         if constexpr (std::is_constructible_v<S, decltype(change.value)>)
@@ -29,10 +28,13 @@ protected:
     }
 
     S build(Ref& ref) override {
-        const auto player = service();
-        const auto connection =
-            player->template onChange<C>(this, [this](const C& change) { apply(change); });
+        const auto source = service();
+        const auto connection = QObject::connect(source.get(), &Source::changed, this,
+                                                 [this](const PlayerChange& change) {
+                                                     if (auto* c = std::get_if<C>(&change))
+                                                         apply(*c);
+                                                 });
         ref.onDispose([connection] { QObject::disconnect(connection); });
-        return current(*player);
+        return current(*source);
     }
 };

@@ -1,25 +1,20 @@
 #include "player/service/player_service.h"
 
 #include "platform/logger.h"
-#include "extensions/double_x.h"
 #include "extensions/string_x.h"
 #include "platform/async.h"
 #include "player/data/player_exceptions.h"
 #include "player/engine/engine_track.h"
 #include "player/engine/player_engine.h"
-#include "player/persistence/player_dao.h"
 #include "player/service/cover_source.h"
 #include "player/service/download_path_source.h"
-#include "player/service/player_color.h"
+#include "player/service/pause_timer.h"
+#include "player/service/player_color_tracker.h"
+#include "player/service/player_state_store.h"
 #include "player/service/title_reporter.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QtConcurrent>
-
-#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 
@@ -60,20 +55,29 @@ QString durationText(std::optional<Duration> value) {
 
 const QString PlayerService::insertedAudioQueueName = u"Audio"_s;
 
-PlayerService::PlayerService(std::shared_ptr<PlayerEngine> engine, std::shared_ptr<PlayerDao> dao,
+PlayerService::PlayerService(std::shared_ptr<PlayerEngine> engine,
+                             std::shared_ptr<PlayerStateStore> store,
+                             std::shared_ptr<PlayerColorTracker> colors,
+                             std::shared_ptr<PauseTimer> pauseTimer,
                              std::shared_ptr<TitleReporter> reporter,
                              std::shared_ptr<CoverSource> covers,
                              std::shared_ptr<DownloadPathSource> downloads, PlayerTimings timings,
                              Clock* clock, QObject* parent)
     : QObject(parent),
       engine_(std::move(engine)),
-      dao_(std::move(dao)),
+      store_(std::move(store)),
+      colors_(std::move(colors)),
+      pauseTimer_(std::move(pauseTimer)),
       reporter_(std::move(reporter)),
       covers_(std::move(covers)),
       downloads_(std::move(downloads)),
       timings_(timings),
       clock_(clock ? *clock : Clock::instance()),
-      random_(QRandomGenerator::global()->generate()) {}
+      random_(QRandomGenerator::global()->generate()) {
+    // One message stream for the whole player.
+    connect(store_.get(), &PlayerStateStore::message, this, &PlayerService::message);
+    connect(pauseTimer_.get(), &PauseTimer::message, this, &PlayerService::message);
+}
 
 PlayerService::~PlayerService() {
     for (auto& connection : subscriptions_) disconnect(connection);
@@ -88,10 +92,6 @@ void PlayerService::publishError(std::exception_ptr error) {
     } catch (...) {
     }
     Q_EMIT message(PlayerMessage{text, error});
-}
-
-void PlayerService::publishText(const QString& text) {
-    Q_EMIT message(PlayerMessage{text, nullptr});
 }
 
 // --- Engine subscriptions ------------------------------------------------------------------
@@ -156,7 +156,7 @@ QCoro::Task<void> PlayerService::init() {
         QPointer<PlayerService> self(this);
         co_await _loadPlayerState();
         if (!self) co_return;
-        co_await _loadLastPositions();
+        co_await store_->loadLastPositions();
     }
 }
 
@@ -229,7 +229,7 @@ QCoro::Task<void> PlayerService::play(QList<Audio> audios, QString listName,
         setQueue(Queue(listName, audios));
     }
     _setAudio(start);
-    position_ = getLastPosition(start->url());
+    position_ = store_->lastPosition(start->url());
     _estimateNext();
     co_await _play(position_);
 }
@@ -275,7 +275,7 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
             if (!current) co_return;
         }
 
-        setRemoteImageUrl(audio_->imageUrl() ? audio_->imageUrl() : audio_->albumArtUrl());
+        colors_->setRemoteImageUrl(audio_->imageUrl() ? audio_->imageUrl() : audio_->albumArtUrl());
         co_await setMediaControlsMetaData(*audio_);
         if (!self || !audio_) co_return;
         if (reporter_) {
@@ -303,7 +303,7 @@ void PlayerService::restoreDipVolume() {
 
 void PlayerService::_setAudio(std::optional<Audio> audio) {
     if (audio == audio_) return;
-    if (color_ && (!audio || audio->audioType() != AudioType::local)) _setColor(std::nullopt);
+    colors_->followAudio(audio);
     const std::optional<AudioType> oldType =
         audio_ ? std::optional(audio_->audioType()) : std::nullopt;
     const std::optional<AudioType> newType =
@@ -325,7 +325,6 @@ void PlayerService::_setAudio(std::optional<Audio> audio) {
     if (audio) Logger::i(u"Current audio: "_s + audio->title().value_or(QString()), kTag);
     publish(AudioChange{audio});
     Q_EMIT newAudio(audio);
-    _setLocalColor(audio);
 }
 
 void PlayerService::_estimateNext() {
@@ -528,95 +527,8 @@ QCoro::Task<void> PlayerService::setVolume(double volume) {
     engine_->setVolume(volume);
 }
 
-void PlayerService::setPauseTimer(std::optional<Duration> duration, QString text) {
-    const bool hadTimer = pauseTimer_ != nullptr;
-    pauseTimer_.reset();
-    if (duration) {
-        const auto delay = std::chrono::duration_cast<Millis>(*duration);
-        QPointer<PlayerService> self(this);
-        pauseTimer_ = clock_.singleShot(delay, [self, text]() {
-            // Not inside the timer's own callback: firing drops the timer.
-            QMetaObject::invokeMethod(
-                self,
-                [self, text]() {
-                    if (self) self->onPauseTimerFired(text);
-                },
-                Qt::QueuedConnection);
-        });
-    } else if (hadTimer) {
-        publishText(text);
-    }
-    publish(TimerChange{pauseTimer_ != nullptr});
-}
-
-void PlayerService::onPauseTimerFired(QString text) {
-    if (!pauseTimer_) return;
-    engine_->pause();
-    pauseTimer_.reset();
-    publish(TimerChange{false});
-    publishText(text);
-}
-
-// --- Colour and media controls
-// ----------------------------------------------------------------------------
-
-void PlayerService::_setColor(std::optional<QColor> color) {
-    if (color == color_) return;
-    color_ = color;
-    publish(ColorChange{color});
-}
-
-void PlayerService::setRemoteImageUrl(std::optional<QString> url) {
-    if (url == remoteImageUrl_) return;
-    color_.reset();
-    remoteImageUrl_ = url;
-    ++colorGeneration_;
-    publish(ColorChange{color_});
-}
-
-void PlayerService::_setLocalColor(std::optional<Audio> audio) {
-    const std::uint64_t generation = ++colorGeneration_;
-    if (!audio) {
-        _setColor(std::nullopt);
-        return;
-    }
-    if (!audio->canHaveLocalCover() || !covers_) return;
-    detachLogged(
-        [](QPointer<PlayerService> self, Audio audio, std::shared_ptr<CoverSource> covers,
-           std::uint64_t generation) -> QCoro::Task<void> {
-            try {
-                const auto bytes = co_await covers->getCover(*audio.albumDbId());
-                if (!bytes || !self || self->colorGeneration_ != generation) co_return;
-                const QByteArray data = *bytes;
-                auto work = [data]() { return PlayerColor::fromImageData(data); };
-                auto computing = QtConcurrent::run(work);
-                const auto color = co_await computing;
-                // Applied only while the same audio is current.
-                if (!self || self->colorGeneration_ != generation || !self->audio_ ||
-                    !(*self->audio_ == audio)) {
-                    co_return;
-                }
-                if (color) self->_setColor(color);
-            } catch (...) {
-                Logger::e(std::current_exception(), kTag);
-            }
-        }(QPointer<PlayerService>(this), *audio, covers_, generation),
-        kTag);
-}
-
-QCoro::Task<void> PlayerService::setRemoteColorFromImageProvider(QImage image) {
-    QPointer<PlayerService> self(this);
-    const std::uint64_t generation = colorGeneration_;
-    try {
-        auto work = [image]() { return PlayerColor::fromImage(image); };
-        auto computing = QtConcurrent::run(work);
-        const auto color = co_await computing;
-        if (!self || generation != colorGeneration_ || !color) co_return;
-        self->_setColor(PlayerColor::fullySaturated(*color));
-    } catch (...) {
-        Logger::e(std::current_exception(), kTag);
-    }
-}
+// --- Media controls
+// ----------------------------------------------------------------------------------------
 
 QCoro::Task<void> PlayerService::setMediaControlsMetaData(Audio audio) {
     std::optional<QUrl> artUri;
@@ -663,8 +575,7 @@ QCoro::Task<void> PlayerService::stop() {
         shuffle_ = false;
         publish(ShuffleChange{false});
     }
-    setRemoteImageUrl(std::nullopt);
-    _setColor(std::nullopt);
+    colors_->reset();
     engine_->stop();
     publish(ResetChange{});
     co_await dispose(false);
@@ -675,7 +586,7 @@ QCoro::Task<void> PlayerService::dispose(bool disposePlayer) {
         disconnect(connection);
         connection = {};
     }
-    pauseTimer_.reset();
+    pauseTimer_->discard();
     if (disposePlayer) engine_->dispose();
     co_return;
 }
@@ -703,75 +614,38 @@ QCoro::Task<void> PlayerService::shutdown() {
     detachLogged(dispose(true), kTag);
 }
 
-// --- Saved state and podcast positions
-// ------------------------------------------------------------------------
+// --- Saved state
+// ------------------------------------------------------------------------------------------
 
 QCoro::Task<void> PlayerService::persistPlayerState() {
     QPointer<PlayerService> self(this);
-    co_await _writePlayerState();
+    SavedPlayerState state{.audio = audio_,
+                           .position = position_,
+                           .duration = duration_,
+                           .volume = userVolume(),
+                           .rate = rate_};
+    co_await store_->saveState(std::move(state));
     if (!self) co_return;
     co_await safeCurrentAudioPosition();
 }
 
-QCoro::Task<void> PlayerService::_writePlayerState() {
-    try {
-        PlayerStateRecord state;
-        if (audio_) state.audioJson = QString::fromUtf8(audio_->toJson());
-        if (position_) state.position = durationText(position_);
-        if (duration_) state.duration = durationText(duration_);
-        state.volume = DoubleX::toDecimalText(userVolume());
-        state.rate = DoubleX::toDecimalText(rate_);
-        co_await dao_->setPlayerState(state);
-        Logger::i(u"Player state saved, audio: %1, position: %2, volume: %3, rate: %4,"_s.arg(
-                      audio_ ? audio_->title().value_or(QString()) : QString(),
-                      state.position.value_or(u"null"_s), *state.volume, *state.rate),
-                  kTag);
-    } catch (...) {
-        Logger::e(std::current_exception(), kTag);
-    }
-}
-
 QCoro::Task<void> PlayerService::_loadPlayerState() {
     QPointer<PlayerService> self(this);
+    const SavedPlayerState state = co_await store_->loadState();
+    if (!self) co_return;
     try {
-        const PlayerStateRecord state = co_await dao_->getPlayerState();
-        if (!self) co_return;
-        if (state.volume) {
-            bool ok = false;
-            const double volume = state.volume->toDouble(&ok);
-            if (ok) co_await setVolume(volume);
-        }
-        if (state.rate) {
-            bool ok = false;
-            const double rate = state.rate->toDouble(&ok);
-            co_await setRate(ok ? rate : 1.0);
-        }
-        if (!state.audioJson) co_return;
-        const Audio audio = Audio::fromJson(state.audioJson->toUtf8());
-        _setAudio(audio);
-        setRemoteImageUrl(audio.imageUrl());
-        if (state.duration) setDuration(NullableStringX::parsedDuration(*state.duration));
-        if (state.position) setPosition(NullableStringX::parsedDuration(*state.position));
+        if (state.volume) co_await setVolume(*state.volume);
+        if (state.rate) co_await setRate(*state.rate);
+        if (!state.audio) co_return;
+        _setAudio(state.audio);
+        colors_->setRemoteImageUrl(state.audio->imageUrl());
+        if (state.duration) setDuration(state.duration);
+        if (state.position) setPosition(state.position);
         _estimateNext();
-        co_await setMediaControlsMetaData(audio);
+        co_await setMediaControlsMetaData(*state.audio);
     } catch (...) {
         // What was restored so far stays.
         Logger::e(std::current_exception(), kTag);
-    }
-}
-
-QCoro::Task<void> PlayerService::_loadLastPositions() {
-    QPointer<PlayerService> self(this);
-    try {
-        auto positions = co_await dao_->getLastPositions();
-        if (!self) co_return;
-        lastPositions_ = std::move(positions);
-    } catch (...) {
-        Logger::e(std::current_exception(), kTag);
-        if (!self) co_return;
-        publishError(std::make_exception_ptr(
-            PlayerStateException(u"Error while loading last positions."_s)));
-        lastPositions_.clear();
     }
 }
 
@@ -779,17 +653,7 @@ QCoro::Task<void> PlayerService::resetPlayerState() {
     QPointer<PlayerService> self(this);
     co_await stop();
     if (!self) co_return;
-    co_await _wipePlayerState();
-}
-
-QCoro::Task<void> PlayerService::_wipePlayerState() {
-    try {
-        co_await dao_->deletePlayerState();
-    } catch (...) {
-        Logger::e(std::current_exception(), kTag);
-        publishError(
-            std::make_exception_ptr(PlayerStateException(u"Error while wiping player state."_s)));
-    }
+    co_await store_->wipeState();
 }
 
 QCoro::Task<void> PlayerService::safeCurrentAudioPosition() {
@@ -797,60 +661,5 @@ QCoro::Task<void> PlayerService::safeCurrentAudioPosition() {
         co_return;
     const QString url = *audio_->url();
     Logger::i(u"Saving last position for %1: %2"_s.arg(url, durationText(position_)), kTag);
-    co_await addLastPosition(url, *position_);
-}
-
-QCoro::Task<void> PlayerService::addLastPosition(QString url, Duration position) {
-    QPointer<PlayerService> self(this);
-    try {
-        co_await dao_->addLastPosition(url, position);
-        if (!self) co_return;
-        lastPositions_.insert(url, position);
-        publish(LastPositionsChange{lastPositions_});
-    } catch (...) {
-        Logger::e(std::current_exception(), kTag);
-        if (self) {
-            publishError(std::make_exception_ptr(
-                PlayerStateException(u"Error while saving last position for "_s + url)));
-        }
-    }
-}
-
-std::optional<Duration> PlayerService::getLastPosition(const std::optional<QString>& url) const {
-    if (!url) return std::nullopt;
-    const auto it = lastPositions_.constFind(*url);
-    if (it == lastPositions_.constEnd()) return std::nullopt;
-    return *it;
-}
-
-QCoro::Task<void> PlayerService::toggleAudiosProgress(QList<Audio> audios, bool value) {
-    QPointer<PlayerService> self(this);
-    if (value) {
-        QList<Audio> played;
-        for (const auto& audio : audios) {
-            if (audio.url() && audio.durationMs()) played << audio;
-        }
-        if (played.isEmpty()) co_return;
-        co_await dao_->addLastPositions(played);
-        if (!self) co_return;
-        for (const auto& audio : played) {
-            lastPositions_.insert(
-                *audio.url(), std::chrono::milliseconds(static_cast<qint64>(*audio.durationMs())));
-        }
-    } else {
-        co_await dao_->deleteLastPositions(audios);
-        if (!self) co_return;
-        for (const auto& audio : audios) {
-            if (audio.url()) lastPositions_.remove(*audio.url());
-        }
-    }
-    publish(LastPositionsChange{lastPositions_});
-}
-
-QCoro::Task<void> PlayerService::clearAllLastPositions() {
-    QPointer<PlayerService> self(this);
-    co_await dao_->resetAllLastPositions();
-    if (!self) co_return;
-    lastPositions_.clear();
-    publish(LastPositionsChange{lastPositions_});
+    co_await store_->addLastPosition(url, *position_);
 }

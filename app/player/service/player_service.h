@@ -10,9 +10,6 @@
 #include "player/data/repeat_mode.h"
 #include "player/engine/engine_track.h"
 
-#include <QColor>
-#include <QHash>
-#include <QImage>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -28,15 +25,18 @@
 #include <qcoro/qcorotask.h>
 
 class PlayerEngine;
-class PlayerDao;
+class PlayerStateStore;
+class PlayerColorTracker;
+class PauseTimer;
 class TitleReporter;
 class CoverSource;
 class DownloadPathSource;
-class ClockTimer;
 
-// The hub of playback: owns the engine for the life of the process, keeps the queue,
-// the current and next audio, repeat, shuffle, rate, volume, position, the player colour,
-// the pause timer and the podcast positions, and publishes every change on `changed`.
+// Playback and the queue: owns the engine for the life of the process, keeps the queue,
+// the current and next audio, repeat, shuffle, rate, volume and position, and publishes
+// their changes on `changed`. Tells the colour tracker of each new audio, saves and restores
+// through the state store, and drops the pause timer when the player goes. The messages of
+// the store and the timer come out of `message` with its own.
 // Everything runs on the UI thread; operations may interleave at their waiting points.
 class PlayerService : public QObject {
     Q_OBJECT
@@ -55,9 +55,11 @@ public:
     static const QString insertedAudioQueueName;
 
     // `reporter`, `covers` and `downloads` may be null: then nothing is reported, no
-    // cover colour or art is found and episodes play from their URL.
-    PlayerService(std::shared_ptr<PlayerEngine> engine, std::shared_ptr<PlayerDao> dao,
-                  std::shared_ptr<TitleReporter> reporter, std::shared_ptr<CoverSource> covers,
+    // media-controls art is found and episodes play from their URL.
+    PlayerService(std::shared_ptr<PlayerEngine> engine, std::shared_ptr<PlayerStateStore> store,
+                  std::shared_ptr<PlayerColorTracker> colors,
+                  std::shared_ptr<PauseTimer> pauseTimer, std::shared_ptr<TitleReporter> reporter,
+                  std::shared_ptr<CoverSource> covers,
                   std::shared_ptr<DownloadPathSource> downloads, PlayerTimings timings = {},
                   Clock* clock = nullptr, QObject* parent = nullptr);
     ~PlayerService() override;
@@ -77,10 +79,6 @@ public:
     double volume() const { return volume_; }
     double rate() const { return rate_; }
     bool firstPlay() const { return firstPlay_; }
-    bool hasPauseTimer() const { return pauseTimer_ != nullptr; }
-    const std::optional<QString>& remoteImageUrl() const { return remoteImageUrl_; }
-    const std::optional<QColor>& color() const { return color_; }
-    const QHash<QString, Duration>& lastPositions() const { return lastPositions_; }
     PlayerEngine* engine() const { return engine_.get(); }
 
     // --- Playback -----------------------------------------------------------------------
@@ -108,12 +106,8 @@ public:
     void setPlaylistMode();
     QCoro::Task<void> setRate(double rate);
     QCoro::Task<void> setVolume(double volume);
-    // Starts, replaces or (with no duration) cancels the pause timer.
-    void setPauseTimer(std::optional<Duration> duration, QString message);
 
-    // --- Colour and media controls ----------------------------------------------------------
-    void setRemoteImageUrl(std::optional<QString> url);
-    QCoro::Task<void> setRemoteColorFromImageProvider(QImage image);
+    // --- Media controls ---------------------------------------------------------------------
     QCoro::Task<void> setMediaControlsMetaData(Audio audio);
     void registerMediaControlsCallBacks(MediaControlsCallbacks callbacks);
 
@@ -122,14 +116,13 @@ public:
     QCoro::Task<void> dispose(bool disposePlayer);
     QCoro::Task<void> shutdown();
 
-    // --- Saved state and podcast positions ---------------------------------------------------
+    // --- Saved state -------------------------------------------------------------------------
+    // Saves the state and the current episode's position.
     QCoro::Task<void> persistPlayerState();
+    // Stops and forgets the saved state.
     QCoro::Task<void> resetPlayerState();
+    // Stores the current podcast episode's position.
     QCoro::Task<void> safeCurrentAudioPosition();
-    QCoro::Task<void> addLastPosition(QString url, Duration position);
-    std::optional<Duration> getLastPosition(const std::optional<QString>& url) const;
-    QCoro::Task<void> toggleAudiosProgress(QList<Audio> audios, bool value);
-    QCoro::Task<void> clearAllLastPositions();
 
     // --- Setters used by the engine handlers and the restore -----------------------------------
     void setPosition(std::optional<Duration> value);
@@ -139,15 +132,6 @@ public:
 
     // The random source of the shuffle (tests seed it).
     void setShuffleSeedForTest(std::uint32_t seed) { random_.seed(seed); }
-
-    // Calls `handler` for every change of type T, while `context` lives.
-    template <typename T, typename F>
-    QMetaObject::Connection onChange(QObject* context, F handler) {
-        return connect(this, &PlayerService::changed, context,
-                       [handler](const PlayerChange& change) {
-                           if (auto* c = std::get_if<T>(&change)) handler(*c);
-                       });
-    }
 
 Q_SIGNALS:
     void changed(const PlayerChange& change);
@@ -172,31 +156,25 @@ private:
 
     void publish(PlayerChange change) { Q_EMIT changed(change); }
     void publishError(std::exception_ptr error);
-    void publishText(const QString& text);
 
     QCoro::Task<void> _play(std::optional<Duration> newPosition = {});
     void _setAudio(std::optional<Audio> audio);
     void _estimateNext();
     void setNextAudio(std::optional<Audio> next);
-    void _setColor(std::optional<QColor> color);
-    void _setLocalColor(std::optional<Audio> audio);
-    QCoro::Task<void> applyLocalColor(Audio audio);
     QCoro::Task<void> insertOne(Audio audio);
     QCoro::Task<void> onCompleted();
     void onTracks(const QList<EngineTrack>& tracks);
     void setIsVideo(bool value);
-    void onPauseTimerFired(QString message);
     void restoreDipVolume();
     // The volume the user chose, also while a restored position is reached muted.
     double userVolume() const { return dipUserVolume_.value_or(volume_); }
 
-    QCoro::Task<void> _writePlayerState();
     QCoro::Task<void> _loadPlayerState();
-    QCoro::Task<void> _loadLastPositions();
-    QCoro::Task<void> _wipePlayerState();
 
     std::shared_ptr<PlayerEngine> engine_;
-    std::shared_ptr<PlayerDao> dao_;
+    std::shared_ptr<PlayerStateStore> store_;
+    std::shared_ptr<PlayerColorTracker> colors_;
+    std::shared_ptr<PauseTimer> pauseTimer_;
     std::shared_ptr<TitleReporter> reporter_;
     std::shared_ptr<CoverSource> covers_;
     std::shared_ptr<DownloadPathSource> downloads_;
@@ -217,10 +195,6 @@ private:
     double volume_ = 100.0;
     double rate_ = 1.0;
     bool firstPlay_ = true;
-    std::unique_ptr<ClockTimer> pauseTimer_;
-    std::optional<QString> remoteImageUrl_;
-    std::optional<QColor> color_;
-    QHash<QString, Duration> lastPositions_;
     std::array<QMetaObject::Connection, subscriptionCount> subscriptions_;
     MediaControlsCallbacks callbacks_;
 
@@ -229,7 +203,5 @@ private:
     // While a restored position is reached muted: the user's volume and the play that owns the dip.
     std::optional<double> dipUserVolume_;
     std::uint64_t dipOwner_ = 0;
-    // Counts colour requests so that a slow old picture cannot recolour a newer audio.
-    std::uint64_t colorGeneration_ = 0;
     std::mt19937 random_;
 };
