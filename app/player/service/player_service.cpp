@@ -8,7 +8,7 @@
 #include "player/engine/engine_track.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/player_dao.h"
-#include "player/service/cover_source.h"
+#include "common/service/cover_source.h"
 #include "player/service/download_path_source.h"
 #include "player/service/player_color.h"
 #include "player/service/title_reporter.h"

@@ -1,7 +1,7 @@
-#include "common/view/images/image_disk_cache.h"
+#include "common/service/image_disk_cache.h"
 
 #include "common/logging/logger.h"
-#include "common/view/images/image_load_exception.h"
+#include "common/service/image_load_exception.h"
 
 #include <QCryptographicHash>
 #include <QDir>
