@@ -1,6 +1,7 @@
 #include "common/service/image_disk_cache.h"
 
 #include "common/logging/logger.h"
+#include "common/persistence/sql_connection.h"
 #include "common/service/image_load_exception.h"
 
 #include <QCryptographicHash>
@@ -8,47 +9,11 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <sqlite3.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTag = u"ImageDiskCache"_s;
-
-// A prepared statement that finalizes itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            throw ImageLoadException(std::string("image index: ") + sqlite3_errmsg(db));
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    void bind(int i, const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(stmt_, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    void bind(int i, qint64 value) { sqlite3_bind_int64(stmt_, i, value); }
-    bool step() {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        throw ImageLoadException(std::string("image index: ") +
-                                 sqlite3_errmsg(sqlite3_db_handle(stmt_)));
-    }
-    QString text(int col) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col)),
-                                 sqlite3_column_bytes(stmt_, col));
-    }
-    qint64 int64(int col) const { return sqlite3_column_int64(stmt_, col); }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
+const QString kImageDiskCacheTag = u"ImageDiskCache"_s;
 
 }  // namespace
 
@@ -61,8 +26,9 @@ ImageDiskCache::ImageDiskCache(QString folder, Limits limits)
         open();
     } catch (const std::exception& e) {
         // The index holds only copies: start it anew rather than run without a disk cache.
-        Logger::w(u"Resetting the image cache index: "_s + QString::fromUtf8(e.what()), kTag);
-        closeDb();
+        Logger::w(u"Resetting the image cache index: "_s + QString::fromUtf8(e.what()),
+                  kImageDiskCacheTag);
+        db_.reset();
         QFile::remove(QDir(folder_).filePath(u"index.sqlite"_s));
         QFile::remove(QDir(folder_).filePath(u"index.sqlite-wal"_s));
         QFile::remove(QDir(folder_).filePath(u"index.sqlite-shm"_s));
@@ -70,41 +36,21 @@ ImageDiskCache::ImageDiskCache(QString folder, Limits limits)
     }
 }
 
-ImageDiskCache::~ImageDiskCache() { closeDb(); }
+ImageDiskCache::~ImageDiskCache() = default;
 
 void ImageDiskCache::open() {
-    const QByteArray path = QDir(folder_).filePath(u"index.sqlite"_s).toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        throw ImageLoadException(std::string("image index: ") +
-                                 (db_ ? sqlite3_errmsg(db_) : "cannot open"));
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    exec("PRAGMA journal_mode=WAL");
-    exec("CREATE TABLE IF NOT EXISTS images ("
-         " url TEXT PRIMARY KEY NOT NULL,"
-         " file TEXT NOT NULL,"
-         " bytes INTEGER NOT NULL,"
-         " stored_at INTEGER NOT NULL,"
-         " used_at INTEGER NOT NULL)");
-    exec("CREATE INDEX IF NOT EXISTS images_used_at ON images(used_at)");
+    db_ = std::make_unique<SqlConnection>(QDir(folder_).filePath(u"index.sqlite"_s));
+    db_->exec(u"PRAGMA busy_timeout = 2000"_s);
+    db_->exec(u"PRAGMA journal_mode = WAL"_s);
+    db_->exec(u"CREATE TABLE IF NOT EXISTS images ("
+              " url TEXT PRIMARY KEY NOT NULL,"
+              " file TEXT NOT NULL,"
+              " bytes INTEGER NOT NULL,"
+              " stored_at INTEGER NOT NULL,"
+              " used_at INTEGER NOT NULL)"_s);
+    db_->exec(u"CREATE INDEX IF NOT EXISTS images_used_at ON images(used_at)"_s);
     // Proves that the file is a usable database.
-    Statement check(db_, "SELECT count(*) FROM images");
-    check.step();
-}
-
-void ImageDiskCache::closeDb() {
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
-}
-
-void ImageDiskCache::exec(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string text = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw ImageLoadException("image index: " + text);
-    }
+    (void)db_->queryValue(u"SELECT count(*) FROM images"_s);
 }
 
 QString ImageDiskCache::fileNameFor(const QString& url) {
@@ -113,15 +59,11 @@ QString ImageDiskCache::fileNameFor(const QString& url) {
 }
 
 std::optional<QByteArray> ImageDiskCache::read(const QString& url, qint64 nowSeconds) {
-    QString file;
-    qint64 storedAt = 0;
-    {
-        Statement q(db_, "SELECT file, stored_at FROM images WHERE url = ?1");
-        q.bind(1, url);
-        if (!q.step()) return std::nullopt;
-        file = q.text(0);
-        storedAt = q.int64(1);
-    }
+    std::optional<std::pair<QString, qint64>> entry;
+    db_->query(u"SELECT file, stored_at FROM images WHERE url = ?1"_s, {url},
+               [&](SqlStatement& row) { entry.emplace(row.text(0), row.integer(1)); });
+    if (!entry) return std::nullopt;
+    const auto& [file, storedAt] = *entry;
     if (nowSeconds - storedAt > limits_.stalePeriodSeconds) {
         remove(url);
         return std::nullopt;
@@ -132,10 +74,7 @@ std::optional<QByteArray> ImageDiskCache::read(const QString& url, qint64 nowSec
         return std::nullopt;
     }
     QByteArray bytes = f.readAll();
-    Statement touch(db_, "UPDATE images SET used_at = ?2 WHERE url = ?1");
-    touch.bind(1, url);
-    touch.bind(2, nowSeconds);
-    touch.step();
+    db_->execute(u"UPDATE images SET used_at = ?2 WHERE url = ?1"_s, {url, nowSeconds});
     return bytes;
 }
 
@@ -144,58 +83,48 @@ void ImageDiskCache::write(const QString& url, const QByteArray& bytes, qint64 n
     QSaveFile out(QDir(folder_).filePath(file));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         // A full disk or a read-only folder only costs the copy.
-        Logger::w(u"Cannot store image copy: "_s + out.errorString(), kTag);
+        Logger::w(u"Cannot store image copy: "_s + out.errorString(), kImageDiskCacheTag);
         return;
     }
-    Statement q(db_,
-                "INSERT INTO images(url, file, bytes, stored_at, used_at) VALUES (?1, ?2, ?3, ?4, ?4)"
-                " ON CONFLICT(url) DO UPDATE SET file = ?2, bytes = ?3, stored_at = ?4, used_at = ?4");
-    q.bind(1, url);
-    q.bind(2, file);
-    q.bind(3, qint64(bytes.size()));
-    q.bind(4, nowSeconds);
-    q.step();
+    db_->execute(
+        u"INSERT INTO images(url, file, bytes, stored_at, used_at) VALUES (?1, ?2, ?3, ?4, ?4)"
+        " ON CONFLICT(url) DO UPDATE SET file = ?2, bytes = ?3, stored_at = ?4, used_at = ?4"_s,
+        {url, file, qint64(bytes.size()), nowSeconds});
     prune();
 }
 
 void ImageDiskCache::remove(const QString& url) {
-    Statement q(db_, "DELETE FROM images WHERE url = ?1 RETURNING file");
-    q.bind(1, url);
-    while (q.step()) QFile::remove(QDir(folder_).filePath(q.text(0)));
+    db_->query(u"DELETE FROM images WHERE url = ?1 RETURNING file"_s, {url},
+               [&](SqlStatement& row) { QFile::remove(QDir(folder_).filePath(row.text(0))); });
 }
 
 void ImageDiskCache::clear() {
     QStringList files;
-    {
-        Statement q(db_, "SELECT file FROM images");
-        while (q.step()) files << q.text(0);
-    }
-    exec("DELETE FROM images");
+    db_->query(u"SELECT file FROM images"_s, {}, [&](SqlStatement& row) { files << row.text(0); });
+    db_->execute(u"DELETE FROM images"_s);
     for (const QString& f : files) QFile::remove(QDir(folder_).filePath(f));
 }
 
 int ImageDiskCache::entryCount() {
-    Statement q(db_, "SELECT count(*) FROM images");
-    q.step();
-    return int(q.int64(0));
+    const auto count = db_->queryValue(u"SELECT count(*) FROM images"_s);
+    return count ? int(std::get<qint64>(*count)) : 0;
 }
 
 qint64 ImageDiskCache::totalBytes() {
-    Statement q(db_, "SELECT coalesce(sum(bytes), 0) FROM images");
-    q.step();
-    return q.int64(0);
+    const auto total = db_->queryValue(u"SELECT coalesce(sum(bytes), 0) FROM images"_s);
+    return total ? std::get<qint64>(*total) : 0;
 }
 
 void ImageDiskCache::prune() {
     qint64 total = totalBytes();
     if (total <= limits_.maxBytes) return;
-    QList<std::pair<QString, qint64>> victims;
-    {
-        Statement q(db_, "SELECT url, bytes FROM images ORDER BY used_at ASC, stored_at ASC");
-        while (total > limits_.maxBytes && q.step()) {
-            victims.append({q.text(0), q.int64(1)});
-            total -= q.int64(1);
-        }
-    }
-    for (const auto& [url, bytes] : victims) remove(url);
+    // Least recently used first, until the rest fits.
+    QList<QString> victims;
+    db_->query(u"SELECT url, bytes FROM images ORDER BY used_at ASC, stored_at ASC"_s, {},
+               [&](SqlStatement& row) {
+                   if (total <= limits_.maxBytes) return;
+                   victims.append(row.text(0));
+                   total -= row.integer(1);
+               });
+    for (const QString& url : victims) remove(url);
 }
