@@ -24,12 +24,13 @@ class CoverSource;
 // What a decoding worker hands back.
 struct Decoded;
 
-// The cache of network pictures and library covers, one per process (the registry's). It fetches each address once however
-// many views ask for it at the same time, bounds every request by a connection and a total
-// time-out, decodes on a worker at the size asked for (with limits against picture bombs),
-// keeps decoded pictures in memory within a byte and a count limit and keeps a copy of at
-// most 1024 by 1024 in the cache folder. Only http and https addresses are loaded.
-// Addresses that fail are recorded in FailedImageUrls. UI thread only.
+// The cache of network pictures and library covers; the registry holds the process's one.
+// It fetches each address once however many views ask for it at the same time, bounds every
+// request by a connection and a total time-out, decodes on a worker at the size asked for
+// (with limits against picture bombs), keeps decoded pictures in memory within a byte and a
+// count limit and keeps a copy of at most 1024 by 1024 in the cache folder. Only http and
+// https addresses are loaded. Addresses that fail are recorded in FailedImageUrls. UI thread
+// only.
 class ImageCache : public QObject {
     Q_OBJECT
 public:
