@@ -1,18 +1,15 @@
 #include "common/service/image_cache.h"
 
 #include "common/logging/logger.h"
-#include "common/util/failed_image_urls.h"
+#include "common/service/cover_source.h"
 #include "common/service/image_load_exception.h"
+#include "common/util/failed_image_urls.h"
 #include "platform/async.h"
 #include "platform/plugins/image_cache_db_plugin.h"
 #include "platform/plugins/platform_plugins.h"
-#include "platform/service_registry.h"
-#include "local_audio/service/local_cover_service.h"
-#include "common/service/cover_source.h"
 #include "platform/standard_dirs.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QImageReader>
