@@ -18,11 +18,13 @@
 // TAVELUNE_BENCH_TRACE=1 makes a measurement print every step's time and the monotonic clock
 // around the album steps (to cut a profile recorded with `perf record -k CLOCK_MONOTONIC`).
 #include "common/persistence/database.h"
+#include "common/service/image_cache.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
+#include "local_audio/service/local_cover_source.h"
 #include "local_audio/view/albums_view.h"
 #include "local_audio/view/local_audio_library_page.h"
 #include "platform/async.h"
@@ -204,8 +206,13 @@ int runChild(int titles, const QString& dbDir, int steps) {
     auto& registry = ServiceRegistry::instance();
     registry.registerInstance(settings);
     registry.registerInstance(library);
-    registry.registerInstance(
-        std::make_shared<LocalCoverService>(dao, prefsDir.filePath(u"images"_s)));
+    auto coverService = std::make_shared<LocalCoverService>(dao, prefsDir.filePath(u"images"_s));
+    registry.registerInstance(coverService);
+    auto covers = std::make_shared<LocalCoverSource>(coverService);
+    registry.registerInstance<CoverSource>(covers);
+    ImageCache::Options images;
+    images.diskFolder = prefsDir.filePath(u"image-cache"_s);
+    registry.registerInstance(std::make_shared<ImageCache>(images, covers));
     auto scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
     StateScope::setRoot(scope.get());
     auto tiles = std::make_shared<BenchTileEnvironment>();

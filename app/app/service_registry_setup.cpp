@@ -4,17 +4,19 @@
 #include "platform/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
+#include "common/service/cover_source.h"
+#include "common/service/image_cache.h"
 #include "external_path/service/external_path_service.h"
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
+#include "local_audio/service/local_cover_source.h"
 #include "platform/async.h"
 #include "platform/plugins/notifications_plugin.h"
 #include "platform/plugins/package_info_plugin.h"
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
-#include "player/service/local_cover_source.h"
 #include "player/service/pause_timer.h"
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
@@ -154,6 +156,13 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     // 20
     r->registerLazySingleton<LocalCoverService>(
         [r] { return std::make_shared<LocalCoverService>(r->get<LocalAudioDao>()); });
+    // The library's covers as the player and the image cache see them.
+    r->registerLazySingleton<CoverSource>(
+        [r] { return std::make_shared<LocalCoverSource>(r->get<LocalCoverService>()); });
+    // The network picture cache; the first view with a picture makes it.
+    r->registerLazySingleton<ImageCache>([r] {
+        return std::make_shared<ImageCache>(ImageCache::Options{}, r->get<CoverSource>());
+    });
 
     // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService, 24 SecureBookmarkService,
     // 25 ExposeService, 26 PodcastService: added with the lyrics, scrobbling, bookmarks and
@@ -169,7 +178,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             auto engineLibrary = PlayerEngineModule::load();
             co_await engineLibrary;
             auto engine = r->get<PlayerEngine>();
-            auto covers = std::make_shared<LocalCoverSource>(r->get<LocalCoverService>());
+            auto covers = r->get<CoverSource>();
             // The parts share the player's engine: each lookup of PlayerEngine gives a new one.
             auto store = std::make_shared<PlayerStateStore>(r->get<PlayerDao>());
             auto colors = std::make_shared<PlayerColorTracker>(covers);

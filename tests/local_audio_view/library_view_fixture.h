@@ -3,11 +3,13 @@
 #include "app/play_anywhere/play_anywhere_manager.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "common/persistence/database.h"
+#include "common/service/image_cache.h"
 #include "app/scope_tile_list_environment.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
+#include "local_audio/service/local_cover_source.h"
 #include "local_audio/view/library_navigation.h"
 #include "platform/async.h"
 #include "platform/clock.h"
@@ -83,8 +85,13 @@ protected:
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(settings);
         registry.registerInstance(library);
-        registry.registerInstance(
-            std::make_shared<LocalCoverService>(dao, tmp.path() + u"/images"_s));
+        auto coverService = std::make_shared<LocalCoverService>(dao, tmp.path() + u"/images"_s);
+        registry.registerInstance(coverService);
+        auto covers = std::make_shared<LocalCoverSource>(coverService);
+        registry.registerInstance<CoverSource>(covers);
+        ImageCache::Options images;
+        images.diskFolder = tmp.path() + u"/image-cache"_s;
+        registry.registerInstance(std::make_shared<ImageCache>(images, covers));
         const auto parts = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), nullptr);
         player = parts.service;
         awaitSync(player->init());

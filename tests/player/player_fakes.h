@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/persistence/player_dao.h"
-#include "player/service/cover_source.h"
+#include "common/service/cover_source.h"
 #include "player/service/download_path_source.h"
 #include "player/service/title_reporter.h"
 

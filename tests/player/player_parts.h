@@ -5,7 +5,7 @@
 #include "player/data/player_timings.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/player_dao.h"
-#include "player/service/cover_source.h"
+#include "common/service/cover_source.h"
 #include "player/service/download_path_source.h"
 #include "player/service/pause_timer.h"
 #include "player/service/player_color_tracker.h"

@@ -8,6 +8,8 @@
 #include "platform/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
+#include "common/service/cover_source.h"
+#include "common/service/image_cache.h"
 #include "common/view/controls/error_body.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_selection.h"
@@ -152,6 +154,9 @@ TEST_F(StartupTest, OnlyTheDatabaseAndTheCoverServiceAreBuiltDuringTheSetUp) {
     // Of the lazy singletons registered so far, the player's lookups build these two.
     EXPECT_TRUE(registry.isCreated<Database>());
     EXPECT_TRUE(registry.isCreated<LocalCoverService>());
+    EXPECT_TRUE(registry.isCreated<CoverSource>());
+    // The image cache comes with the first picture shown.
+    EXPECT_FALSE(registry.isCreated<ImageCache>());
     EXPECT_FALSE(registry.isCreated<SettingsService>());
     EXPECT_FALSE(registry.isCreated<LocalAudioService>());
     EXPECT_TRUE(registry.isCreated<WindowSizeToSettingsListener>());

@@ -1,17 +1,18 @@
 #include "image_fixtures.h"
 
 #include "common/data/audio.h"
+#include "common/service/cover_source.h"
+#include "common/service/image_cache.h"
 #include "common/view/images/audio_fall_back_icon.h"
 #include "common/view/images/audio_tile_image.h"
 #include "common/view/images/cover_background.h"
 #include "common/view/images/four_images_grid.h"
-#include "common/view/images/image_cache.h"
 #include "common/view/images/round_image_container.h"
 #include "common/view/images/side_bar_fall_back_image.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
-#include "player/service/cover_source.h"
+#include "platform/service_registry.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -120,9 +121,11 @@ TEST(FallBackTest, TileImageShowsTheAlbumCoverOfALibraryTitleElseTheFallBack) {
     QTemporaryDir dir;
     ImageCache::Options options;
     options.diskFolder = dir.filePath(u"images"_s);
-    ImageCache::setInstanceForTest(std::make_unique<ImageCache>(options));
     auto covers = std::make_shared<FakeCovers>();
-    ImageCache::instance().setCoverSource(covers);
+    struct DropRegistrations {
+        ~DropRegistrations() { ServiceRegistry::instance().reset(); }
+    } dropRegistrations;
+    ServiceRegistry::instance().registerInstance(std::make_shared<ImageCache>(options, covers));
 
     auto local = [](qint64 albumId) {
         AudioData d;
@@ -143,7 +146,6 @@ TEST(FallBackTest, TileImageShowsTheAlbumCoverOfALibraryTitleElseTheFallBack) {
     AudioTileImage nothing(titled(u"x"_s), 38);
     EXPECT_FALSE(nothing.showsPicture());
     EXPECT_EQ(covers->calls, 2);
-    ImageCache::setInstanceForTest(nullptr);
 }
 
 }  // namespace

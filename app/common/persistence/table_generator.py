@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes tables.h and tables.cpp (descriptors, rows and companions of the 18 tables)
-from the one table list below. Run it after changing the list:
-    python3 app/common/persistence/table_generator.py
-With --check it only reports whether the committed files are up to date."""
+from the one table list below into <out>/common/persistence/. The build runs it
+(app/CMakeLists.txt) whenever this file changes:
+    python3 app/common/persistence/table_generator.py --out <build>/app"""
+import argparse
 import pathlib
 import sys
 
@@ -326,17 +327,14 @@ size_t hashField(size_t seed, const std::optional<T>& v) {
 
 
 def main():
-    here = pathlib.Path(__file__).resolve().parent
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", required=True, help="root of the generated include tree")
+    args = parser.parse_args()
+    folder = pathlib.Path(args.out) / "common" / "persistence"
+    folder.mkdir(parents=True, exist_ok=True)
     header, source = generate()
-    targets = {here / "tables.h": header, here / "tables.cpp": source}
-    if "--check" in sys.argv:
-        stale = [p.name for p, text in targets.items() if not p.exists() or p.read_text() != text]
-        if stale:
-            print("stale: " + ", ".join(stale) + "; run table_generator.py")
-            return 1
-        return 0
-    for p, text in targets.items():
-        p.write_text(text)
+    for name, text in (("tables.h", header), ("tables.cpp", source)):
+        (folder / name).write_text(text)
     return 0
 
 

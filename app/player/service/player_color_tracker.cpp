@@ -2,7 +2,7 @@
 
 #include "platform/logger.h"
 #include "platform/async.h"
-#include "player/service/cover_source.h"
+#include "common/service/cover_source.h"
 #include "player/service/player_color.h"
 
 #include <QPointer>

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "common/service/image_pixel_size.h"
 #include "common/view/images/box_fit.h"
 
 #include <optional>
 
-// A requested pixel size; an absent side is left open (the picture keeps its aspect ratio).
-struct ImagePixelSize {
-    std::optional<int> width;
-    std::optional<int> height;
-    bool operator==(const ImagePixelSize&) const = default;
-};
-
 // The sizes at which a network picture is decoded and kept in memory.
 class ImageSizeRules {
 public:
-    static constexpr int maxMemCacheSide = 1024;
-    static constexpr int maxDiskSide = 1024;
+    static constexpr int maxMemCacheSide = ImagePixelSize::maxSide;
     // Used when the display does not tell its pixel ratio.
     static constexpr double defaultPixelRatio = 2.0;
 
@@ -28,8 +21,4 @@ public:
     static ImagePixelSize memCacheSize(std::optional<int> memCacheWidth,
                                        std::optional<int> memCacheHeight,
                                        const ImagePixelSize& decode);
-    // The size a picture of `source` pixels is decoded at for `target`: covering it when both
-    // sides are given, else following the given side; never larger than the source nor
-    // than 1024 on either side.
-    static ImagePixelSize scaledTo(int sourceWidth, int sourceHeight, const ImagePixelSize& target);
 };

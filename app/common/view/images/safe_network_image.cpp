@@ -1,12 +1,13 @@
 #include "common/view/images/safe_network_image.h"
 
 #include "platform/logger.h"
+#include "common/service/image_cache.h"
 #include "common/util/failed_image_urls.h"
 #include "common/view/icons/iconz.h"
-#include "common/view/images/image_cache.h"
 #include "common/view/images/image_painter.h"
 #include "common/view/images/missing_image_icon.h"
 #include "common/view/controls/progress.h"
+#include "platform/service_registry.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -59,12 +60,15 @@ SafeNetworkImage::SafeNetworkImage(Params params, QWidget* parent)
         params_.pixelRatio ? params_.pixelRatio : screenRatio());
     requestSize_ = ImageSizeRules::memCacheSize(params_.memCacheWidth, params_.memCacheHeight, decode);
 
-    if (refusedAtOnce(params_.url)) {
+    // Without the image service (a test that does not need one) there is nothing to load.
+    auto& registry = ServiceRegistry::instance();
+    if (refusedAtOnce(params_.url) || !registry.isRegistered<ImageCache>()) {
         showFallBack();
         return;
     }
 
-    ImageCache& cache = ImageCache::instance();
+    const std::shared_ptr<ImageCache> images = registry.get<ImageCache>();
+    ImageCache& cache = *images;
     if (auto image = cache.cached(params_.url, requestSize_)) {
         showLoaded(*image, false);
         return;

@@ -1,7 +1,8 @@
 #include "common/view/images/tile_image_loader.h"
 
-#include "common/view/images/image_cache.h"
+#include "common/service/image_cache.h"
 #include "common/view/images/safe_network_image.h"
+#include "platform/service_registry.h"
 
 #include <QPointer>
 
@@ -44,8 +45,12 @@ std::optional<QImage> TileImageLoader::imageFor(const Audio& audio, int pixelSid
     if (!hasPicture(audio)) return std::nullopt;
     const QString key = keyFor(audio) + u'@' + QString::number(pixelSide);
     if (failed_.contains(key)) return std::nullopt;
+    // Without the image service (a test that does not need one) tiles show their fall-back.
+    auto& registry = ServiceRegistry::instance();
+    if (!registry.isRegistered<ImageCache>()) return std::nullopt;
+    const std::shared_ptr<ImageCache> images = registry.get<ImageCache>();
+    ImageCache& cache = *images;
     const ImagePixelSize size{pixelSide, pixelSide};
-    ImageCache& cache = ImageCache::instance();
     const bool local = audio.canHaveLocalCover();
     auto ready = local ? cache.cachedLocalCover(*audio.albumDbId(), size)
                        : cache.cached(*audio.imageUrl(), size);

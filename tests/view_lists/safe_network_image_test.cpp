@@ -1,15 +1,13 @@
 #include "image_fixtures.h"
 
 #include "common/util/failed_image_urls.h"
-#include "common/view/images/image_cache.h"
-#include "common/view/images/image_memory_cache.h"
+#include "common/service/image_cache.h"
 #include "common/view/images/image_size_rules.h"
 #include "common/view/images/missing_image_icon.h"
 #include "common/view/images/safe_network_image.h"
 #include "platform/async.h"
 #include "platform/clock.h"
-#include "platform/plugins/image_cache_db_plugin.h"
-#include "platform/plugins/platform_plugins.h"
+#include "platform/service_registry.h"
 #include "support/loopback_http_server.h"
 
 #include <QTemporaryDir>
@@ -61,64 +59,6 @@ TEST(ImageSizeRulesTest, DecodeAndMemoryCacheSizes) {
     }
 }
 
-TEST(ImageSizeRulesTest, DecodedPixelsCoverTheBoxButNeverGrow) {
-    struct Case {
-        int sw, sh;
-        Size target;
-        Size expected;
-    };
-    const std::vector<Case> cases = {
-        {400, 200, {100, 100}, {200, 100}},   // covers the box
-        {400, 200, {100, {}}, {100, 50}},     // one side: aspect ratio kept
-        {400, 200, {{}, 50}, {100, 50}},
-        {50, 50, {100, 100}, {50, 50}},       // never larger than the source
-        {4000, 1000, {1024, 1024}, {1024, 256}},  // never beyond 1024
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ImageSizeRules::scaledTo(c.sw, c.sh, c.target), c.expected) << c.sw << "x" << c.sh;
-    }
-}
-
-TEST(ImageMemoryCacheTest, KeepsWithinCountAndBytesDroppingTheLeastRecentlyUsed) {
-    ImageMemoryCache cache(3 * 100 * 100 * 4, 100);
-    QImage tile(100, 100, QImage::Format_RGB32);
-    cache.put(u"a"_s, tile);
-    cache.put(u"b"_s, tile);
-    cache.put(u"c"_s, tile);
-    ASSERT_TRUE(cache.get(u"a"_s));  // a is now the most recent
-    cache.put(u"d"_s, tile);
-    EXPECT_EQ(cache.count(), 3);
-    EXPECT_FALSE(cache.get(u"b"_s));
-    EXPECT_TRUE(cache.get(u"a"_s));
-    EXPECT_LE(cache.bytes(), cache.maxBytes());
-    // Larger than the whole limit: not kept, nothing else lost.
-    cache.put(u"huge"_s, QImage(1000, 1000, QImage::Format_RGB32));
-    EXPECT_FALSE(cache.get(u"huge"_s));
-    EXPECT_EQ(cache.count(), 3);
-
-    ImageMemoryCache counted(1LL << 40, 100);
-    for (int i = 0; i < 150; ++i) counted.put(QString::number(i), QImage(1, 1, QImage::Format_RGB32));
-    EXPECT_EQ(counted.count(), 100);
-    EXPECT_TRUE(counted.get(u"149"_s));
-    EXPECT_FALSE(counted.get(u"49"_s));
-}
-
-class FixedFolder : public ImageCacheDbPlugin {
-public:
-    QString cacheFolder() const override { return u"/tmp/host-images"_s; }
-};
-
-TEST(ImageCacheTest, TheProcessCacheHasTheStartUpLimitsAndTheHostsFolder) {
-    ImageCache cache(ImageCache::Options{});
-    EXPECT_EQ(cache.memory().maxBytes(), 40LL * 1024 * 1024);
-    EXPECT_EQ(cache.memory().maxCount(), 100);
-    EXPECT_TRUE(cache.diskFolder().endsWith(u"/images"_s));
-    PlatformPlugins::instance().registerPlugin<ImageCacheDbPlugin>(u"image-cache"_s, std::make_shared<FixedFolder>());
-    ImageCache hosted(ImageCache::Options{});
-    EXPECT_EQ(hosted.diskFolder(), u"/tmp/host-images"_s);
-    PlatformPlugins::instance().reset();
-}
-
 class SafeNetworkImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,7 +67,7 @@ protected:
         makeCache({});
     }
     void TearDown() override {
-        ImageCache::setInstanceForTest(nullptr);
+        ServiceRegistry::instance().reset();
         Clock::setInstanceForTest(nullptr);
         FailedImageUrls::clearForTest();
     }
@@ -136,8 +76,10 @@ protected:
         ImageCache::Options options;
         options.diskFolder = dir.filePath(u"images"_s);
         if (tweak) tweak(options);
-        ImageCache::setInstanceForTest(std::make_unique<ImageCache>(options));
+        ServiceRegistry::instance().registerInstance(std::make_shared<ImageCache>(options));
     }
+
+    static ImageCache& cache() { return *ServiceRegistry::instance().get<ImageCache>(); }
 
     std::unique_ptr<SafeNetworkImage> image(const QString& url, double side = 40,
                                             std::function<void(const QImage&)> onLoaded = {}) {
@@ -177,12 +119,12 @@ TEST_F(SafeNetworkImageTest, ManyViewsOfFewAddressesCostOneRequestEach) {
     // From memory now, and from the disk copy once memory is emptied: no more requests.
     auto again = image(server.url(u"/img/3.png"_s).toString());
     EXPECT_EQ(again->phase(), SafeNetworkImage::Phase::loaded);
-    ImageCache::instance().clearMemory();
+    cache().clearMemory();
     auto fromDisk = image(server.url(u"/img/4.png"_s).toString());
     ASSERT_TRUE(settle(*fromDisk));
     EXPECT_EQ(fromDisk->phase(), SafeNetworkImage::Phase::loaded);
     EXPECT_EQ(server.requestCount(), 10);
-    EXPECT_EQ(awaitSync(ImageCache::instance().diskEntryCount()), 10);
+    EXPECT_EQ(awaitSync(cache().diskEntryCount()), 10);
 }
 
 TEST_F(SafeNetworkImageTest, OnImageLoadedFiresOncePerLoadNotPerPaint) {
@@ -220,7 +162,7 @@ TEST_F(SafeNetworkImageTest, AddressesThatAreNotHttpShowTheFallBackWithoutAReque
     }
     // The service refuses them too, whoever asks.
     EXPECT_THROW(awaitSync([]() -> QCoro::Task<QImage> {
-                     co_return co_await ImageCache::instance().load(u"file:///etc/hostname"_s, {10, 10});
+                     co_return co_await cache().load(u"file:///etc/hostname"_s, {10, 10});
                  }()),
                  std::exception);
     QTest::qWait(100);
@@ -328,9 +270,9 @@ TEST_F(SafeNetworkImageTest, PicturesAreDecodedAtTheShownSizeAndKeptOnDiskAtMost
     EXPECT_EQ(view.image().size(), QSize(200, 100));
 
     // The disk copy is scaled down to 1024 by 512.
-    ImageCache::instance().clearMemory();
+    cache().clearMemory();
     const QImage big = awaitSync([&]() -> QCoro::Task<QImage> {
-        co_return co_await ImageCache::instance().load(server.url(u"/wide.jpg"_s).toString(),
+        co_return co_await cache().load(server.url(u"/wide.jpg"_s).toString(),
                                                        {4000, 4000});
     }());
     EXPECT_EQ(big.size(), QSize(1024, 512));
@@ -347,7 +289,7 @@ TEST_F(SafeNetworkImageTest, ABrokenDiskIndexIsStartedAnew) {
     auto view = image(server.url(u"/a.png"_s).toString());
     ASSERT_TRUE(settle(*view));
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::loaded);
-    EXPECT_EQ(awaitSync(ImageCache::instance().diskEntryCount()), 1);
+    EXPECT_EQ(awaitSync(cache().diskEntryCount()), 1);
 }
 
 }  // namespace

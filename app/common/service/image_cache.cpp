@@ -1,18 +1,15 @@
-#include "common/view/images/image_cache.h"
+#include "common/service/image_cache.h"
 
 #include "platform/logger.h"
+#include "common/service/cover_source.h"
+#include "common/service/image_load_exception.h"
 #include "common/util/failed_image_urls.h"
-#include "common/view/images/image_load_exception.h"
 #include "platform/async.h"
 #include "platform/plugins/image_cache_db_plugin.h"
 #include "platform/plugins/platform_plugins.h"
-#include "platform/service_registry.h"
-#include "local_audio/service/local_cover_service.h"
-#include "player/service/cover_source.h"
 #include "platform/standard_dirs.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QImageReader>
@@ -36,11 +33,6 @@ struct Decoded {
 namespace {
 
 const QString kTag = u"ImageCache"_s;
-
-std::unique_ptr<ImageCache>& instanceSlot() {
-    static std::unique_ptr<ImageCache> slot;
-    return slot;
-}
 
 qint64 wallSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 
@@ -76,11 +68,12 @@ Future<Decoded> onWorker(std::function<Decoded()> work) {
 
 }  // namespace
 
-ImageCache::ImageCache(Options options, QObject* parent)
+ImageCache::ImageCache(Options options, std::shared_ptr<CoverSource> covers, QObject* parent)
     : QObject(parent),
       options_(std::move(options)),
       network_(new QNetworkAccessManager(this)),
-      memory_(options_.memoryBytes, options_.memoryCount) {
+      memory_(options_.memoryBytes, options_.memoryCount),
+      covers_(std::move(covers)) {
     if (options_.diskFolder.isEmpty()) {
         // The host names the folder of the index and files; without it, the cache folder.
         auto& plugins = PlatformPlugins::instance();
@@ -93,25 +86,6 @@ ImageCache::ImageCache(Options options, QObject* parent)
 }
 
 ImageCache::~ImageCache() = default;
-
-ImageCache& ImageCache::instance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot = std::make_unique<ImageCache>();
-        // Gone with the application object, not after it: its network manager and disk thread
-        // need a living application to shut down.
-        static bool routineAdded = false;
-        if (!routineAdded) {
-            routineAdded = true;
-            qAddPostRoutine([] { instanceSlot().reset(); });
-        }
-    }
-    return *slot;
-}
-
-void ImageCache::setInstanceForTest(std::unique_ptr<ImageCache> cache) {
-    instanceSlot() = std::move(cache);
-}
 
 bool ImageCache::isLoadableAddress(const QString& url) {
     const QUrl u(url);
@@ -294,42 +268,6 @@ Future<QByteArray> ImageCache::fetch(const QString& url) {
     return future;
 }
 
-void ImageCache::setCoverSource(std::shared_ptr<CoverSource> source) { covers_ = std::move(source); }
-
-namespace {
-
-// The library's cover service seen as a cover source.
-class LocalCoverServiceSource : public CoverSource {
-public:
-    explicit LocalCoverServiceSource(std::shared_ptr<LocalCoverService> service) : service_(std::move(service)) {}
-    QCoro::Task<std::optional<QByteArray>> getCover(qint64 albumId) override {
-        return service_->getCover(albumId);
-    }
-    QCoro::Task<std::optional<QUrl>> createMediaControlsArtUri(Audio audio) override {
-        return service_->createMediaControlsArtUri(std::move(audio));
-    }
-
-private:
-    std::shared_ptr<LocalCoverService> service_;
-};
-
-}  // namespace
-
-std::shared_ptr<CoverSource> ImageCache::coverSource() {
-    if (covers_) return covers_;
-    auto& registry = ServiceRegistry::instance();
-    try {
-        if (registry.isRegistered<CoverSource>()) {
-            covers_ = registry.get<CoverSource>();
-        } else if (registry.isRegistered<LocalCoverService>()) {
-            covers_ = std::make_shared<LocalCoverServiceSource>(registry.get<LocalCoverService>());
-        }
-    } catch (const std::exception& e) {
-        Logger::w(u"No cover source: "_s + QString::fromUtf8(e.what()), kTag);
-    }
-    return covers_;
-}
-
 std::optional<QImage> ImageCache::cachedLocalCover(qint64 albumId, const ImagePixelSize& size) {
     return memory_.get(keyFor(u"cover:"_s + QString::number(albumId), size));
 }
@@ -342,7 +280,7 @@ Future<QImage> ImageCache::loadLocalCover(qint64 albumId, const ImagePixelSize& 
         return done.future();
     }
     if (auto it = loading_.constFind(key); it != loading_.constEnd()) return *it;
-    auto future = startFuture(loadCoverTask(albumId, size, coverSource()));
+    auto future = startFuture(loadCoverTask(albumId, size, covers_));
     if (!future.isCompleted()) loading_.insert(key, future);
     return future;
 }
@@ -384,7 +322,7 @@ QImage ImageCache::decode(const QByteArray& bytes, const ImagePixelSize& size, q
     reader.setAutoTransform(true);
     const QSize source = checkedSourceSize(reader, maxPixels);
     if (source.isValid()) {
-        const ImagePixelSize target = ImageSizeRules::scaledTo(source.width(), source.height(), size);
+        const ImagePixelSize target = ImagePixelSize::scaledTo(source.width(), source.height(), size);
         if (target.width && target.height && (*target.width != source.width() ||
                                               *target.height != source.height())) {
             reader.setScaledSize(QSize(*target.width, *target.height));
@@ -406,7 +344,7 @@ QByteArray ImageCache::diskCopy(const QByteArray& bytes, qint64 maxPixels, int a
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize source = checkedSourceSize(reader, maxPixels);
-    const int side = ImageSizeRules::maxDiskSide;
+    const int side = ImagePixelSize::maxSide;
     if (source.isValid() && source.width() <= side && source.height() <= side) return bytes;
     QImage image = decode(bytes, {side, side}, maxPixels, allocationLimitMiB);
     if (image.width() > side || image.height() > side) {

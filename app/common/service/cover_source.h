@@ -9,7 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
-// What the player needs of the library's cover service.
+// Album covers of the library, as the player and the image cache need them; the library
+// provides them, so neither includes it.
 class CoverSource {
 public:
     virtual ~CoverSource() = default;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/view/images/image_disk_cache.h"
-#include "common/view/images/image_memory_cache.h"
-#include "common/view/images/image_size_rules.h"
+#include "common/service/image_disk_cache.h"
+#include "common/service/image_memory_cache.h"
+#include "common/service/image_pixel_size.h"
 #include "platform/clock.h"
 #include "platform/completer.h"
 #include "platform/single_thread_executor.h"
@@ -24,12 +24,13 @@ class CoverSource;
 // What a decoding worker hands back.
 struct Decoded;
 
-// The one cache of network pictures of the process. It fetches each address once however
-// many views ask for it at the same time, bounds every request by a connection and a total
-// time-out, decodes on a worker at the size asked for (with limits against picture bombs),
-// keeps decoded pictures in memory within a byte and a count limit and keeps a copy of at
-// most 1024 by 1024 in the cache folder. Only http and https addresses are loaded.
-// Addresses that fail are recorded in FailedImageUrls. UI thread only.
+// The cache of network pictures and library covers; the registry holds the process's one.
+// It fetches each address once however many views ask for it at the same time, bounds every
+// request by a connection and a total time-out, decodes on a worker at the size asked for
+// (with limits against picture bombs), keeps decoded pictures in memory within a byte and a
+// count limit and keeps a copy of at most 1024 by 1024 in the cache folder. Only http and
+// https addresses are loaded. Addresses that fail are recorded in FailedImageUrls. UI thread
+// only.
 class ImageCache : public QObject {
     Q_OBJECT
 public:
@@ -46,14 +47,11 @@ public:
         int allocationLimitMiB = 256;
     };
 
-    explicit ImageCache(Options options, QObject* parent = nullptr);
+    // `covers`: where album covers come from; without it local covers fail.
+    explicit ImageCache(Options options, std::shared_ptr<CoverSource> covers = nullptr,
+                        QObject* parent = nullptr);
     ImageCache() : ImageCache(Options{}) {}
     ~ImageCache() override;
-
-    // The process-wide cache, created on first use.
-    static ImageCache& instance();
-    // Replaces the process-wide cache (nullptr: a fresh one on next use). Tests only.
-    static void setInstanceForTest(std::unique_ptr<ImageCache> cache);
 
     // Whether `url` may be loaded at all: an http or https address with a host.
     static bool isLoadableAddress(const QString& url);
@@ -66,11 +64,9 @@ public:
     std::optional<QImage> cached(const QString& url, const ImagePixelSize& size);
 
     // The library cover of an album decoded for `size`, kept in the same memory cache. Fails
-    // with ImageLoadException when the album has none or no cover source is known.
+    // with ImageLoadException when the album has none or no cover source was given.
     Future<QImage> loadLocalCover(qint64 albumId, const ImagePixelSize& size);
     std::optional<QImage> cachedLocalCover(qint64 albumId, const ImagePixelSize& size);
-    // Where album covers come from; by default the registry's CoverSource, when registered.
-    void setCoverSource(std::shared_ptr<CoverSource> source);
 
     // Empties the memory cache; pictures already handed out stay valid where they are used.
     void clearMemory();
@@ -104,7 +100,6 @@ private:
     QCoro::Task<QImage> loadTask(QString url, ImagePixelSize size);
     QCoro::Task<QImage> loadCoverTask(qint64 albumId, ImagePixelSize size,
                                       std::shared_ptr<CoverSource> source);
-    std::shared_ptr<CoverSource> coverSource();
     Future<QByteArray> fetch(const QString& url);
     Future<struct Decoded> decodeJob(QByteArray bytes, ImagePixelSize size, bool withDiskCopy);
     Future<std::optional<QByteArray>> readDisk(QString url);

@@ -1,4 +1,4 @@
-#include "common/view/images/image_memory_cache.h"
+#include "common/service/image_memory_cache.h"
 
 std::optional<QImage> ImageMemoryCache::get(const QString& key) {
     auto it = index_.find(key);

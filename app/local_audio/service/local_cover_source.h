@@ -1,12 +1,12 @@
 #pragma once
 
-#include "player/service/cover_source.h"
+#include "common/service/cover_source.h"
 
 #include <memory>
 
 class LocalCoverService;
 
-// The library's cover service as the player's cover source.
+// The library's cover service as the registry's cover source.
 class LocalCoverSource : public CoverSource {
 public:
     explicit LocalCoverSource(std::shared_ptr<LocalCoverService> covers);

@@ -1,4 +1,4 @@
-#include "player/service/local_cover_source.h"
+#include "local_audio/service/local_cover_source.h"
 
 #include "local_audio/service/local_cover_service.h"
 

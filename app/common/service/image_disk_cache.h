@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-struct sqlite3;
+class SqlConnection;
 
 // The copies of network pictures kept on disk: one file per address, named by its hash, and
 // an SQLite index of address, file, size and times. Lives on one worker thread; every call is
@@ -42,11 +43,9 @@ public:
 
 private:
     void open();
-    void closeDb();
-    void exec(const char* sql);
     void prune();
 
     QString folder_;
     Limits limits_;
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<SqlConnection> db_;
 };
