@@ -12,6 +12,7 @@
 #include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/local_audio_manager.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
@@ -55,8 +56,8 @@ std::function<QWidget*()> groupPage(const ShellPages::Group& group, const QStrin
 QCoro::Task<std::optional<qint64>> findAlbumId(QString album, QString artist) {
     if (const auto& find = PlayerViewSlots::current().findAlbumId) co_return co_await find(album, artist);
     auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<LocalAudioService>()) co_return std::nullopt;
-    co_return co_await registry.get<LocalAudioService>()->findAlbumIdForArtistAndAlbum(album, artist);
+    if (!registry.isRegistered<LibraryQueryDao>()) co_return std::nullopt;
+    co_return co_await registry.get<LibraryQueryDao>()->findAlbumIdForArtistAndAlbum(album, artist);
 }
 
 }  // namespace
