@@ -15,9 +15,9 @@
 using namespace Qt::StringLiterals;
 
 // Rows of one table are read as the generated records. A title comes with its artist, album
-// and genre joined, and the big lists read only the columns they need (the ids and titles of
-// 50,000 rows to order the titles tab): those, and the counts, stay SQL text with bound
-// parameters, read column by column.
+// and genre joined, and the whole-library lists read only the columns they need (the ids and
+// titles of 50,000 rows to order the titles tab, the ids and names of the albums): those, and
+// the counts, stay SQL text with bound parameters, read column by column.
 
 namespace {
 
@@ -218,9 +218,15 @@ QCoro::Task<QStringList> LibraryQueryDao::findAllGenres() {
 
 QCoro::Task<QList<qint64>> LibraryQueryDao::findAllAlbumIDs() {
     return db_->run([](SqlConnection& c) {
-        auto albums = sortedNaturally(c.select<AlbumTableData>(LibraryRows::shownAlbum()),
-                                      [](const AlbumTableData& a) { return a.name; });
-        return albumIds(albums);
+        // The albums tab's list: only the ids and the names that order them.
+        QList<std::pair<qint64, QString>> albums;
+        c.query(u"SELECT id, name FROM album_table WHERE "_s + LibraryRows::shownAlbum(), {},
+                [&](SqlStatement& st) { albums.append(std::pair(st.integer(0), st.text(1))); });
+        albums = sortedNaturally(std::move(albums), [](const auto& a) { return a.second; });
+        QList<qint64> ids;
+        ids.reserve(albums.size());
+        for (const auto& a : albums) ids.append(a.first);
+        return ids;
     });
 }
 
