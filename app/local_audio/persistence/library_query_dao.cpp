@@ -16,8 +16,9 @@ using namespace Qt::StringLiterals;
 
 // Rows of one table are read as the generated records. A title comes with its artist, album
 // and genre joined, and the whole-library lists read only the columns they need (the ids and
-// titles of 50,000 rows to order the titles tab, the ids and names of the albums): those, and
-// the counts, stay SQL text with bound parameters, read column by column.
+// titles of 50,000 rows to order the titles tab, the ids and names of the albums): those, the
+// counts and the distinct albums of a genre stay SQL text with bound parameters, read column
+// by column.
 
 namespace {
 
