@@ -8,7 +8,8 @@
 //   build/bench/library_bench                      (everything; the 20,000 folder takes a while)
 //   build/bench/library_bench --benchmark_filter=Query
 #include "common/persistence/database.h"
-#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_scanner.h"
 #include "platform/async.h"
 #include "support/synthetic_library.h"
@@ -156,7 +157,7 @@ void BM_Scan_Import(benchmark::State& state) {
     const QList<Audio> audios = LocalAudioScanner::readAudiosFromDirectory(f.root).audios;
     QTemporaryDir dir;
     auto db = std::make_shared<Database>(configIn(dir.path()));
-    LocalAudioDao dao(db);
+    LibraryImportDao dao(db);
     for (auto _ : state) {
         awaitSync(dao.replaceLibrary(audios));  // empties and refills, as a rescan does
     }
@@ -171,7 +172,7 @@ std::unique_ptr<BigLibrary>& bigLibrarySlot();
 struct BigLibrary {
     QTemporaryDir dir;
     std::shared_ptr<Database> db;
-    std::unique_ptr<LocalAudioDao> dao;
+    std::unique_ptr<LibraryQueryDao> dao;
     qint64 album = 0;
 };
 
@@ -187,7 +188,7 @@ BigLibrary& bigLibrary() {
     lib = [] {
         auto l = std::make_unique<BigLibrary>();
         l->db = std::make_shared<Database>(configIn(l->dir.path()));
-        l->dao = std::make_unique<LocalAudioDao>(l->db);
+        l->dao = std::make_unique<LibraryQueryDao>(l->db);
         QList<Audio> audios;
         audios.reserve(50000);
         for (int i = 0; i < 50000; ++i) {
@@ -196,7 +197,7 @@ BigLibrary& bigLibrary() {
             if (i % 10 == 0) d.title = u"Überschrift %1 of album %2"_s.arg(i % 10 + 1).arg(i / 10);
             audios.append(Audio(std::move(d)));
         }
-        awaitSync(l->dao->persistAudios(audios));
+        awaitSync(LibraryImportDao(l->db).persistAudios(audios));
         l->album = *awaitSync(l->dao->findAlbumIdForArtistAndAlbum(u"Album 2500"_s, u"Artist 500"_s));
         return l;
     }();
@@ -204,12 +205,12 @@ BigLibrary& bigLibrary() {
 }
 
 void BM_Query_TrackCount(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryImportDao dao(bigLibrary().db);
     for (auto _ : state) benchmark::DoNotOptimize(awaitSync(dao.getTrackCount()));
 }
 
 void BM_Query_AllTitles(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         QList<Audio> all = awaitSync(dao.findAllTracks());
         if (all.size() != 50000) state.SkipWithError("wrong size");
@@ -223,7 +224,7 @@ void BM_Query_AllTitles(benchmark::State& state) {
 
 // What the titles tab loads in place of the records: the ids in title order.
 void BM_Query_AllTitleIds(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const QList<qint64> ids = awaitSync(dao.findAllTrackIds());
         if (ids.size() != 50000) state.SkipWithError("wrong size");
@@ -233,7 +234,7 @@ void BM_Query_AllTitleIds(benchmark::State& state) {
 
 // One page of the titles tab's rows, from the middle of the list.
 void BM_Query_TitlePageById(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryQueryDao& dao = *bigLibrary().dao;
     const QList<qint64> ids = awaitSync(dao.findAllTrackIds()).mid(25000, 64);
     for (auto _ : state) {
         const auto page = awaitSync(dao.findTracksByIds(ids));
@@ -244,7 +245,7 @@ void BM_Query_TitlePageById(benchmark::State& state) {
 
 // The queue of a title played from the titles tab: every title, in list order, by id.
 void BM_Query_WholeListById(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryQueryDao& dao = *bigLibrary().dao;
     const QList<qint64> ids = awaitSync(dao.findAllTrackIds());
     for (auto _ : state) {
         auto all = awaitSync(dao.findTracksByIds(ids));
@@ -257,7 +258,7 @@ void BM_Query_WholeListById(benchmark::State& state) {
 }
 
 void BM_Query_ArtistTitles(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const QList<Audio> titles = awaitSync(dao.loadTitlesOfArtist(u"Artist 500"_s));
         if (titles.size() != 50) state.SkipWithError("wrong size");
@@ -275,7 +276,7 @@ void BM_Query_AlbumTitles(benchmark::State& state) {
 }
 
 void BM_Query_Search(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const LocalSearchResult r = awaitSync(dao.search(u"album 25"_s));
         state.counters["result_titles"] = double(r.titles.size());
@@ -285,7 +286,7 @@ void BM_Query_Search(benchmark::State& state) {
 
 // A search that matches most titles: "title" is in 45,000 of the 50,000.
 void BM_Query_SearchMostTitles(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const LocalSearchResult r = awaitSync(dao.search(u"title"_s));
         if (r.titles.size() != 45000) state.SkipWithError("wrong size");
@@ -295,7 +296,7 @@ void BM_Query_SearchMostTitles(benchmark::State& state) {
 
 // Capitals beyond ASCII: 5,000 of the titles match "ÜBERSCHRIFT".
 void BM_Query_SearchUnicodeCapitals(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const LocalSearchResult r = awaitSync(dao.search(u"ÜBERSCHRIFT"_s));
         if (r.titles.size() != 5000) state.SkipWithError("wrong size");
@@ -331,7 +332,7 @@ void BM_Query_SearchAsciiLowerReference(benchmark::State& state) {
 }
 
 void BM_Query_AllAlbumIds(benchmark::State& state) {
-    LocalAudioDao& dao = *bigLibrary().dao;
+    LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) state.counters["result_albums"] = double(awaitSync(dao.findAllAlbumIDs()).size());
 }
 

@@ -21,7 +21,10 @@
 #include "common/service/image_cache.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "l10n/localization_scope.h"
-#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_cover_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "local_audio/service/local_cover_source.h"
@@ -131,7 +134,7 @@ QList<QByteArray> makeCovers(int count) {
 
 // `titles` titles, ten an album, five albums an artist; every album with a cover.
 void fillLibrary(const std::shared_ptr<Database>& db, int titles) {
-    LocalAudioDao dao(db);
+    LibraryImportDao dao(db);
     if (awaitSync(dao.getTrackCount()) >= titles) return;
     const QList<QByteArray> covers = makeCovers(24);
     QList<Audio> audios;
@@ -201,12 +204,15 @@ int runChild(int titles, const QString& dbDir, int steps) {
     auto store = awaitSync(PreferencesStore::load(prefsDir.filePath(u"preferences.json"_s)));
     auto settings =
         awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-    auto dao = std::make_shared<LocalAudioDao>(db);
-    auto library = std::make_shared<LocalAudioService>(dao, settings);
+    auto library =
+        std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings);
     auto& registry = ServiceRegistry::instance();
     registry.registerInstance(settings);
     registry.registerInstance(library);
-    auto coverService = std::make_shared<LocalCoverService>(dao, prefsDir.filePath(u"images"_s));
+    registry.registerInstance(std::make_shared<LibraryQueryDao>(db));
+    registry.registerInstance(std::make_shared<LibraryCollectionsDao>(db));
+    auto coverService = std::make_shared<LocalCoverService>(std::make_shared<LibraryCoverDao>(db),
+                                                            prefsDir.filePath(u"images"_s));
     registry.registerInstance(coverService);
     auto covers = std::make_shared<LocalCoverSource>(coverService);
     registry.registerInstance<CoverSource>(covers);

@@ -21,7 +21,7 @@
 // Then the medians and their ratios. Run it pinned for repeatable figures, e.g. under
 // `taskset -c 0,1` ("all cores" are then the two).
 #include "common/persistence/database.h"
-#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
 #include "local_audio/service/local_audio_scanner.h"
 #include "platform/async.h"
 #include "platform/memory_tuning.h"
@@ -76,7 +76,7 @@ int childScan(const QString& folder) {
     DatabaseConfig config;
     config.supportDir = dir.path();
     auto db = std::make_shared<Database>(config);
-    LocalAudioDao dao(db);
+    LibraryImportDao dao(db);
     (void)awaitSync(dao.getTrackCount());  // the database open and migrated, as in the program
     const long baseKib = peakKib();
 

@@ -12,7 +12,7 @@
 // LD_LIBRARY_PATH pointing at its own libApp.so).
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
-#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
 #include "platform/async.h"
 #include "support/synthetic_library.h"
 
@@ -88,7 +88,7 @@ struct Home {
 void importLibrary(const Home& home, int count) {
     home.apply();
     auto db = DatabaseModule::database();
-    LocalAudioDao dao(db);
+    LibraryImportDao dao(db);
     QList<Audio> audios;
     audios.reserve(count);
     for (int i = 0; i < count; ++i) audios.append(Audio(SyntheticLibrary::title(i)));

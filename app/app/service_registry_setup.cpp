@@ -7,7 +7,10 @@
 #include "common/service/cover_source.h"
 #include "common/service/image_cache.h"
 #include "external_path/service/external_path_service.h"
-#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_cover_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "local_audio/service/local_cover_source.h"
@@ -135,9 +138,15 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
 
     // 14 PodcastDao, 15 RadioDao, 16 RadioService: added with the podcasts and the radio.
 
-    // 17
-    r->registerFactory<LocalAudioDao>(
-        [r] { return std::make_shared<LocalAudioDao>(r->get<Database>()); });
+    // 17 The library's DAOs, one per job.
+    r->registerFactory<LibraryImportDao>(
+        [r] { return std::make_shared<LibraryImportDao>(r->get<Database>()); });
+    r->registerFactory<LibraryQueryDao>(
+        [r] { return std::make_shared<LibraryQueryDao>(r->get<Database>()); });
+    r->registerFactory<LibraryCollectionsDao>(
+        [r] { return std::make_shared<LibraryCollectionsDao>(r->get<Database>()); });
+    r->registerFactory<LibraryCoverDao>(
+        [r] { return std::make_shared<LibraryCoverDao>(r->get<Database>()); });
 
     // 18 The credentials load right after it is built; until then they read as unset.
     r->registerLazySingleton<SettingsService>([r, secureStore] {
@@ -155,7 +164,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
 
     // 20
     r->registerLazySingleton<LocalCoverService>(
-        [r] { return std::make_shared<LocalCoverService>(r->get<LocalAudioDao>()); });
+        [r] { return std::make_shared<LocalCoverService>(r->get<LibraryCoverDao>()); });
     // The library's covers as the player and the image cache see them.
     r->registerLazySingleton<CoverSource>(
         [r] { return std::make_shared<LocalCoverSource>(r->get<LocalCoverService>()); });
@@ -200,7 +209,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerLazySingleton<LocalAudioService>([r] {
         r->get<LocalCoverService>();
         auto settings = r->get<SettingsService>();
-        return std::make_shared<LocalAudioService>(r->get<LocalAudioDao>(), std::move(settings));
+        return std::make_shared<LocalAudioService>(r->get<LibraryImportDao>(), std::move(settings));
     });
 
     // 29 CustomContentService: added with the custom content.

@@ -63,11 +63,14 @@ protected:
         QDir().mkpath(folder);
         auto store = sync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
         settings = sync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        auto libraryDao = std::make_shared<LocalAudioDao>(db);
-        service = std::make_shared<LocalAudioService>(libraryDao, settings);
-        ServiceRegistry::instance().registerInstance(service);
-        ServiceRegistry::instance().registerInstance(
-            std::make_shared<LocalCoverService>(libraryDao, tmp.path() + u"/images"_s));
+        service =
+            std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings);
+        auto& registry = ServiceRegistry::instance();
+        registry.registerInstance(service);
+        registry.registerInstance(std::make_shared<LibraryQueryDao>(db));
+        registry.registerInstance(std::make_shared<LibraryCollectionsDao>(db));
+        registry.registerInstance(std::make_shared<LocalCoverService>(
+            std::make_shared<LibraryCoverDao>(db), tmp.path() + u"/images"_s));
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
     }
     void TearDown() override {
@@ -89,7 +92,7 @@ protected:
         sync(service->init(true, options));
     }
     qint64 albumId(const QString& name = u"Album"_s) {
-        return *sync(service->findAlbumIdForArtistAndAlbum(name, u"Abba"_s));
+        return *sync(queries.findAlbumIdForArtistAndAlbum(name, u"Abba"_s));
     }
 };
 
@@ -116,7 +119,9 @@ TEST_F(ManagersTest, ARescanReloadsEveryLiveQueryManager) {
     write(u"one"_s);
     write(u"two"_s, u"Second"_s);
     scanned();
-    sync(service->createOrChangePlaylist({.id = u"Mix"_s, .audios = sync(service->findAllTracks()), .action = PlaylistAction::create}));
+    sync(collections.applyPlaylistChange({.id = u"Mix"_s,
+                                          .audios = sync(queries.findAllTracks()),
+                                          .action = PlaylistAction::create}));
     const qint64 album = albumId();
 
     auto load = scope->watch(localAudioManagerProvider);
@@ -140,7 +145,8 @@ TEST_F(ManagersTest, ARescanReloadsEveryLiveQueryManager) {
 
     EXPECT_EQ(progress, (QList<double>{0.0, 0.25, 0.5, 0.75, 1.0, -1}));
     EXPECT_EQ(tracks.state().valueOrNull()->size(), 3);
-    EXPECT_EQ(titlesOf(sync(service->findAllTracks())), (QStringList{u"one"_s, u"three"_s, u"two"_s}));
+    EXPECT_EQ(titlesOf(sync(queries.findAllTracks())),
+              (QStringList{u"one"_s, u"three"_s, u"two"_s}));
     EXPECT_EQ(artistTitles.state().valueOrNull()->size(), 3);
     // Album ids are new after a rescan: the old id's page finds nothing any more.
     EXPECT_TRUE(albumTitles.state().valueOrNull()->isEmpty());
@@ -188,7 +194,7 @@ TEST_F(ManagersTest, ChangesRefreshEachOther) {
     write(u"one"_s);
     write(u"two"_s);
     scanned();
-    const QList<Audio> titles = sync(service->findAllTracks());
+    const QList<Audio> titles = sync(queries.findAllTracks());
 
     auto paths = scope->watch(likedAudioPathsManagerProvider);
     auto liked = scope->watch(likedAudiosManagerProvider);

@@ -2,7 +2,10 @@
 
 #include "common/data/audio.h"
 #include "common/persistence/database.h"
-#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_cover_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "platform/async.h"
 #include "qt_printers.h"
 
@@ -60,12 +63,15 @@ inline DatabaseConfig configIn(const QString& dir) {
     return config;
 }
 
-// A database in a temporary folder and a DAO over it.
+// A database in a temporary folder and the library's DAOs over it.
 class LibraryDbTest : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
     std::shared_ptr<Database> db = std::make_shared<Database>(configIn(tmp.path()));
-    LocalAudioDao dao{db};
+    LibraryImportDao importer{db};
+    LibraryQueryDao queries{db};
+    LibraryCollectionsDao collections{db};
+    LibraryCoverDao albumArt{db};
 
     template <typename T>
     T sync(QCoro::Task<T> task) {

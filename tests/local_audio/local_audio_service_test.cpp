@@ -33,7 +33,8 @@ protected:
         QDir().mkpath(folder);
         auto store = sync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
         settings = sync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        service = std::make_shared<LocalAudioService>(std::make_shared<LocalAudioDao>(db), settings);
+        service =
+            std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings);
     }
 
     struct Load {
@@ -122,18 +123,19 @@ TEST_F(LibraryFolder, ScansIntoExactlyTheRightTables) {
     EXPECT_EQ(load.progress, (QList<double>{0.25, 0.5, 0.75, 1.0}));
     ASSERT_EQ(load.failedImports.size(), 1);
     EXPECT_TRUE(load.failedImports[0].startsWith(u"File name is not valid UTF-8"_s));
-    EXPECT_EQ(sync(dao.getTrackCount()), titleCount);
+    EXPECT_EQ(sync(importer.getTrackCount()), titleCount);
     EXPECT_EQ(settings->getInt(PreferenceKeys::lastScannedFilesCount), titleCount);
 
     QStringList artists;
     for (int a = 0; a < kArtists; ++a) artists.append(u"Artist %1"_s.arg(a));
     artists.append(u"Unknown"_s);
-    EXPECT_EQ(sync(service->findAllArtists()), artists);
-    EXPECT_EQ(sync(service->findAllGenres()), (QStringList{u"Jazz"_s, u"Rock"_s, u"Synth Pop"_s, u"Unknown"_s}));
+    EXPECT_EQ(sync(queries.findAllArtists()), artists);
+    EXPECT_EQ(sync(queries.findAllGenres()),
+              (QStringList{u"Jazz"_s, u"Rock"_s, u"Synth Pop"_s, u"Unknown"_s}));
     // Every (artist, album) pair once, and the placeholder album of the broken file.
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM album_table"_s), QStringList{QString::number(kArtists * kAlbumsPerArtist + 1)});
 
-    const QList<Audio> all = sync(service->findAllTracks());
+    const QList<Audio> all = sync(queries.findAllTracks());
     QStringList titles = titlesOf(all);
     EXPECT_EQ(titles.first(), u"broken"_s);
     EXPECT_EQ(titles[1], u"Hidden song"_s);
@@ -146,8 +148,8 @@ TEST_F(LibraryFolder, ScansIntoExactlyTheRightTables) {
         EXPECT_FALSE(a.path()->contains(u"linked"_s) || a.path()->contains(u"._"_s) || a.path()->contains(u"outside"_s));
     }
     // Track 7 of Artist 1's album 0 is song 6 (its "(17)" genre becomes Rock).
-    const qint64 album = *sync(service->findAlbumIdForArtistAndAlbum(u"Album 0"_s, u"Artist 1"_s));
-    const QList<Audio> albumTitles = sync(service->findAlbum(album));
+    const qint64 album = *sync(queries.findAlbumIdForArtistAndAlbum(u"Album 0"_s, u"Artist 1"_s));
+    const QList<Audio> albumTitles = sync(queries.loadAlbum(album));
     EXPECT_EQ(albumTitles.size(), 14);
     EXPECT_EQ(albumTitles.first().title(), u"Song 6"_s);
     EXPECT_EQ(albumTitles.first().genre(), u"Rock"_s);
@@ -178,13 +180,13 @@ TEST_F(ServiceTest, ProgressAndPreferencesOfEachKindOfLoad) {
     write(u"two"_s, FixtureFormat::mp3);
     load = init(false);
     EXPECT_EQ(load.progress, (QList<double>{0.25, 1.0}));
-    EXPECT_EQ(sync(dao.getTrackCount()), 1);
+    EXPECT_EQ(sync(importer.getTrackCount()), 1);
 
     // The reset: no folder any more, nothing in the library, and synced.
     load = init(true, u""_s, true);
     EXPECT_EQ(settings->getString(PreferenceKeys::directory), u""_s);
     EXPECT_EQ(settings->getInt(PreferenceKeys::lastScannedFilesCount), 0);
-    EXPECT_EQ(sync(dao.getTrackCount()), 0);
+    EXPECT_EQ(sync(importer.getTrackCount()), 0);
     EXPECT_FALSE(sync(service->hasTracks()));
     EXPECT_TRUE(sync(service->areTracksSynced()));
     EXPECT_TRUE(sync(service->areTracksSynced()));
@@ -221,22 +223,23 @@ TEST_F(ServiceTest, RescanKeepsPlaylistsLikesAndPins) {
     const QString one = write(u"one"_s, FixtureFormat::flac, u"Abba"_s);
     const QString two = write(u"two"_s, FixtureFormat::mp3, u"Abba"_s);
     init(true, folder);
-    const QList<Audio> titles = sync(service->findAllTracks());
-    sync(service->createOrChangePlaylist({.id = u"Mix"_s, .audios = titles, .action = PlaylistAction::create}));
-    sync(service->addLikedAudios({titles[1]}));
-    const qint64 album = *sync(service->findAlbumIdForArtistAndAlbum(u"Album"_s, u"Abba"_s));
-    EXPECT_EQ(sync(service->togglePinAlbum(album)), QList<qint64>{album});
+    const QList<Audio> titles = sync(queries.findAllTracks());
+    sync(collections.applyPlaylistChange(
+        {.id = u"Mix"_s, .audios = titles, .action = PlaylistAction::create}));
+    sync(collections.addLikedAudios({titles[1]}));
+    const qint64 album = *sync(queries.findAlbumIdForArtistAndAlbum(u"Album"_s, u"Abba"_s));
+    EXPECT_EQ(sync(collections.togglePinAlbum(album)), QList<qint64>{album});
 
     // A new file: the folder no longer matches; the rescan the page then offers keeps all.
     EXPECT_TRUE(sync(service->areTracksSynced()));  // right after the scan
     const QString three = write(u"three"_s, FixtureFormat::ogg, u"Abba"_s);
     EXPECT_FALSE(sync(service->areTracksSynced()));
     init(true);
-    EXPECT_EQ(sync(dao.getTrackCount()), 3);
-    EXPECT_EQ(pathsOf(*sync(service->findPlaylistById(u"Mix"_s))), (QStringList{one, two}));
-    EXPECT_EQ(sync(service->findLikedAudioPaths()), QSet<QString>{two});
-    const qint64 newAlbum = *sync(service->findAlbumIdForArtistAndAlbum(u"Album"_s, u"Abba"_s));
-    EXPECT_EQ(sync(service->findPinnedAlbumIDs()), QList<qint64>{newAlbum});
+    EXPECT_EQ(sync(importer.getTrackCount()), 3);
+    EXPECT_EQ(pathsOf(*sync(collections.findPlaylistById(u"Mix"_s))), (QStringList{one, two}));
+    EXPECT_EQ(sync(collections.findLikedAudioPaths()), QSet<QString>{two});
+    const qint64 newAlbum = *sync(queries.findAlbumIdForArtistAndAlbum(u"Album"_s, u"Abba"_s));
+    EXPECT_EQ(sync(collections.findPinnedAlbumIDs()), QList<qint64>{newAlbum});
     EXPECT_TRUE(sync(service->areTracksSynced()));
 
     // A file replaced by another under a new name keeps the count but is noticed.
@@ -247,8 +250,9 @@ TEST_F(ServiceTest, RescanKeepsPlaylistsLikesAndPins) {
     // Titles added from outside the folder (a dropped file) do not make it differ.
     init(true);
     const QString elsewhere = AudioFixtures::write(tmp.path(), u"dropped"_s, FixtureFormat::mp3, {}, 300);
-    sync(service->createOrChangePlaylist(
-        {.id = u"Mix"_s, .audios = QList<Audio>{Audio::local(elsewhere)}, .action = PlaylistAction::addTo}));
+    sync(collections.applyPlaylistChange({.id = u"Mix"_s,
+                                          .audios = QList<Audio>{Audio::local(elsewhere)},
+                                          .action = PlaylistAction::addTo}));
     EXPECT_TRUE(sync(service->areTracksSynced()));
     EXPECT_TRUE(sync(service->areTracksSynced()));
 }
@@ -256,7 +260,9 @@ TEST_F(ServiceTest, RescanKeepsPlaylistsLikesAndPins) {
 TEST_F(ServiceTest, AFailedRescanChangesNothing) {
     write(u"one"_s, FixtureFormat::flac);
     init(true, folder);
-    sync(service->createOrChangePlaylist({.id = u"Mix"_s, .audios = sync(service->findAllTracks()), .action = PlaylistAction::create}));
+    sync(collections.applyPlaylistChange({.id = u"Mix"_s,
+                                          .audios = sync(queries.findAllTracks()),
+                                          .action = PlaylistAction::create}));
     const QStringList before = rows(u"SELECT path, name, album FROM track_table"_s);
 
     const QString other = tmp.path() + u"/other"_s;
@@ -267,12 +273,12 @@ TEST_F(ServiceTest, AFailedRescanChangesNothing) {
 
     EXPECT_EQ(rows(u"SELECT path, name, album FROM track_table"_s), before);
     EXPECT_EQ(settings->getString(PreferenceKeys::directory), folder);
-    EXPECT_EQ(pathsOf(*sync(service->findPlaylistById(u"Mix"_s))).size(), 1);
+    EXPECT_EQ(pathsOf(*sync(collections.findPlaylistById(u"Mix"_s))).size(), 1);
 
     // The lock was released: the next load runs.
     service->setScanReaderForTest({});
     init(true, other);
-    EXPECT_EQ(titlesOf(sync(service->findAllTracks())), QStringList{u"x.mp3"_s});
+    EXPECT_EQ(titlesOf(sync(queries.findAllTracks())), QStringList{u"x.mp3"_s});
 }
 
 // The music folder unmounted, unreadable, or moved while it is read: the scan fails naming
@@ -287,10 +293,11 @@ TEST_F(ServiceTest, AMusicFolderThatCannotBeReadFailsTheScanAndChangesNothing) {
     AudioFixtures::write(folder + u"/Abba"_s, u"song"_s, FixtureFormat::flac, t, 300);
     write(u"other"_s, FixtureFormat::mp3, u"Cure"_s);
     init(true, folder);
-    const QList<Audio> titles = sync(service->findAllTracks());
-    sync(service->createOrChangePlaylist({.id = u"Mix"_s, .audios = titles, .action = PlaylistAction::create}));
-    const qint64 arrival = *sync(service->findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s));
-    sync(service->pinAlbum(arrival));
+    const QList<Audio> titles = sync(queries.findAllTracks());
+    sync(collections.applyPlaylistChange(
+        {.id = u"Mix"_s, .audios = titles, .action = PlaylistAction::create}));
+    const qint64 arrival = *sync(queries.findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s));
+    sync(collections.updateAlbumPinned(arrival, true));
     const QStringList before = rows(u"SELECT * FROM track_table ORDER BY path"_s) +
                                rows(u"SELECT * FROM album_table ORDER BY id"_s);
 
@@ -348,8 +355,8 @@ TEST_F(ServiceTest, AMusicFolderThatCannotBeReadFailsTheScanAndChangesNothing) {
         if (c.after) c.after();
         EXPECT_EQ(rows(u"SELECT * FROM track_table ORDER BY path"_s) + rows(u"SELECT * FROM album_table ORDER BY id"_s),
                   before);
-        EXPECT_EQ(sync(service->findPinnedAlbumIDs()), QList<qint64>{arrival});
-        EXPECT_EQ(pathsOf(*sync(service->findPlaylistById(u"Mix"_s))).size(), 2);
+        EXPECT_EQ(sync(collections.findPinnedAlbumIDs()), QList<qint64>{arrival});
+        EXPECT_EQ(pathsOf(*sync(collections.findPlaylistById(u"Mix"_s))).size(), 2);
         EXPECT_EQ(settings->getString(PreferenceKeys::directory), folder);
     }
     service->setScanReaderForTest({});
@@ -372,23 +379,24 @@ TEST_F(ServiceTest, PinsComeBackWithTheirAlbum) {
     AudioFixtures::write(folder + u"/Abba"_s, u"song"_s, FixtureFormat::flac, t, 300);
     write(u"other"_s, FixtureFormat::mp3, u"Cure"_s);
     init(true, folder);
-    sync(service->pinAlbum(*sync(service->findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s))));
+    sync(collections.updateAlbumPinned(
+        *sync(queries.findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s)), true));
 
     ASSERT_TRUE(QFile::rename(folder + u"/Abba"_s, away));
     init(true);
-    EXPECT_EQ(sync(dao.getTrackCount()), 1);
+    EXPECT_EQ(sync(importer.getTrackCount()), 1);
     // Not listed anywhere while it is away.
-    EXPECT_TRUE(sync(service->findPinnedAlbumIDs()).isEmpty());
-    EXPECT_EQ(sync(service->findAllAlbumIDs()).size(), 1);
-    EXPECT_TRUE(sync(service->findAlbumIDsOfArtist(u"Abba"_s)).isEmpty());
-    EXPECT_TRUE(sync(service->search(u"Arrival"_s)).albums.isEmpty());
+    EXPECT_TRUE(sync(collections.findPinnedAlbumIDs()).isEmpty());
+    EXPECT_EQ(sync(queries.findAllAlbumIDs()).size(), 1);
+    EXPECT_TRUE(sync(queries.findAlbumIDsOfArtist(u"Abba"_s)).isEmpty());
+    EXPECT_TRUE(sync(queries.search(u"Arrival"_s)).albums.isEmpty());
     init(true);  // a second scan without it keeps the pin too
 
     ASSERT_TRUE(QFile::rename(away, folder + u"/Abba"_s));
     init(true);
-    const qint64 arrival = *sync(service->findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s));
-    EXPECT_EQ(sync(service->findPinnedAlbumIDs()), QList<qint64>{arrival});
-    EXPECT_EQ(titlesOf(sync(service->findAlbum(arrival))), QStringList{u"Song"_s});
+    const qint64 arrival = *sync(queries.findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s));
+    EXPECT_EQ(sync(collections.findPinnedAlbumIDs()), QList<qint64>{arrival});
+    EXPECT_EQ(titlesOf(sync(queries.loadAlbum(arrival))), QStringList{u"Song"_s});
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM album_table WHERE name = 'Arrival'"_s), QStringList{u"1"_s});
 }
 
@@ -399,7 +407,10 @@ TEST_F(ServiceTest, RegistryBuildsTheServicesOnceAndADaoPerLookup) {
     LocalAudioModule::registerServices(registry);
     EXPECT_EQ(registry.get<LocalAudioService>(), registry.get<LocalAudioService>());
     EXPECT_EQ(registry.get<LocalCoverService>(), registry.get<LocalCoverService>());
-    EXPECT_NE(registry.get<LocalAudioDao>(), registry.get<LocalAudioDao>());
+    EXPECT_NE(registry.get<LibraryImportDao>(), registry.get<LibraryImportDao>());
+    EXPECT_NE(registry.get<LibraryQueryDao>(), registry.get<LibraryQueryDao>());
+    EXPECT_NE(registry.get<LibraryCollectionsDao>(), registry.get<LibraryCollectionsDao>());
+    EXPECT_NE(registry.get<LibraryCoverDao>(), registry.get<LibraryCoverDao>());
     EXPECT_FALSE(sync(registry.get<LocalAudioService>()->hasTracks()));
     registry.reset();
 }

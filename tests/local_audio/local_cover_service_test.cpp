@@ -18,8 +18,7 @@ class CoverTest : public LibraryDbTest {
 protected:
     QString music = tmp.path() + u"/music"_s;
     QString images = tmp.path() + u"/images"_s;
-    std::shared_ptr<LocalAudioDao> coverDao = std::make_shared<LocalAudioDao>(db);
-    LocalCoverService covers{coverDao, images};
+    LocalCoverService covers{std::make_shared<LibraryCoverDao>(db), images};
     QStringList probed;
 
     void SetUp() override {
@@ -32,8 +31,8 @@ protected:
     qint64 albumOf(const QString& name, const QStringList& paths) {
         QList<Audio> audios;
         for (const QString& p : paths) audios.append(title({p, p.section(u'/', -1), u"Artist"_s, name}));
-        sync(dao.persistAudios(audios));
-        return *sync(dao.findAlbumIdForArtistAndAlbum(name, u"Artist"_s));
+        sync(importer.persistAudios(audios));
+        return *sync(queries.findAlbumIdForArtistAndAlbum(name, u"Artist"_s));
     }
     QString song(const QString& dir, const QString& name, const QList<FixturePicture>& pictures = {}) {
         QDir().mkpath(dir);
@@ -50,7 +49,7 @@ TEST_F(CoverTest, SourcesInOrder) {
 
     // Stored art wins, even with the files gone.
     const qint64 stored = albumOf(u"Stored"_s, {music + u"/gone.mp3"_s});
-    sync(dao.addAlbumCover(stored, "stored-bytes", u"image/png"_s));
+    sync(albumArt.addAlbumCover(stored, "stored-bytes", u"image/png"_s));
     EXPECT_EQ(sync(covers.getCover(stored)), QByteArray("stored-bytes"));
 
     // The first title's file has gone: no cover, although the second and the folder have one.
@@ -163,7 +162,7 @@ TEST_F(CoverTest, MediaControlsArtwork) {
     const FixturePicture jpeg = AudioFixtures::jpegCover();
     const QString path = song(music + u"/a"_s, u"t"_s, {jpeg});
     const qint64 album = albumOf(u"A"_s, {path});
-    const Audio local = sync(dao.loadAlbum(album)).first();
+    const Audio local = sync(queries.loadAlbum(album)).first();
     QDir().mkpath(images);
     AudioFixtures::writeBytes(images, u"20000101000000000.png"_s, "old");
     AudioFixtures::writeBytes(images, u"99990101000000000.png"_s, "newer, from an overlapping call");

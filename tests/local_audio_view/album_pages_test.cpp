@@ -237,13 +237,13 @@ TEST_F(AlbumPagesTest, ThePinButtonPinsAndUnpins) {
     pin->click();
     ASSERT_TRUE(waitFor([&] { return pin->isPinned(); }));
     EXPECT_EQ(pin->toolTip(), u"Unpin album from sidebar"_s);
-    EXPECT_EQ(awaitSync(library->findPinnedAlbumIDs()), QList<qint64>{wish});
+    EXPECT_EQ(awaitSync(collections->findPinnedAlbumIDs()), QList<qint64>{wish});
     pin->click();
     ASSERT_TRUE(waitFor([&] { return !pin->isPinned(); }));
 }
 
 TEST_F(AlbumPagesTest, AnEmptyPlaylistPlayedFromAnywhereToastsThatItIsEmpty) {
-    awaitSync(library->createOrChangePlaylist(PlaylistChange{
+    awaitSync(collections->applyPlaylistChange(PlaylistChange{
         .id = u"Empty"_s, .audios = QList<Audio>{}, .action = PlaylistAction::create}));
     window->show();
     PlayAnywhereToasts::install(window.get(), *scope);
@@ -258,7 +258,7 @@ TEST_F(AlbumPagesTest, TheArtistPageShowsTheGridFirstAndTheListOnDemand) {
     ASSERT_TRUE(waitFor([&] { return qobject_cast<AlbumGrid*>(page->listOrGrid()) != nullptr; }));
     EXPECT_TRUE(page->showsGrid());
     EXPECT_EQ(qobject_cast<AlbumGrid*>(page->listOrGrid())->shownIds().size(), 2);
-    EXPECT_EQ(ArtistPage::genresOf(awaitSync(library->findTitlesOfArtist(u"Abba"_s))),
+    EXPECT_EQ(ArtistPage::genresOf(awaitSync(queries->loadTitlesOfArtist(u"Abba"_s))),
               (QStringList{u"Pop"_s, u"Disco"_s}));
 
     page->findChild<QToolButton*>(u"listButton"_s)->click();

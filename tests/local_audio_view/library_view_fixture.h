@@ -6,7 +6,10 @@
 #include "common/service/image_cache.h"
 #include "app/scope_tile_list_environment.h"
 #include "l10n/localization_scope.h"
-#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_cover_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "local_audio/service/local_cover_source.h"
@@ -64,6 +67,8 @@ protected:
     std::shared_ptr<Database> db;
     std::shared_ptr<SettingsService> settings;
     std::shared_ptr<LocalAudioService> library;
+    std::shared_ptr<LibraryQueryDao> queries;
+    std::shared_ptr<LibraryCollectionsDao> collections;
     std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
     std::shared_ptr<PlayerService> player;
     std::unique_ptr<StateScope> scope;
@@ -80,12 +85,17 @@ protected:
         auto store = awaitSync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
         settings =
             awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        auto dao = std::make_shared<LocalAudioDao>(db);
-        library = std::make_shared<LocalAudioService>(dao, settings);
+        library =
+            std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings);
+        queries = std::make_shared<LibraryQueryDao>(db);
+        collections = std::make_shared<LibraryCollectionsDao>(db);
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(settings);
         registry.registerInstance(library);
-        auto coverService = std::make_shared<LocalCoverService>(dao, tmp.path() + u"/images"_s);
+        registry.registerInstance(queries);
+        registry.registerInstance(collections);
+        auto coverService = std::make_shared<LocalCoverService>(std::make_shared<LibraryCoverDao>(db),
+                                                                tmp.path() + u"/images"_s);
         registry.registerInstance(coverService);
         auto covers = std::make_shared<LocalCoverSource>(coverService);
         registry.registerInstance<CoverSource>(covers);
@@ -145,7 +155,7 @@ protected:
     void setMusicFolder() { awaitSync(settings->setValue(u"directory"_s, folder)); }
 
     qint64 albumId(const QString& album, const QString& artist) {
-        return awaitSync(library->findAlbumIdForArtistAndAlbum(album, artist)).value_or(-1);
+        return awaitSync(queries->findAlbumIdForArtistAndAlbum(album, artist)).value_or(-1);
     }
 
     template <typename W>

@@ -111,7 +111,7 @@ TEST_F(LocalAudioLibraryPageTest, EachTabShowsItsOwnListInItsOrder) {
     writeLibrary();
     setMusicFolder();
     awaitSync(library->init(true));
-    awaitSync(library->createOrChangePlaylist(PlaylistChange{
+    awaitSync(collections->applyPlaylistChange(PlaylistChange{
         .id = u"Mix"_s, .audios = QList<Audio>{}, .action = PlaylistAction::create}));
     openLoaded();
 
@@ -121,7 +121,7 @@ TEST_F(LocalAudioLibraryPageTest, EachTabShowsItsOwnListInItsOrder) {
     EXPECT_EQ(cellIds(), (QStringList{u"Abba"_s, u"Cure"_s}));
 
     selectTab(2);
-    const QList<qint64> albums = awaitSync(library->findAllAlbumIDs());
+    const QList<qint64> albums = awaitSync(queries->findAllAlbumIDs());
     ASSERT_EQ(albums.size(), 3);
     ASSERT_TRUE(waitFor([&] { return tab<AlbumGrid>() != nullptr; }));
     EXPECT_EQ(tab<AlbumGrid>()->shownIds(), albums);
@@ -235,11 +235,11 @@ TEST_F(LocalAudioLibraryPageTest,
     setMusicFolder();
     awaitSync(library->init(true));
     const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
-    const QList<Audio> all = awaitSync(library->findAllTracks());
-    awaitSync(library->createOrChangePlaylist(PlaylistChange{
+    const QList<Audio> all = awaitSync(queries->findAllTracks());
+    awaitSync(collections->applyPlaylistChange(PlaylistChange{
         .id = u"Mix"_s, .audios = QList<Audio>{all.first()}, .action = PlaylistAction::create}));
-    awaitSync(library->addLikedAudios({all.last()}));
-    awaitSync(library->pinAlbum(wish));
+    awaitSync(collections->addLikedAudios({all.last()}));
+    awaitSync(collections->updateAlbumPinned(wish, true));
     openLoaded();
     auto synced = scope->watch(tracksSyncedManagerProvider);
     ASSERT_TRUE(waitFor([&] { return synced.state().isData(); }));
@@ -259,10 +259,11 @@ TEST_F(LocalAudioLibraryPageTest,
 
     dialogs().first()->confirmButton()->click();
     ASSERT_TRUE(waitFor(
-        [&] { return awaitSync(library->findAllTracks()).size() == 5 && !page->showsProgress(); }));
-    EXPECT_EQ(awaitSync(library->findPlaylistById(u"Mix"_s)).value_or(QList<Audio>{}).size(), 1);
-    EXPECT_EQ(awaitSync(library->findLikedAudios()).size(), 1);
-    EXPECT_EQ(awaitSync(library->findPinnedAlbumIDs()).size(), 1);
+        [&] { return awaitSync(queries->findAllTracks()).size() == 5 && !page->showsProgress(); }));
+    EXPECT_EQ(awaitSync(collections->findPlaylistById(u"Mix"_s)).value_or(QList<Audio>{}).size(),
+              1);
+    EXPECT_EQ(awaitSync(collections->findLikedAudios()).size(), 1);
+    EXPECT_EQ(awaitSync(collections->findPinnedAlbumIDs()).size(), 1);
 }
 
 TEST_F(LocalAudioLibraryPageTest,
@@ -380,7 +381,7 @@ TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
     ASSERT_NE(error->button(), nullptr);
     error->button()->click();
     ASSERT_TRUE(waitFor([&] { return !page->loadError() && !page->showsProgress() && page->tabView(); }));
-    EXPECT_EQ(awaitSync(library->findAllTracks()).size(), 4);
+    EXPECT_EQ(awaitSync(queries->findAllTracks()).size(), 4);
     const QStringList aside =
         QDir(tmp.path()).entryList({DatabaseConfig().fileName + u".unreadable-*"_s}, QDir::Files);
     ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();

@@ -51,11 +51,13 @@ protected:
         writeLibrary();
         setMusicFolder();
         loadThroughManager(std::nullopt);
-        const QList<Audio> all = awaitSync(library->findAllTracks());
-        awaitSync(library->createOrChangePlaylist(PlaylistChange{
-            .id = u"Mix"_s, .audios = QList<Audio>{all.first()}, .action = PlaylistAction::create}));
-        awaitSync(library->addLikedAudios({all.last()}));
-        awaitSync(library->pinAlbum(albumId(u"Wish"_s, u"Cure"_s)));
+        const QList<Audio> all = awaitSync(queries->findAllTracks());
+        awaitSync(
+            collections->applyPlaylistChange(PlaylistChange{.id = u"Mix"_s,
+                                                            .audios = QList<Audio>{all.first()},
+                                                            .action = PlaylistAction::create}));
+        awaitSync(collections->addLikedAudios({all.last()}));
+        awaitSync(collections->updateAlbumPinned(albumId(u"Wish"_s, u"Cure"_s), true));
     }
 
     void loadThroughManager(std::optional<QString> folder) {
@@ -95,11 +97,13 @@ TEST_F(SettingsPageTest, ChoosingTheSameFolderRescansItAndKeepsPlaylistsLikesAnd
     LocalAudioSection* section = pressSelect(true);
     ASSERT_NE(section, nullptr);
 
-    EXPECT_EQ(awaitSync(library->findAllTracks()).size(), 5);
-    EXPECT_EQ(awaitSync(library->findAllPlaylistIDs()), QStringList{u"Mix"_s});
-    EXPECT_EQ(awaitSync(library->findPlaylistById(u"Mix"_s)).value_or(QList<Audio>{}).size(), 1);
-    EXPECT_EQ(awaitSync(library->findLikedAudios()).size(), 1);
-    EXPECT_EQ(awaitSync(library->findPinnedAlbumIDs()), QList<qint64>{albumId(u"Wish"_s, u"Cure"_s)});
+    EXPECT_EQ(awaitSync(queries->findAllTracks()).size(), 5);
+    EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()), QStringList{u"Mix"_s});
+    EXPECT_EQ(awaitSync(collections->findPlaylistById(u"Mix"_s)).value_or(QList<Audio>{}).size(),
+              1);
+    EXPECT_EQ(awaitSync(collections->findLikedAudios()).size(), 1);
+    EXPECT_EQ(awaitSync(collections->findPinnedAlbumIDs()),
+              QList<qint64>{albumId(u"Wish"_s, u"Cure"_s)});
     EXPECT_EQ(shown(section->musicFolderTile()), folder);
 }
 
@@ -119,10 +123,10 @@ TEST_F(SettingsPageTest, ChoosingAnotherFolderStoresItShowsItAndScansItKeepingTh
 
     EXPECT_EQ(settings->getString(u"directory"_s), other);
     EXPECT_EQ(shown(section->musicFolderTile()), other);
-    const QList<Audio> titles = awaitSync(library->findAllTracks());
+    const QList<Audio> titles = awaitSync(queries->findAllTracks());
     ASSERT_EQ(titles.size(), 1);
     EXPECT_EQ(titles.first().title(), u"Elsewhere"_s);
-    EXPECT_EQ(awaitSync(library->findAllPlaylistIDs()), QStringList{u"Mix"_s});
+    EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()), QStringList{u"Mix"_s});
 }
 
 TEST_F(SettingsPageTest, ACancelledDialogChangesNothingAndScansNothing) {
@@ -138,8 +142,8 @@ TEST_F(SettingsPageTest, ACancelledDialogChangesNothingAndScansNothing) {
     EXPECT_EQ(manager.state().requireValue(), before);
     EXPECT_EQ(settings->getString(u"directory"_s), folder);
     EXPECT_EQ(shown(section->musicFolderTile()), folder);
-    EXPECT_EQ(awaitSync(library->findAllTracks()).size(), 4);
-    EXPECT_EQ(awaitSync(library->findAllPlaylistIDs()), QStringList{u"Mix"_s});
+    EXPECT_EQ(awaitSync(queries->findAllTracks()).size(), 4);
+    EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()), QStringList{u"Mix"_s});
 }
 
 TEST_F(SettingsPageTest, TheLibrarySectionShowsTheFolderRowAndThePageCentresItsListInWideWindows) {

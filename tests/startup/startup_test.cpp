@@ -13,7 +13,6 @@
 #include "common/view/controls/error_body.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_selection.h"
-#include "local_audio/persistence/local_audio_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "platform/async.h"

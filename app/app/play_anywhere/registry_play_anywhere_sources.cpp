@@ -1,33 +1,38 @@
 #include "app/play_anywhere/registry_play_anywhere_sources.h"
 
 #include "platform/logger.h"
-#include "local_audio/service/local_audio_service.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "platform/service_registry.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-std::shared_ptr<LocalAudioService> library() {
-    return ServiceRegistry::instance().get<LocalAudioService>();
+std::shared_ptr<LibraryQueryDao> queries() {
+    return ServiceRegistry::instance().get<LibraryQueryDao>();
+}
+
+std::shared_ptr<LibraryCollectionsDao> collections() {
+    return ServiceRegistry::instance().get<LibraryCollectionsDao>();
 }
 
 }  // namespace
 
 QCoro::Task<std::optional<QList<Audio>>> RegistryPlayAnywhereSources::findPlaylist(QString name) {
-    co_return co_await library()->findPlaylistById(std::move(name));
+    co_return co_await collections()->findPlaylistById(std::move(name));
 }
 
 QCoro::Task<QList<Audio>> RegistryPlayAnywhereSources::findLikedAudios() {
-    co_return co_await library()->findLikedAudios();
+    co_return co_await collections()->findLikedAudios();
 }
 
 QCoro::Task<QList<Audio>> RegistryPlayAnywhereSources::findAlbum(qint64 albumId) {
-    co_return co_await library()->findAlbum(albumId);
+    co_return co_await queries()->loadAlbum(albumId);
 }
 
 QCoro::Task<QList<Audio>> RegistryPlayAnywhereSources::findTitlesOfArtist(QString artist) {
-    co_return co_await library()->findTitlesOfArtist(std::move(artist));
+    co_return co_await queries()->loadTitlesOfArtist(std::move(artist));
 }
 
 QCoro::Task<std::optional<Audio>> RegistryPlayAnywhereSources::findStation(QString uuid) {

@@ -2,9 +2,9 @@
 
 #include "app/play_anywhere/play_anywhere_sources.h"
 
-// The lookups of the running application: the library through LocalAudioService, stations
-// and episodes through the lookups that the radio and podcast features register. Until a
-// feature has registered its lookup, its pages find nothing.
+// The lookups of the running application: the library through its query and collections
+// DAOs, stations and episodes through the lookups that the radio and podcast features
+// register. Until a feature has registered its lookup, its pages find nothing.
 class RegistryPlayAnywhereSources : public PlayAnywhereSources {
 public:
     QCoro::Task<std::optional<QList<Audio>>> findPlaylist(QString name) override;

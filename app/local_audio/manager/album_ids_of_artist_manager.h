@@ -8,7 +8,7 @@ public:
     explicit AlbumIDsOfArtistManager(const QString& key) : LibraryQueryManager({.cacheFor = kLibraryCacheTime}), key_(key) {}
 
 protected:
-    QCoro::Task<QList<qint64>> query() override { return service()->findAlbumIDsOfArtist(key_); }
+    QCoro::Task<QList<qint64>> query() override { return queries()->findAlbumIDsOfArtist(key_); }
 
 private:
     QString key_;

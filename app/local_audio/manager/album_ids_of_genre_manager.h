@@ -8,7 +8,7 @@ public:
     explicit AlbumIDsOfGenreManager(const QString& key) : LibraryQueryManager({}), key_(key) {}
 
 protected:
-    QCoro::Task<QList<qint64>> query() override { return service()->findAlbumIDsOfGenre(key_); }
+    QCoro::Task<QList<qint64>> query() override { return queries()->findAlbumIDsOfGenre(key_); }
 
 private:
     QString key_;

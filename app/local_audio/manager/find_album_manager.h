@@ -8,7 +8,7 @@ public:
     explicit FindAlbumManager(const qint64& key) : LibraryQueryManager({}), key_(key) {}
 
 protected:
-    QCoro::Task<QList<Audio>> query() override { return service()->findAlbum(key_); }
+    QCoro::Task<QList<Audio>> query() override { return queries()->loadAlbum(key_); }
 
 private:
     qint64 key_;

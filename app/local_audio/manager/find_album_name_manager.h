@@ -8,7 +8,7 @@ public:
     explicit FindAlbumNameManager(const qint64& key) : LibraryQueryManager({.cacheFor = kLibraryCacheTime}), key_(key) {}
 
 protected:
-    QCoro::Task<std::optional<QString>> query() override { return service()->findAlbumName(key_); }
+    QCoro::Task<std::optional<QString>> query() override { return queries()->findAlbumName(key_); }
 
 private:
     qint64 key_;

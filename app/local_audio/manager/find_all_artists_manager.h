@@ -5,7 +5,7 @@
 // All artist names in natural order.
 class FindAllArtistsManager : public LibraryQueryManager<QStringList> {
 protected:
-    QCoro::Task<QStringList> query() override { return service()->findAllArtists(); }
+    QCoro::Task<QStringList> query() override { return queries()->findAllArtists(); }
 };
 
 inline const Provider<FindAllArtistsManager> findAllArtistsManagerProvider{"findAllArtistsManagerProvider", Lifetime::autoDispose};

@@ -5,7 +5,7 @@
 // All genre names in natural order.
 class FindAllGenresManager : public LibraryQueryManager<QStringList> {
 protected:
-    QCoro::Task<QStringList> query() override { return service()->findAllGenres(); }
+    QCoro::Task<QStringList> query() override { return queries()->findAllGenres(); }
 };
 
 inline const Provider<FindAllGenresManager> findAllGenresManagerProvider{"findAllGenresManagerProvider", Lifetime::autoDispose};

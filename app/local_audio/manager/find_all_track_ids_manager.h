@@ -6,7 +6,7 @@
 // library of any size (the rows' text is fetched by page, as shown).
 class FindAllTrackIdsManager : public LibraryQueryManager<QList<qint64>> {
 protected:
-    QCoro::Task<QList<qint64>> query() override { return service()->findAllTrackIds(); }
+    QCoro::Task<QList<qint64>> query() override { return queries()->findAllTrackIds(); }
 };
 
 inline const Provider<FindAllTrackIdsManager> findAllTrackIdsManagerProvider{

@@ -8,7 +8,9 @@ public:
     explicit FindArtistOfAlbumManager(const qint64& key) : LibraryQueryManager({}), key_(key) {}
 
 protected:
-    QCoro::Task<std::optional<QString>> query() override { return service()->findArtistOfAlbum(key_); }
+    QCoro::Task<std::optional<QString>> query() override {
+        return queries()->findArtistOfAlbum(key_);
+    }
 
 private:
     qint64 key_;

@@ -10,7 +10,9 @@ public:
     explicit FindTitlesOfArtistManager(const ArtistTitlesKey& key) : key_(key) {}
 
 protected:
-    QCoro::Task<QList<Audio>> query() override { return service()->findTitlesOfArtist(key_.artist, key_.filter); }
+    QCoro::Task<QList<Audio>> query() override {
+        return queries()->loadTitlesOfArtist(key_.artist, key_.filter);
+    }
 
 private:
     ArtistTitlesKey key_;

@@ -2,6 +2,8 @@
 
 #include "extensions/ref_x.h"
 #include "local_audio/manager/local_audio_manager.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
@@ -37,6 +39,12 @@ protected:
 
     static std::shared_ptr<LocalAudioService> service() {
         return ServiceRegistry::instance().get<LocalAudioService>();
+    }
+    static std::shared_ptr<LibraryQueryDao> queries() {
+        return ServiceRegistry::instance().get<LibraryQueryDao>();
+    }
+    static std::shared_ptr<LibraryCollectionsDao> collections() {
+        return ServiceRegistry::instance().get<LibraryCollectionsDao>();
     }
 
     QCoro::Task<T> build(Ref& ref) final {

@@ -15,18 +15,18 @@ QCoro::Task<void> LikedAudioPathsManager::removeLikedAudios(QList<Audio> audios)
 QCoro::Task<void> LikedAudioPathsManager::change(PlaylistAction action, QList<Audio> audios) {
     QPointer<QObject> alive(this);
     const auto number = beginChange(true);
-    auto svc = service();
+    auto dao = collections();
     std::optional<QSet<QString>> paths;
     std::exception_ptr error;
     try {
         PlaylistChange request{.id = QString::fromUtf16(PlaylistChange::likedAudiosId),
                                .audios = std::move(audios),
                                .action = action};
-        auto changing = svc->createOrChangeLikedAudios(std::move(request));
+        auto changing = dao->applyLikedChange(std::move(request));
         co_await std::move(changing);
         if (!alive) co_return;
         ref().invalidate(likedAudiosManagerProvider);
-        auto loading = svc->findLikedAudioPaths();
+        auto loading = dao->findLikedAudioPaths();
         paths = co_await std::move(loading);
     } catch (...) {
         error = std::current_exception();

@@ -12,7 +12,7 @@ public:
     QCoro::Task<void> removeLikedAudios(QList<Audio> audios);
 
 protected:
-    QCoro::Task<QSet<QString>> query() override { return service()->findLikedAudioPaths(); }
+    QCoro::Task<QSet<QString>> query() override { return collections()->findLikedAudioPaths(); }
 
 private:
     QCoro::Task<void> change(PlaylistAction action, QList<Audio> audios);

@@ -12,15 +12,15 @@ QCoro::Task<void> LikedAudiosManager::removeLikedAudios(QList<Audio> audios) {
 QCoro::Task<void> LikedAudiosManager::createOrChangeLikedAudios(PlaylistChange change) {
     QPointer<QObject> alive(this);
     const auto number = beginChange(true);
-    auto svc = service();
+    auto dao = collections();
     std::optional<QList<Audio>> titles;
     std::exception_ptr error;
     try {
-        auto changing = svc->createOrChangeLikedAudios(std::move(change));
+        auto changing = dao->applyLikedChange(std::move(change));
         co_await std::move(changing);
         if (!alive) co_return;
         ref().invalidate(likedAudioPathsManagerProvider);
-        auto loading = svc->findLikedAudios();
+        auto loading = dao->findLikedAudios();
         titles = co_await std::move(loading);
     } catch (...) {
         error = std::current_exception();

@@ -13,7 +13,7 @@ public:
     QCoro::Task<void> createOrChangeLikedAudios(PlaylistChange change);
 
 protected:
-    QCoro::Task<QList<Audio>> query() override { return service()->findLikedAudios(); }
+    QCoro::Task<QList<Audio>> query() override { return collections()->findLikedAudios(); }
 };
 
 inline const Provider<LikedAudiosManager> likedAudiosManagerProvider{"likedAudiosManagerProvider",

@@ -11,7 +11,7 @@ public:
     QCoro::Task<void> togglePinAlbum(qint64 albumId);
 
 protected:
-    QCoro::Task<QList<qint64>> query() override { return service()->findPinnedAlbumIDs(); }
+    QCoro::Task<QList<qint64>> query() override { return collections()->findPinnedAlbumIDs(); }
 };
 
 inline const Provider<PinnedAlbumIDsManager> pinnedAlbumIDsManagerProvider{"pinnedAlbumIDsManagerProvider"};

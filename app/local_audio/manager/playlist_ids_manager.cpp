@@ -7,10 +7,10 @@ QCoro::Task<void> PlaylistIDsManager::createOrChangePlaylist(PlaylistChange chan
     QPointer<QObject> alive(this);
     const QString name = change.id;
     const auto number = beginChange(true);
-    auto svc = service();
+    auto dao = collections();
     std::exception_ptr refused;
     try {
-        auto changing = svc->createOrChangePlaylist(std::move(change));
+        auto changing = dao->applyPlaylistChange(std::move(change));
         co_await std::move(changing);
     } catch (const PlaylistNameException&) {
         refused = std::current_exception();
@@ -27,7 +27,7 @@ QCoro::Task<void> PlaylistIDsManager::createOrChangePlaylist(PlaylistChange chan
     std::optional<QStringList> names;
     std::exception_ptr error;
     try {
-        auto loading = svc->findAllPlaylistIDs();
+        auto loading = dao->findAllPlaylistIDs();
         names = co_await std::move(loading);
     } catch (...) {
         error = std::current_exception();

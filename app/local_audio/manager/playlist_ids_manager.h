@@ -14,7 +14,7 @@ public:
     QCoro::Task<void> createOrChangePlaylist(PlaylistChange change);
 
 protected:
-    QCoro::Task<QStringList> query() override { return service()->findAllPlaylistIDs(); }
+    QCoro::Task<QStringList> query() override { return collections()->findAllPlaylistIDs(); }
 };
 
 inline const Provider<PlaylistIDsManager> playlistIDsManagerProvider{"playlistIDsManagerProvider"};

@@ -8,7 +8,9 @@ public:
     explicit PlaylistManager(const QString& key) : LibraryQueryManager({}), key_(key) {}
 
 protected:
-    QCoro::Task<std::optional<QList<Audio>>> query() override { return service()->findPlaylistById(key_); }
+    QCoro::Task<std::optional<QList<Audio>>> query() override {
+        return collections()->findPlaylistById(key_);
+    }
 
 private:
     QString key_;

@@ -2,9 +2,10 @@
 
 class ServiceRegistry;
 
-// The library's entries of the service registry: LocalAudioDao built anew on each lookup
-// over the one Database, LocalAudioService and LocalCoverService created once on first
-// lookup. Needs Database and SettingsService registered (looked up lazily).
+// The library's entries of the service registry: its four DAOs (import, queries,
+// collections, covers) built anew on each lookup over the one Database, LocalAudioService
+// and LocalCoverService created once on first lookup. Needs Database and SettingsService registered
+// (looked up lazily).
 class LocalAudioModule {
 public:
     static void registerServices(ServiceRegistry& registry);

@@ -3,7 +3,7 @@
 #include "platform/logger.h"
 #include "local_audio/data/local_audio_exception.h"
 #include "local_audio/data/music_folder_exception.h"
-#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
 #include "local_audio/service/background_work.h"
 #include "platform/memory_tuning.h"
 #include "settings/service/preference_keys.h"
@@ -36,7 +36,8 @@ QString folderPrefix(const QString& folder) {
 
 }  // namespace
 
-LocalAudioService::LocalAudioService(std::shared_ptr<LocalAudioDao> dao, std::shared_ptr<SettingsService> settings)
+LocalAudioService::LocalAudioService(std::shared_ptr<LibraryImportDao> dao,
+                                     std::shared_ptr<SettingsService> settings)
     : dao_(std::move(dao)), settings_(std::move(settings)) {
     Logger::o(u"LocalAudioService"_s, true);
 }
@@ -140,65 +141,6 @@ QCoro::Task<bool> LocalAudioService::areTracksSynced() {
     co_return QSet<QString>(listing.files.begin(), listing.files.end()) == storedHere;
 }
 
-QCoro::Task<bool> LocalAudioService::hasTracks() { co_return (co_await dao_->getTrackCount()) > 0; }
-
-// --- Queries ------------------------------------------------------------------------------
-
-QCoro::Task<QList<Audio>> LocalAudioService::findAllTracks() { return dao_->findAllTracks(); }
-QCoro::Task<QList<qint64>> LocalAudioService::findAllTrackIds() { return dao_->findAllTrackIds(); }
-QCoro::Task<QList<std::optional<Audio>>> LocalAudioService::findTracksByIds(QList<qint64> ids) {
-    return dao_->findTracksByIds(std::move(ids));
+QCoro::Task<bool> LocalAudioService::hasTracks() {
+    co_return (co_await dao_->getTrackCount()) > 0;
 }
-QCoro::Task<QList<Audio>> LocalAudioService::findAlbum(qint64 albumId) { return dao_->loadAlbum(albumId); }
-QCoro::Task<QList<Audio>> LocalAudioService::findTitlesOfArtist(QString artist, AudioFilter filter) {
-    return dao_->loadTitlesOfArtist(std::move(artist), filter);
-}
-QCoro::Task<QList<Audio>> LocalAudioService::findLikedAudios() { return dao_->findLikedAudios(); }
-QCoro::Task<QSet<QString>> LocalAudioService::findLikedAudioPaths() { return dao_->findLikedAudioPaths(); }
-QCoro::Task<QStringList> LocalAudioService::findAllPlaylistIDs() { return dao_->findAllPlaylistIDs(); }
-QCoro::Task<std::optional<QList<Audio>>> LocalAudioService::findPlaylistById(QString name) {
-    return dao_->findPlaylistById(std::move(name));
-}
-QCoro::Task<bool> LocalAudioService::isPlaylistSaved(QString name) { return dao_->isPlaylistSaved(std::move(name)); }
-QCoro::Task<QStringList> LocalAudioService::findAllArtists() { return dao_->findAllArtists(); }
-QCoro::Task<QStringList> LocalAudioService::findAllGenres() { return dao_->findAllGenres(); }
-QCoro::Task<QList<qint64>> LocalAudioService::findAllAlbumIDs() { return dao_->findAllAlbumIDs(); }
-QCoro::Task<QList<qint64>> LocalAudioService::findAlbumIDsOfArtist(QString artist) {
-    return dao_->findAlbumIDsOfArtist(std::move(artist));
-}
-QCoro::Task<QList<qint64>> LocalAudioService::findAlbumIDsOfGenre(QString genre) {
-    return dao_->findAlbumIDsOfGenre(std::move(genre));
-}
-QCoro::Task<std::optional<QString>> LocalAudioService::findAlbumName(qint64 albumId) {
-    return dao_->findAlbumName(albumId);
-}
-QCoro::Task<std::optional<QString>> LocalAudioService::findArtistOfAlbum(qint64 albumId) {
-    return dao_->findArtistOfAlbum(albumId);
-}
-QCoro::Task<std::optional<qint64>> LocalAudioService::findAlbumIdForArtistAndAlbum(QString album, QString artist) {
-    return dao_->findAlbumIdForArtistAndAlbum(std::move(album), std::move(artist));
-}
-QCoro::Task<QList<qint64>> LocalAudioService::findPinnedAlbumIDs() { return dao_->findPinnedAlbumIDs(); }
-QCoro::Task<bool> LocalAudioService::isPinnedAlbum(qint64 albumId) { return dao_->isAlbumPinned(albumId); }
-QCoro::Task<LocalSearchResult> LocalAudioService::search(QString query) { return dao_->search(std::move(query)); }
-
-// --- Playlists, liked titles, pins --------------------------------------------------------
-
-QCoro::Task<void> LocalAudioService::createOrChangePlaylist(PlaylistChange change) {
-    return dao_->applyPlaylistChange(std::move(change));
-}
-QCoro::Task<void> LocalAudioService::createOrChangeLikedAudios(PlaylistChange change) {
-    return dao_->applyLikedChange(std::move(change));
-}
-QCoro::Task<void> LocalAudioService::addLikedAudios(QList<Audio> audios) {
-    return dao_->addLikedAudios(std::move(audios));
-}
-QCoro::Task<void> LocalAudioService::removeLikedAudios(QList<Audio> audios) {
-    return dao_->removeLikedAudios(std::move(audios));
-}
-QCoro::Task<void> LocalAudioService::removePlaylist(QString name) { return dao_->deletePlaylist(std::move(name)); }
-QCoro::Task<QList<qint64>> LocalAudioService::togglePinAlbum(qint64 albumId) {
-    return dao_->togglePinAlbum(albumId);
-}
-QCoro::Task<void> LocalAudioService::pinAlbum(qint64 albumId) { return dao_->updateAlbumPinned(albumId, true); }
-QCoro::Task<void> LocalAudioService::unpinAlbum(qint64 albumId) { return dao_->updateAlbumPinned(albumId, false); }

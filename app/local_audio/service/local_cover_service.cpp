@@ -6,7 +6,7 @@
 #include "common/util/persistence_utils.h"
 #include "extensions/media_file_x.h"
 #include "local_audio/data/cover_image_type.h"
-#include "local_audio/persistence/local_audio_dao.h"
+#include "local_audio/persistence/library_cover_dao.h"
 #include "local_audio/service/background_work.h"
 
 #include <QBuffer>
@@ -141,7 +141,7 @@ QString writeCoverFile(const QString& dirPath, const QByteArray& bytes) {
 
 }  // namespace
 
-LocalCoverService::LocalCoverService(std::shared_ptr<LocalAudioDao> dao, QString imagesDir)
+LocalCoverService::LocalCoverService(std::shared_ptr<LibraryCoverDao> dao, QString imagesDir)
     : dao_(std::move(dao)), imagesDir_(std::move(imagesDir)) {}
 
 const QStringList& LocalCoverService::folderImageNames() {
@@ -167,8 +167,9 @@ namespace {
 
 // Holds its own references: a cover load may outlive the service that started it (a page
 // closed, a test's services torn down), so nothing here goes back to the service.
-QCoro::Task<std::optional<QByteArray>> loadCover(std::shared_ptr<LocalAudioDao> dao,
-                                                 std::function<void(const QString&)> probe, qint64 albumId) {
+QCoro::Task<std::optional<QByteArray>> loadCover(std::shared_ptr<LibraryCoverDao> dao,
+                                                 std::function<void(const QString&)> probe,
+                                                 qint64 albumId) {
     // Tasks and workers are started as statements of their own: g++ 12 mishandles
     // temporaries that live across a co_await inside one expression.
     std::optional<QByteArray> stored = co_await dao->getAlbumCover(albumId);
@@ -206,7 +207,7 @@ QCoro::Task<std::optional<QUrl>> LocalCoverService::createMediaControlsArtUri(Au
     }
     if (!audio.canHaveLocalCover()) co_return std::nullopt;
     // Taken before the first wait, for the same reason as in loadCover.
-    const std::shared_ptr<LocalAudioDao> dao = dao_;
+    const std::shared_ptr<LibraryCoverDao> dao = dao_;
     const std::function<void(const QString&)> probe = probe_;
     const QString dir = imagesDir();
     auto probing = BackgroundWork::run([file = *audio.path()]() { return QFileInfo(file).isFile(); });

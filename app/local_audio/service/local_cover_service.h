@@ -13,7 +13,7 @@
 
 #include <qcoro/qcorotask.h>
 
-class LocalAudioDao;
+class LibraryCoverDao;
 
 // Covers of library albums, found lazily and kept in the album art table, and the cover
 // file handed to the system's media controls.
@@ -21,7 +21,7 @@ class LocalCoverService {
 public:
     // `imagesDir`: where media-controls covers go; empty means "images" in the working
     // directory.
-    explicit LocalCoverService(std::shared_ptr<LocalAudioDao> dao, QString imagesDir = {});
+    explicit LocalCoverService(std::shared_ptr<LibraryCoverDao> dao, QString imagesDir = {});
 
     // The album's stored art; else the first picture with bytes embedded in the album's
     // first title; else the first folder image of that title's folder (lower-case names
@@ -44,7 +44,7 @@ public:
 private:
     QString imagesDir() const;
 
-    std::shared_ptr<LocalAudioDao> dao_;
+    std::shared_ptr<LibraryCoverDao> dao_;
     QString imagesDir_;
     std::function<void(const QString&)> probe_;
 };

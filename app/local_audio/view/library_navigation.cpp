@@ -5,7 +5,7 @@
 #include "common/navigation/routing_manager.h"
 #include "common/view/build_context_x.h"
 #include "l10n/app_localizations.h"
-#include "local_audio/service/local_audio_service.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/view/album_page.h"
 #include "local_audio/view/artist_page.h"
 #include "local_audio/view/genre_page.h"
@@ -69,7 +69,7 @@ void LibraryNavigation::openAlbumOf(const std::optional<QString>& album,
     detachLogged(
         [](QString album, QString artist, QPointer<QWidget> guard) -> QCoro::Task<void> {
             auto id = co_await ServiceRegistry::instance()
-                          .get<LocalAudioService>()
+                          .get<LibraryQueryDao>()
                           ->findAlbumIdForArtistAndAlbum(album, artist);
             if (!guard) co_return;
             if (!id) {

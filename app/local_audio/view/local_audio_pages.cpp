@@ -4,7 +4,7 @@
 #include "local_audio/manager/local_audio_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/manager/playlist_ids_manager.h"
-#include "local_audio/service/local_audio_service.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/view/album_page.h"
 #include "local_audio/view/album_page_side_bar_artist.h"
 #include "local_audio/view/album_page_side_bar_icon.h"
@@ -49,8 +49,8 @@ void LocalAudioPages::registerWith(PlayerViewSlots& slots) {
     };
     slots.findAlbumId = [](QString album, QString artist) -> QCoro::Task<std::optional<qint64>> {
         auto& registry = ServiceRegistry::instance();
-        if (!registry.isRegistered<LocalAudioService>()) co_return std::nullopt;
-        auto finding = registry.get<LocalAudioService>()->findAlbumIdForArtistAndAlbum(album, artist);
+        if (!registry.isRegistered<LibraryQueryDao>()) co_return std::nullopt;
+        auto finding = registry.get<LibraryQueryDao>()->findAlbumIdForArtistAndAlbum(album, artist);
         co_return co_await std::move(finding);
     };
 }

@@ -4,7 +4,7 @@
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
-#include "local_audio/service/local_audio_service.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/view/library_navigation.h"
 #include "platform/service_registry.h"
 
@@ -26,10 +26,8 @@ QWidget* TitlesView::create(const AsyncValue<QList<qint64>>& titles, bool librar
     auto* list = new SliverLocalAudioTileList(
         SliverLocalAudioTileList::Params{
             .ids = *value,
-            .fetch =
-                [service = ServiceRegistry::instance().get<LocalAudioService>()](QList<qint64> ids) {
-                    return service->findTracksByIds(std::move(ids));
-                },
+            .fetch = [queries = ServiceRegistry::instance().get<LibraryQueryDao>()](
+                         QList<qint64> ids) { return queries->findTracksByIds(std::move(ids)); },
             .pageId = u"localAudio"_s,
             .audioPageType = AudioPageType::allTitlesView,
             .onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); },
