@@ -2,9 +2,7 @@
 
 #include "player/manager/full_window_mode_manager.h"
 #include "app/master_panel.h"
-#include "app/shell_page_navigation.h"
 #include "common/navigation/shell_pages.h"
-#include "platform/service_registry.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/build_context_x.h"
 #include "platform/router/navigator_view.h"
@@ -55,10 +53,6 @@ MasterDetailShell::MasterDetailShell(AppRouter&, QWidget* page, QWidget* parent)
       scrim_(new Scrim(this)) {
     setObjectName(u"masterDetailShell"_s);
     currentShell = this;
-    // The page frame's back, search and sidebar buttons reach the router through it.
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<PageNavigation>())
-        registry.registerInstance<PageNavigation>(std::make_shared<ShellPageNavigation>());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,11 +1,13 @@
 #include "app/shell_registrations.h"
 
 #include "app/app_router_factory.h"
+#include "app/master_detail_shell.h"
 #include "app/play_anywhere/play_anywhere_toasts.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "app/scope_tile_list_environment.h"
 #include "app/settings_selected_page_id_store.h"
+#include "app/sidebar_button.h"
 #include "common/navigation/play_anywhere_port.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
@@ -29,6 +31,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         LocalAudioPages::registerWith(*pages);
         SettingsPages::registerWith(*pages);
         PlayerViews::install(*pages);
+        registerPageFrame(*pages);
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
         // Play-anywhere reports its progress and failures over each shell.
         pages->firstFrame = [previous = pages->firstFrame](QWidget* shell) {
@@ -62,6 +65,11 @@ void ShellRegistrations::registerRouting(ServiceRegistry& registry) {
         dependencies->routerFactory = &createAppRouter;
         return dependencies;
     });
+}
+
+void ShellRegistrations::registerPageFrame(ShellPages& pages) {
+    pages.insideShell = [] { return masterScaffold() != nullptr; };
+    pages.sidebarButton = [](QWidget* parent) -> QWidget* { return new SidebarButton(parent); };
 }
 
 void ShellRegistrations::registerIconSetIndex(ServiceRegistry& registry) {

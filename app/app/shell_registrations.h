@@ -1,6 +1,7 @@
 #pragma once
 
 class ServiceRegistry;
+class ShellPages;
 
 // Plugs the features into the floor below them: the shell's pages and side-panel lists, the
 // player's slots, the settings sections, play-anywhere, the title lists' environment, the
@@ -12,6 +13,8 @@ public:
 
     // The routing manager saves the selected page in the settings and routes to the shell.
     static void registerRouting(ServiceRegistry& registry);
+    // The page headers' view of the shell: whether one frames them, and its sidebar button.
+    static void registerPageFrame(ShellPages& pages);
     // The icon set follows the stored "iconSetIndex".
     static void registerIconSetIndex(ServiceRegistry& registry);
 };

@@ -9,7 +9,7 @@
 #include "common/navigation/shell_pages.h"
 #include "app/sidebar_button.h"
 #include "common/view/frame/header_bar.h"
-#include "common/view/frame/page_navigation.h"
+#include "common/view/controls/nav_back_button.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_palette.h"
 #include "l10n/localization_scope.h"
@@ -68,6 +68,7 @@ protected:
         ServiceRegistry::instance().registerInstance<SettingsService>(settings.service);
         ShellRegistrations::registerRouting(ServiceRegistry::instance());
         pages = std::make_shared<ShellPages>();
+        ShellRegistrations::registerPageFrame(*pages);
         ServiceRegistry::instance().registerInstance<ShellPages>(pages);
         for (auto* group : {&pages->playlists, &pages->podcasts, &pages->albums, &pages->stations}) {
             auto gate = std::make_shared<Completer<QStringList>>();
@@ -335,22 +336,39 @@ TEST(MainPageIconTest, ShowsWhatPlays) {
 
 namespace {
 
+// A detail page's header in the narrow shell offers the shell's sidebar button, which opens
+// the drawer; back pops the page through the routing manager; without a shell the header
+// knows it is outside one.
 TEST_F(ShellTest, ThePageFrameNavigatesThroughTheShell) {
     load();
     open(u"radio"_s, 700);
-    PageNavigation* nav = PageNavigation::instance();
-    ASSERT_TRUE(nav);
-    EXPECT_TRUE(nav->isInsideShell());
-    EXPECT_FALSE(nav->canPop());
-    nav->push(u"podcasts"_s);
-    EXPECT_EQ(routingManager->router().currentLocation(), u"/podcasts"_s);
-    routingManager->push(u"album"_s, [] { return new QLabel(u"album"_s); });
-    EXPECT_TRUE(nav->canPop());
-    nav->pop();
-    EXPECT_FALSE(nav->canPop());
-    std::unique_ptr<QWidget> button(nav->createSidebarButton(nullptr));
-    qobject_cast<QToolButton*>(button.get())->click();
+    QPointer<HeaderBar> bar;
+    routingManager->push(u"album"_s, [&bar] {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        bar = new HeaderBar(new QLabel(u"album"_s), {}, true, true);
+        column->addWidget(bar);
+        return page;
+    });
+    settle();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->leadingControl(), HeaderBar::LeadingControl::sidebarButton);
+    auto* sidebar = qobject_cast<SidebarButton*>(bar->actionWidgets().value(0));
+    ASSERT_TRUE(sidebar);
+    sidebar->click();
     EXPECT_TRUE(shell->isEndDrawerOpen());
+    shell->closeEndDrawer();
+
+    ASSERT_TRUE(routingManager->canPop());
+    NavBackButton back;
+    back.click();
+    settle();
+    EXPECT_FALSE(routingManager->canPop());
+    EXPECT_EQ(routingManager->currentRouteName(), u"radio"_s);
+
+    window.reset();
+    settle();
+    EXPECT_FALSE(pages->insideShell());
 }
 
 }  // namespace

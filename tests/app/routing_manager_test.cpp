@@ -2,12 +2,12 @@
 
 #include "app/app_router_factory.h"
 #include "app/shell_registrations.h"
-#include "app/label_router.h"
 #include "common/navigation/page_ids.h"
-#include "fake_page_id_store.h"
 #include "platform/async.h"
 #include "platform/router/navigator_view.h"
 #include "platform/state/state_scope.h"
+#include "support/fake_page_id_store.h"
+#include "support/label_router.h"
 
 #include <QCoreApplication>
 #include <QLabel>

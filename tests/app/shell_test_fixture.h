@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/app_router_factory.h"
-#include "app/label_router.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
-#include "fake_page_id_store.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
@@ -14,6 +12,8 @@
 #include "player/player_fakes.h"
 #include "player/player_test_audios.h"
 #include "player/service/player_service.h"
+#include "support/fake_page_id_store.h"
+#include "support/label_router.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -358,10 +358,10 @@ TEST_F(AlbumPagesTest, AnAlbumCardOpensItsPageAndItsPlayButtonPlaysIt) {
     settle();
     const QRect cell = grid->visualRect(grid->model()->index(0, 0));
     grid->clickAt(cell.center() - QPoint(0, 40));
-    ASSERT_EQ(pushes.size(), 1);
-    EXPECT_EQ(pushes[0].pageId, QString::number(wish));
-    ASSERT_TRUE(pushes[0].hasBuilder);
-    std::unique_ptr<QWidget> built(builders[0]());
+    EXPECT_EQ(opened(), QStringList{QString::number(wish)});
+    const Route* page = detailPage();
+    ASSERT_NE(page, nullptr);
+    std::unique_ptr<QWidget> built(page->build());
     EXPECT_NE(qobject_cast<AlbumPage*>(built.get()), nullptr);
 }
 

@@ -12,8 +12,8 @@
 #include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
+#include "common/navigation/routing_manager.h"
 #include "local_audio/service/local_cover_source.h"
-#include "local_audio/view/library_navigation.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
@@ -25,6 +25,8 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
+#include "support/fake_page_id_store.h"
+#include "support/label_router.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,14 +55,10 @@ inline void settle() {
 }
 
 // A library over a real database in a temporary folder, scanned from generated files; the
-// player on a fake engine; the application's root scope; pushes recorded instead of routed.
+// player on a fake engine; the application's root scope, routing over label pages from the
+// library's own page.
 class LibraryViewTest : public ::testing::Test {
 protected:
-    struct Pushed {
-        QString pageId;
-        bool hasBuilder;
-    };
-
     QTemporaryDir tmp;
     QString folder = tmp.path() + u"/music"_s;
     LocalizationScope l10n{QStringList{u"en"_s}};
@@ -74,8 +72,8 @@ protected:
     std::unique_ptr<StateScope> scope;
     std::shared_ptr<ScopeTileListEnvironment> tiles;
     std::unique_ptr<QWidget> window;
-    QList<Pushed> pushes;
-    QList<LibraryNavigation::Builder> builders;
+    std::shared_ptr<FakePageIdStore> pageIds = std::make_shared<FakePageIdStore>(u"localAudio"_s);
+    RoutingManager* routing = nullptr;
 
     void SetUp() override {
         QDir().mkpath(folder);
@@ -109,11 +107,10 @@ protected:
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
         registry.registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>(scope.get()));
-        LibraryNavigation::setPushForTest(
-            [this](const QString& pageId, LibraryNavigation::Builder builder) {
-                pushes << Pushed{pageId, bool(builder)};
-                builders << builder;
-            });
+        scope->overrideWith(routingManagerProvider,
+                            [this] { return std::make_unique<RoutingManager>(pageIds, &labelRouter); });
+        routing = &scope->read(routingManagerProvider);
+        routing->router();
         window = std::make_unique<QWidget>();
         window->resize(1200, 800);
     }
@@ -124,7 +121,6 @@ protected:
         // services are alive; the next test in this process would otherwise meet them.
         awaitSync(db->run([](SqlConnection&) { return 0; }));
         settle();
-        LibraryNavigation::setPushForTest({});
         tiles.reset();
         StateScope::setRoot(nullptr);
         scope.reset();
@@ -150,6 +146,14 @@ protected:
         write(u"Money"_s, u"Abba"_s, u"Arrival"_s, u"Pop"_s, 2);
         write(u"Waterloo"_s, u"Abba"_s, u"Waterloo"_s, u"Disco"_s, 1);
         write(u"Blue"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 1);
+    }
+
+    // Every page the views opened, in order: each becomes the selected page.
+    const QStringList& opened() const { return pageIds->writes; }
+    // The detail page over the routed page, or null.
+    const Route* detailPage() {
+        const Route* top = routing->router().shell().top();
+        return top && top->isDetail() ? top : nullptr;
     }
 
     void setMusicFolder() { awaitSync(settings->setValue(u"directory"_s, folder)); }

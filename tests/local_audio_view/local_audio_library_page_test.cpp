@@ -139,11 +139,11 @@ TEST_F(LocalAudioLibraryPageTest, EachTabShowsItsOwnListInItsOrder) {
     // The liked cell opens the liked page itself, a playlist its entry.
     auto* grid = tab<RoundCellGrid>();
     grid->activate(1);
+    EXPECT_EQ(routing->router().currentLocation(), locationForPageId(u"likedAudios"_s));
     grid->activate(2);
-    ASSERT_EQ(pushes.size(), 2);
-    EXPECT_EQ(pushes[0].pageId, u"likedAudios"_s);
-    EXPECT_FALSE(pushes[0].hasBuilder);
-    EXPECT_EQ(pushes[1].pageId, u"Mix"_s);
+    EXPECT_EQ(routing->router().currentLocation(), locationForPageId(u"Mix"_s));
+    EXPECT_EQ(opened(), (QStringList{u"likedAudios"_s, u"Mix"_s}));
+    EXPECT_EQ(detailPage(), nullptr);
 }
 
 // Cells at most 190 (albums) or 160 (round cells) wide, 10 apart, as many to a row as that
@@ -223,8 +223,7 @@ TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTa
     EXPECT_EQ(settingsButton->property("variant").toString(), u"filled"_s);
     EXPECT_GE(settingsButton->height(), theme.buttonHeight);
     settingsButton->click();
-    ASSERT_EQ(pushes.size(), 1);
-    EXPECT_EQ(pushes[0].pageId, u"settings"_s);
+    EXPECT_EQ(opened(), QStringList{u"settings"_s});
     // At the library's section.
     EXPECT_EQ(scope->read(settingsScrollIndexProvider).state(), 2);
 }
@@ -342,8 +341,7 @@ TEST_F(LocalAudioLibraryPageTest, AMissingMusicFolderIsNamedWithTheSettingsButto
     EXPECT_TRUE(BuildContextX::toasts(window.get()).isEmpty());
     ASSERT_NE(error->button(), nullptr);
     error->button()->click();
-    ASSERT_EQ(pushes.size(), 1);
-    EXPECT_EQ(pushes[0].pageId, u"settings"_s);
+    EXPECT_EQ(opened(), QStringList{u"settings"_s});
 }
 
 // A database file that cannot be read: a lasting page that says where it is and that it

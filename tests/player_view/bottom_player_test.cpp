@@ -1,6 +1,4 @@
 #include "app/app_router_factory.h"
-#include "app/fake_page_id_store.h"
-#include "app/label_router.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/view/stream_provider/share_button.h"
@@ -21,6 +19,8 @@
 #include "player/view/stream_title_source.h"
 #include "player/view/volume_slider_popup.h"
 #include "player_view_fixture.h"
+#include "support/fake_page_id_store.h"
+#include "support/label_router.h"
 #include "support/recording_url_opener.h"
 
 #include <QLabel>

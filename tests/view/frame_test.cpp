@@ -1,4 +1,7 @@
 #include "platform/logger.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/routing_manager.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/controls/active_audio_signal_indicator.h"
 #include "common/view/controls/common_switch.h"
 #include "common/view/controls/error_body.h"
@@ -7,10 +10,10 @@
 #include "common/view/controls/nav_back_button.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/controls/progress.h"
+#include "common/view/controls/search_button.h"
 #include "common/view/controls/search_input.h"
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/frame/header_bar.h"
-#include "common/view/frame/page_navigation.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
@@ -22,6 +25,8 @@
 #include "platform/clock.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "support/fake_page_id_store.h"
+#include "support/label_router.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -39,29 +44,26 @@ using std::chrono::milliseconds;
 
 namespace {
 
-class FakeNavigation : public PageNavigation {
-public:
-    bool canPop() const override { return poppable; }
-    void pop() override { calls << u"pop"_s; }
-    void push(const QString& pageId) override { calls << u"push "_s + pageId; }
-    void resetSettingsScrollIndex() override { calls << u"resetScroll"_s; }
-    bool isInsideShell() const override { return insideShell; }
-    QWidget* createSidebarButton(QWidget* parent) override {
-        auto* b = new QPushButton(u"sidebar"_s, parent);
-        b->setObjectName(u"SidebarButton"_s);
-        return b;
-    }
-    bool poppable = true;
-    bool insideShell = true;
-    QStringList calls;
-};
-
+// The shell as the page frame sees it: a routing manager over label pages, saved on "radio"
+// with an album page pushed over it, and a shell that frames the pages.
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::setInstanceForTest(&clock);
         StateScope::setRoot(&scope);
-        ServiceRegistry::instance().registerInstance<PageNavigation>(nav);
+        scope.overrideWith(routingManagerProvider,
+                           [this] { return std::make_unique<RoutingManager>(store, &labelRouter); });
+        routing = &scope.read(routingManagerProvider);
+        routing->router();
+        routing->push(u"album"_s, [] { return new QLabel(u"album"_s); });
+        shell->insideShell = [] { return true; };
+        shell->sidebarButton = [](QWidget* parent) -> QWidget* {
+            auto* b = new QPushButton(u"sidebar"_s, parent);
+            b->setObjectName(u"SidebarButton"_s);
+            return b;
+        };
+        shell->resetSettingsScrollIndex = [this] { resetsOn << routing->currentRouteName(); };
+        ServiceRegistry::instance().registerInstance<ShellPages>(shell);
     }
     void TearDown() override {
         ServiceRegistry::instance().reset();
@@ -74,8 +76,12 @@ protected:
 
     ManualClock clock;
     LocalizationScope l10n{QStringList{u"en"_s}};
-    StateScope scope;
-    std::shared_ptr<FakeNavigation> nav = std::make_shared<FakeNavigation>();
+    StateScope scope{std::vector<StateObserver*>{}};
+    std::shared_ptr<FakePageIdStore> store = std::make_shared<FakePageIdStore>(u"radio"_s);
+    RoutingManager* routing = nullptr;
+    std::shared_ptr<ShellPages> shell = std::make_shared<ShellPages>();
+    // The page shown each time the settings section was reset.
+    QStringList resetsOn;
 };
 
 TEST_F(FrameTest, TheBodyLaysOutSideBySideFrom900) {
@@ -197,10 +203,37 @@ TEST_F(FrameTest, WindowButtonsComeFromTheDesktopSetInEverySet) {
     Iconz::setIndexSourceForTest({});
 }
 
-TEST_F(FrameTest, BackButtonResetsTheSettingsSectionBeforePopping) {
+// Back resets the settings section while the page it leaves is still shown, then pops; the
+// search button without an action of its own opens the search page.
+TEST_F(FrameTest, TheFrameButtonsNavigateThroughTheRoutingManager) {
     NavBackButton back;
     back.click();
-    EXPECT_EQ(nav->calls, (QStringList{u"resetScroll"_s, u"pop"_s}));
+    EXPECT_EQ(resetsOn, QStringList{u"album"_s});
+    EXPECT_EQ(routing->currentRouteName(), u"radio"_s);
+    EXPECT_FALSE(routing->canPop());
+
+    SearchButton search({}, false);
+    search.click();
+    EXPECT_EQ(routing->router().currentLocation(), locationForPageId(PageIds::search));
+    EXPECT_EQ(store->saved, PageIds::search);
+}
+
+// Without a routing manager (a page shown outside the application) the buttons go nowhere.
+TEST_F(FrameTest, TheFrameButtonsDoNothingWithoutARoutingManager) {
+    StateScope bare{std::vector<StateObserver*>{}};
+    StateScope::setRoot(&bare);
+    QWidget window;
+    window.resize(1000, 600);
+    auto* bar = new HeaderBar(new QLabel(u"Title"_s), {}, true, true, &window);
+    window.show();
+    settle();
+    EXPECT_EQ(bar->leadingControl(), HeaderBar::LeadingControl::none);
+    NavBackButton back;
+    back.click();
+    SearchButton({}, false).click();
+    EXPECT_TRUE(resetsOn.isEmpty());
+    EXPECT_FALSE(bare.contains(routingManagerProvider));
+    StateScope::setRoot(&scope);
 }
 
 TEST_F(FrameTest, ErrorBodyOffersButtonsOnlyWithARetry) {

@@ -3,6 +3,7 @@
 #include "common/navigation/page_ids.h"
 #include "platform/service_registry.h"
 #include "platform/async.h"
+#include "platform/state/state_scope.h"
 
 #include <QPointer>
 
@@ -14,6 +15,11 @@ const Provider<RoutingManager> routingManagerProvider{
         const auto dependencies = ServiceRegistry::instance().get<RoutingDependencies>();
         return std::make_unique<RoutingManager>(dependencies->store, dependencies->routerFactory);
     }};
+
+RoutingManager* rootRoutingManager() {
+    if (!StateScope::hasRoot() || !StateScope::root().contains(routingManagerProvider)) return nullptr;
+    return &StateScope::root().read(routingManagerProvider);
+}
 
 RoutingManager::RoutingManager(std::shared_ptr<SelectedPageIdStore> store, RouterFactory routerFactory)
     : store_(std::move(store)), routerFactory_(std::move(routerFactory)) {}

@@ -76,3 +76,7 @@ struct RoutingDependencies {
 
 // Built from the registry's RoutingDependencies.
 extern const Provider<RoutingManager> routingManagerProvider;
+
+// The root scope's routing manager once something built it (the application does before its
+// first page), else null: a page shown without the application has nowhere to go.
+RoutingManager* rootRoutingManager();

@@ -4,6 +4,11 @@
 
 ShellPages& ShellPages::current() { return *ServiceRegistry::instance().get<ShellPages>(); }
 
+ShellPages* ShellPages::find() {
+    auto& registry = ServiceRegistry::instance();
+    return registry.isRegistered<ShellPages>() ? registry.get<ShellPages>().get() : nullptr;
+}
+
 QWidget* ShellPages::createPage(const QString& pageId) const {
     const auto it = pages_.constFind(pageId);
     return it != pages_.constEnd() && *it ? (*it)() : nullptr;

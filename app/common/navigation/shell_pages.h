@@ -49,6 +49,8 @@ public:
 
     // The registry's instance; the shell registers it with the features' views.
     static ShellPages& current();
+    // The same, or null before the shell registered it.
+    static ShellPages* find();
 
     // The page of a fixed entry ("searchPageId", "localAudio", "radio", "podcasts",
     // "newCustomContent", "likedAudios", "settings").
@@ -78,6 +80,10 @@ public:
     std::function<void(QWidget* shell)> firstFrame;
     // Sets the settings page's section index to 0 (the back button does it first).
     std::function<void()> resetSettingsScrollIndex;
+    // Whether a shell frames the pages now; a page header offers the sidebar button only then.
+    std::function<bool()> insideShell;
+    // The shell's button that opens the side panel as a drawer.
+    std::function<QWidget*(QWidget* parent)> sidebarButton;
 
 private:
     QHash<QString, ViewFactory> pages_;

@@ -17,24 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-LibraryNavigation::Push& testPush() {
-    static LibraryNavigation::Push push;
-    return push;
-}
-
-}  // namespace
-
-void LibraryNavigation::setPushForTest(Push push) {
-    testPush() = std::move(push);
-}
-
 void LibraryNavigation::push(const QString& pageId, Builder builder) {
-    if (testPush()) {
-        testPush()(pageId, std::move(builder));
-        return;
-    }
     StateScope::root().read(routingManagerProvider).push(pageId, std::move(builder));
 }
 

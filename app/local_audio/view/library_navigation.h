@@ -9,11 +9,10 @@
 class QWidget;
 
 // Where the library views go: the album, artist, genre and playlist pages pushed under their
-// page ids, the fixed pages by id, and play-anywhere. Tests may catch the pushes.
+// page ids, the fixed pages by id, and play-anywhere; all through the root routing manager.
 class LibraryNavigation {
 public:
     using Builder = std::function<QWidget*()>;
-    using Push = std::function<void(const QString& pageId, Builder builder)>;
 
     static void openAlbum(qint64 albumId);
     static void openArtist(const QString& artist);
@@ -28,6 +27,4 @@ public:
     static void playAnywhere(const PlayAnywhereParam& param);
 
     static void push(const QString& pageId, Builder builder);
-    // Null restores the routing manager.
-    static void setPushForTest(Push push);
 };

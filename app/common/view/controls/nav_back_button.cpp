@@ -1,16 +1,18 @@
 #include "common/view/controls/nav_back_button.h"
 
-#include "common/view/frame/page_navigation.h"
+#include "common/navigation/routing_manager.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
 
 NavBackButton::NavBackButton(QWidget* parent) : QToolButton(parent) {
     connect(this, &QToolButton::clicked, this, [] {
-        if (auto* nav = PageNavigation::instance()) {
-            nav->resetSettingsScrollIndex();
-            nav->pop();
-        }
+        RoutingManager* routing = rootRoutingManager();
+        if (!routing) return;
+        if (const ShellPages* shell = ShellPages::find(); shell && shell->resetSettingsScrollIndex)
+            shell->resetSettingsScrollIndex();
+        routing->pop();
     });
     applyLook();
 }

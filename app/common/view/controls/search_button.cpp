@@ -1,6 +1,7 @@
 #include "common/view/controls/search_button.h"
 
-#include "common/view/frame/page_navigation.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/routing_manager.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
@@ -10,7 +11,7 @@ SearchButton::SearchButton(std::function<void()> onPressed, bool selected, QWidg
     setCheckable(false);
     connect(this, &QToolButton::clicked, this, [this] {
         if (onPressed_) onPressed_();
-        else if (auto* nav = PageNavigation::instance()) nav->push(PageNavigation::searchPageId);
+        else if (RoutingManager* routing = rootRoutingManager()) routing->push(PageIds::search);
     });
     applyLook();
 }

@@ -1,7 +1,8 @@
 #include "common/view/frame/header_bar.h"
 
+#include "common/navigation/routing_manager.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/controls/nav_back_button.h"
-#include "common/view/frame/page_navigation.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/build_context_x.h"
@@ -82,16 +83,17 @@ void HeaderBar::buildWindowButtons() {
 }
 
 void HeaderBar::refresh() {
-    PageNavigation* nav = PageNavigation::instance();
+    const ShellPages* shell = ShellPages::find();
+    const RoutingManager* routing = rootRoutingManager();
     const bool panel = BuildContextX::showMasterPanel(this);
-    const bool inShell = nav && nav->isInsideShell();
-    const bool canPop = nav && nav->canPop();
+    const bool inShell = shell && shell->insideShell && shell->insideShell();
+    const bool canPop = routing && routing->canPop();
     const LeadingControl wanted = leadingControlFor(includeSidebar_, includeBack_, panel, inShell, canPop);
     const bool inSlot = panel;
     if (wanted != leading_ || !leadingWidget_) {
         delete leadingWidget_;
         leadingWidget_ = nullptr;
-        if (wanted == LeadingControl::sidebarButton && nav) leadingWidget_ = nav->createSidebarButton(this);
+        if (wanted == LeadingControl::sidebarButton && shell->sidebarButton) leadingWidget_ = shell->sidebarButton(this);
         else if (wanted == LeadingControl::backButton) leadingWidget_ = new NavBackButton(this);
         leading_ = wanted;
     }
