@@ -15,6 +15,7 @@
 #include "player/player_fakes.h"
 #include "player/player_test_audios.h"
 #include "player/service/player_service.h"
+#include "support/registered.h"
 
 #include <QCoreApplication>
 
@@ -34,7 +35,6 @@ void settle() {
 class PlayAnywhereTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::setInstanceForTest(&clock);
         player = std::make_shared<PlayerService>(engine, std::make_shared<FakePlayerDao>(), nullptr,
                                                  nullptr, nullptr, PlayerTimings{}, &clock);
         awaitSync(player->init());
@@ -48,7 +48,6 @@ protected:
     void TearDown() override {
         scope.reset();
         ServiceRegistry::instance().reset();
-        Clock::setInstanceForTest(nullptr);
     }
 
     // Starts a request without waiting for it.
@@ -68,6 +67,7 @@ protected:
 
     LocalizationScope l10n{QStringList{u"en"_s}};
     ManualClock clock;
+    Registered<Clock> clockRegistration{clock};
     std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
     std::shared_ptr<PlayerService> player;
     std::shared_ptr<FakePlayAnywhereSources> sources = std::make_shared<FakePlayAnywhereSources>();

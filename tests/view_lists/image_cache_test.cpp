@@ -11,6 +11,7 @@
 #include "platform/plugins/image_cache_db_plugin.h"
 #include "platform/plugins/platform_plugins.h"
 #include "support/loopback_http_server.h"
+#include "support/registered.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,14 +123,13 @@ TEST(ImageCacheTest, TheProcessCacheHasTheStartUpLimitsAndTheHostsFolder) {
 class SafeNetworkImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FailedImageUrls::clearForTest();
+        FailedImageUrls::clear();
         ASSERT_TRUE(dir.isValid());
         makeCache({});
     }
     void TearDown() override {
         ImageCache::setInstanceForTest(nullptr);
-        Clock::setInstanceForTest(nullptr);
-        FailedImageUrls::clearForTest();
+        FailedImageUrls::clear();
     }
 
     void makeCache(std::function<void(ImageCache::Options&)> tweak) {
@@ -229,7 +229,7 @@ TEST_F(SafeNetworkImageTest, AddressesThatAreNotHttpShowTheFallBackWithoutAReque
 
 TEST_F(SafeNetworkImageTest, AFailingAddressIsRefusedAfterThreeFailuresAndRetriedAfter300Seconds) {
     ManualClock clock;
-    Clock::setInstanceForTest(&clock);
+    Registered<Clock> clockRegistration(clock);
     server.on("GET", u"/missing.png"_s, LoopbackResponse::withStatus(404));
     const QString url = server.url(u"/missing.png"_s).toString();
 
@@ -268,7 +268,7 @@ TEST_F(SafeNetworkImageTest, ManyViewsOfAFailingAddressShareOneRequestAndOneFail
 
 TEST_F(SafeNetworkImageTest, AServerThatNeverAnswersEndsInTheFallBackAfterTheConnectionTimeOut) {
     ManualClock clock;
-    Clock::setInstanceForTest(&clock);
+    Registered<Clock> clockRegistration(clock);
     server.on("GET", u"/stall.png"_s, LoopbackResponse::stallForever());
     auto view = image(server.url(u"/stall.png"_s).toString());
     ASSERT_TRUE(server.waitForRequests(1));
@@ -282,7 +282,7 @@ TEST_F(SafeNetworkImageTest, AServerThatNeverAnswersEndsInTheFallBackAfterTheCon
 
 TEST_F(SafeNetworkImageTest, ABodyThatNeverEndsEndsInTheFallBackAfterTheRequestTimeOut) {
     ManualClock clock;
-    Clock::setInstanceForTest(&clock);
+    Registered<Clock> clockRegistration(clock);
     server.on("GET", u"/slow.png"_s,
               LoopbackResponse::streamed([](qint64) { return std::optional<QByteArray>("x"); }, 20ms,
                                          "image/png"));
