@@ -20,6 +20,7 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/build_context_x.h"
 #include "l10n/localization_scope.h"
+#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 
 #include <QApplication>
@@ -144,7 +145,7 @@ void renderGallery(ThemeController& controller, const QString& dir) {
 // One reseed of the running application with a page of controls on screen: the scheme of
 // the new seed, the palette and, when it changed, the style sheet.
 void BM_ReseedRunningTheme(benchmark::State& state) {
-    auto* controller = ThemeController::installed();
+    auto* controller = ServiceRegistry::instance().peek<ThemeController>();
     QWidget* page = buildGallery();
     page->show();
     QCoreApplication::processEvents();
@@ -177,15 +178,17 @@ int main(int argc, char** argv) {
     LocalizationScope l10n(QStringList{u"en"_s});
     StateScope scope;
     StateScope::setRoot(&scope);
-    ThemeController controller;
-    controller.install(&app);
+    auto controller = std::make_shared<ThemeController>();
+    ServiceRegistry::instance().registerInstance(controller);
+    controller->install(&app);
     const QString dir = qEnvironmentVariableIsSet("TAVELUNE_GALLERY_DIR")
                             ? qEnvironmentVariable("TAVELUNE_GALLERY_DIR")
                             : u"gallery"_s;
-    renderGallery(controller, dir);
+    renderGallery(*controller, dir);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     StateScope::setRoot(nullptr);
+    ServiceRegistry::instance().reset();
     return 0;
 }

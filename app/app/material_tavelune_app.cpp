@@ -5,6 +5,7 @@
 #include "common/view/theme/theme_controller.h"
 #include "app/theme_watcher.h"
 #include "platform/plugins/platform_plugins.h"
+#include "platform/service_registry.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -17,8 +18,9 @@ MaterialTaveluneApp::MaterialTaveluneApp(StateScope& scope, QWidget* parent) : Q
     // The host's appearance plugin; without one, what the palette said at start.
     appearance_ = plugins.has<SystemAppearance>() ? plugins.get<SystemAppearance>()
                                                   : std::make_shared<SystemAppearance>();
-    theme_ = std::make_unique<ThemeController>();
+    theme_ = std::make_shared<ThemeController>();
     watcher_ = new ThemeWatcher(scope, *theme_, appearance_.get(), this);
+    ServiceRegistry::instance().registerInstance(theme_);
     theme_->install(qApp);
 
     auto* layout = new QVBoxLayout(this);
@@ -30,4 +32,7 @@ MaterialTaveluneApp::MaterialTaveluneApp(StateScope& scope, QWidget* parent) : Q
 MaterialTaveluneApp::~MaterialTaveluneApp() {
     // The watcher goes before the controller it feeds.
     delete watcher_;
+    // Painting after this falls back to the default theme, as before the application was built.
+    auto& registry = ServiceRegistry::instance();
+    if (registry.peek<ThemeController>() == theme_.get()) registry.remove<ThemeController>();
 }

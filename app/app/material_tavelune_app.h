@@ -23,7 +23,7 @@ public:
 
 private:
     std::shared_ptr<SystemAppearance> appearance_;
-    std::unique_ptr<ThemeController> theme_;
+    std::shared_ptr<ThemeController> theme_;
     ThemeWatcher* watcher_ = nullptr;
     DesktopTaveluneApp* desktop_ = nullptr;
 };

@@ -26,11 +26,14 @@ using namespace Qt::StringLiterals;
 void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!registry.isRegistered<RoutingDependencies>()) registerRouting(registry);
 
+    if (!registry.isRegistered<PlayerViewSlots>())
+        registry.registerInstance(std::make_shared<PlayerViewSlots>());
+    const auto slots = registry.get<PlayerViewSlots>();
     if (!registry.isRegistered<ShellPages>()) {
         auto pages = std::make_shared<ShellPages>();
         LocalAudioPages::registerWith(*pages);
         SettingsPages::registerWith(*pages);
-        PlayerViews::install(*pages);
+        PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
         // Play-anywhere reports its progress and failures over each shell.
@@ -40,7 +43,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         };
         registry.registerInstance(pages);
     }
-    LocalAudioPages::registerWith(PlayerViewSlots::current());
+    LocalAudioPages::registerWith(*slots);
 
     if (!registry.isRegistered<SettingsSections>()) {
         auto sections = std::make_shared<SettingsSections>();

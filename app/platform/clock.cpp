@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include "platform/completer.h"
+#include "platform/service_registry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-Clock* overrideClock = nullptr;
 
 class QtClockTimer : public ClockTimer {
 public:
@@ -50,11 +49,10 @@ QCoro::Task<void> Clock::sleep(Millis delay) {
 }
 
 Clock& Clock::instance() {
+    if (Clock* registered = ServiceRegistry::instance().peek<Clock>()) return *registered;
     static SystemClock system;
-    return overrideClock ? *overrideClock : system;
+    return system;
 }
-
-void Clock::setInstanceForTest(Clock* clock) { overrideClock = clock; }
 
 Millis SystemClock::now() const {
     static QElapsedTimer elapsed = [] {

@@ -35,9 +35,9 @@ public:
     // Completes after `delay`.
     QCoro::Task<void> sleep(Millis delay);
 
-    // The clock the application runs on. Tests may replace it; nullptr restores the real one.
+    // The clock registered in the service registry (tests register a ManualClock), else the
+    // system clock.
     static Clock& instance();
-    static void setInstanceForTest(Clock* clock);
 };
 
 class SystemClock : public Clock {

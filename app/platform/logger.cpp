@@ -121,15 +121,15 @@ QString Logger::describe(const std::exception_ptr& error) {
     }
 }
 
-void Logger::setSinkForTest(Sink s) {
+void Logger::setSink(Sink s) {
     QMutexLocker lock(&sinkMutex());
     sink() = std::move(s);
 }
 
-void Logger::setDebugBuildForTest(bool debug) { debugOverride() = debug ? 1 : 0; }
+void Logger::setDebugBuild(bool debug) { debugOverride() = debug ? 1 : 0; }
 
-void Logger::resetForTest() {
-    setSinkForTest({});
+void Logger::restoreDefaults() {
+    setSink({});
     debugOverride() = -1;
     printWhen = PrintWhen::onlyInDebug;
 }

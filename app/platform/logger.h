@@ -40,12 +40,15 @@ public:
     // Text form of an exception, for messages and error states.
     static QString describe(const std::exception_ptr& error);
 
-    // Test seams: capture reports instead of printing them, and pretend to be a
-    // debug or release build.
+    // Where reports go instead of the console (an empty sink prints again). Process-wide and
+    // not in the service registry: reports come from every thread, also before the registry
+    // is filled and after it is reset.
     using Sink = std::function<void(const LogRecord&)>;
-    static void setSinkForTest(Sink sink);
-    static void setDebugBuildForTest(bool debug);
-    static void resetForTest();
+    static void setSink(Sink sink);
+    // Keeps (true) or drops (false) reports whatever this build is.
+    static void setDebugBuild(bool debug);
+    // Back to printing as built.
+    static void restoreDefaults();
 
     static QString typeName(ReportType type);
 };

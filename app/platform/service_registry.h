@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <typeindex>
@@ -69,6 +71,27 @@ public:
             created_.push_back(object);
         }
         return std::static_pointer_cast<T>(object);
+    }
+
+    // The object already built for T, or nullptr; builds nothing and throws nothing. Cheap
+    // enough for paint events.
+    template <typename T>
+    T* peek() const {
+        auto it = entries_.find(std::type_index(typeid(T)));
+        if (it == entries_.end()) return nullptr;
+        return static_cast<T*>(it->second.cached.get());
+    }
+
+    // Drops T's registration; the registry's reference to its object goes with it.
+    template <typename T>
+    void remove() {
+        auto it = entries_.find(std::type_index(typeid(T)));
+        if (it == entries_.end()) return;
+        const std::shared_ptr<void> object = std::move(it->second.cached);
+        entries_.erase(it);
+        if (!object) return;
+        auto created = std::find(created_.rbegin(), created_.rend(), object);
+        if (created != created_.rend()) created_.erase(std::next(created).base());
     }
 
     template <typename T>

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-// The standard directories, asked of the platform. Tests point them into a temporary folder.
+// The standard directories, asked of the platform. A subclass registered in the service
+// registry answers instead (tests point the directories into a temporary folder).
 class StandardDirs {
 public:
     virtual ~StandardDirs() = default;
@@ -15,7 +16,6 @@ public:
     virtual QString temporary() const;
     virtual QString cache() const;
 
+    // The registered directories, else the platform's.
     static const StandardDirs& instance();
-    // Every directory becomes a sub-folder of `root` ("" restores the platform's).
-    static void setRootForTest(const QString& root);
 };

@@ -1,6 +1,7 @@
 #include "common/manager/retry_manager.h"
 #include "platform/clock.h"
 #include "platform/state/state_scope.h"
+#include "support/registered.h"
 
 #include <QCoreApplication>
 
@@ -15,9 +16,6 @@ namespace {
 
 class RetryManagerTest : public ::testing::Test {
 protected:
-    RetryManagerTest() { Clock::setInstanceForTest(&clock); }
-    ~RetryManagerTest() override { Clock::setInstanceForTest(nullptr); }
-
     RetryCapsule capsule(bool autoRetry) {
         return RetryCapsule{.id = u"searchPageId"_s,
                             .onRetry = [this] { retries.push_back(seconds); },
@@ -32,6 +30,7 @@ protected:
     }
 
     ManualClock clock;
+    Registered<Clock> clockRegistration{clock};
     StateScope scope{std::vector<StateObserver*>{}};
     std::vector<int> retries;
     int seconds = 0;

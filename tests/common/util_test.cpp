@@ -2,8 +2,9 @@
 #include "common/util/persistence_utils.h"
 #include "common/util/result.h"
 #include "platform/clock.h"
+#include "platform/service_registry.h"
 #include "platform/standard_dirs.h"
-#include "support/test_environment.h"
+#include "support/registered.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,15 +20,10 @@ namespace {
 
 class FailedImageUrlsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Clock::setInstanceForTest(&clock);
-        FailedImageUrls::clearForTest();
-    }
-    void TearDown() override {
-        FailedImageUrls::clearForTest();
-        Clock::setInstanceForTest(nullptr);
-    }
+    void SetUp() override { FailedImageUrls::clear(); }
+    void TearDown() override { FailedImageUrls::clear(); }
     ManualClock clock;
+    Registered<Clock> clockRegistration{clock};
     const QString url = u"https://img.test/a.png"_s;
 };
 
@@ -69,26 +65,40 @@ TEST_F(FailedImageUrlsTest, ContainsForgetsOldEntries) {
     EXPECT_FALSE(FailedImageUrls::contains(u""_s));
 }
 
+// Every directory in one folder.
+class WorkingDirRootedDirs : public StandardDirs {
+public:
+    explicit WorkingDirRootedDirs(QString root) : root_(std::move(root)) {}
+    QString library() const override { return QDir(root_).filePath(u"library"_s); }
+
+private:
+    QString root_;
+};
+
 class WorkingDir : public ::testing::Test {
 protected:
     void TearDown() override {
-        resetWorkingDirForTest();
-        StandardDirs::setRootForTest(TestEnvironment::home() + u"/dirs"_s);
+        forgetWorkingDir();
+        ServiceRegistry::instance().remove<StandardDirs>();
+    }
+    static void rootDirsIn(const QString& root) {
+        ServiceRegistry::instance().registerInstance<StandardDirs>(
+            std::make_shared<WorkingDirRootedDirs>(root));
     }
 };
 
 TEST_F(WorkingDir, CreatedOnceAndRemembered) {
     QTemporaryDir root;
-    StandardDirs::setRootForTest(root.path());
-    resetWorkingDirForTest();
+    rootDirsIn(root.path());
+    forgetWorkingDir();
     const QString dir = getWorkingDir();
     EXPECT_EQ(dir, QDir(StandardDirs::instance().library()).filePath(u"tavelune"_s));
     EXPECT_TRUE(QFileInfo(dir).isDir());
     // Remembered even after the platform's answer changes.
     QTemporaryDir other;
-    StandardDirs::setRootForTest(other.path());
+    rootDirsIn(other.path());
     EXPECT_EQ(getWorkingDir(), dir);
-    resetWorkingDirForTest();
+    forgetWorkingDir();
 }
 
 TEST_F(WorkingDir, AFailureIsReportedAndNotRemembered) {
@@ -97,12 +107,12 @@ TEST_F(WorkingDir, AFailureIsReportedAndNotRemembered) {
     QFile blocker(root.filePath(u"library"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    StandardDirs::setRootForTest(root.path());
-    resetWorkingDirForTest();
+    rootDirsIn(root.path());
+    forgetWorkingDir();
     EXPECT_THROW(getWorkingDir(), WorkingDirException);
     ASSERT_TRUE(QFile::remove(root.filePath(u"library"_s)));
     EXPECT_TRUE(QFileInfo(getWorkingDir()).isDir());
-    resetWorkingDirForTest();
+    forgetWorkingDir();
 }
 
 TEST(Result, TellsTheVariantsApart) {

@@ -49,9 +49,9 @@ namespace {
 class CapturedLogs {
 public:
     CapturedLogs() {
-        Logger::setSinkForTest([this](const LogRecord& r) { records << r; });
+        Logger::setSink([this](const LogRecord& r) { records << r; });
     }
-    ~CapturedLogs() { Logger::setSinkForTest({}); }
+    ~CapturedLogs() { Logger::setSink({}); }
     int count(ReportType type, const QString& text) const {
         int n = 0;
         for (const auto& r : records) n += r.type == type && r.message.contains(text);

@@ -23,6 +23,7 @@
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
+#include "support/registered.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,13 +54,13 @@ bool isData(const Watch<M>& w) {
 class ManagersTest : public LibraryDbTest {
 protected:
     ManualClock clock;  // outlives the scope and its timers
+    Registered<Clock> clockRegistration{clock};
     QString folder = tmp.path() + u"/music"_s;
     std::shared_ptr<SettingsService> settings;
     std::shared_ptr<LocalAudioService> service;
     std::unique_ptr<StateScope> scope;
 
     void SetUp() override {
-        Clock::setInstanceForTest(&clock);
         QDir().mkpath(folder);
         auto store = sync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
         settings = sync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
@@ -76,7 +77,6 @@ protected:
     void TearDown() override {
         scope.reset();
         ServiceRegistry::instance().reset();
-        Clock::setInstanceForTest(nullptr);
     }
 
     QString write(const QString& name, const QString& album = u"Album"_s) {

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         QDir().mkpath(music);
         covers.setFileProbeForTest([this](const QString& p) { probed.append(p); });
-        FailedImageUrls::clearForTest();
+        FailedImageUrls::clear();
     }
 
     // An album "<name>" whose titles are these files, stored in this order.

@@ -144,12 +144,11 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
         files << AudioFixtures::write(folder, *tags.title, FixtureFormat::flac, tags, 300);
     }
     awaitSync(library->init(true));
-    struct SlotsReset {
-        ~SlotsReset() { PlayerViewSlots::current() = {}; }
-    } slotsReset;
+    auto viewSlots = std::make_shared<PlayerViewSlots>();
+    ServiceRegistry::instance().registerInstance(viewSlots);
     ShellPages shellPages;
-    PlayerViews::install(shellPages);
-    LocalAudioPages::registerWith(PlayerViewSlots::current());
+    PlayerViews::install(shellPages, *viewSlots);
+    LocalAudioPages::registerWith(*viewSlots);
     const qint64 pictures = albumId(u"Pictures"_s, u"Cure"_s);
     auto* page = show(new AlbumPage(pictures));
     auto* bar = new BottomPlayer(window.get());

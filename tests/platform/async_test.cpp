@@ -1,6 +1,7 @@
 #include "platform/async.h"
 #include "platform/async_lock.h"
 #include "platform/single_thread_executor.h"
+#include "support/registered.h"
 
 #include <QThread>
 
@@ -16,8 +17,7 @@ struct TooSlow : std::runtime_error {
 
 struct ManualClockScope {
     ManualClock clock;
-    ManualClockScope() { Clock::setInstanceForTest(&clock); }
-    ~ManualClockScope() { Clock::setInstanceForTest(nullptr); }
+    Registered<Clock> registration{clock};
 };
 
 QCoro::Task<int> valueAfter(Completer<int> source) { co_return co_await source.future(); }
@@ -57,11 +57,11 @@ TEST(AwaitSync, RethrowsAndDetachLoggedLogs) {
     EXPECT_THROW(awaitSync(failing()), std::runtime_error);
 
     std::vector<LogRecord> records;
-    Logger::setSinkForTest([&](const LogRecord& r) { records.push_back(r); });
-    Logger::setDebugBuildForTest(true);
+    Logger::setSink([&](const LogRecord& r) { records.push_back(r); });
+    Logger::setDebugBuild(true);
     detachLogged(failing(), u"Tester"_s);
     awaitSync(Clock::instance().sleep(Millis(20)));
-    Logger::resetForTest();
+    Logger::restoreDefaults();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].tag, u"Tester"_s);
     EXPECT_EQ(records[0].message, u"late failure"_s);

@@ -9,14 +9,14 @@ namespace {
 struct Captured {
     std::vector<LogRecord> records;
     Captured() {
-        Logger::setSinkForTest([this](const LogRecord& r) { records.push_back(r); });
+        Logger::setSink([this](const LogRecord& r) { records.push_back(r); });
     }
-    ~Captured() { Logger::resetForTest(); }
+    ~Captured() { Logger::restoreDefaults(); }
 };
 
 TEST(Logger, ObjectInfoFormsInstanceCreatedOrDisposed) {
     Captured c;
-    Logger::setDebugBuildForTest(true);
+    Logger::setDebugBuild(true);
     Logger::o(u"PlayerService"_s);
     Logger::o(u"PlayerService"_s, false);
     ASSERT_EQ(c.records.size(), 2u);
@@ -30,7 +30,7 @@ TEST(Logger, ObjectInfoFormsInstanceCreatedOrDisposed) {
 
 TEST(Logger, InfoWithoutTagHasEmptyTagAndErrorsKeepTheirFlags) {
     Captured c;
-    Logger::setDebugBuildForTest(true);
+    Logger::setDebugBuild(true);
     Logger::i(u"hello"_s);
     Logger::e(std::runtime_error("boom"), u"Feed"_s, {}, false);
     Logger::w(u"careful"_s, u"Db"_s, u"trace"_s);
@@ -45,7 +45,7 @@ TEST(Logger, InfoWithoutTagHasEmptyTagAndErrorsKeepTheirFlags) {
 
 TEST(Logger, ReleaseBuildEmitsNothing) {
     Captured c;
-    Logger::setDebugBuildForTest(false);
+    Logger::setDebugBuild(false);
     Logger::e(u"x"_s);
     Logger::w(u"x"_s);
     Logger::i(u"x"_s);

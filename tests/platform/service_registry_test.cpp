@@ -98,4 +98,31 @@ TEST(ServiceRegistry, ResetDestroysInReverseCreationOrderAndFakesReplace) {
     EXPECT_EQ(registry.get<Store>(), fake);
 }
 
+// peek is what paint code and the clock use: it must never build, and removing a registration
+// must release the registry's hold so nothing stale is found afterwards.
+TEST(ServiceRegistry, PeekBuildsNothingAndRemoveReleasesTheObject) {
+    std::vector<std::string> log;
+    ServiceRegistry registry;
+    EXPECT_EQ(registry.peek<Db>(), nullptr);
+    registry.registerLazySingleton<Db>([&] { return std::make_shared<Db>(&log, "lazy"); });
+    EXPECT_EQ(registry.peek<Db>(), nullptr);
+    const Db* built = registry.get<Db>().get();
+    EXPECT_EQ(registry.peek<Db>(), built);
+
+    registry.remove<Db>();
+    EXPECT_EQ(log, std::vector<std::string>{"lazy destroyed"});
+    EXPECT_FALSE(registry.isRegistered<Db>());
+    EXPECT_EQ(registry.peek<Db>(), nullptr);
+    registry.remove<Db>();  // nothing registered: nothing happens
+
+    // An object still held elsewhere outlives its registration; a later reset does not
+    // release it a second time.
+    auto kept = std::make_shared<Db>(&log, "kept");
+    registry.registerInstance(kept);
+    registry.remove<Db>();
+    registry.reset();
+    EXPECT_EQ(kept.use_count(), 1);
+    EXPECT_EQ(log.size(), 1u);
+}
+
 }  // namespace

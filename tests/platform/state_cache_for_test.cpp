@@ -1,5 +1,6 @@
 #include "extensions/ref_x.h"
 #include "platform/state/state_scope.h"
+#include "support/registered.h"
 
 #include <QCoreApplication>
 
@@ -41,12 +42,9 @@ struct DisposalCounter : StateObserver {
 class CacheForTest : public ::testing::Test {
 protected:
     ManualClock clock;  // declared first: outlives the scope and its timers
+    Registered<Clock> clockRegistration{clock};
     DisposalCounter observer;
-    void SetUp() override {
-        Clock::setInstanceForTest(&clock);
-        builds = 0;
-    }
-    void TearDown() override { Clock::setInstanceForTest(nullptr); }
+    void SetUp() override { builds = 0; }
 };
 
 TEST_F(CacheForTest, KeptForTheDurationAfterTheLastWatcherThenDropped) {

@@ -142,8 +142,8 @@ protected:
 
 TEST_F(StateScopeTest, LogsCreatedDisposedAndFailedTaggedWithTheProviderName) {
     std::vector<LogRecord> records;
-    Logger::setSinkForTest([&](const LogRecord& r) { records.push_back(r); });
-    Logger::setDebugBuildForTest(true);
+    Logger::setSink([&](const LogRecord& r) { records.push_back(r); });
+    Logger::setDebugBuild(true);
     {
         StateScope scope;  // the default observer logs
         const Family<NamedManager, QString> settingsBoolManagerProvider{
@@ -156,7 +156,7 @@ TEST_F(StateScopeTest, LogsCreatedDisposedAndFailedTaggedWithTheProviderName) {
         (void)scope.read(mirrorManagerProvider);
         EXPECT_THROW(scope.read(failingManagerProvider), std::runtime_error);
     }
-    Logger::resetForTest();
+    Logger::restoreDefaults();
 
     std::vector<std::tuple<ReportType, QString, QString>> got;
     for (const auto& r : records) got.emplace_back(r.type, r.tag, r.message);

@@ -16,6 +16,7 @@
 #include "player/player_parts.h"
 #include "player/player_test_audios.h"
 #include "player/service/player_service.h"
+#include "support/registered.h"
 
 #include <QCoreApplication>
 
@@ -35,7 +36,6 @@ void settle() {
 class PlayAnywhereTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::setInstanceForTest(&clock);
         const auto parts = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), &clock);
         player = parts.service;
         awaitSync(player->init());
@@ -49,7 +49,6 @@ protected:
     void TearDown() override {
         scope.reset();
         ServiceRegistry::instance().reset();
-        Clock::setInstanceForTest(nullptr);
     }
 
     // Starts a request without waiting for it.
@@ -69,6 +68,7 @@ protected:
 
     LocalizationScope l10n{QStringList{u"en"_s}};
     ManualClock clock;
+    Registered<Clock> clockRegistration{clock};
     std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
     std::shared_ptr<PlayerService> player;
     std::shared_ptr<FakePlayAnywhereSources> sources = std::make_shared<FakePlayAnywhereSources>();

@@ -63,8 +63,8 @@ protected:
         store = std::make_shared<FakePageIdStore>(u"localAudio"_s);
         scope->overrideWith(routingManagerProvider,
                             [this] { return std::make_unique<RoutingManager>(store, &labelRouter); });
-        PlayerViewSlots::current().streamTitle = titles;
-        auto& slots = PlayerViewSlots::current();
+        viewSlots->streamTitle = titles;
+        auto& slots = *viewSlots;
         slots.likeButton = [](const Audio&, const QColor&, QWidget* parent) { return new QLabel(u"heart"_s, parent); };
         slots.starButton = [](const Audio&, QWidget* parent) { return new QLabel(u"star"_s, parent); };
         const auto page = [this](const QString& kind) {

@@ -44,7 +44,6 @@ protected:
         StateScope::setRoot(scope.get());
     }
     void TearDown() override {
-        PlayerViewSlots::current() = {};
         StateScope::setRoot(nullptr);
         scope.reset();
         if (service) awaitSync(service->shutdown());

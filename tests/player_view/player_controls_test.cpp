@@ -14,6 +14,7 @@
 #include "player/view/volume_slider.h"
 #include "player/view/volume_slider_popup.h"
 #include "player_view_fixture.h"
+#include "platform/service_registry.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -55,7 +56,7 @@ PlayerIconButton* findByName(const PlayerMainControls& row, const QString& name)
 class PlayerControlsTest : public PlayerViewTest {};
 
 TEST_F(PlayerControlsTest, TheTransportRowFollowsTheAudioTypeAndTheQueue) {
-    PlayerViewSlots::current().nextStationButton = [](const QColor&, bool, QWidget* parent) {
+    viewSlots->nextStationButton = [](const QColor&, bool, QWidget* parent) {
         auto* w = new QWidget(parent);
         w->setObjectName(u"nextStation"_s);
         return w;
@@ -163,10 +164,12 @@ TEST_F(PlayerControlsTest, SeekButtonsMoveByWholeSecondsAndShowTheirNumberOnlyIn
     settle();
     EXPECT_EQ(engine->callsStartingWith(u"seek:"_s), (QStringList{u"seek:15000000"_s, u"seek:55000000"_s}));
 
-    Iconz::setIndexSourceForTest([] { return std::optional<int>(0); });
+    ServiceRegistry::instance().registerInstance(
+        std::make_shared<Iconz::IndexSource>([] { return std::optional<int>(0); }));
     EXPECT_EQ(back.overlayText(), u"10"_s);
     EXPECT_EQ(forward.overlayText(), u"30"_s);
-    Iconz::setIndexSourceForTest([] { return std::optional<int>(2); });
+    ServiceRegistry::instance().registerInstance(
+        std::make_shared<Iconz::IndexSource>([] { return std::optional<int>(2); }));
     EXPECT_TRUE(forward.overlayText().isEmpty());
 }
 
@@ -250,11 +253,8 @@ protected:
         PlayerControlsTest::SetUp();
         window.resize(900, 700);
         window.show();
-        PauseTimerDialog::setNowForTest([this] { return now; });
-    }
-    void TearDown() override {
-        PauseTimerDialog::setNowForTest({});
-        PlayerControlsTest::TearDown();
+        ServiceRegistry::instance().registerInstance(
+            std::make_shared<PauseTimerDialog::Now>(PauseTimerDialog::Now{[this] { return now; }}));
     }
     PauseTimerDialog* open() {
         auto* dialog = new PauseTimerDialog();

@@ -31,13 +31,10 @@ protected:
         auto store = awaitSync(PreferencesStore::load(dir.filePath(QStringLiteral("preferences.json"))));
         settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         ServiceRegistry::instance().registerInstance<SettingsService>(settings);
+        ServiceRegistry::instance().registerInstance(viewSlots);
         startPlayer(true);
     }
-    void TearDown() override {
-        PlayerViewSlots::current() = {};
-        stopPlayer();
-        Iconz::setIndexSourceForTest({});
-    }
+    void TearDown() override { stopPlayer(); }
 
     static void settle() {
         for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
@@ -55,4 +52,6 @@ protected:
     LocalizationScope l10n{QStringList{QStringLiteral("en")}};
     QTemporaryDir dir;
     std::shared_ptr<SettingsService> settings;
+    // What the views find in the registry; a test fills the slots it needs.
+    std::shared_ptr<PlayerViewSlots> viewSlots = std::make_shared<PlayerViewSlots>();
 };

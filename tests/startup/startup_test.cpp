@@ -49,10 +49,10 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         prefsPath_ = dir_.filePath(u"preferences.json"_s);
         installPlugins();
-        Logger::setSinkForTest([this](const LogRecord& r) { logs_ << r; });
+        Logger::setSink([this](const LogRecord& r) { logs_ << r; });
     }
     void TearDown() override {
-        Logger::setSinkForTest({});
+        Logger::setSink({});
         ServiceRegistry::instance().reset();
         PlatformPlugins::instance().reset();
         awaitAsyncWork();

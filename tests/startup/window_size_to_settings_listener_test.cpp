@@ -19,9 +19,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         window_ = std::make_shared<FakeWindowManager>();
-        Logger::setSinkForTest([this](const LogRecord& r) { logs_ << r; });
+        Logger::setSink([this](const LogRecord& r) { logs_ << r; });
     }
-    void TearDown() override { Logger::setSinkForTest({}); }
+    void TearDown() override { Logger::setSink({}); }
 
     std::shared_ptr<PreferencesStore> loadPrefs() {
         return awaitSync(PreferencesStore::load(dir_.filePath(u"preferences.json"_s)));

@@ -12,10 +12,10 @@ struct LogCapture {
     std::shared_ptr<std::vector<LogRecord>> records = std::make_shared<std::vector<LogRecord>>();
     LogCapture() {
         auto r = records;
-        Logger::setDebugBuildForTest(true);
-        Logger::setSinkForTest([r](const LogRecord& record) { r->push_back(record); });
+        Logger::setDebugBuild(true);
+        Logger::setSink([r](const LogRecord& record) { r->push_back(record); });
     }
-    ~LogCapture() { Logger::resetForTest(); }
+    ~LogCapture() { Logger::restoreDefaults(); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 

@@ -1,7 +1,5 @@
 #include "support/test_environment.h"
 
-#include "platform/standard_dirs.h"
-
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -51,7 +49,6 @@ void TestEnvironment::prepareProcess() {
 void TestEnvironment::afterApplication() {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    StandardDirs::setRootForTest(homeDir->path() + u"/dirs"_s);
 }
 
 QString TestEnvironment::home() { return homeDir->path(); }

@@ -8,8 +8,8 @@ public:
     // Before QApplication: offscreen platform, UTC, English locale, HOME and the XDG
     // folders inside a fresh temporary folder, no session bus, no HTTP proxy.
     static void prepareProcess();
-    // After QApplication: C numeric locale (libmpv needs it) and the standard
-    // directories seam pointed into the temporary folder.
+    // After QApplication: C numeric locale (libmpv needs it). The platform's standard
+    // directories already lie in the temporary folder through HOME and XDG.
     static void afterApplication();
     // The temporary folder that stands in for the user's home.
     static QString home();

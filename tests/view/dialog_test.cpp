@@ -4,6 +4,7 @@
 #include "l10n/localization_scope.h"
 #include "platform/async.h"
 #include "platform/clock.h"
+#include "support/registered.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -206,7 +207,7 @@ TEST_F(DialogTest, MasterPanelBreakpoint) {
 
 TEST_F(DialogTest, ToastsReplaceEachOtherAndTimeOut) {
     ManualClock clock;
-    Clock::setInstanceForTest(&clock);
+    Registered<Clock> clockRegistration(clock);
     auto first = BuildContextX::toast(&window, u"<b>first</b>"_s);
     auto* label = qobject_cast<QLabel*>(first.toast()->content());
     ASSERT_TRUE(label);
@@ -227,7 +228,6 @@ TEST_F(DialogTest, ToastsReplaceEachOtherAndTimeOut) {
     withAction.toast()->actionButton()->click();
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(withAction.isShown());
-    Clock::setInstanceForTest(nullptr);
 }
 
 // A shown toast follows the window's bottom edge and width. The window has a layout, as the

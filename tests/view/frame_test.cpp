@@ -27,6 +27,7 @@
 #include "platform/state/state_scope.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/registered.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,7 +50,6 @@ namespace {
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::setInstanceForTest(&clock);
         StateScope::setRoot(&scope);
         scope.overrideWith(routingManagerProvider,
                            [this] { return std::make_unique<RoutingManager>(store, &labelRouter); });
@@ -68,13 +68,13 @@ protected:
     void TearDown() override {
         ServiceRegistry::instance().reset();
         StateScope::setRoot(nullptr);
-        Clock::setInstanceForTest(nullptr);
     }
     static void settle() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
 
     ManualClock clock;
+    Registered<Clock> clockRegistration{clock};
     LocalizationScope l10n{QStringList{u"en"_s}};
     StateScope scope{std::vector<StateObserver*>{}};
     std::shared_ptr<FakePageIdStore> store = std::make_shared<FakePageIdStore>(u"radio"_s);
@@ -188,7 +188,8 @@ TEST_F(FrameTest, ALongHeaderTitleYieldsToTheActions) {
 // The window's buttons stay one family whichever icon set is chosen.
 TEST_F(FrameTest, WindowButtonsComeFromTheDesktopSetInEverySet) {
     for (int index : {0, 1, 2}) {
-        Iconz::setIndexSourceForTest([index] { return std::optional<int>(index); });
+        ServiceRegistry::instance().registerInstance(
+            std::make_shared<Iconz::IndexSource>([index] { return std::optional<int>(index); }));
         QWidget window;
         auto* bar = new HeaderBar(new QLabel(u"Title"_s), {}, false, false, &window);
         window.show();
@@ -200,7 +201,6 @@ TEST_F(FrameTest, WindowButtonsComeFromTheDesktopSetInEverySet) {
         const QImage desktop = Iconz::pixmap(Iconz::verdel(0xE0A3), 16, fg).toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(shown, desktop) << "set " << index;
     }
-    Iconz::setIndexSourceForTest({});
 }
 
 // Back resets the settings section while the page it leaves is still shown, then pops; the
@@ -238,7 +238,7 @@ TEST_F(FrameTest, TheFrameButtonsDoNothingWithoutARoutingManager) {
 
 TEST_F(FrameTest, ErrorBodyOffersButtonsOnlyWithARetry) {
     std::vector<LogRecord> logs;
-    Logger::setSinkForTest([&](const LogRecord& r) { logs.push_back(r); });
+    Logger::setSink([&](const LogRecord& r) { logs.push_back(r); });
     const auto error = std::make_exception_ptr(std::runtime_error("boom"));
     ErrorBody plain(error, {}, {}, true);
     EXPECT_TRUE(plain.buttons().isEmpty());
@@ -247,21 +247,22 @@ TEST_F(FrameTest, ErrorBodyOffersButtonsOnlyWithARetry) {
     EXPECT_EQ(logs.back().tag, u"ErrorPage"_s);
 
     int retries = 0, quits = 0;
-    ErrorBody::setQuitterForTest([&] { ++quits; });
+    ServiceRegistry::instance().registerInstance(
+        std::make_shared<ErrorBody::Quitter>(ErrorBody::Quitter{[&] { ++quits; }}));
     ErrorBody retrying(error, {}, [&] { ++retries; }, true);
     ASSERT_EQ(retrying.buttons().size(), 3);
     qobject_cast<QPushButton*>(retrying.buttons()[0])->click();
     qobject_cast<QPushButton*>(retrying.buttons()[2])->click();
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(quits, 1);
-    ErrorBody::setQuitterForTest({});
-    Logger::resetForTest();
+    Logger::restoreDefaults();
 }
 
 // Bodies that can stay on screen while the look changes (the system turning dark) take the
 // new text colour instead of keeping the old one on the new ground.
 TEST_F(FrameTest, BodiesFollowASwitchToDark) {
     ThemeController controller;
+    Registered<ThemeController> registered(controller);
     controller.install(qobject_cast<QApplication*>(QApplication::instance()));
     ThemeInputs in;
     in.themeIndex = 1;
@@ -379,16 +380,22 @@ TEST_F(FrameTest, ProgressTrackAndSignalBars) {
     EXPECT_DOUBLE_EQ(ActiveAudioSignalIndicator::factorOf(0.75), 0.75);
     EXPECT_NEAR(ActiveAudioSignalIndicator::factorsAt(1260 * 7)[0], start[0], 1e-9);
 
+    // The animation runs on the registered clock, 16 ms a frame, from each showing.
     ActiveAudioSignalIndicator bars;
     bars.show();
     settle();
-    const int painted = bars.repaintsForTest();
-    bars.setElapsedForTest(0);  // same bars, same colour: no repaint
+    clock.advance(Millis(16));
     settle();
-    EXPECT_EQ(bars.repaintsForTest(), painted);
-    bars.setElapsedForTest(100);
+    bars.hide();
+    bars.show();
     settle();
-    EXPECT_GT(bars.repaintsForTest(), painted);
+    const int painted = bars.paintCount();
+    clock.advance(Millis(16));  // 16 ms again: same bars, same colour, no repaint
+    settle();
+    EXPECT_EQ(bars.paintCount(), painted);
+    clock.advance(Millis(16));
+    settle();
+    EXPECT_GT(bars.paintCount(), painted);
 }
 
 TEST_F(FrameTest, SwitchIsDisabledWithoutACallback) {

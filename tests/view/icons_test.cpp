@@ -1,5 +1,6 @@
 #include "common/view/icons/icon_renderer.h"
 #include "common/view/icons/iconz.h"
+#include "platform/service_registry.h"
 
 #include <QImage>
 
@@ -9,9 +10,10 @@ namespace {
 
 class IconzTest : public ::testing::Test {
 protected:
-    void TearDown() override { Iconz::setIndexSourceForTest({}); }
+    void TearDown() override { ServiceRegistry::instance().remove<Iconz::IndexSource>(); }
     static void useIndex(std::optional<int> index) {
-        Iconz::setIndexSourceForTest([index] { return index; });
+        ServiceRegistry::instance().registerInstance(
+            std::make_shared<Iconz::IndexSource>([index] { return index; }));
     }
 };
 

@@ -2,6 +2,7 @@
 // not Qt's default drawing in the text colour or the bare window colour.
 #include "common/view/dialogs/modal_overlay.h"
 #include "common/view/theme/theme_controller.h"
+#include "support/registered.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -55,6 +56,7 @@ protected:
                qAbs(qBlue(a) - qBlue(b)) <= 2;
     }
     ThemeController controller;
+    Registered<ThemeController> registration{controller};
 };
 
 // Plain line frames (the window's panel divider among them) are dividers, not text-coloured bars.
@@ -263,6 +265,7 @@ QColor opaqueColourOf(const QIcon& icon, QIcon::Mode mode = QIcon::Normal) {
 // system turned dark does not keep a dark glyph on the dark ground; an explicit colour stays.
 TEST(ThemeTintedIcons, FollowASwitchBetweenLightAndDark) {
     ThemeController controller;
+    Registered<ThemeController> registered(controller);
     controller.install(qobject_cast<QApplication*>(QApplication::instance()));
     ThemeInputs in;
     in.themeIndex = 1;

@@ -5,6 +5,8 @@
 #include "common/view/theme/theme_palette.h"
 #include "common/view/theme/theme_selection.h"
 #include "common/view/theme/verdel_theme.h"
+#include "platform/service_registry.h"
+#include "support/registered.h"
 
 #include <QApplication>
 
@@ -195,8 +197,24 @@ TEST(ThemeDataXStyles, LyricsHeaderAndContrastyPrimary) {
     EXPECT_EQ(header.color.alpha(), qRound(0.9 * 255));
 }
 
+// Paint code reads the registered controller at every call: nothing of it stays behind when
+// the registry is reset.
+TEST(ThemeControllerApply, CurrentIsTheRegisteredThemeElseTheDefaultLightOne) {
+    auto controller = std::make_shared<ThemeController>();
+    ThemeInputs dark;
+    dark.themeIndex = 2;
+    controller->setInputs(dark);
+    ServiceRegistry::instance().registerInstance(controller);
+    EXPECT_EQ(&ThemeController::current(), &controller->theme());
+    EXPECT_TRUE(ThemeController::current().isDark());
+    ServiceRegistry::instance().reset();
+    EXPECT_EQ(ThemeController::current(), ThemeSelection::theme(ThemeInputs{}));
+    EXPECT_FALSE(ThemeController::current().isDark());
+}
+
 TEST(ThemeControllerApply, RestylesTheApplicationInPlace) {
     ThemeController controller;
+    Registered<ThemeController> registered(controller);
     auto* app = qobject_cast<QApplication*>(QApplication::instance());
     controller.install(app);
     EXPECT_EQ(&ThemeController::current(), &controller.theme());
@@ -230,6 +248,7 @@ namespace {
 
 TEST(ThemedIconTest, FollowsAReseedWithoutRebuilding) {
     ThemeController controller;
+    Registered<ThemeController> registered(controller);
     auto* app = qobject_cast<QApplication*>(QApplication::instance());
     controller.install(app);
     QToolButton button;

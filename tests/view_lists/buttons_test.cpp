@@ -6,6 +6,7 @@
 #include "common/view/buttons/stared_station_icon_button.h"
 #include "common/view/buttons/starred_stations_source.h"
 #include "common/view/icons/iconz.h"
+#include "platform/service_registry.h"
 
 #include <QTest>
 
@@ -33,9 +34,10 @@ Audio station(std::optional<QString> uuid) {
 class IconSetFixture : public ::testing::Test {
 protected:
     void useSet(int index) {
-        Iconz::setIndexSourceForTest([index]() -> std::optional<int> { return index; });
+        ServiceRegistry::instance().registerInstance(std::make_shared<Iconz::IndexSource>(
+            [index]() -> std::optional<int> { return index; }));
     }
-    void TearDown() override { Iconz::setIndexSourceForTest({}); }
+    void TearDown() override { ServiceRegistry::instance().remove<Iconz::IndexSource>(); }
     FakeTileListEnvironment env;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/service_registry.h"
 #include "support/loopback_http_server.h"
+#include "support/registered.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,14 +63,13 @@ TEST(ImageSizeRulesTest, DecodeAndMemoryCacheSizes) {
 class SafeNetworkImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FailedImageUrls::clearForTest();
+        FailedImageUrls::clear();
         ASSERT_TRUE(dir.isValid());
         makeCache({});
     }
     void TearDown() override {
         ServiceRegistry::instance().reset();
-        Clock::setInstanceForTest(nullptr);
-        FailedImageUrls::clearForTest();
+        FailedImageUrls::clear();
     }
 
     void makeCache(std::function<void(ImageCache::Options&)> tweak) {
@@ -171,7 +171,7 @@ TEST_F(SafeNetworkImageTest, AddressesThatAreNotHttpShowTheFallBackWithoutAReque
 
 TEST_F(SafeNetworkImageTest, AFailingAddressIsRefusedAfterThreeFailuresAndRetriedAfter300Seconds) {
     ManualClock clock;
-    Clock::setInstanceForTest(&clock);
+    Registered<Clock> clockRegistration(clock);
     server.on("GET", u"/missing.png"_s, LoopbackResponse::withStatus(404));
     const QString url = server.url(u"/missing.png"_s).toString();
 
@@ -210,7 +210,7 @@ TEST_F(SafeNetworkImageTest, ManyViewsOfAFailingAddressShareOneRequestAndOneFail
 
 TEST_F(SafeNetworkImageTest, AServerThatNeverAnswersEndsInTheFallBackAfterTheConnectionTimeOut) {
     ManualClock clock;
-    Clock::setInstanceForTest(&clock);
+    Registered<Clock> clockRegistration(clock);
     server.on("GET", u"/stall.png"_s, LoopbackResponse::stallForever());
     auto view = image(server.url(u"/stall.png"_s).toString());
     ASSERT_TRUE(server.waitForRequests(1));
@@ -224,7 +224,7 @@ TEST_F(SafeNetworkImageTest, AServerThatNeverAnswersEndsInTheFallBackAfterTheCon
 
 TEST_F(SafeNetworkImageTest, ABodyThatNeverEndsEndsInTheFallBackAfterTheRequestTimeOut) {
     ManualClock clock;
-    Clock::setInstanceForTest(&clock);
+    Registered<Clock> clockRegistration(clock);
     server.on("GET", u"/slow.png"_s,
               LoopbackResponse::streamed([](qint64) { return std::optional<QByteArray>("x"); }, 20ms,
                                          "image/png"));

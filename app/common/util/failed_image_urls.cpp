@@ -54,7 +54,7 @@ bool FailedImageUrls::contains(const QString& url) {
     return it->count > 2;
 }
 
-void FailedImageUrls::clearForTest() {
+void FailedImageUrls::clear() {
     QMutexLocker lock(&mutex());
     table().clear();
 }

@@ -10,5 +10,6 @@ public:
     static void add(const QString& url);
     // May forget a location whose last failure is more than 300 s old.
     static bool contains(const QString& url);
-    static void clearForTest();
+    // Forgets every failure, as a new process would start.
+    static void clear();
 };

@@ -37,7 +37,7 @@ QString getWorkingDir() {
     return path;
 }
 
-void resetWorkingDirForTest() {
+void forgetWorkingDir() {
     QMutexLocker lock(&mutex());
     cached().clear();
 }

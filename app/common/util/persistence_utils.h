@@ -15,4 +15,5 @@ public:
 // created on first use and remembered. Throws WorkingDirException (and remembers nothing)
 // when the library folder is unknown or the directory cannot be made.
 QString getWorkingDir();
-void resetWorkingDirForTest();
+// Forgets the remembered path: the next call asks StandardDirs again.
+void forgetWorkingDir();

@@ -4,6 +4,7 @@
 #include "common/view/build_context_x.h"
 #include "extensions/duration_x.h"
 #include "l10n/app_localizations.h"
+#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/pause_timer_manager.h"
 #include "player/service/duration_until_next_time_of_day.h"
@@ -16,19 +17,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-PauseTimerDialog::Now& testNow() {
-    static PauseTimerDialog::Now now;
-    return now;
-}
-
-}  // namespace
-
-void PauseTimerDialog::setNowForTest(Now now) { testNow() = std::move(now); }
-
 QDateTime PauseTimerDialog::now() {
-    if (const auto& now = testNow()) return now();
+    const auto* registered = ServiceRegistry::instance().peek<Now>();
+    if (registered && registered->read) return registered->read();
     return QDateTime::currentDateTime();
 }
 

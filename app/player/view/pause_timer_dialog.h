@@ -21,9 +21,11 @@ public:
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-    // Tests: the present moment (local time); an empty function restores the system's.
-    using Now = std::function<QDateTime()>;
-    static void setNowForTest(Now now);
+    // Where the present moment (local time) comes from, looked up in the service registry;
+    // the system's time when none is registered.
+    struct Now {
+        std::function<QDateTime()> read;
+    };
     static QDateTime now();
 
 private:

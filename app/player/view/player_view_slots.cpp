@@ -1,8 +1,11 @@
 #include "player/view/player_view_slots.h"
 
+#include "platform/service_registry.h"
 #include "player/view/stream_title_source.h"
 
-PlayerViewSlots& PlayerViewSlots::current() {
-    static PlayerViewSlots slots;
-    return slots;
+const PlayerViewSlots& PlayerViewSlots::current() {
+    if (const auto* registered = ServiceRegistry::instance().peek<PlayerViewSlots>())
+        return *registered;
+    static const PlayerViewSlots none;
+    return none;
 }

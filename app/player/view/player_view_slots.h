@@ -47,5 +47,7 @@ struct PlayerViewSlots {
     std::function<QWidget*(const QString& feedUrl)> podcastPage;
     std::function<QWidget*(const QString& uuid)> stationPage;
 
-    static PlayerViewSlots& current();
+    // The slots registered in the service registry (the shell fills them at start-up), else
+    // empty ones.
+    static const PlayerViewSlots& current();
 };

@@ -8,13 +8,12 @@
 #include "player/view/bottom_player.h"
 #include "player/view/player_view_slots.h"
 
-void PlayerViews::install(ShellPages& pages) {
+void PlayerViews::install(ShellPages& pages, PlayerViewSlots& slots) {
     pages.bottomPlayer = [] { return new BottomPlayer(); };
     StreamProviderToast::installAsDefault();
 
     // The shared buttons and pictures; the radio, podcast and library pages plug in their
     // own slots when they exist.
-    auto& slots = PlayerViewSlots::current();
     if (!slots.likeButton) {
         slots.likeButton = [](const Audio& audio, const QColor& color, QWidget* parent) -> QWidget* {
             return new LikeIconButton(audio, color, nullptr, parent);

@@ -36,8 +36,6 @@ std::array<double, 4> ActiveAudioSignalIndicator::factorsAt(qint64 elapsedMs) {
 
 QSize ActiveAudioSignalIndicator::sizeHint() const { return size(); }
 
-void ActiveAudioSignalIndicator::setElapsedForTest(qint64 elapsedMs) { tick(elapsedMs); }
-
 void ActiveAudioSignalIndicator::tick(qint64 elapsedMs) {
     factors_ = factorsAt(elapsedMs);
     const QColor color = ThemeController::current().colorScheme.primary;

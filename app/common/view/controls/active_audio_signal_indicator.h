@@ -24,9 +24,8 @@ public:
     static double factorOf(double value);
 
     QSize sizeHint() const override;
-    int repaintsForTest() const { return paints_; }
-    // Advances the animation to `elapsedMs` (tests drive it by hand).
-    void setElapsedForTest(qint64 elapsedMs);
+    // How often it has painted itself.
+    int paintCount() const { return paints_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include "common/view/widget_x.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
+#include "platform/service_registry.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -15,15 +16,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-ErrorBody::Quitter& quitter() {
-    static ErrorBody::Quitter q;
-    return q;
-}
-}  // namespace
-
-void ErrorBody::setQuitterForTest(Quitter q) { quitter() = std::move(q); }
 
 ErrorBody::ErrorBody(std::exception_ptr error, QString stackTrace, std::function<void()> onRetry,
                      bool addQuitButton, QWidget* parent)
@@ -64,7 +56,8 @@ ErrorBody::ErrorBody(std::exception_ptr error, QString stackTrace, std::function
             auto* quit = new QPushButton(Iconz::icon(Iconz::verdel(0xE0A3)), l10n.closeApp(), column);
             quit->setProperty("variant", u"outlined"_s);
             connect(quit, &QPushButton::clicked, this, [] {
-                if (quitter()) quitter()();
+                const auto* quitter = ServiceRegistry::instance().peek<Quitter>();
+                if (quitter && quitter->quit) quitter->quit();
                 else QCoreApplication::exit(0);
             });
             buttons_ << quit;

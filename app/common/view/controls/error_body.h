@@ -17,8 +17,11 @@ public:
     QString messageText() const { return message_; }
     QList<QWidget*> buttons() const { return buttons_; }
 
-    using Quitter = std::function<void()>;
-    static void setQuitterForTest(Quitter quitter);
+    // What the close button does, looked up in the service registry when it is clicked;
+    // without one it exits the application.
+    struct Quitter {
+        std::function<void()> quit;
+    };
 
 private:
     QString message_;

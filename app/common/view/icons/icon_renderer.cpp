@@ -377,8 +377,3 @@ QPixmap IconRenderer::pixmap(const IconData& icon, int size, const QColor& color
     cache.insert(key, pm);
     return pm;
 }
-
-void IconRenderer::clearCacheForTest() {
-    std::lock_guard lock(cacheMutex);
-    cache.clear();
-}

@@ -31,6 +31,4 @@ public:
     // Where the fonts are looked for; tests may point elsewhere.
     static QString appleStyleFontFile();
     static QString materialFontFile();
-
-    static void clearCacheForTest();
 };

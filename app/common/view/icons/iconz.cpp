@@ -12,11 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Iconz::IndexSource& indexSource() {
-    static Iconz::IndexSource source;
-    return source;
-}
-
 IconData pick(char16_t cp, const char16_t* apple, const char16_t* material, MaterialStyle style) {
     return IconData{Iconz::iconSet(), cp, QString::fromUtf16(apple), QString::fromUtf16(material),
                     style};
@@ -62,9 +57,7 @@ private:
 
 int Iconz::iconSetIndex() {
     std::optional<int> stored;
-    if (indexSource()) {
-        stored = indexSource()();
-    } else if (ServiceRegistry::instance().isRegistered<IndexSource>()) {
+    if (ServiceRegistry::instance().isRegistered<IndexSource>()) {
         try {
             stored = (*ServiceRegistry::instance().get<IndexSource>())();
         } catch (...) {
@@ -80,8 +73,6 @@ IconSet Iconz::iconSet() {
     if (index == 1) return IconSet::appleStyle;
     return IconSet::material;
 }
-
-void Iconz::setIndexSourceForTest(IndexSource source) { indexSource() = std::move(source); }
 
 #define TAVELUNE_ICONZ_DEFINE(getter, cp, apple, material, style)                               \
     IconData Iconz::getter() { return pick(cp, u"" apple, u"" material, MaterialStyle::style); }

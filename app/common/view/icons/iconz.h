@@ -112,7 +112,6 @@ public:
     // Where the stored index comes from: the registry's IndexSource (the shell registers one
     // over the settings); the desktop set when none is registered.
     using IndexSource = std::function<std::optional<int>()>;
-    static void setIndexSourceForTest(IndexSource source);
 
     // Every getter with its name, in table order.
     static const std::vector<std::pair<const char*, IconData (*)()>>& all();

@@ -4,12 +4,9 @@
 #include "common/view/theme/text_theme.h"
 #include "common/view/theme/theme_palette.h"
 
-#include <QApplication>
-#include <QPointer>
+#include "platform/service_registry.h"
 
-namespace {
-QPointer<ThemeController> installedController;
-}
+#include <QApplication>
 
 ThemeController::ThemeController(QObject* parent) : QObject(parent) { recompute(); }
 
@@ -57,15 +54,14 @@ void ThemeController::applyTo(QApplication* app) {
 }
 
 const ThemeData& ThemeController::current() {
-    if (installedController) return installedController->theme_;
+    // A lookup per call, no copy of the pointer: nothing to go stale when the registry resets.
+    if (const auto* controller = ServiceRegistry::instance().peek<ThemeController>())
+        return controller->theme_;
     static const ThemeData fallback = ThemeSelection::theme(ThemeInputs{});
     return fallback;
 }
 
-ThemeController* ThemeController::installed() { return installedController.data(); }
-
 void ThemeController::install(QApplication* app) {
-    installedController = this;
     app_ = app;
     applyTo(app);
     Q_EMIT themeChanged();

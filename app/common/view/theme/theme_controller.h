@@ -12,7 +12,8 @@ class QApplication;
 
 // Holds the theme the application shows and restyles the running application in place when
 // an input changes: a new palette always, the style sheet only when its text changed. Custom
-// painted widgets read `current()` and repaint on QEvent::PaletteChange.
+// painted widgets read `current()` and repaint on QEvent::PaletteChange. The application
+// registers its controller in the service registry.
 class ThemeController : public QObject {
     Q_OBJECT
 public:
@@ -26,10 +27,9 @@ public:
     // Applies the current theme to the application (palette, style sheet, style).
     void applyTo(QApplication* app);
 
-    // The theme of the controller that is installed, else the default light theme.
+    // The theme of the controller in the service registry, else the default light theme.
     static const ThemeData& current();
-    static ThemeController* installed();
-    // Makes this controller the one `current()` reads and the application shows.
+    // Makes the application show this controller's theme and follow its changes.
     void install(QApplication* app);
 
 Q_SIGNALS:

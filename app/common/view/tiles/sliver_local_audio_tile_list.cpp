@@ -7,6 +7,7 @@
 #include "common/view/tiles/tile_list_environment.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
+#include "platform/service_registry.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -48,7 +49,7 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* paren
     connect(env_, &TileListEnvironment::playingChanged, this, &SliverLocalAudioTileList::onPlayingChanged);
     connect(env_, &TileListEnvironment::likedPathsChanged, this, &SliverLocalAudioTileList::onLikedPathsChanged);
     connect(images_, &TileImageLoader::imageReady, viewport(), [this](const QString&) { viewport()->update(); });
-    if (auto* theme = ThemeController::installed()) {
+    if (auto* theme = ServiceRegistry::instance().peek<ThemeController>()) {
         connect(theme, &ThemeController::themeChanged, viewport(), [this] { viewport()->update(); });
     }
 
