@@ -131,7 +131,7 @@ void BM_Scan_BareTagLibAllCores(benchmark::State& state) {
 void BM_Scan_ListingOnly(benchmark::State& state) {
     const Folder& f = folder(int(state.range(0)));
     for (auto _ : state) {
-        const MediaFilesListing listing = LocalAudioScanner::readMediaFilesFromDirectory(f.root);
+        const MediaFilesListing listing = LocalAudioScanner().readMediaFilesFromDirectory(f.root);
         if (listing.files.size() != f.files.size()) state.SkipWithError("wrong listing");
     }
     state.SetItemsProcessed(state.iterations() * f.files.size());
@@ -140,7 +140,7 @@ void BM_Scan_ListingOnly(benchmark::State& state) {
 void BM_Scan_ListingAndTags(benchmark::State& state) {
     const Folder& f = folder(int(state.range(0)));
     for (auto _ : state) {
-        const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(f.root);
+        const LocalAudioScanResult r = LocalAudioScanner().readAudiosFromDirectory(f.root);
         if (r.audios.size() != f.files.size()) state.SkipWithError("wrong scan");
     }
     state.SetItemsProcessed(state.iterations() * f.files.size());
@@ -154,7 +154,7 @@ DatabaseConfig configIn(const QString& dir) {
 
 void BM_Scan_Import(benchmark::State& state) {
     const Folder& f = folder(int(state.range(0)));
-    const QList<Audio> audios = LocalAudioScanner::readAudiosFromDirectory(f.root).audios;
+    const QList<Audio> audios = LocalAudioScanner().readAudiosFromDirectory(f.root).audios;
     QTemporaryDir dir;
     auto db = std::make_shared<Database>(configIn(dir.path()));
     LibraryImportDao dao(db);

@@ -84,7 +84,7 @@ int childScan(const QString& folder) {
     getrusage(RUSAGE_SELF, &before);
     QElapsedTimer timer;
     timer.start();
-    LocalAudioScanResult scan = LocalAudioScanner::readAudiosFromDirectory(folder);
+    LocalAudioScanResult scan = LocalAudioScanner().readAudiosFromDirectory(folder);
     const double scanMs = timer.nsecsElapsed() / 1e6;
     awaitSync(dao.replaceLibrary(std::move(scan.audios)));
     const double ms = timer.nsecsElapsed() / 1e6;

@@ -24,6 +24,7 @@
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
 #include "support/registered.h"
+#include "swappable_scan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,7 @@ protected:
     Registered<Clock> clockRegistration{clock};
     QString folder = tmp.path() + u"/music"_s;
     std::shared_ptr<SettingsService> settings;
+    SwappableScan scan;
     std::shared_ptr<LocalAudioService> service;
     std::unique_ptr<StateScope> scope;
 
@@ -64,8 +66,8 @@ protected:
         QDir().mkpath(folder);
         auto store = sync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
         settings = sync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        service =
-            std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings);
+        service = std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db),
+                                                      settings, scan.scanner());
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(service);
         registry.registerInstance(std::make_shared<LibraryQueryDao>(db));
@@ -182,7 +184,7 @@ TEST_F(ManagersTest, AFailedRescanIsAnErrorForEveryWaitingManager) {
     ASSERT_TRUE(waitFor([&] { return isData(synced); }));
 
     // A std::exception per file is a failed import; only a fault ends the scan.
-    service->setScanReaderForTest([](const QString&, const AudioLocalOptions&) -> Audio { throw 3; });
+    scan.reader = [](const QString&, const AudioLocalOptions&) -> Audio { throw 3; };
     const LocalAudioState result = awaitSync(load->initAudios());
     EXPECT_TRUE(result.failedImports.isEmpty());
     EXPECT_TRUE(load.state().hasError());

@@ -82,17 +82,18 @@ protected:
 };
 
 TEST_F(MixedFolder, ListsPlainPlayableFilesWithoutFollowingLinks) {
-    const MediaFilesListing listing = LocalAudioScanner::readMediaFilesFromDirectory(root);
+    const MediaFilesListing listing = LocalAudioScanner().readMediaFilesFromDirectory(root);
     EXPECT_EQ(listing.files, expectedFiles());
     EXPECT_TRUE(listing.failedImports.isEmpty()) << listing.failedImports.join(u'\n').toStdString();
 
     // A trailing separator changes nothing.
-    EXPECT_EQ(LocalAudioScanner::readMediaFilesFromDirectory(root + u"/"_s).files, expectedFiles());
+    EXPECT_EQ(LocalAudioScanner().readMediaFilesFromDirectory(root + u"/"_s).files,
+              expectedFiles());
 }
 
 TEST_F(MixedFolder, ReadsTagsInListingOrderOnSeveralThreads) {
     for (int threads : {1, 3}) {
-        const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(root, threads);
+        const LocalAudioScanResult r = LocalAudioScanner(threads).readAudiosFromDirectory(root);
         EXPECT_EQ(r.filesCount, 12);
         QStringList paths, titles;
         for (const Audio& a : r.audios) {
@@ -113,14 +114,14 @@ TEST_F(MixedFolder, ReadsTagsInListingOrderOnSeveralThreads) {
 TEST_F(MixedFolder, ScansAFolderThatIsItselfALink) {
     const QString link = tmp.path() + u"/music-link"_s;
     symlink(root, link);
-    const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(link);
+    const LocalAudioScanResult r = LocalAudioScanner().readAudiosFromDirectory(link);
     EXPECT_EQ(r.filesCount, 12);
     EXPECT_EQ(*r.audios.first().path(), link + u"/.dot.ogg"_s);
 }
 
 TEST(LocalAudioScanner, AbsentOrEmptyFolderNameGivesNothing) {
     for (const std::optional<QString>& dir : {std::optional<QString>(), std::optional<QString>(u""_s)}) {
-        const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(dir);
+        const LocalAudioScanResult r = LocalAudioScanner().readAudiosFromDirectory(dir);
         EXPECT_TRUE(r.audios.isEmpty());
         EXPECT_TRUE(r.failedImports.isEmpty());
         EXPECT_EQ(r.filesCount, 0);
@@ -141,7 +142,7 @@ TEST(LocalAudioScanner, FilesAreOpenedForReadingOnly) {
     ASSERT_TRUE(events.watch(tmp.path()));
     events.take();
 
-    const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(tmp.path(), 2);
+    const LocalAudioScanResult r = LocalAudioScanner(2).readAudiosFromDirectory(tmp.path());
     ASSERT_EQ(r.audios.size(), names.size());
     const auto seen = events.take();
     EXPECT_EQ(FileEvents::namesWith(seen, IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB),
@@ -164,7 +165,7 @@ TEST(LocalAudioScanner, AFolderThatCannotBeListedFailsTheScan) {
     AudioFixtures::writeBytes(tmp.path(), u"file.mp3"_s, "x");
     struct Case {
         QString folder;
-        QString failing;  // a folder the seam fails with EACCES
+        QString failing;  // a folder the open check fails with EACCES
         std::optional<Reason> reason;
     };
     const Case cases[] = {
@@ -176,29 +177,28 @@ TEST(LocalAudioScanner, AFolderThatCannotBeListedFailsTheScan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString() + " failing " + c.failing.toStdString());
-        LocalAudioScanner::setOpenFailureForTest(
-            [&c](const QString& path) { return path == c.failing ? EACCES : 0; });
+        const LocalAudioScanner scanner(
+            0, {}, [&c](const QString& path) { return path == c.failing ? EACCES : 0; });
         if (c.reason) {
             try {
-                LocalAudioScanner::readAudiosFromDirectory(c.folder);
+                scanner.readAudiosFromDirectory(c.folder);
                 ADD_FAILURE() << "no failure";
             } catch (const MusicFolderException& e) {
                 EXPECT_EQ(e.reason(), *c.reason);
                 EXPECT_EQ(e.folder(), c.folder);
             }
         } else {
-            const MediaFilesListing listing = LocalAudioScanner::readMediaFilesFromDirectory(c.folder);
+            const MediaFilesListing listing = scanner.readMediaFilesFromDirectory(c.folder);
             EXPECT_EQ(listing.files, QStringList{music + u"/a.mp3"_s});
             ASSERT_EQ(listing.failedImports.size(), 1);
             EXPECT_TRUE(listing.failedImports[0].contains(locked));
         }
     }
-    LocalAudioScanner::setOpenFailureForTest({});
 
     // The same through real permissions, where they deny anything (not as root).
     if (::geteuid() != 0) {
         ASSERT_TRUE(QFile::setPermissions(music, QFileDevice::Permissions()));
-        EXPECT_THROW(LocalAudioScanner::readAudiosFromDirectory(music), MusicFolderException);
+        EXPECT_THROW(LocalAudioScanner().readAudiosFromDirectory(music), MusicFolderException);
         QFile::setPermissions(music, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 }
@@ -219,7 +219,7 @@ TEST(LocalAudioScanner, AFolderMovedDuringTheScanFailsIt) {
             return Audio::local(path, options);
         };
         try {
-            LocalAudioScanner::readAudiosFromDirectory(music, 1, reader);
+            LocalAudioScanner(1, reader).readAudiosFromDirectory(music);
             ADD_FAILURE() << "no failure";
         } catch (const MusicFolderException& e) {
             EXPECT_EQ(e.reason(), MusicFolderException::Reason::changedDuringScan);
@@ -251,7 +251,7 @@ TEST(LocalAudioScanner, ReadFailuresAreListedOnceAndFaultsEndTheScan) {
         }
         return Audio::local(path, options);
     };
-    const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(tmp.path(), 2, reader);
+    const LocalAudioScanResult r = LocalAudioScanner(2, reader).readAudiosFromDirectory(tmp.path());
     EXPECT_EQ(r.filesCount, 4);
     EXPECT_EQ(r.failedImports, (QStringList{b, c}));
     ASSERT_EQ(r.audios.size(), 3);
@@ -264,7 +264,7 @@ TEST(LocalAudioScanner, ReadFailuresAreListedOnceAndFaultsEndTheScan) {
         if (path == a) throw 42;
         return Audio::local(path, options);
     };
-    EXPECT_THROW(LocalAudioScanner::readAudiosFromDirectory(tmp.path(), 2, faulty), int);
+    EXPECT_THROW(LocalAudioScanner(2, faulty).readAudiosFromDirectory(tmp.path()), int);
 }
 
 TEST(LocalAudioScanner, NamesThatAreNotTextAreListedAsFailures) {
@@ -275,7 +275,7 @@ TEST(LocalAudioScanner, NamesThatAreNotTextAreListedAsFailures) {
     const QByteArray bad = QFile::encodeName(tmp.path()) + "/caf\xE9.mp3";
     ASSERT_EQ(::link(QFile::encodeName(good).constData(), bad.constData()), 0);
 
-    const LocalAudioScanResult r = LocalAudioScanner::readAudiosFromDirectory(tmp.path());
+    const LocalAudioScanResult r = LocalAudioScanner().readAudiosFromDirectory(tmp.path());
     ASSERT_EQ(r.audios.size(), 1);
     EXPECT_EQ(*r.audios[0].path(), good);
     EXPECT_EQ(r.audios[0].title(), u"Tokyo"_s);
@@ -312,7 +312,7 @@ TEST(LocalAudioScanner, AFolderThatCannotBeOpenedIsRecordedAndTheListingGoesOn) 
         ::close(taken.back());
         taken.pop_back();
     }
-    const MediaFilesListing listing = LocalAudioScanner::readMediaFilesFromDirectory(tmp.path());
+    const MediaFilesListing listing = LocalAudioScanner().readMediaFilesFromDirectory(tmp.path());
     for (int fd : taken) ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &saved);
 

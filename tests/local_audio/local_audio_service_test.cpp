@@ -9,6 +9,7 @@
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
+#include "swappable_scan.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ void symlink(const QString& target, const QString& link) {
 class ServiceTest : public LibraryDbTest {
 protected:
     std::shared_ptr<SettingsService> settings;
+    SwappableScan scan;
     std::shared_ptr<LocalAudioService> service;
     QString folder = tmp.path() + u"/music"_s;
 
@@ -33,8 +35,8 @@ protected:
         QDir().mkpath(folder);
         auto store = sync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
         settings = sync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        service =
-            std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings);
+        service = std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db),
+                                                      settings, scan.scanner());
     }
 
     struct Load {
@@ -201,10 +203,10 @@ TEST_F(ServiceTest, OverlappingLoadsScanOnce) {
     write(u"one"_s, FixtureFormat::flac);
     store(PreferenceKeys::directory, folder);
     std::atomic<int> reads{0};
-    service->setScanReaderForTest([&reads](const QString& p, const AudioLocalOptions& o) {
+    scan.reader = [&reads](const QString& p, const AudioLocalOptions& o) {
         ++reads;
         return Audio::local(p, o);
-    });
+    };
     QList<double> first, second;
     LocalAudioInitOptions a, b;
     a.updateProgress = [&first](double p) { first.append(p); };
@@ -268,7 +270,7 @@ TEST_F(ServiceTest, AFailedRescanChangesNothing) {
     const QString other = tmp.path() + u"/other"_s;
     QDir().mkpath(other);
     AudioFixtures::write(other, u"x"_s, FixtureFormat::mp3, {}, 300);
-    service->setScanReaderForTest([](const QString&, const AudioLocalOptions&) -> Audio { throw 7; });
+    scan.reader = [](const QString&, const AudioLocalOptions&) -> Audio { throw 7; };
     EXPECT_THROW(init(true, other), int);
 
     EXPECT_EQ(rows(u"SELECT path, name, album FROM track_table"_s), before);
@@ -276,7 +278,7 @@ TEST_F(ServiceTest, AFailedRescanChangesNothing) {
     EXPECT_EQ(pathsOf(*sync(collections.findPlaylistById(u"Mix"_s))).size(), 1);
 
     // The lock was released: the next load runs.
-    service->setScanReaderForTest({});
+    scan.reader = {};
     init(true, other);
     EXPECT_EQ(titlesOf(sync(queries.findAllTracks())), QStringList{u"x.mp3"_s});
 }
@@ -338,11 +340,11 @@ TEST_F(ServiceTest, AMusicFolderThatCannotBeReadFailsTheScanAndChangesNothing) {
         SCOPED_TRACE(c.name);
         if (c.before) c.before();
         std::atomic<bool> first{true};
-        service->setScanReaderForTest([&c, &first](const QString& p, const AudioLocalOptions& o) {
+        scan.reader = [&c, &first](const QString& p, const AudioLocalOptions& o) {
             if (c.during && first.exchange(false)) c.during();
             return Audio::local(p, o);
-        });
-        LocalAudioScanner::setOpenFailureForTest(c.openFailure);
+        };
+        scan.openCheck = c.openFailure;
         try {
             init(true);
             ADD_FAILURE() << "the scan did not fail";
@@ -351,7 +353,7 @@ TEST_F(ServiceTest, AMusicFolderThatCannotBeReadFailsTheScanAndChangesNothing) {
             EXPECT_EQ(e.folder(), c.named);
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.named));
         }
-        LocalAudioScanner::setOpenFailureForTest({});
+        scan.openCheck = {};
         if (c.after) c.after();
         EXPECT_EQ(rows(u"SELECT * FROM track_table ORDER BY path"_s) + rows(u"SELECT * FROM album_table ORDER BY id"_s),
                   before);
@@ -359,7 +361,7 @@ TEST_F(ServiceTest, AMusicFolderThatCannotBeReadFailsTheScanAndChangesNothing) {
         EXPECT_EQ(pathsOf(*sync(collections.findPlaylistById(u"Mix"_s))).size(), 2);
         EXPECT_EQ(settings->getString(PreferenceKeys::directory), folder);
     }
-    service->setScanReaderForTest({});
+    scan.reader = {};
 
     // While the folder is away the rescan offer stays quiet: it could only fail.
     renameTo(folder, moved)();

@@ -18,12 +18,12 @@ class CoverTest : public LibraryDbTest {
 protected:
     QString music = tmp.path() + u"/music"_s;
     QString images = tmp.path() + u"/images"_s;
-    LocalCoverService covers{std::make_shared<LibraryCoverDao>(db), images};
     QStringList probed;
+    LocalCoverService covers{std::make_shared<LibraryCoverDao>(db), images,
+                             [this](const QString& p) { probed.append(p); }};
 
     void SetUp() override {
         QDir().mkpath(music);
-        covers.setFileProbeForTest([this](const QString& p) { probed.append(p); });
         FailedImageUrls::clear();
     }
 

@@ -14,6 +14,7 @@
 #include "local_audio/service/local_cover_service.h"
 #include "common/navigation/routing_manager.h"
 #include "local_audio/service/local_cover_source.h"
+#include "local_audio/swappable_scan.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
@@ -64,6 +65,7 @@ protected:
     LocalizationScope l10n{QStringList{u"en"_s}};
     std::shared_ptr<Database> db;
     std::shared_ptr<SettingsService> settings;
+    SwappableScan scan;
     std::shared_ptr<LocalAudioService> library;
     std::shared_ptr<LibraryQueryDao> queries;
     std::shared_ptr<LibraryCollectionsDao> collections;
@@ -83,8 +85,8 @@ protected:
         auto store = awaitSync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
         settings =
             awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        library =
-            std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings);
+        library = std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db),
+                                                      settings, scan.scanner());
         queries = std::make_shared<LibraryQueryDao>(db);
         collections = std::make_shared<LibraryCollectionsDao>(db);
         auto& registry = ServiceRegistry::instance();

@@ -268,11 +268,10 @@ TEST_F(LocalAudioLibraryPageTest,
 TEST_F(LocalAudioLibraryPageTest,
        FilesThatCouldNotBeReadAreListedOncePerLoadUntilTheUserSaysNoMore) {
     // Before the folder is set: the tile environment may already have started the first load.
-    library->setScanReaderForTest(
-        [](const QString& path, const AudioLocalOptions& options) -> Audio {
-            if (path.endsWith(u"Blue.flac"_s)) throw std::runtime_error("unreadable");
-            return Audio::local(path, options);
-        });
+    scan.reader = [](const QString& path, const AudioLocalOptions& options) -> Audio {
+        if (path.endsWith(u"Blue.flac"_s)) throw std::runtime_error("unreadable");
+        return Audio::local(path, options);
+    };
     writeLibrary();
     setMusicFolder();
     auto failedLists = [&] {

@@ -11,12 +11,13 @@ TEST(DatabaseWorkerThread, EveryStatementRunsOnTheWorkerInPostingOrder) {
     TempDirs dirs;
     auto threads = std::make_shared<QSet<QThread*>>();
     auto mutex = std::make_shared<QMutex>();
-    SqlConnection::setStatementObserverForTest([threads, mutex](const QString&) {
+    DatabaseConfig config = dirs.config();
+    config.statementObserver = [threads, mutex](const QString&) {
         QMutexLocker lock(mutex.get());
         threads->insert(QThread::currentThread());
-    });
+    };
     {
-        Database db(dirs.config());
+        Database db(config);
         // 100 jobs posted at once from the UI thread complete in order.
         std::vector<Future<qint64>> results;
         for (int i = 0; i < 100; ++i) {
@@ -31,7 +32,6 @@ TEST(DatabaseWorkerThread, EveryStatementRunsOnTheWorkerInPostingOrder) {
         EXPECT_EQ(*threads, QSet<QThread*>{db.workerThread()});
         EXPECT_NE(db.workerThread(), QThread::currentThread());
     }
-    SqlConnection::setStatementObserverForTest({});
 }
 
 TEST(DatabaseTransaction, AThrowingTransactionLeavesNoRowsAndPassesItsError) {

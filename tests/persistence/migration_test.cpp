@@ -70,17 +70,17 @@ QSet<QString> columnNames(SqlConnection& c, const QString& table) {
     return names;
 }
 
-// Records the statements SQLite runs, with the thread each ran on.
+// Records the statements SQLite runs on the databases opened with `watching`.
 struct StatementLog {
     std::shared_ptr<QMutex> mutex = std::make_shared<QMutex>();
     std::shared_ptr<QList<QString>> sql = std::make_shared<QList<QString>>();
-    StatementLog() {
-        SqlConnection::setStatementObserverForTest([m = mutex, s = sql](const QString& text) {
+    DatabaseConfig watching(DatabaseConfig config) const {
+        config.statementObserver = [m = mutex, s = sql](const QString& text) {
             QMutexLocker lock(m.get());
             s->append(text);
-        });
+        };
+        return config;
     }
-    ~StatementLog() { SqlConnection::setStatementObserverForTest({}); }
     int countStartingWith(const QString& prefix) const {
         QMutexLocker lock(mutex.get());
         int n = 0;
@@ -106,7 +106,7 @@ TEST_P(Upgrade, ReachesVersionSixWithRowsIntact) {
     const auto before = schemaDump(dirs.dbPath());
 
     StatementLog log;
-    Database db(dirs.config());
+    Database db(log.watching(dirs.config()));
     awaitSync(db.run([&](SqlConnection& c) {
         EXPECT_EQ(Migrator::userVersion(c), 6);
         // Every table has exactly its declared columns (upgraded files may hold them in
@@ -184,7 +184,7 @@ TEST(Migration, SecondOpeningRunsNoSchemaStatement) {
     TempDirs dirs;
     { Database db(dirs.config()); awaitSync(db.filePath()); awaitSync(db.run([](SqlConnection&) {})); }
     StatementLog log;
-    Database db(dirs.config());
+    Database db(log.watching(dirs.config()));
     awaitSync(db.run([](SqlConnection&) {}));
     EXPECT_EQ(log.countStartingWith(u"CREATE"_s) + log.countStartingWith(u"ALTER"_s) +
                   log.countStartingWith(u"DROP"_s) + log.countStartingWith(u"BEGIN"_s),

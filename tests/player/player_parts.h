@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/service_registry.h"
-#include "player/data/player_timings.h"
+#include "player/data/player_options.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/player_dao.h"
 #include "common/service/cover_source.h"
@@ -26,7 +26,7 @@ struct PlayerParts {
         std::shared_ptr<TitleReporter> reporter;
         std::shared_ptr<CoverSource> covers;
         std::shared_ptr<DownloadPathSource> downloads;
-        PlayerTimings timings;
+        PlayerOptions options;
     };
 
     static PlayerParts make(std::shared_ptr<PlayerEngine> engine, std::shared_ptr<PlayerDao> dao,
@@ -37,7 +37,7 @@ struct PlayerParts {
         parts.pauseTimer = std::make_shared<PauseTimer>(engine, clock);
         parts.service = std::make_shared<PlayerService>(
             std::move(engine), parts.store, parts.colors, parts.pauseTimer, sources.reporter,
-            sources.covers, sources.downloads, sources.timings, clock);
+            sources.covers, sources.downloads, sources.options, clock);
         return parts;
     }
 

@@ -47,7 +47,7 @@ protected:
         options.videoOutput = u"null"_s;
         auto engine = std::make_shared<MpvPlayerEngine>(options);
         player = PlayerParts::make(engine, std::make_shared<DatabasePlayerDao>(database), nullptr,
-                                   {.downloads = downloads, .timings = timings});
+                                   {.downloads = downloads, .options = playerOptions});
         service = player.service;
         awaitSync(service->init());
         recorder = std::make_unique<PlayerChangeRecorder>(*service);
@@ -68,7 +68,7 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<Database> database;
     std::shared_ptr<FakeDownloadPathSource> downloads = std::make_shared<FakeDownloadPathSource>();
-    PlayerTimings timings{.openTimeout = 3000ms, .restoreDip = 300ms};
+    PlayerOptions playerOptions{.openTimeout = 3000ms, .restoreDip = 300ms};
     PlayerParts player;
     std::shared_ptr<PlayerService> service;
     std::unique_ptr<PlayerChangeRecorder> recorder;

@@ -28,7 +28,8 @@ protected:
 
     void makeService() {
         recorder.reset();
-        player = PlayerParts::make(engine, dao, &clock, {reporter, covers, downloads, {}});
+        player = PlayerParts::make(engine, dao, &clock,
+                                   {reporter, covers, downloads, {.shuffleSeed = 7}});
         service = player.service;
         awaitSync(service->init());
         recorder = std::make_unique<PlayerChangeRecorder>(*service);
@@ -199,7 +200,6 @@ TEST_F(PlayerServiceTest, PlayPreviousDependsOnTheWholeSecondsPlayed) {
 }
 
 TEST_F(PlayerServiceTest, ShuffleKeepsTheUnshuffledQueue) {
-    service->setShuffleSeedForTest(7);
     run(service->play({a, b, c, d}, u"q"_s));
     const Queue original = service->queue();
     run(service->setShuffle(true));

@@ -2,6 +2,7 @@
 
 #include "common/persistence/file_ops.h"
 #include "common/persistence/migrator.h"
+#include "common/persistence/sql_connection.h"
 
 #include <QString>
 
@@ -16,4 +17,6 @@ struct DatabaseConfig {
     std::shared_ptr<FileOps> fileOps = std::make_shared<FileOps>();
     Migrator::Hooks hooks;
     int busyTimeoutMs = 5000;
+    // Watches every statement the database thread runs (diagnostics; empty: none).
+    SqlConnection::StatementObserver statementObserver;
 };

@@ -51,7 +51,7 @@ QString DatabaseWorker::filePath() {
 SqlConnection& DatabaseWorker::connection() {
     prepare();
     if (connection_) return *connection_;
-    auto connection = std::make_unique<SqlConnection>(path_);
+    auto connection = std::make_unique<SqlConnection>(path_, config_.statementObserver);
     // References stay unenforced, as the schema expects; WAL keeps readers and the
     // writer apart on disk.
     connection->exec(u"PRAGMA foreign_keys = OFF"_s);

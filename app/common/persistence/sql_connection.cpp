@@ -1,6 +1,5 @@
 #include "common/persistence/sql_connection.h"
 
-#include <QMutex>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -10,16 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QMutex observerMutex;
-SqlConnection::StatementObserver& observer() {
-    static SqlConnection::StatementObserver o;
-    return o;
-}
-
-int traceStatement(unsigned type, void*, void* stmt, void*) {
+int traceStatement(unsigned type, void* observer, void* stmt, void*) {
     if (type != SQLITE_TRACE_STMT) return 0;
-    QMutexLocker lock(&observerMutex);
-    if (observer()) observer()(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+    (*static_cast<const SqlConnection::StatementObserver*>(observer))(
+        QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
     return 0;
 }
 
@@ -67,12 +60,8 @@ void closeCaseMap(void* map) {
 
 }  // namespace
 
-void SqlConnection::setStatementObserverForTest(StatementObserver o) {
-    QMutexLocker lock(&observerMutex);
-    observer() = std::move(o);
-}
-
-SqlConnection::SqlConnection(const QString& path) : path_(path), owner_(std::this_thread::get_id()) {
+SqlConnection::SqlConnection(const QString& path, StatementObserver observer)
+    : path_(path), observer_(std::move(observer)), owner_(std::this_thread::get_id()) {
     const QByteArray file = path.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -84,7 +73,8 @@ SqlConnection::SqlConnection(const QString& path) : path_(path), owner_(std::thi
         throw DatabaseException(u"Cannot open the database %1: %2"_s.arg(path, message), rc);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    // Tracing costs a call per statement: only when someone listens.
+    if (observer_) sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, traceStatement, &observer_);
     UErrorCode status = U_ZERO_ERROR;
     UCaseMap* map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
     if (U_FAILURE(status) ||

@@ -22,8 +22,11 @@ enum class InsertMode { insert, insertOrIgnore, insertOrReplace, upsert };
 // built only from the schema's own names and the caller's fixed SQL.
 class SqlConnection {
 public:
+    // Told the SQL of every statement SQLite starts on this connection, on its thread.
+    using StatementObserver = std::function<void(const QString& sql)>;
+
     // Opens (creating if missing) the file. Throws DatabaseException.
-    explicit SqlConnection(const QString& path);
+    explicit SqlConnection(const QString& path, StatementObserver observer = {});
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
@@ -117,11 +120,6 @@ public:
     int updateColumns(const TableInfo& table, const ColumnValues& values, const QString& where,
                       const SqlArgs& args);
 
-    // Test seam: called with the SQL of every statement SQLite starts, on the thread
-    // that runs it.
-    using StatementObserver = std::function<void(const QString& sql)>;
-    static void setStatementObserverForTest(StatementObserver observer);
-
 private:
     void checkThread() const;
     void begin();
@@ -130,6 +128,7 @@ private:
     [[noreturn]] void fail(int rc) const;
 
     QString path_;
+    StatementObserver observer_;
     sqlite3* db_ = nullptr;
     std::thread::id owner_;
     int depth_ = 0;

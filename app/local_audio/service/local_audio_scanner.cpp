@@ -29,22 +29,6 @@ const QString kTag = u"LocalAudioService"_s;
 
 QString osError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-std::function<int(const QString&)>& openFailure() {
-    static std::function<int(const QString&)> failure;
-    return failure;
-}
-
-// Opens a folder of the walk, unless a test makes it fail.
-int openFolder(int parentFd, const QByteArray& name, const QByteArray& path, int flags) {
-    if (const auto& failure = openFailure()) {
-        if (const int error = failure(QFile::decodeName(path))) {
-            errno = error;
-            return -1;
-        }
-    }
-    return ::openat(parentFd, name.constData(), flags);
-}
-
 using Reason = MusicFolderException::Reason;
 
 // A walk over raw file-name bytes, so that names in any encoding can be reached; each
@@ -53,6 +37,8 @@ using Reason = MusicFolderException::Reason;
 class Walker {
 public:
     MediaFilesListing result;
+
+    explicit Walker(const LocalAudioScanner::OpenCheck& openCheck) : openCheck_(openCheck) {}
 
     // Throws MusicFolderException when the folder itself cannot be listed.
     void walkRoot(const QByteArray& root) {
@@ -93,6 +79,18 @@ public:
     }
 
 private:
+    const LocalAudioScanner::OpenCheck& openCheck_;
+
+    int openFolder(int parentFd, const QByteArray& name, const QByteArray& path, int flags) const {
+        if (openCheck_) {
+            if (const int error = openCheck_(QFile::decodeName(path))) {
+                errno = error;
+                return -1;
+            }
+        }
+        return ::openat(parentFd, name.constData(), flags);
+    }
+
     struct Entry {
         QByteArray name;
         unsigned char type;
@@ -207,26 +205,26 @@ QByteArray rootBytes(const QString& directory) {
 
 }  // namespace
 
-MediaFilesListing LocalAudioScanner::readMediaFilesFromDirectory(const QString& directory) {
-    Walker walker;
+LocalAudioScanner::LocalAudioScanner(int threads, Reader reader, OpenCheck openCheck)
+    : threads_(threads), reader_(std::move(reader)), openCheck_(std::move(openCheck)) {
+    if (!reader_)
+        reader_ = [](const QString& p, const AudioLocalOptions& o) { return Audio::local(p, o); };
+}
+
+MediaFilesListing LocalAudioScanner::readMediaFilesFromDirectory(const QString& directory) const {
+    Walker walker(openCheck_);
     walker.walkRoot(rootBytes(directory));
     return std::move(walker.result);
 }
 
-void LocalAudioScanner::setOpenFailureForTest(std::function<int(const QString&)> failure) {
-    openFailure() = std::move(failure);
-}
-
 LocalAudioScanResult LocalAudioScanner::readAudiosFromDirectory(
-    const std::optional<QString>& directory, int threads, Reader reader) {
+    const std::optional<QString>& directory) const {
     LocalAudioScanResult result;
     if (!directory || directory->isEmpty()) {
         Logger::i(u"Finished reading audios from directory. Found 0 audios, with 0 failed imports."_s, kTag);
         return result;
     }
-    if (!reader) reader = [](const QString& p, const AudioLocalOptions& o) { return Audio::local(p, o); };
-
-    Walker walker;
+    Walker walker(openCheck_);
     walker.walkRoot(rootBytes(*directory));
     MediaFilesListing listing = std::move(walker.result);
     result.failedImports = std::move(listing.failedImports);
@@ -252,7 +250,7 @@ LocalAudioScanResult LocalAudioScanner::readAudiosFromDirectory(
                 AudioLocalOptions options;
                 options.onError = [&failed, slot](const QString&) { failed[slot] = 1; };
                 try {
-                    audios[slot] = reader(files[i], options);
+                    audios[slot] = reader_(files[i], options);
                 } catch (const std::exception& e) {
                     // Vanished or no longer playable: listed once, left out.
                     failed[slot] = 1;
@@ -267,7 +265,7 @@ LocalAudioScanResult LocalAudioScanner::readAudiosFromDirectory(
         }
     };
 
-    int threadCount = threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
+    int threadCount = threads_ > 0 ? threads_ : std::max(1, QThread::idealThreadCount());
     threadCount = static_cast<int>(std::min<qsizetype>(threadCount, (count + kChunk - 1) / kChunk));
     if (threadCount <= 1) {
         work();

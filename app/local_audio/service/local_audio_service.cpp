@@ -37,17 +37,13 @@ QString folderPrefix(const QString& folder) {
 }  // namespace
 
 LocalAudioService::LocalAudioService(std::shared_ptr<LibraryImportDao> dao,
-                                     std::shared_ptr<SettingsService> settings)
-    : dao_(std::move(dao)), settings_(std::move(settings)) {
+                                     std::shared_ptr<SettingsService> settings,
+                                     LocalAudioScanner scanner)
+    : dao_(std::move(dao)), settings_(std::move(settings)), scanner_(std::move(scanner)) {
     Logger::o(u"LocalAudioService"_s, true);
 }
 
 LocalAudioService::~LocalAudioService() = default;
-
-void LocalAudioService::setScanReaderForTest(LocalAudioScanner::Reader reader, int threads) {
-    reader_ = std::move(reader);
-    threads_ = threads;
-}
 
 QCoro::Task<LocalAudioInitResult> LocalAudioService::init(bool forceInit, LocalAudioInitOptions options) {
     // Before the lock: a load that has to wait still shows that it started.
@@ -80,9 +76,8 @@ QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit, 
     // Read everything first: until the import below, a failure leaves the library as it was.
     LocalAudioScanResult scan;
     if (folder) {
-        auto reading = BackgroundWork::run([dir = folder, reader = reader_, threads = threads_]() {
-            return LocalAudioScanner::readAudiosFromDirectory(dir, threads, reader);
-        });
+        auto reading = BackgroundWork::run(
+            [dir = folder, scanner = scanner_]() { return scanner.readAudiosFromDirectory(dir); });
         scan = co_await reading;
         progress(0.5);
         co_await yieldOnce();
@@ -120,8 +115,8 @@ QCoro::Task<bool> LocalAudioService::areTracksSynced() {
     const std::optional<QString> folder = settings_->getString(PreferenceKeys::directory);
     if (!folder || folder->isEmpty()) co_return true;
 
-    auto listingTask =
-        BackgroundWork::run([dir = *folder]() { return LocalAudioScanner::readMediaFilesFromDirectory(dir); });
+    auto listingTask = BackgroundWork::run(
+        [dir = *folder, scanner = scanner_]() { return scanner.readMediaFilesFromDirectory(dir); });
     MediaFilesListing listing;
     try {
         listing = co_await listingTask;

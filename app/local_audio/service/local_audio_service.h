@@ -33,7 +33,8 @@ struct LocalAudioInitOptions {
 class LocalAudioService {
 public:
     LocalAudioService(std::shared_ptr<LibraryImportDao> dao,
-                      std::shared_ptr<SettingsService> settings);
+                      std::shared_ptr<SettingsService> settings,
+                      LocalAudioScanner scanner = LocalAudioScanner());
     ~LocalAudioService();
 
     // Loads the library. Without force and with titles stored, only the database is read.
@@ -46,9 +47,6 @@ public:
     QCoro::Task<bool> areTracksSynced();
     QCoro::Task<bool> hasTracks();
 
-    // Test seams: the tag reader of the scan and its thread count.
-    void setScanReaderForTest(LocalAudioScanner::Reader reader, int threads = 0);
-
 private:
     QCoro::Task<LocalAudioInitResult> initLocked(bool forceInit, LocalAudioInitOptions options);
 
@@ -56,6 +54,5 @@ private:
     std::shared_ptr<SettingsService> settings_;
     AsyncLock libraryLock_;
     bool justScanned_ = false;
-    LocalAudioScanner::Reader reader_;
-    int threads_ = 0;
+    LocalAudioScanner scanner_;
 };

@@ -141,8 +141,9 @@ QString writeCoverFile(const QString& dirPath, const QByteArray& bytes) {
 
 }  // namespace
 
-LocalCoverService::LocalCoverService(std::shared_ptr<LibraryCoverDao> dao, QString imagesDir)
-    : dao_(std::move(dao)), imagesDir_(std::move(imagesDir)) {}
+LocalCoverService::LocalCoverService(std::shared_ptr<LibraryCoverDao> dao, QString imagesDir,
+                                     FileProbe probe)
+    : dao_(std::move(dao)), imagesDir_(std::move(imagesDir)), probe_(std::move(probe)) {}
 
 const QStringList& LocalCoverService::folderImageNames() {
     static const QStringList names = [] {
@@ -156,8 +157,6 @@ const QStringList& LocalCoverService::folderImageNames() {
     }();
     return names;
 }
-
-void LocalCoverService::setFileProbeForTest(std::function<void(const QString&)> probe) { probe_ = std::move(probe); }
 
 QString LocalCoverService::imagesDir() const {
     return imagesDir_.isEmpty() ? getWorkingDir() + u"/images"_s : imagesDir_;

@@ -19,9 +19,13 @@ class LibraryCoverDao;
 // file handed to the system's media controls.
 class LocalCoverService {
 public:
+    // Told of every file that getCover reads or probes, off the UI thread.
+    using FileProbe = std::function<void(const QString& path)>;
+
     // `imagesDir`: where media-controls covers go; empty means "images" in the working
-    // directory.
-    explicit LocalCoverService(std::shared_ptr<LibraryCoverDao> dao, QString imagesDir = {});
+    // directory. `probe` may be empty.
+    explicit LocalCoverService(std::shared_ptr<LibraryCoverDao> dao, QString imagesDir = {},
+                               FileProbe probe = {});
 
     // The album's stored art; else the first picture with bytes embedded in the album's
     // first title; else the first folder image of that title's folder (lower-case names
@@ -38,13 +42,10 @@ public:
     // The folder image names in the order they are tried.
     static const QStringList& folderImageNames();
 
-    // Test seam: counts every file that getCover reads or probes.
-    void setFileProbeForTest(std::function<void(const QString&)> probe);
-
 private:
     QString imagesDir() const;
 
     std::shared_ptr<LibraryCoverDao> dao_;
     QString imagesDir_;
-    std::function<void(const QString&)> probe_;
+    FileProbe probe_;
 };

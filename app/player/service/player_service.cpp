@@ -61,7 +61,7 @@ PlayerService::PlayerService(std::shared_ptr<PlayerEngine> engine,
                              std::shared_ptr<PauseTimer> pauseTimer,
                              std::shared_ptr<TitleReporter> reporter,
                              std::shared_ptr<CoverSource> covers,
-                             std::shared_ptr<DownloadPathSource> downloads, PlayerTimings timings,
+                             std::shared_ptr<DownloadPathSource> downloads, PlayerOptions options,
                              Clock* clock, QObject* parent)
     : QObject(parent),
       engine_(std::move(engine)),
@@ -71,9 +71,9 @@ PlayerService::PlayerService(std::shared_ptr<PlayerEngine> engine,
       reporter_(std::move(reporter)),
       covers_(std::move(covers)),
       downloads_(std::move(downloads)),
-      timings_(timings),
+      options_(options),
       clock_(clock ? *clock : Clock::instance()),
-      random_(QRandomGenerator::global()->generate()) {
+      random_(options.shuffleSeed ? *options.shuffleSeed : QRandomGenerator::global()->generate()) {
     // One message stream for the whole player.
     connect(store_.get(), &PlayerStateStore::message, this, &PlayerService::message);
     connect(pauseTimer_.get(), &PauseTimer::message, this, &PlayerService::message);
@@ -254,7 +254,7 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
             // twice.
             auto opening = engine_->open(location);
             const PlayTimeoutException timeoutError;
-            co_await withTimeout(std::move(opening), timings_.openTimeout, timeoutError, clock_);
+            co_await withTimeout(std::move(opening), options_.openTimeout, timeoutError, clock_);
         } catch (const PlayTimeoutException&) {
             // Stop the open that timed out, or the audio starts after the error was shown.
             if (self && generation == playGeneration_) engine_->stop();
@@ -267,7 +267,7 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
             if (!dipUserVolume_) dipUserVolume_ = volume_;
             dipOwner_ = generation;
             engine_->setVolume(0);
-            co_await clock_.sleep(timings_.restoreDip);
+            co_await clock_.sleep(options_.restoreDip);
             if (!self) co_return;
             const bool current = generation == playGeneration_;
             if (current) engine_->seek(*newPosition);

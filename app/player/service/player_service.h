@@ -5,7 +5,7 @@
 #include "player/data/duration.h"
 #include "player/data/player_change.h"
 #include "player/data/player_message.h"
-#include "player/data/player_timings.h"
+#include "player/data/player_options.h"
 #include "player/data/queue.h"
 #include "player/data/repeat_mode.h"
 #include "player/engine/engine_track.h"
@@ -60,7 +60,7 @@ public:
                   std::shared_ptr<PlayerColorTracker> colors,
                   std::shared_ptr<PauseTimer> pauseTimer, std::shared_ptr<TitleReporter> reporter,
                   std::shared_ptr<CoverSource> covers,
-                  std::shared_ptr<DownloadPathSource> downloads, PlayerTimings timings = {},
+                  std::shared_ptr<DownloadPathSource> downloads, PlayerOptions options = {},
                   Clock* clock = nullptr, QObject* parent = nullptr);
     ~PlayerService() override;
 
@@ -130,9 +130,6 @@ public:
     void setBuffer(std::optional<Duration> value);
     void setIsPlaying(bool value);
 
-    // The random source of the shuffle (tests seed it).
-    void setShuffleSeedForTest(std::uint32_t seed) { random_.seed(seed); }
-
 Q_SIGNALS:
     void changed(const PlayerChange& change);
     // Each newly set audio, also none.
@@ -178,7 +175,7 @@ private:
     std::shared_ptr<TitleReporter> reporter_;
     std::shared_ptr<CoverSource> covers_;
     std::shared_ptr<DownloadPathSource> downloads_;
-    PlayerTimings timings_;
+    PlayerOptions options_;
     Clock& clock_;
 
     std::optional<Audio> audio_;
