@@ -100,8 +100,8 @@ public:
     }
 
     void download(DownloadStatus status, const QString& url, const QString& title) {
-        DownloadManagerState next{PodcastDownload{status, Audio({.url = url, .title = title}),
-                                                  u"/downloads/"_s + title}};
+        DownloadManagerState next{
+            PodcastDownload{status, Audio({.url = url, .title = title}), u"/downloads/"_s + title}};
         Q_EMIT downloadsChanged(&downloads, next);
         downloads = next;
     }
@@ -137,7 +137,8 @@ public:
 // The patch notes as their feature keeps them: dismissed for the version stored.
 class HandlersFakeStartUpNotes : public StartUpNotes {
 public:
-    explicit HandlersFakeStartUpNotes(std::shared_ptr<PackageInfo> package) : package_(std::move(package)) {}
+    explicit HandlersFakeStartUpNotes(std::shared_ptr<PackageInfo> package)
+        : package_(std::move(package)) {}
     bool patchNotesDisposed() override { return patchDisposedFor == package_->version; }
     void showPatchNotes(QWidget* context) override {
         ConfirmationDialogOptions<bool> options;
@@ -195,12 +196,15 @@ protected:
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance<PodcastBackgroundEvents>(podcasts);
         registry.registerInstance<StationClicks>(clicks);
-        registry.registerInstance<NotificationsService>(std::make_shared<NotificationsService>(notifier));
+        registry.registerInstance<NotificationsService>(
+            std::make_shared<NotificationsService>(notifier));
         registry.registerInstance<PackageInfo>(package);
-        scope.overrideWith(playerMessageProvider, [] { return std::make_unique<HandlersFakePlayerMessages>(); });
+        scope.overrideWith(playerMessageProvider,
+                           [] { return std::make_unique<HandlersFakePlayerMessages>(); });
         scope.overrideWith(currentAudioManagerProvider,
                            [] { return std::make_unique<HandlersFakeCurrentAudio>(); });
-        scope.overrideWith(playAnywhereManagerProvider, [] { return std::make_unique<HandlersFakePlayAnywhere>(); });
+        scope.overrideWith(playAnywhereManagerProvider,
+                           [] { return std::make_unique<HandlersFakePlayAnywhere>(); });
         view.resize(800, 600);
         view.show();
     }
@@ -220,21 +224,26 @@ protected:
         return out;
     }
     void playerSays(AsyncValue<QString> message) {
-        static_cast<HandlersFakePlayerMessages&>(scope.read(playerMessageProvider)).publish(std::move(message));
+        static_cast<HandlersFakePlayerMessages&>(scope.read(playerMessageProvider))
+            .publish(std::move(message));
     }
     void playAnywhereIs(AsyncValue<std::optional<PlayAnywhereResult>> state) {
-        static_cast<HandlersFakePlayAnywhere&>(scope.read(playAnywhereManagerProvider)).publish(std::move(state));
+        static_cast<HandlersFakePlayAnywhere&>(scope.read(playAnywhereManagerProvider))
+            .publish(std::move(state));
     }
 
     LocalizationScope l10n{QStringList{u"en"_s}};
     ManualClock clock;
     Registered<Clock> clockRegistration{clock};
-    std::shared_ptr<HandlersFakePodcastEvents> podcasts = std::make_shared<HandlersFakePodcastEvents>();
-    std::shared_ptr<HandlersFakeStationClicks> clicks = std::make_shared<HandlersFakeStationClicks>();
+    std::shared_ptr<HandlersFakePodcastEvents> podcasts =
+        std::make_shared<HandlersFakePodcastEvents>();
+    std::shared_ptr<HandlersFakeStationClicks> clicks =
+        std::make_shared<HandlersFakeStationClicks>();
     std::shared_ptr<HandlersFakeNotifier> notifier = std::make_shared<HandlersFakeNotifier>();
-    std::shared_ptr<PackageInfo> package =
-        std::make_shared<PackageInfo>(PackageInfo{u"Tavelune"_s, u"tavelune"_s, u"3.0.0"_s, u"1"_s});
-    std::shared_ptr<HandlersRecordingToastSink> toasts = std::make_shared<HandlersRecordingToastSink>();
+    std::shared_ptr<PackageInfo> package = std::make_shared<PackageInfo>(
+        PackageInfo{u"Tavelune"_s, u"tavelune"_s, u"3.0.0"_s, u"1"_s});
+    std::shared_ptr<HandlersRecordingToastSink> toasts =
+        std::make_shared<HandlersRecordingToastSink>();
     StateScope scope;
     QWidget view;
     QPointer<CommonHandlersAndCommandsMixin> mixin;
@@ -264,21 +273,30 @@ TEST_F(CommonHandlersTest, AFinishedUpdateCheckNotifiesItsNewEpisodes) {
         QStringList toasted;
     };
     const std::vector<Case> cases{
-        {"one podcast", {.updates = {{u"https://a/feed"_s, episode}, {u"https://b/feed"_s, {}}}},
-         {u"New episode available: Alpha"_s}, {}},
+        {"one podcast",
+         {.updates = {{u"https://a/feed"_s, episode}, {u"https://b/feed"_s, {}}}},
+         {u"New episode available: Alpha"_s},
+         {}},
         {"one podcast the service does not know",
-         {.updates = {{u"https://x/feed"_s, episode}}}, {u"New episode available: "_s}, {}},
+         {.updates = {{u"https://x/feed"_s, episode}}},
+         {u"New episode available: "_s},
+         {}},
         {"three podcasts",
-         {.updates = {{u"https://a/feed"_s, episode}, {u"https://b/feed"_s, episode},
+         {.updates = {{u"https://a/feed"_s, episode},
+                      {u"https://b/feed"_s, episode},
                       {u"https://c/feed"_s, episode}}},
-         {u"New episodes available for 3 podcasts"_s}, {}},
+         {u"New episodes available for 3 podcasts"_s},
+         {}},
         {"no podcast", {.updates = {{u"https://a/feed"_s, {}}}}, {}, {}},
         {"update marks removed",
          {.updates = {{u"https://a/feed"_s, episode}},
           .lastCapsule = PodcastUpdateCapsule{PodcastUpdateType::remove, {u"https://a/feed"_s}}},
-         {}, {}},
-        {"a failed check", {.updates = {{u"https://a/feed"_s, episode}}, .error = u"<i>503</i>"_s},
-         {}, {u"<i>503</i>"_s}},
+         {},
+         {}},
+        {"a failed check",
+         {.updates = {{u"https://a/feed"_s, episode}}, .error = u"<i>503</i>"_s},
+         {},
+         {u"<i>503</i>"_s}},
     };
     for (const auto& c : cases) {
         notifier->shown.clear();
@@ -311,7 +329,8 @@ TEST_F(CommonHandlersTest, ALateAnswerForAGoneViewNotifiesNothing) {
 
 TEST_F(CommonHandlersTest, PlayerErrorsAndMessages) {
     const Audio local({.path = u"/music/a.mp3"_s, .title = u"Local"_s});
-    const Audio remote({.url = u"https://radio/s"_s, .audioType = AudioType::radio, .title = u"Remote"_s});
+    const Audio remote(
+        {.url = u"https://radio/s"_s, .audioType = AudioType::radio, .title = u"Remote"_s});
     const QString remoteText =
         u"The player could not open or maintain to play remote media '%1'. Are you connected to "
         "the internet? If yes, this might be a server issue."_s;
@@ -335,7 +354,8 @@ TEST_F(CommonHandlersTest, PlayerErrorsAndMessages) {
     };
     for (const auto& c : cases) {
         if (!mixin) startHandlers();
-        static_cast<HandlersFakeCurrentAudio&>(scope.read(currentAudioManagerProvider)).set(c.current);
+        static_cast<HandlersFakeCurrentAudio&>(scope.read(currentAudioManagerProvider))
+            .set(c.current);
         toasts->all.clear();
         playerSays(AsyncValue<QString>::error(c.error));
         ASSERT_EQ(toasts->all.size(), 1u) << c.name;
@@ -362,8 +382,8 @@ TEST_F(CommonHandlersTest, PlayAnywhereProgressAndOutcome) {
     EXPECT_TRUE(toasts->shown->showsProgress);
 
     // Success ends the loading toast at once.
-    playAnywhereIs(State::data(PlayAnywhereResult({Audio({.path = u"/a.mp3"_s})},
-                                                  {AudioPageType::album, u"7"_s})));
+    playAnywhereIs(State::data(
+        PlayAnywhereResult({Audio({.path = u"/a.mp3"_s})}, {AudioPageType::album, u"7"_s})));
     EXPECT_FALSE(toasts->shown);
 
     // A failure replaces the loading toast.
@@ -380,7 +400,8 @@ TEST_F(CommonHandlersTest, PlayAnywhereProgressAndOutcome) {
     EXPECT_FALSE(toasts->shown);
     const Audio noUuid({.audioType = AudioType::radio, .title = u"S"_s});
     playAnywhereIs(State::data(PlayAnywhereResult({noUuid}, {AudioPageType::radio, u"x"_s})));
-    playAnywhereIs(State::data(PlayAnywhereResult({station, station}, {AudioPageType::radio, u"y"_s})));
+    playAnywhereIs(
+        State::data(PlayAnywhereResult({station, station}, {AudioPageType::radio, u"y"_s})));
     EXPECT_EQ(clicks->clicked.size(), 1);
     EXPECT_EQ(toasts->texts().mid(toasts->texts().size() - 2),
               (QStringList{u"Sorry, no stations found with this search query"_s,
@@ -393,13 +414,16 @@ TEST_F(CommonHandlersTest, TheCleanUpListsItsFeedsAndOffersToCopyItsError) {
     podcasts->cleanState(PodcastCleanState::data(QStringList{}));
     EXPECT_TRUE(toasts->all.empty());
 
-    podcasts->cleanState(PodcastCleanState::data(QStringList{u"https://a/feed"_s, u"https://b/feed"_s}));
+    podcasts->cleanState(
+        PodcastCleanState::data(QStringList{u"https://a/feed"_s, u"https://b/feed"_s}));
     ASSERT_EQ(toasts->all.size(), 1u);
-    EXPECT_EQ(toasts->all[0].text,
-              u"Cleaned up episodes of unsubscribed podcast: \n1. https://a/feed\n2. https://b/feed"_s);
+    EXPECT_EQ(
+        toasts->all[0].text,
+        u"Cleaned up episodes of unsubscribed podcast: \n1. https://a/feed\n2. https://b/feed"_s);
     EXPECT_EQ(toasts->all[0].duration, 10s);
 
-    podcasts->cleanState(PodcastCleanState::error(std::make_exception_ptr(std::runtime_error("disk <full>"))));
+    podcasts->cleanState(
+        PodcastCleanState::error(std::make_exception_ptr(std::runtime_error("disk <full>"))));
     ASSERT_EQ(toasts->all.size(), 2u);
     const auto& failed = toasts->all[1];
     EXPECT_EQ(failed.text, u"disk <full>"_s);
@@ -528,7 +552,8 @@ TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaitin
     settleHandlers();
     overlays = ModalOverlay::openOverlays(&view);
     ASSERT_EQ(overlays.size(), 1);
-    EXPECT_EQ(qobject_cast<ConfirmationDialogView*>(overlays[0]->card())->heading(), u"Patch notes"_s);
+    EXPECT_EQ(qobject_cast<ConfirmationDialogView*>(overlays[0]->card())->heading(),
+              u"Patch notes"_s);
     restoreGate.complete();
     podcasts->cleanGate.complete();
 }

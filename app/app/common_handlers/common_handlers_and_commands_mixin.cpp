@@ -91,10 +91,17 @@ void CommonHandlersAndCommandsMixin::onDownloads(const DownloadManagerState* pre
     const QString title = event->audio.title().value_or(QString());
     QString text;
     switch (event->status) {
-        case DownloadStatus::completed: text = l10n.downloadFinished(title); break;
-        case DownloadStatus::removed: text = l10n.downloadRemoved(title); break;
-        case DownloadStatus::cancelled: text = l10n.downloadCancelled(title); break;
-        case DownloadStatus::inProgress: return;
+        case DownloadStatus::completed:
+            text = l10n.downloadFinished(title);
+            break;
+        case DownloadStatus::removed:
+            text = l10n.downloadRemoved(title);
+            break;
+        case DownloadStatus::cancelled:
+            text = l10n.downloadCancelled(title);
+            break;
+        case DownloadStatus::inProgress:
+            return;
     }
     toast({.text = text});
 }
@@ -153,7 +160,8 @@ void CommonHandlersAndCommandsMixin::listenToPlayerMessages() {
                 // A time-out counts as a remote failure even for a local file.
                 QString text = next.errorText();
                 if (isPlayTimeout(next.error()) || (current && current->url())) {
-                    const QString title = current ? current->title().value_or(QString()) : QString();
+                    const QString title =
+                        current ? current->title().value_or(QString()) : QString();
                     text = AppLocalizations::of().playerCouldNotOpenRemoteMedia(title);
                 }
                 toast({.text = text, .duration = playerErrorDuration, .showCloseIcon = true});
@@ -209,7 +217,8 @@ void CommonHandlersAndCommandsMixin::onClean(const PodcastCleanState& next) {
                                          if (auto* clipboard = QGuiApplication::clipboard())
                                              clipboard->setText(text);
                                      }}});
-    } else if (const auto* cleaned = next.valueOrNull(); cleaned && *cleaned && !(*cleaned)->isEmpty()) {
+    } else if (const auto* cleaned = next.valueOrNull();
+               cleaned && *cleaned && !(*cleaned)->isEmpty()) {
         toast({.text = AppLocalizations::of().cleanedUpEpisodesOfUnsubscribedPodcast(
                    numberedFeedList(**cleaned)),
                .duration = cleanedUpDuration});
@@ -232,7 +241,8 @@ void CommonHandlersAndCommandsMixin::runCommands() {
         // Opened second, so it stands above the patch notes.
         if (!notes->specialNotesDisposed()) showSpecialNotes();
     }
-    if (auto bookmarks = registeredOrNull<SecureBookmarkRestore>(registry_); bookmarks && bookmarks->restore)
+    if (auto bookmarks = registeredOrNull<SecureBookmarkRestore>(registry_);
+        bookmarks && bookmarks->restore)
         detachLogged(bookmarks->restore(), kMixinTag);
 }
 

@@ -27,4 +27,6 @@ void WindowToastSink::show(QWidget* context, BackgroundToast toast) {
                          toast.showCloseIcon);
 }
 
-void WindowToastSink::clear(QWidget* context) { BuildContextX::clearToasts(context); }
+void WindowToastSink::clear(QWidget* context) {
+    BuildContextX::clearToasts(context);
+}
