@@ -15,6 +15,7 @@ LAYERS = [
     "extensions",     # small helpers over Qt and the standard library
     "common",         # records, persistence, shared services, the navigation floor, shared views
     "external_path",  # file and folder choosers, kept folder access
+    "notifications",  # desktop notifications
     "settings",       # preferences and the settings page
     "player",         # playback, the queue, the player's views
     "local_audio",    # the music library

@@ -14,6 +14,7 @@
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "local_audio/service/local_cover_source.h"
+#include "notifications/service/notifications_service.h"
 #include "platform/async.h"
 #include "platform/plugins/notifications_plugin.h"
 #include "platform/plugins/package_info_plugin.h"
@@ -160,7 +161,9 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return service;
     });
 
-    // 19 NotificationsService: added with the common handlers.
+    // 19
+    r->registerLazySingleton<NotificationsService>(
+        [r] { return std::make_shared<NotificationsService>(r->get<NotificationsPlugin>()); });
 
     // 20
     r->registerLazySingleton<LocalCoverService>(

@@ -1,8 +1,8 @@
 #include "app/shell_registrations.h"
 
 #include "app/app_router_factory.h"
+#include "app/common_handlers/common_handlers_and_commands_mixin.h"
 #include "app/master_detail_shell.h"
-#include "app/play_anywhere/play_anywhere_toasts.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "app/scope_tile_list_environment.h"
@@ -36,10 +36,10 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
-        // Play-anywhere reports its progress and failures over each shell.
+        // Each shell reports background events and runs the start-up commands.
         pages->firstFrame = [previous = pages->firstFrame](QWidget* shell) {
             if (previous) previous(shell);
-            PlayAnywhereToasts::install(shell, StateScope::root());
+            CommonHandlersAndCommandsMixin::install(shell, StateScope::root());
         };
         registry.registerInstance(pages);
     }

@@ -17,13 +17,16 @@ QCoro::Task<void> FreedesktopNotifier::setUp(QString appName) {
     co_return;
 }
 
-QCoro::Task<void> FreedesktopNotifier::show(QString title, QString body) {
+QCoro::Task<void> FreedesktopNotifier::show(DesktopNotification notification) {
     auto call = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
                                                u"/org/freedesktop/Notifications"_s,
                                                u"org.freedesktop.Notifications"_s, u"Notify"_s);
-    // The body markup of the service is not ours to use: outside texts go in escaped.
-    call << appName_ << uint(0) << QString() << title << body.toHtmlEscaped() << QStringList()
-         << QVariantMap() << int(-1);
+    // Servers may read markup in the body: outside texts go in escaped. The summary is
+    // plain text by the protocol.
+    QVariantMap hints;
+    hints.insert(u"suppress-sound"_s, notification.silent);
+    call << appName_ << uint(0) << QString() << notification.title
+         << notification.body.toHtmlEscaped() << QStringList() << hints << int(-1);
     QDBusPendingCall pending = bus_.asyncCall(call);
     const QDBusMessage reply = co_await pending;
     if (reply.type() == QDBusMessage::ErrorMessage)

@@ -11,7 +11,7 @@ public:
 
     QCoro::Task<void> setUp(QString appName) override;
     // A desktop without the service logs a warning and shows nothing.
-    QCoro::Task<void> show(QString title, QString body) override;
+    QCoro::Task<void> show(DesktopNotification notification) override;
 
     const QString& appName() const { return appName_; }
 

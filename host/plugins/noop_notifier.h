@@ -6,5 +6,5 @@
 class NoopNotifier : public NotificationsPlugin {
 public:
     QCoro::Task<void> setUp(QString) override { co_return; }
-    QCoro::Task<void> show(QString, QString) override { co_return; }
+    QCoro::Task<void> show(DesktopNotification) override { co_return; }
 };

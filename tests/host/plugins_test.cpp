@@ -86,7 +86,7 @@ TEST(HostPluginsTest, WithoutASessionBusAllSeventeenRegisterAndTheDBusOnesDoNoth
                   1)
             << key.toStdString();
     EXPECT_NE(dynamic_cast<NoopMediaSession*>(plugins.get<MediaSessionPlugin>().get()), nullptr);
-    awaitSync(plugins.get<NotificationsPlugin>()->show(u"t"_s, u"b"_s));
+    awaitSync(plugins.get<NotificationsPlugin>()->show({.title = u"t"_s, .body = u"b"_s}));
     auto wakeLock = plugins.get<WakeLockPlugin>();
     awaitSync(wakeLock->enable());
     EXPECT_FALSE(wakeLock->enabled());
@@ -208,7 +208,7 @@ TEST(HostDBusTest, NotifierAndWakeLockWithoutTheirServicesOnlyWarn) {
     FreedesktopNotifier notifier(connection);
     awaitSync(notifier.setUp(u"org.brimwell.Tavelune"_s));
     EXPECT_EQ(notifier.appName(), u"org.brimwell.Tavelune"_s);
-    awaitSync(notifier.show(u"New episode"_s, u"<b>x</b>"_s));
+    awaitSync(notifier.show({.title = u"New episode"_s, .body = u"<b>x</b>"_s}));
     ScreenSaverWakeLock wakeLock(connection);
     awaitSync(wakeLock.enable());
     EXPECT_FALSE(wakeLock.enabled());

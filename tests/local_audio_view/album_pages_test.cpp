@@ -1,6 +1,6 @@
 #include "library_view_fixture.h"
 
-#include "app/play_anywhere/play_anywhere_toasts.h"
+#include "app/common_handlers/common_handlers_and_commands_mixin.h"
 #include "common/navigation/shell_pages.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/genre_bar.h"
@@ -245,7 +245,7 @@ TEST_F(AlbumPagesTest, AnEmptyPlaylistPlayedFromAnywhereToastsThatItIsEmpty) {
     awaitSync(collections->applyPlaylistChange(PlaylistChange{
         .id = u"Empty"_s, .audios = QList<Audio>{}, .action = PlaylistAction::create}));
     window->show();
-    PlayAnywhereToasts::install(window.get(), *scope);
+    (new CommonHandlersAndCommandsMixin(window.get(), *scope))->registerCommonHandlers();
     awaitSync(scope->read(playAnywhereManagerProvider).play({AudioPageType::playlist, u"Empty"_s}));
     ASSERT_TRUE(waitFor([&] { return toastTexts().contains(u"This playlist is empty."_s); }))
         << toastTexts().join(u" | "_s).toStdString();

@@ -122,7 +122,7 @@ public:
         appName = name;
         co_return;
     }
-    QCoro::Task<void> show(QString, QString) override { co_return; }
+    QCoro::Task<void> show(DesktopNotification) override { co_return; }
 };
 
 class FakePackageInfo : public PackageInfoPlugin {
