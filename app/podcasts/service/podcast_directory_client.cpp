@@ -14,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QUnhandledException>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -202,7 +203,13 @@ QCoro::Task<LoadedFeed> PodcastDirectoryClient::loadFeed(QString feedUrl) {
     // The worker gets its own copy and hands back plain values.
     auto parse = [body, feedUrl]() { return RssFeedParser::parse(body, feedUrl); };
     auto parsing = QtConcurrent::run(parse);
-    co_return co_await parsing;
+    try {
+        co_return co_await parsing;
+    } catch (const QUnhandledException& wrapped) {
+        // The worker's own failure, unwrapped.
+        if (wrapped.exception()) std::rethrow_exception(wrapped.exception());
+        throw;
+    }
 }
 
 QCoro::Task<QByteArray> PodcastDirectoryClient::getDirectory(QUrl url) {
