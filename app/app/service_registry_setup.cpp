@@ -1,5 +1,6 @@
 #include "app/service_registry_setup.h"
 
+#include "app/podcast_download_path_source.h"
 #include "app/window_size_to_settings_listener.h"
 #include "platform/logger.h"
 #include "common/persistence/database.h"
@@ -181,7 +182,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService, 24 SecureBookmarkService,
     // 25 ExposeService: added with the lyrics, scrobbling and bookmarks.
 
-    // 26 Built without I/O: the player takes it at start-up.
+    // 26 Built without I/O.
     r->registerLazySingleton<PodcastService>([r] {
         return std::make_shared<PodcastService>(r->get<PodcastDao>(), r->get<SettingsService>(),
                                                 r->get<QNetworkAccessManager>());
@@ -203,7 +204,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             auto colors = std::make_shared<PlayerColorTracker>(covers);
             auto pauseTimer = std::make_shared<PauseTimer>(engine);
             // A downloaded episode plays from its file.
-            std::shared_ptr<DownloadPathSource> downloads = r->get<PodcastService>();
+            auto downloads = std::make_shared<PodcastDownloadPathSource>(*r);
             auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
                                                           pauseTimer, nullptr, std::move(covers),
                                                           std::move(downloads));
