@@ -3,7 +3,8 @@
 #include "platform/service_registry.h"
 #include "podcasts/service/podcast_service.h"
 
-std::optional<QString> PodcastDownloadPathSource::getDownloadPath(const std::optional<Audio>& audio) {
+std::optional<QString> PodcastDownloadPathSource::getDownloadPath(
+    const std::optional<Audio>& audio) {
     if (!registry_->isCreated<PodcastService>()) return std::nullopt;
     return registry_->get<PodcastService>()->getDownloadPath(audio);
 }

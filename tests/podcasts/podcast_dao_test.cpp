@@ -1,6 +1,6 @@
+#include "podcasts/persistence/podcast_dao.h"
 #include "common/persistence/database.h"
 #include "platform/async.h"
-#include "podcasts/persistence/podcast_dao.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ namespace {
 const QString feedA = u"https://a.test/rss"_s;
 const QString feedB = u"https://b.test/rss"_s;
 
-Audio episode(const QString& url, const QString& title, std::optional<qint64> published) {
+Audio storedEpisode(const QString& url, const QString& title, std::optional<qint64> published) {
     AudioData a;
     a.url = url;
     a.audioType = AudioType::podcast;
@@ -36,7 +36,8 @@ protected:
     }
     qint64 count(const QString& table) {
         const QString sql = u"SELECT COUNT(*) FROM "_s + table;
-        return awaitSync(database->run([sql](SqlConnection& c) { return std::get<qint64>(*c.queryValue(sql)); }));
+        return awaitSync(database->run(
+            [sql](SqlConnection& c) { return std::get<qint64>(*c.queryValue(sql)); }));
     }
     QString writeFile(const QString& name) {
         const QString path = dir.filePath(name);
@@ -56,13 +57,17 @@ TEST_F(PodcastDaoTest, EpisodeUpsertKeepsThePositionAndDatesMissingPublications)
     awaitSync(dao->upsertEpisodes({}, feedA, {}));
     EXPECT_EQ(count(u"podcast_episode_table"_s), 0);
 
-    awaitSync(dao->upsertEpisodes({episode(u"https://m/1"_s, u"Old"_s, 1000), episode(u"https://m/2"_s, u"Undated"_s, {})},
+    awaitSync(dao->upsertEpisodes({storedEpisode(u"https://m/1"_s, u"Old"_s, 1000),
+                                   storedEpisode(u"https://m/2"_s, u"Undated"_s, {})},
                                   feedA, u"Desc"_s));
     awaitSync(database->run([](SqlConnection& c) {
-        c.execute(u"UPDATE podcast_episode_table SET position_ms = 600000 WHERE content_url = 'https://m/1'"_s);
+        c.execute(
+            u"UPDATE podcast_episode_table SET position_ms = 600000 WHERE content_url = 'https://m/1'"_s);
     }));
-    awaitSync(dao->upsertEpisodes({episode(u"https://m/1"_s, u"New"_s, 1000)}, feedA, u"Desc"_s));
-    const auto rows = awaitSync(database->select<PodcastEpisodeTableData>({}, {}, u"ORDER BY content_url"_s));
+    awaitSync(
+        dao->upsertEpisodes({storedEpisode(u"https://m/1"_s, u"New"_s, 1000)}, feedA, u"Desc"_s));
+    const auto rows =
+        awaitSync(database->select<PodcastEpisodeTableData>({}, {}, u"ORDER BY content_url"_s));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].positionMs, 600000);
     EXPECT_EQ(rows[0].title, u"New"_s);
@@ -72,7 +77,8 @@ TEST_F(PodcastDaoTest, EpisodeUpsertKeepsThePositionAndDatesMissingPublications)
     const auto read = awaitSync(dao->getEpisodes(feedA));
     ASSERT_EQ(read.size(), 2);
     for (const Audio& a : read)
-        if (a.url() == u"https://m/2"_s) EXPECT_EQ(a.publicationDate(), now.toSecsSinceEpoch() * 1000);
+        if (a.url() == u"https://m/2"_s)
+            EXPECT_EQ(a.publicationDate(), now.toSecsSinceEpoch() * 1000);
 }
 
 TEST_F(PodcastDaoTest, StoredEpisodesTakeThePodcastsImage) {
@@ -80,7 +86,8 @@ TEST_F(PodcastDaoTest, StoredEpisodesTakeThePodcastsImage) {
     withImage.url = u"https://m/1"_s;
     withImage.imageUrl = u"https://img/episode.png"_s;
     awaitSync(dao->upsertEpisodes({Audio(withImage)}, feedA, {}));
-    EXPECT_EQ(awaitSync(dao->getEpisodes(feedA)).first().albumArtUrl(), u"https://img/episode.png"_s);
+    EXPECT_EQ(awaitSync(dao->getEpisodes(feedA)).first().albumArtUrl(),
+              u"https://img/episode.png"_s);
     awaitSync(dao->addPodcast(u"Artist"_s, feedA, u"https://img/show.png"_s, u"Show"_s, false));
     const Audio stored = awaitSync(dao->getEpisodes(feedA)).first();
     EXPECT_EQ(stored.imageUrl(), u"https://img/show.png"_s);
@@ -100,8 +107,10 @@ TEST_F(PodcastDaoTest, UpsertOfALoadedPodcastKeepsSubscriptionAndOrderWhileAddRe
 
     awaitSync(dao->addPodcast(u"B"_s, feedA, u"img"_s, u"Renamed"_s, true));
     EXPECT_EQ(awaitSync(dao->getPodcastOrder(feedA)), AudioSortOrder::descending);
-    EXPECT_EQ(awaitSync(dao->getPodcastOrder(u"https://unknown/rss"_s)), AudioSortOrder::descending);
-    EXPECT_EQ(awaitSync(dao->getPodcastLastUpdated(feedA)), now.toLocalTime().toString(u"yyyy_M_d_H_m"_s));
+    EXPECT_EQ(awaitSync(dao->getPodcastOrder(u"https://unknown/rss"_s)),
+              AudioSortOrder::descending);
+    EXPECT_EQ(awaitSync(dao->getPodcastLastUpdated(feedA)),
+              now.toLocalTime().toString(u"yyyy_M_d_H_m"_s));
 }
 
 TEST_F(PodcastDaoTest, SubscriptionLifeDeletesEverythingOfTheFeed) {
@@ -112,7 +121,7 @@ TEST_F(PodcastDaoTest, SubscriptionLifeDeletesEverythingOfTheFeed) {
     awaitSync(dao->togglePodcastSubscription(feedA));
     EXPECT_EQ(awaitSync(dao->getSubscribedPodcasts()).values(), (QStringList{feedA, feedB}));
 
-    awaitSync(dao->upsertEpisodes({episode(u"https://m/1"_s, u"E"_s, 1000)}, feedA, {}));
+    awaitSync(dao->upsertEpisodes({storedEpisode(u"https://m/1"_s, u"E"_s, 1000)}, feedA, {}));
     awaitSync(dao->addPodcastUpdate(feedA));
     awaitSync(dao->addPodcastUpdate(feedA));
     EXPECT_EQ(count(u"podcast_update_table"_s), 2);
@@ -124,7 +133,8 @@ TEST_F(PodcastDaoTest, SubscriptionLifeDeletesEverythingOfTheFeed) {
     EXPECT_EQ(awaitSync(dao->getPodcastGenre(feedA)), u"Jazz"_s);
 
     awaitSync(dao->togglePodcastSubscription(feedA));
-    for (const QString table : {u"podcast_episode_table"_s, u"podcast_update_table"_s, u"download_table"_s})
+    for (const QString table :
+         {u"podcast_episode_table"_s, u"podcast_update_table"_s, u"download_table"_s})
         EXPECT_EQ(count(table), 0) << table.toStdString();
     EXPECT_EQ(count(u"podcast_table"_s), 1);
     EXPECT_EQ(count(u"podcast_genre_relation_table"_s), 1);
@@ -136,13 +146,15 @@ TEST_F(PodcastDaoTest, SubscriptionLifeDeletesEverythingOfTheFeed) {
 
     awaitSync(dao->deletePodcastUpdate(feedB));
     awaitSync(dao->addPodcast({}, u"https://c/rss"_s, {}, u"C"_s, false));
-    EXPECT_EQ(awaitSync(dao->deleteUnsubscribedPodcastData()).values(), QStringList{u"https://c/rss"_s});
+    EXPECT_EQ(awaitSync(dao->deleteUnsubscribedPodcastData()).values(),
+              QStringList{u"https://c/rss"_s});
 }
 
 TEST_F(PodcastDaoTest, DeleteAllEmptiesTheTablesThatExist) {
     awaitSync(dao->addPodcast({}, feedA, {}, u"A"_s, true));
     awaitSync(dao->insertPodcastGenre(feedA, u"Jazz"_s));
-    awaitSync(database->run([](SqlConnection& c) { c.exec(u"DROP TABLE downloaded_podcast_episode_table"_s); }));
+    awaitSync(database->run(
+        [](SqlConnection& c) { c.exec(u"DROP TABLE downloaded_podcast_episode_table"_s); }));
     awaitSync(dao->deleteAllPodcasts());
     EXPECT_EQ(count(u"podcast_table"_s), 0);
     EXPECT_EQ(count(u"podcast_genre_table"_s), 0);
@@ -165,9 +177,10 @@ TEST_F(PodcastDaoTest, CleanUpDropsRowsOfMissingFilesAndDeletesOnlyOwnedStrays) 
     const PodcastDownloads before = awaitSync(dao->getDownloads());
     // Owned: what this program wrote, as its manifest says, plus names it never wrote.
     const QStringList owned{kept, stray, link, outside, folder + u"/sub"_s};
-    const auto result = awaitSync(dao->cleanUpDownloadMismatches(
-        before.downloadFilePaths, folder, before.feedsWithDownloads, owned));
-    EXPECT_EQ(result.newDownloadFilePaths.entries(), (QList<OrderedStringMap::Entry>{{u"https://m/kept"_s, kept}}));
+    const auto result = awaitSync(dao->cleanUpDownloadMismatches(before.downloadFilePaths, folder,
+                                                                 before.feedsWithDownloads, owned));
+    EXPECT_EQ(result.newDownloadFilePaths.entries(),
+              (QList<OrderedStringMap::Entry>{{u"https://m/kept"_s, kept}}));
     EXPECT_EQ(result.newFeedsWithDownloads.values(), QStringList{feedA});
     EXPECT_EQ(count(u"download_table"_s), 1);
     EXPECT_FALSE(QFile::exists(stray));

@@ -43,13 +43,14 @@ struct PodcastFixture {
         service = std::make_shared<PodcastService>(dao, settings, network, options);
     }
 
-    QString feedUrl(const QString& path = u"/feed.xml"_s) const { return server.url(path).toString(); }
+    QString feedUrl(const QString& path = u"/feed.xml"_s) const {
+        return server.url(path).toString();
+    }
 
     qint64 count(const QString& table) {
         const QString sql = u"SELECT COUNT(*) FROM "_s + table;
-        auto counting = database->run([sql](SqlConnection& c) {
-            return std::get<qint64>(*c.queryValue(sql));
-        });
+        auto counting =
+            database->run([sql](SqlConnection& c) { return std::get<qint64>(*c.queryValue(sql)); });
         return awaitSync(std::move(counting));
     }
 };

@@ -38,19 +38,49 @@ TEST(PodcastSearchTest, RequestsFollowTheQueryRules) {
         QString expectedTarget;
     };
     const Case cases[] = {
-        {"limit capped", {}, {}, 120, PodcastGenre::all, u"jazz"_s,
+        {"limit capped",
+         {},
+         {},
+         120,
+         PodcastGenre::all,
+         u"jazz"_s,
          u"/itunes/search?term=jazz&media=podcast&entity=podcast&limit=80"_s},
-        {"limit kept", {}, {}, 32, PodcastGenre::all, u"jazz"_s,
+        {"limit kept",
+         {},
+         {},
+         32,
+         PodcastGenre::all,
+         u"jazz"_s,
          u"/itunes/search?term=jazz&media=podcast&entity=podcast&limit=32"_s},
         {"country wins over language", u"de"_s, u"fr"_s, 10, PodcastGenre::all, u"a b"_s,
          u"/itunes/search?term=a%20b&media=podcast&entity=podcast&limit=10&country=de"_s},
-        {"language alone", {}, u"fr"_s, 10, PodcastGenre::all, u"jazz"_s,
+        {"language alone",
+         {},
+         u"fr"_s,
+         10,
+         PodcastGenre::all,
+         u"jazz"_s,
          u"/itunes/search?term=jazz&media=podcast&entity=podcast&limit=10&lang=fr"_s},
-        {"charts of all", {}, {}, 10, PodcastGenre::all, u""_s,
+        {"charts of all",
+         {},
+         {},
+         10,
+         PodcastGenre::all,
+         u""_s,
          u"/itunes/search?term=podcast&media=podcast&entity=podcast&limit=10"_s},
-        {"charts by fixed id", {}, {}, 10, PodcastGenre::tvAndFilm, {},
+        {"charts by fixed id",
+         {},
+         {},
+         10,
+         PodcastGenre::tvAndFilm,
+         {},
          u"/itunes/search?term=TV%20%26%20Film&media=podcast&entity=podcast&limit=10"_s},
-        {"charts by capitalised name", {}, {}, 10, PodcastGenre::afterShows, {},
+        {"charts by capitalised name",
+         {},
+         {},
+         10,
+         PodcastGenre::afterShows,
+         {},
          u"/itunes/search?term=Aftershows&media=podcast&entity=podcast&limit=10"_s},
     };
     for (const Case& c : cases) {
@@ -76,7 +106,8 @@ TEST(PodcastSearchTest, PodcastIndexIsUsedOnlyWithBothCredentialsAndSignsItsRequ
     awaitSync(f.service->search({}, {}, 5, PodcastGenre::all, u"x"_s));
     EXPECT_EQ(f.server.requestsTo(u"/itunes/search"_s).size(), 1);
     awaitSync(f.service->findEpisodes(f.feedUrl(), false));
-    EXPECT_TRUE(log.anyContains(u"Fetching all episodes from iTunes for feedUrl: "_s + f.feedUrl()));
+    EXPECT_TRUE(
+        log.anyContains(u"Fetching all episodes from iTunes for feedUrl: "_s + f.feedUrl()));
 
     awaitSync(f.settings->setValue(PreferenceKeys::podcastIndexApiSecret, u"secret"_s));
     PodcastFixture* fixture = &f;
@@ -122,9 +153,10 @@ TEST(PodcastSearchTest, UnsuccessfulOrMistypedAnswersFailTyped) {
                 << c.what;
     }
     // Items whose fields have the wrong types keep what can be read.
-    f.server.on("GET", u"/itunes/search"_s,
-                LoopbackResponse::json(
-                    R"({"results":[{"feedUrl":7,"collectionName":"Show","genres":["Arts",3]},"x"]})"));
+    f.server.on(
+        "GET", u"/itunes/search"_s,
+        LoopbackResponse::json(
+            R"({"results":[{"feedUrl":7,"collectionName":"Show","genres":["Arts",3]},"x"]})"));
     const auto result = awaitSync(f.service->search({}, {}, 5, PodcastGenre::all, u"x"_s));
     ASSERT_EQ(result.items.size(), 1);
     EXPECT_EQ(result.items.first().feedUrl, std::nullopt);
@@ -293,23 +325,28 @@ TEST(FindEpisodesTest, BadFeedsAndBadServersFailTypedAndStoreNothing) {
         PodcastFailedException::Kind kind;
     };
     const Case cases[] = {
-        {"entity expansion", LoopbackResponse::xml(billionLaughs), PodcastFailedException::Kind::parse},
+        {"entity expansion", LoopbackResponse::xml(billionLaughs),
+         PodcastFailedException::Kind::parse},
         {"atom root", LoopbackResponse::xml(R"(<feed xmlns="http://www.w3.org/2005/Atom"/>)"),
          PodcastFailedException::Kind::parse},
         {"not xml", LoopbackResponse::text("hello"), PodcastFailedException::Kind::parse},
         {"oversized", LoopbackResponse::xml(QByteArray(33 * 1024 * 1024, ' ')),
          PodcastFailedException::Kind::parse},
-        {"cut body", [&] {
+        {"cut body",
+         [&] {
              LoopbackResponse r = LoopbackResponse::xml(feed);
              r.truncateAfter = feed.size() / 2;
              return r;
-         }(), PodcastFailedException::Kind::network},
+         }(),
+         PodcastFailedException::Kind::network},
         {"silent server", LoopbackResponse::stallForever(), PodcastFailedException::Kind::network},
-        {"server error", LoopbackResponse::withStatus(500), PodcastFailedException::Kind::httpStatus},
+        {"server error", LoopbackResponse::withStatus(500),
+         PodcastFailedException::Kind::httpStatus},
     };
     for (const Case& c : cases) {
         f.server.on("GET", u"/bad.xml"_s, c.response);
-        EXPECT_EQ(failureOf(f.service->findEpisodes(f.feedUrl(u"/bad.xml"_s), false)).kind(), c.kind)
+        EXPECT_EQ(failureOf(f.service->findEpisodes(f.feedUrl(u"/bad.xml"_s), false)).kind(),
+                  c.kind)
             << c.what;
     }
     EXPECT_EQ(f.count(u"podcast_table"_s), 0);
@@ -332,6 +369,46 @@ TEST(DownloadPathTest, AnswersOnlyForAnExistingFile) {
     EXPECT_EQ(f.service->getDownloadPath(std::nullopt), std::nullopt);
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(f.service->getDownloadPath(episode), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PodcastDownloadsIndexTest, RecordsRemovesAndReloadsInOrder) {
+    PodcastFixture f;
+    QSignalSpy changes(f.service.get(), &PodcastService::downloadsChanged);
+    auto fileAt = [&](const QString& name) {
+        const QString path = f.dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    };
+    const QString a = fileAt(u"a.mp3"_s), b = fileAt(u"b.mp3"_s), c = fileAt(u"c.mp3"_s);
+    awaitSync(f.service->addDownload(u"feed2"_s, c, u"https://m/c"_s));
+    awaitSync(f.service->addDownload(u"feed1"_s, a, u"https://m/a"_s));
+    awaitSync(f.service->addDownload(u"feed1"_s, b, u"https://m/b"_s));
+    awaitSync(
+        f.service->addDownload(u"feed1"_s, u"/elsewhere"_s, u"https://m/a"_s));  // kept as was
+    EXPECT_EQ(f.service->downloadFilePaths().entries(),
+              (QList<OrderedStringMap::Entry>{
+                  {u"https://m/c"_s, c}, {u"https://m/a"_s, a}, {u"https://m/b"_s, b}}));
+    EXPECT_EQ(f.service->feedsWithDownloads().values(), (QStringList{u"feed2"_s, u"feed1"_s}));
+    EXPECT_EQ(changes.size(), 2);
+
+    awaitSync(f.service->removeDownload(u"feed1"_s, u"https://m/a"_s));
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_EQ(f.service->feedsWithDownloads().values(), (QStringList{u"feed2"_s, u"feed1"_s}));
+    awaitSync(f.service->removeDownload(u"feed1"_s, u"https://m/b"_s));
+    EXPECT_EQ(f.service->feedsWithDownloads().values(), QStringList{u"feed2"_s});
+    EXPECT_EQ(f.count(u"download_table"_s), 1);
+
+    // A file gone behind our back loses its record at the next load.
+    ASSERT_TRUE(QFile::remove(c));
+    f.service->setDownloads({}, {});
+    awaitSync(f.service->loadDownloads(f.dir.path(), {}));
+    EXPECT_TRUE(f.service->downloadFilePaths().isEmpty());
+    EXPECT_EQ(f.count(u"download_table"_s), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "podcasts/data/podcast_failed_exception.h"
 #include "podcasts/service/rss_feed_parser.h"
+#include "podcasts/data/podcast_failed_exception.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,9 @@ namespace {
 
 TEST(RssFeedParserTest, DurationForms) {
     const std::pair<QString, std::optional<std::chrono::microseconds>> cases[] = {
-        {u"1:02:03"_s, 3723s},
-        {u"62:03"_s, 3723s},
-        {u"3723"_s, 3723s},
-        {u"3723.5"_s, 3723500ms},
-        {u" 0:00:07 "_s, 7s},
-        {u""_s, std::nullopt},
-        {u"soon"_s, std::nullopt},
-        {u"1:2:3:4"_s, std::nullopt},
-        {u"10:75"_s, std::nullopt},
+        {u"1:02:03"_s, 3723s},     {u"62:03"_s, 3723s},          {u"3723"_s, 3723s},
+        {u"3723.5"_s, 3723500ms},  {u" 0:00:07 "_s, 7s},         {u""_s, std::nullopt},
+        {u"soon"_s, std::nullopt}, {u"1:2:3:4"_s, std::nullopt}, {u"10:75"_s, std::nullopt},
         {u"-5"_s, std::nullopt},
     };
     for (const auto& [text, expected] : cases)

@@ -27,7 +27,9 @@ QString jsonList(const QStringList& values) {
 
 const QString inList = u" IN (SELECT value FROM json_each(?))"_s;
 
-QString braced(const OrderedStringSet& set) { return u"{"_s + set.values().join(u", "_s) + u"}"_s; }
+QString braced(const OrderedStringSet& set) {
+    return u"{"_s + set.values().join(u", "_s) + u"}"_s;
+}
 
 std::optional<PodcastTableData> podcastRow(SqlConnection& c, const QString& feedUrl) {
     const auto rows = c.select<PodcastTableData>(u"feed_url = ?"_s, {feedUrl}, u"LIMIT 1"_s);
@@ -35,8 +37,8 @@ std::optional<PodcastTableData> podcastRow(SqlConnection& c, const QString& feed
     return rows.first();
 }
 
-Audio episodeFromRow(const PodcastEpisodeTableData& row, const std::optional<PodcastTableData>& podcast,
-                     const QString& feedUrl) {
+Audio episodeFromRow(const PodcastEpisodeTableData& row,
+                     const std::optional<PodcastTableData>& podcast, const QString& feedUrl) {
     AudioData a;
     a.url = row.contentUrl;
     a.audioType = AudioType::podcast;
@@ -155,7 +157,8 @@ QCoro::Task<std::optional<QString>> PodcastDao::getPodcastLastUpdated(QString fe
 QCoro::Task<void> PodcastDao::addPodcastLastUpdated(QString feedUrl, QDateTime time) {
     PodcastTableCompanion changed;
     changed.lastUpdated = time;
-    return db_->run([changed, feedUrl](SqlConnection& c) { c.update(changed, u"feed_url = ?"_s, {feedUrl}); });
+    return db_->run(
+        [changed, feedUrl](SqlConnection& c) { c.update(changed, u"feed_url = ?"_s, {feedUrl}); });
 }
 
 QCoro::Task<AudioSortOrder> PodcastDao::getPodcastOrder(QString feedUrl) {
@@ -168,7 +171,8 @@ QCoro::Task<AudioSortOrder> PodcastDao::getPodcastOrder(QString feedUrl) {
 QCoro::Task<void> PodcastDao::reorderPodcast(QString feedUrl, AudioSortOrder order) {
     PodcastTableCompanion changed;
     changed.ascending = order == AudioSortOrder::ascending;
-    return db_->run([changed, feedUrl](SqlConnection& c) { c.update(changed, u"feed_url = ?"_s, {feedUrl}); });
+    return db_->run(
+        [changed, feedUrl](SqlConnection& c) { c.update(changed, u"feed_url = ?"_s, {feedUrl}); });
 }
 
 QCoro::Task<OrderedStringSet> PodcastDao::ascendingPodcasts() {
@@ -217,7 +221,8 @@ QCoro::Task<void> PodcastDao::togglePodcastSubscription(QString feedUrl) {
 QCoro::Task<OrderedStringSet> PodcastDao::getSubscribedPodcasts() {
     return db_->run([](SqlConnection& c) {
         return feedColumn(
-            c, u"SELECT feed_url FROM podcast_table WHERE subscribed = 1 ORDER BY name, feed_url"_s);
+            c,
+            u"SELECT feed_url FROM podcast_table WHERE subscribed = 1 ORDER BY name, feed_url"_s);
     });
 }
 
@@ -236,11 +241,13 @@ QCoro::Task<void> PodcastDao::upsertEpisodes(QList<Audio> audios, QString feedUr
                              now](SqlConnection& c) {
         for (const Audio& audio : audios) {
             if (!audio.url()) continue;
-            const QDateTime published = audio.publicationDate()
-                                            ? QDateTime::fromMSecsSinceEpoch(*audio.publicationDate(), Qt::UTC)
-                                            : now;
+            const QDateTime published =
+                audio.publicationDate()
+                    ? QDateTime::fromMSecsSinceEpoch(*audio.publicationDate(), Qt::UTC)
+                    : now;
             auto row = PodcastEpisodeTableCompanion::insert(
-                feedUrl, audio.title().value_or(QString()), audio.episodeDescription().value_or(QString()),
+                feedUrl, audio.title().value_or(QString()),
+                audio.episodeDescription().value_or(QString()),
                 podcastDescription.value_or(QString()), *audio.url(), published);
             row.durationMs = audio.durationMs() ? std::optional<qint64>(qint64(*audio.durationMs()))
                                                 : std::nullopt;
@@ -256,7 +263,8 @@ QCoro::Task<QList<Audio>> PodcastDao::getEpisodes(QString feedUrl) {
         const auto podcast = podcastRow(c, feedUrl);
         QList<Audio> out;
         QSet<QString> seen;
-        for (const auto& row : c.select<PodcastEpisodeTableData>(u"podcast_feed_url = ?"_s, {feedUrl})) {
+        for (const auto& row :
+             c.select<PodcastEpisodeTableData>(u"podcast_feed_url = ?"_s, {feedUrl})) {
             if (seen.contains(row.contentUrl)) continue;
             seen.insert(row.contentUrl);
             out.append(episodeFromRow(row, podcast, feedUrl));
@@ -267,16 +275,18 @@ QCoro::Task<QList<Audio>> PodcastDao::getEpisodes(QString feedUrl) {
 
 QCoro::Task<bool> PodcastDao::hasPodcastStoredEpisodes(QString feedUrl) {
     return db_->run([feedUrl](SqlConnection& c) {
-        return c.queryValue(u"SELECT 1 FROM podcast_episode_table WHERE podcast_feed_url = ? LIMIT 1"_s,
-                            {feedUrl})
+        return c
+            .queryValue(u"SELECT 1 FROM podcast_episode_table WHERE podcast_feed_url = ? LIMIT 1"_s,
+                        {feedUrl})
             .has_value();
     });
 }
 
 QCoro::Task<OrderedStringSet> PodcastDao::getStoredEpisodeUrls(QString feedUrl) {
     return db_->run([feedUrl](SqlConnection& c) {
-        return feedColumn(c, u"SELECT content_url FROM podcast_episode_table WHERE podcast_feed_url = ?"_s,
-                          {feedUrl});
+        return feedColumn(
+            c, u"SELECT content_url FROM podcast_episode_table WHERE podcast_feed_url = ?"_s,
+            {feedUrl});
     });
 }
 
@@ -285,7 +295,8 @@ QCoro::Task<void> PodcastDao::updateAudioDuration(Audio audio) {
     changed.durationMs =
         audio.durationMs() ? std::optional<qint64>(qint64(*audio.durationMs())) : std::nullopt;
     const QString url = audio.url().value_or(QString(u""_s));
-    return db_->run([changed, url](SqlConnection& c) { c.update(changed, u"content_url = ?"_s, {url}); });
+    return db_->run(
+        [changed, url](SqlConnection& c) { c.update(changed, u"content_url = ?"_s, {url}); });
 }
 
 QCoro::Task<void> PodcastDao::addPodcastUpdate(QString feedUrl) {
@@ -308,13 +319,16 @@ QCoro::Task<void> PodcastDao::deletePodcastUpdate(QString feedUrl) {
 
 QCoro::Task<void> PodcastDao::addDownload(QString feedUrl, QString filePath, QString url) {
     return db_->run([feedUrl, filePath, url](SqlConnection& c) {
-        c.insert(DownloadTableCompanion::insert(url, filePath, feedUrl), InsertMode::insertOrReplace);
+        c.insert(DownloadTableCompanion::insert(url, filePath, feedUrl),
+                 InsertMode::insertOrReplace);
     });
 }
 
 QCoro::Task<void> PodcastDao::deleteDownload(QStringList urls) {
     const QString list = jsonList(urls);
-    return db_->run([list](SqlConnection& c) { c.deleteWhere(DownloadTable::info, u"url"_s + inList, {list}); });
+    return db_->run([list](SqlConnection& c) {
+        c.deleteWhere(DownloadTable::info, u"url"_s + inList, {list});
+    });
 }
 
 QCoro::Task<PodcastDownloads> PodcastDao::getDownloads() {
@@ -385,8 +399,8 @@ QCoro::Task<void> PodcastDao::insertPodcastGenre(QString feedUrl, QString name) 
     Logger::i(u"Upserting genre \""_s + name + u"\" for feedUrl: "_s + feedUrl, podcastDaoTag);
     return db_->transaction([feedUrl, name = name.trimmed()](SqlConnection& c) {
         const auto found = c.select<PodcastGenreTableData>(u"name = ?"_s, {name}, u"LIMIT 1"_s);
-        const qint64 id = found.isEmpty() ? c.insert(PodcastGenreTableCompanion::insert(name))
-                                          : found.first().id;
+        const qint64 id =
+            found.isEmpty() ? c.insert(PodcastGenreTableCompanion::insert(name)) : found.first().id;
         PodcastGenreRelationTableCompanion relation;
         relation.feedUrl = feedUrl;
         relation.genreId = id;
@@ -407,7 +421,8 @@ QCoro::Task<std::optional<QString>> PodcastDao::getPodcastGenre(QString feedUrl)
 }
 
 QCoro::Task<OrderedStringSet> PodcastDao::deletePodcastAndFriends(OrderedStringSet feeds) {
-    Logger::i(u"Deleting podcasts and related data for feed URLs: "_s + braced(feeds), podcastDaoTag);
+    Logger::i(u"Deleting podcasts and related data for feed URLs: "_s + braced(feeds),
+              podcastDaoTag);
     return db_->transaction([feeds](SqlConnection& c) {
         deleteFeeds(c, feeds);
         return feeds;
@@ -429,7 +444,8 @@ QCoro::Task<OrderedStringSet> PodcastDao::deleteUnsubscribedPodcastData() {
 QCoro::Task<void> PodcastDao::deleteAllPodcasts() {
     auto db = db_;
     auto clearing = db->transaction([](SqlConnection& c) {
-        const OrderedStringSet existing = feedColumn(c, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s);
+        const OrderedStringSet existing =
+            feedColumn(c, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s);
         for (const TableInfo* table :
              {&PodcastEpisodeTable::info, &PodcastUpdateTable::info, &DownloadTable::info,
               &PodcastTable::info, &PodcastGenreRelationTable::info, &PodcastGenreTable::info,
@@ -441,4 +457,6 @@ QCoro::Task<void> PodcastDao::deleteAllPodcasts() {
     co_await std::move(compacting);
 }
 
-QCoro::Task<void> PodcastDao::reclaimDiskSpace() { return db_->reclaimDiskSpace(); }
+QCoro::Task<void> PodcastDao::reclaimDiskSpace() {
+    return db_->reclaimDiskSpace();
+}

@@ -32,8 +32,8 @@ public:
 
     // --- Podcasts ---
     // Replaces the row whole: `ascending` goes back to false.
-    QCoro::Task<void> addPodcast(QString copyright, QString feedUrl, std::optional<QString> imageUrl,
-                                 QString title, bool subscribed);
+    QCoro::Task<void> addPodcast(QString copyright, QString feedUrl,
+                                 std::optional<QString> imageUrl, QString title, bool subscribed);
     // A loaded feed's row: a new row takes `subscribed`; an existing row keeps its
     // `subscribed` and `ascending`, which the user may have changed during the load.
     QCoro::Task<void> upsertPodcast(QString copyright, QString feedUrl,
@@ -76,9 +76,10 @@ public:
     // Drops the rows whose file is gone. Of `ownedFiles` (what this program wrote into
     // `folder`), deletes the plain files that no row names; nothing else in the folder is
     // looked at. Throws std::runtime_error "Cannot check existence of file".
-    QCoro::Task<PodcastDownloadsCleanUp> cleanUpDownloadMismatches(
-        OrderedStringMap paths, std::optional<QString> folder, OrderedStringSet feeds,
-        QStringList ownedFiles);
+    QCoro::Task<PodcastDownloadsCleanUp> cleanUpDownloadMismatches(OrderedStringMap paths,
+                                                                   std::optional<QString> folder,
+                                                                   OrderedStringSet feeds,
+                                                                   QStringList ownedFiles);
 
     // --- Genres ---
     QCoro::Task<void> insertPodcastGenre(QString feedUrl, QString name);

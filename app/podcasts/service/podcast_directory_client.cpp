@@ -40,7 +40,8 @@ QJsonObject parseObject(const QByteArray& body) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        throw PodcastFailedException(Kind::parse, u"Invalid directory answer: "_s + error.errorString());
+        throw PodcastFailedException(Kind::parse,
+                                     u"Invalid directory answer: "_s + error.errorString());
     return doc.object();  // empty for an array or a scalar: read as "not successful"
 }
 
@@ -244,31 +245,37 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
                              guarded->abort();
                          }
                      });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLarge, completer, url]() mutable {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QString where = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
-        auto fail = [&](Kind kind, const QString& message, int code = 0) {
-            completer.completeError(std::make_exception_ptr(PodcastFailedException(kind, message, code)));
-        };
-        if (*tooLarge) return fail(Kind::parse, u"The answer of "_s + where + u" is too large"_s);
-        const auto error = reply->error();
-        if (error == QNetworkReply::HostNotFoundError)
-            return fail(Kind::hostLookup, u"Failed host lookup: '"_s + url.host() + u"'"_s);
-        if (status != 0 && status != 200)
-            return fail(Kind::httpStatus,
-                        u"Request to "_s + where + u" failed with status "_s + QString::number(status),
-                        status);
-        if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-            return fail(Kind::network, u"No answer from "_s + where + u" in time"_s);
-        if (error != QNetworkReply::NoError)
-            return fail(Kind::network, u"Request to "_s + where + u" failed: "_s + reply->errorString());
-        QByteArray body = reply->readAll();
-        body.detach();
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() != body.size())
-            return fail(Kind::network, u"The answer of "_s + where + u" was cut short"_s);
-        completer.complete(std::move(body));
-    });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, tooLarge, completer, url]() mutable {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QString where = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+            auto fail = [&](Kind kind, const QString& message, int code = 0) {
+                completer.completeError(
+                    std::make_exception_ptr(PodcastFailedException(kind, message, code)));
+            };
+            if (*tooLarge)
+                return fail(Kind::parse, u"The answer of "_s + where + u" is too large"_s);
+            const auto error = reply->error();
+            if (error == QNetworkReply::HostNotFoundError)
+                return fail(Kind::hostLookup, u"Failed host lookup: '"_s + url.host() + u"'"_s);
+            if (status != 0 && status != 200)
+                return fail(
+                    Kind::httpStatus,
+                    u"Request to "_s + where + u" failed with status "_s + QString::number(status),
+                    status);
+            if (error == QNetworkReply::OperationCanceledError ||
+                error == QNetworkReply::TimeoutError)
+                return fail(Kind::network, u"No answer from "_s + where + u" in time"_s);
+            if (error != QNetworkReply::NoError)
+                return fail(Kind::network,
+                            u"Request to "_s + where + u" failed: "_s + reply->errorString());
+            QByteArray body = reply->readAll();
+            body.detach();
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() != body.size())
+                return fail(Kind::network, u"The answer of "_s + where + u" was cut short"_s);
+            completer.complete(std::move(body));
+        });
     co_return co_await future;
 }

@@ -9,8 +9,10 @@
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -26,12 +28,14 @@ PodcastService::PodcastService(std::shared_ptr<PodcastDao> dao,
     Logger::o(tag);
 }
 
-PodcastService::~PodcastService() { Logger::o(tag, false); }
+PodcastService::~PodcastService() {
+    Logger::o(tag, false);
+}
 
 void PodcastService::initSearchProvider(PodcastSearchProvider provider) {
-    client_ = std::make_shared<PodcastDirectoryClient>(network_, std::move(provider),
-                                                       options_.endpoints, options_.requestTimeout,
-                                                       options_.unixSeconds);
+    client_ =
+        std::make_shared<PodcastDirectoryClient>(network_, std::move(provider), options_.endpoints,
+                                                 options_.requestTimeout, options_.unixSeconds);
 }
 
 std::shared_ptr<PodcastDirectoryClient> PodcastService::client() {
@@ -48,7 +52,9 @@ std::shared_ptr<PodcastDirectoryClient> PodcastService::client() {
     return client_;
 }
 
-const PodcastSearchProvider& PodcastService::searchProvider() { return client()->provider(); }
+const PodcastSearchProvider& PodcastService::searchProvider() {
+    return client()->provider();
+}
 
 QCoro::Task<PodcastSearchResult> PodcastService::search(std::optional<QString> country,
                                                         std::optional<QString> language, int limit,
@@ -65,7 +71,8 @@ QCoro::Task<PodcastSearchResult> PodcastService::search(std::optional<QString> c
             auto searching = directory->search(*query, countrySent, languageSent, limit);
             result = co_await std::move(searching);
         } else {
-            const QString genreId = genre == PodcastGenre::all ? QString() : PodcastGenreX::id(genre);
+            const QString genreId =
+                genre == PodcastGenre::all ? QString() : PodcastGenreX::id(genre);
             auto charting = directory->charts(countrySent, genreId, languageSent, limit);
             result = co_await std::move(charting);
         }
@@ -137,9 +144,9 @@ QCoro::Task<QList<Audio>> PodcastService::findEpisodes(QString feedUrl, bool use
     const LoadedFeed loaded = co_await std::move(bounded);
 
     // The row may have changed during the load: its subscription and order stay.
-    auto storing = dao->upsertPodcast(loaded.feed.copyright.value_or(QString()), feedUrl,
-                                      loaded.feed.image, loaded.feed.title.value_or(QString()),
-                                      subscribed);
+    auto storing =
+        dao->upsertPodcast(loaded.feed.copyright.value_or(QString()), feedUrl, loaded.feed.image,
+                           loaded.feed.title.value_or(QString()), subscribed);
     co_await std::move(storing);
 
     PodcastFeedRecord feed = loaded.feed;
@@ -188,6 +195,74 @@ void PodcastService::setDownloads(OrderedStringMap filePaths, OrderedStringSet f
     if (feedsChanged) Q_EMIT downloadsChanged();
 }
 
+QCoro::Task<void> PodcastService::addDownload(QString feedUrl, QString filePath, QString url) {
+    if (downloadFilePaths_.contains(url)) co_return;
+    QPointer<PodcastService> self(this);
+    auto writing = dao_->addDownload(feedUrl, filePath, url);
+    co_await std::move(writing);
+    if (!self) co_return;
+    downloadFilePaths_.insert(url, filePath);
+    if (feedsWithDownloads_.insert(feedUrl)) Q_EMIT downloadsChanged();
+}
+
+QCoro::Task<void> PodcastService::removeDownload(QString feedUrl, QString url) {
+    if (const auto path = downloadFilePaths_.value(url); path && QFileInfo::exists(*path))
+        QFile::remove(*path);
+    if (!downloadFilePaths_.contains(url)) co_return;
+    QPointer<PodcastService> self(this);
+    auto deleting = dao_->deleteDownload({url});
+    co_await std::move(deleting);
+    if (!self || !downloadFilePaths_.remove(url)) co_return;
+    // Another entry of the feed keeps it in the set; the index does not know feeds.
+    auto reading = dao_->getDownloads();
+    const PodcastDownloads stored = co_await std::move(reading);
+    if (!self) co_return;
+    if (!stored.feedsWithDownloads.contains(feedUrl) && feedsWithDownloads_.remove(feedUrl))
+        Q_EMIT downloadsChanged();
+}
+
+QCoro::Task<void> PodcastService::loadDownloads(std::optional<QString> folder,
+                                                QStringList ownedFiles) {
+    QPointer<PodcastService> self(this);
+    auto dao = dao_;
+    auto reading = dao->getDownloads();
+    const PodcastDownloads stored = co_await std::move(reading);
+    auto cleaning = dao->cleanUpDownloadMismatches(stored.downloadFilePaths, folder,
+                                                   stored.feedsWithDownloads, ownedFiles);
+    const PodcastDownloadsCleanUp cleaned = co_await std::move(cleaning);
+    if (self) setDownloads(cleaned.newDownloadFilePaths, cleaned.newFeedsWithDownloads);
+}
+
+QCoro::Task<void> PodcastService::removeAllDownloads(std::optional<QString> folder,
+                                                     QStringList ownedFiles) {
+    QPointer<PodcastService> self(this);
+    auto dao = dao_;
+    QStringList urls;
+    for (const auto& [url, path] : downloadFilePaths_) {
+        if (QFileInfo::exists(path) && !QFile::remove(path)) {
+            const QString error = u"Cannot delete downloaded file: "_s + path;
+            Logger::e(error, tag);
+            throw std::runtime_error(error.toStdString());
+        }
+        urls.append(url);
+    }
+    auto deleting = dao->deleteDownload(urls);
+    co_await std::move(deleting);
+    if (!self) co_return;
+    auto loading = loadDownloads(std::move(folder), std::move(ownedFiles));
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> PodcastService::wipeAndBuildPodcastLibrary(std::optional<QString> folder,
+                                                             QStringList ownedFiles) {
+    QPointer<PodcastService> self(this);
+    auto wiping = dao_->deleteAllPodcasts();
+    co_await std::move(wiping);
+    if (!self) co_return;
+    auto loading = loadDownloads(std::move(folder), std::move(ownedFiles));
+    co_await std::move(loading);
+}
+
 QCoro::Task<OrderedStringSet> PodcastService::getSubscribedPodcasts() {
     return dao_->getSubscribedPodcasts();
 }
@@ -221,4 +296,6 @@ QCoro::Task<OrderedStringSet> PodcastService::getPodcastUpdates() {
 QCoro::Task<OrderedStringSet> PodcastService::deleteUnsubscribedPodcastData() {
     return dao_->deleteUnsubscribedPodcastData();
 }
-QCoro::Task<void> PodcastService::reclaimDiskSpace() { return dao_->reclaimDiskSpace(); }
+QCoro::Task<void> PodcastService::reclaimDiskSpace() {
+    return dao_->reclaimDiskSpace();
+}

@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -81,6 +82,18 @@ public:
     const OrderedStringMap& downloadFilePaths() const { return downloadFilePaths_; }
     const OrderedStringSet& feedsWithDownloads() const { return feedsWithDownloads_; }
     void setDownloads(OrderedStringMap filePaths, OrderedStringSet feeds);
+    // Records a finished download unless the URL already has one.
+    QCoro::Task<void> addDownload(QString feedUrl, QString filePath, QString url);
+    // Deletes the file and its record; the feed keeps its place while it has others.
+    QCoro::Task<void> removeDownload(QString feedUrl, QString url);
+    // Reads the records and drops those whose file is gone; of `ownedFiles` (the files the
+    // downloads wrote into `folder`, the folder in force) deletes those no record names.
+    QCoro::Task<void> loadDownloads(std::optional<QString> folder, QStringList ownedFiles);
+    // Deletes every downloaded file (the first failure ends it) and its record, then loads.
+    QCoro::Task<void> removeAllDownloads(std::optional<QString> folder, QStringList ownedFiles);
+    // Empties the podcast tables, compacts the file and loads the downloads again.
+    QCoro::Task<void> wipeAndBuildPodcastLibrary(std::optional<QString> folder,
+                                                 QStringList ownedFiles);
 
 Q_SIGNALS:
     void downloadsChanged();

@@ -28,7 +28,9 @@ std::optional<QString> nonEmpty(const QString& text) {
     return t;
 }
 
-bool isItunes(const QXmlStreamReader& r) { return r.namespaceUri() == itunesNs; }
+bool isItunes(const QXmlStreamReader& r) {
+    return r.namespaceUri() == itunesNs;
+}
 
 QString readText(QXmlStreamReader& r) {
     return r.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -39,7 +41,8 @@ QString readText(QXmlStreamReader& r) {
 std::optional<std::chrono::microseconds> RssFeedParser::parseDuration(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
-    static const QRegularExpression clock(u"^(?:(\\d{1,4}):)?(\\d{1,4}):(\\d{1,2})(?:\\.(\\d+))?$"_s);
+    static const QRegularExpression clock(
+        u"^(?:(\\d{1,4}):)?(\\d{1,4}):(\\d{1,2})(?:\\.(\\d+))?$"_s);
     static const QRegularExpression seconds(u"^\\d{1,9}(?:\\.\\d+)?$"_s);
     double total = 0;
     if (const auto m = clock.match(t); m.hasMatch()) {
@@ -86,10 +89,10 @@ std::optional<QDateTime> RssFeedParser::parseDate(const QString& text) {
         offsetMinutes = (zone.startsWith(u'-') ? -1 : 1) * (hh * 60 + mm);
     } else if (!zone.isEmpty()) {
         static const QHash<QString, int> named = {
-            {u"GMT"_s, 0},        {u"UT"_s, 0},         {u"UTC"_s, 0},        {u"Z"_s, 0},
-            {u"EST"_s, -5 * 60},  {u"EDT"_s, -4 * 60},  {u"CST"_s, -6 * 60},  {u"CDT"_s, -5 * 60},
-            {u"MST"_s, -7 * 60},  {u"MDT"_s, -6 * 60},  {u"PST"_s, -8 * 60},  {u"PDT"_s, -7 * 60},
-            {u"BST"_s, 60},       {u"CET"_s, 60},       {u"CEST"_s, 120},
+            {u"GMT"_s, 0},       {u"UT"_s, 0},        {u"UTC"_s, 0},       {u"Z"_s, 0},
+            {u"EST"_s, -5 * 60}, {u"EDT"_s, -4 * 60}, {u"CST"_s, -6 * 60}, {u"CDT"_s, -5 * 60},
+            {u"MST"_s, -7 * 60}, {u"MDT"_s, -6 * 60}, {u"PST"_s, -8 * 60}, {u"PDT"_s, -7 * 60},
+            {u"BST"_s, 60},      {u"CET"_s, 60},      {u"CEST"_s, 120},
         };
         const auto it = named.constFind(zone);
         if (it == named.constEnd()) return std::nullopt;
@@ -106,7 +109,8 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl) 
 
     QXmlStreamReader r(body);
     r.setEntityExpansionLimit(rssEntityExpansionLimit);
-    if (!r.readNextStartElement()) failParse(r.hasError() ? r.errorString() : u"the feed is empty"_s);
+    if (!r.readNextStartElement())
+        failParse(r.hasError() ? r.errorString() : u"the feed is empty"_s);
     if (r.name() != u"rss"_s) failParse(u"the root element is not rss"_s);
 
     bool inChannel = false;
@@ -126,8 +130,10 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl) 
         if (token != QXmlStreamReader::StartElement) continue;
         const QStringView name = r.name();
         if (!inChannel) {
-            if (name == u"channel"_s) inChannel = true;
-            else r.skipCurrentElement();
+            if (name == u"channel"_s)
+                inChannel = true;
+            else
+                r.skipCurrentElement();
             continue;
         }
         if (item) {
@@ -160,8 +166,10 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl) 
             r.skipCurrentElement();
         } else if (!isItunes(r) && name == u"image"_s) {
             while (r.readNextStartElement()) {
-                if (r.name() == u"url"_s) channelImage = nonEmpty(readText(r));
-                else r.skipCurrentElement();
+                if (r.name() == u"url"_s)
+                    channelImage = nonEmpty(readText(r));
+                else
+                    r.skipCurrentElement();
             }
         } else if (isItunes(r) && name == u"author"_s) {
             itunesAuthor = nonEmpty(readText(r));
