@@ -268,6 +268,7 @@ TEST(FindEpisodesTest, ASubscriptionAndOrderChangedDuringASlowLoadAreKept) {
 }
 
 TEST(FindEpisodesTest, ALateFeedTimesOutAndIsNeverStored) {
+    LogCapture log;
     ManualClock clock;
     Registered<Clock> clockRegistration{clock};
     PodcastFixture f;
@@ -279,7 +280,12 @@ TEST(FindEpisodesTest, ALateFeedTimesOutAndIsNeverStored) {
         co_return co_await future;
     };
     EXPECT_THROW(awaitSync(waiting(loading)), FindEpisodesTimeoutException);
-    QTest::qWait(600);  // the answer arrives and is parsed, then dropped
+    QTest::qWait(600);  // when the answer would have come
+    // The transfer was stopped, not left to finish and be parsed.
+    bool aborted = false;
+    for (const auto& record : *log.records)
+        aborted = aborted || (record.tag == u"loadPodcast"_s && record.type == ReportType::error);
+    EXPECT_TRUE(aborted);
     EXPECT_EQ(f.count(u"podcast_table"_s), 0);
     EXPECT_EQ(f.count(u"podcast_episode_table"_s), 0);
 }

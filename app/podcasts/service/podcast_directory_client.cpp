@@ -4,6 +4,7 @@
 #include "platform/logger.h"
 #include "podcasts/data/podcast_failed_exception.h"
 #include "podcasts/data/podcast_genre.h"
+#include "podcasts/service/feed_load_cancel.h"
 #include "podcasts/service/rss_feed_parser.h"
 
 #include <QCryptographicHash>
@@ -194,13 +195,17 @@ QCoro::Task<QStringList> PodcastDirectoryClient::genreNames() {
     co_return names;
 }
 
-QCoro::Task<LoadedFeed> PodcastDirectoryClient::loadFeed(QString feedUrl) {
+QCoro::Task<LoadedFeed> PodcastDirectoryClient::loadFeed(QString feedUrl,
+                                                         std::shared_ptr<FeedLoadCancel> cancel) {
     const QUrl url(feedUrl, QUrl::StrictMode);
     if (!isWebUrl(url))
         throw PodcastFailedException(Kind::refused,
                                      u"Only http and https feeds can be loaded: "_s + feedUrl);
-    auto fetching = get(url, Headers{}, RssFeedParser::maxBytes);
+    auto fetching = get(url, Headers{}, RssFeedParser::maxBytes, cancel);
     const QByteArray body = co_await std::move(fetching);
+    if (cancel && cancel->isCancelled())
+        throw PodcastFailedException(Kind::network,
+                                     u"The load of "_s + feedUrl + u" was cancelled"_s);
     // The worker gets its own copy and hands back plain values.
     auto parse = [body, feedUrl]() { return RssFeedParser::parse(body, feedUrl); };
     auto parsing = QtConcurrent::run(parse);
@@ -226,7 +231,8 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::getDirectory(QUrl url) {
     co_return co_await std::move(request);
 }
 
-QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, qint64 maxBytes) {
+QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, qint64 maxBytes,
+                                                    std::shared_ptr<FeedLoadCancel> cancel) {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(timeout_.count()));
     request.setMaximumRedirectsAllowed(5);
@@ -236,6 +242,7 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
     Completer<QByteArray> completer;
     Future<QByteArray> future = completer.future();
     QNetworkReply* reply = network_->get(request);
+    if (cancel) cancel->attach(reply);
     auto tooLarge = std::make_shared<bool>(false);
     QPointer<QNetworkReply> guarded(reply);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,

@@ -19,6 +19,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class FeedLoadCancel;
 class QNetworkAccessManager;
 
 // The two podcast directories and the feed loader they share. Requests are asynchronous
@@ -45,7 +46,8 @@ public:
                                             int limit);
     QCoro::Task<QStringList> genreNames();
     // Refuses anything but http and https before sending.
-    QCoro::Task<LoadedFeed> loadFeed(QString feedUrl);
+    QCoro::Task<LoadedFeed> loadFeed(QString feedUrl,
+                                     std::shared_ptr<FeedLoadCancel> cancel = nullptr);
 
     // Lower-case hex SHA-1 of key, secret and date.
     static QByteArray podcastIndexAuthorization(const QString& key, const QString& secret,
@@ -53,7 +55,8 @@ public:
 
 private:
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
-    QCoro::Task<QByteArray> get(QUrl url, Headers headers, qint64 maxBytes);
+    QCoro::Task<QByteArray> get(QUrl url, Headers headers, qint64 maxBytes,
+                                std::shared_ptr<FeedLoadCancel> cancel = nullptr);
     QCoro::Task<QByteArray> getDirectory(QUrl url);
     QUrl iTunesSearchUrl(const QString& term, const QString& country, const QString& language,
                          int limit) const;

@@ -6,6 +6,7 @@
 #include "podcasts/data/find_episodes_timeout_exception.h"
 #include "podcasts/data/podcast_search_not_successful_exception.h"
 #include "podcasts/persistence/podcast_dao.h"
+#include "podcasts/service/feed_load_cancel.h"
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
@@ -90,9 +91,10 @@ QCoro::Task<PodcastSearchResult> PodcastService::search(std::optional<QString> c
 }
 
 QCoro::Task<LoadedFeed> PodcastService::loadPodcast(std::shared_ptr<PodcastDirectoryClient> client,
-                                                    QString feedUrl) {
+                                                    QString feedUrl,
+                                                    std::shared_ptr<FeedLoadCancel> cancel) {
     try {
-        auto loading = client->loadFeed(feedUrl);
+        auto loading = client->loadFeed(feedUrl, std::move(cancel));
         co_return co_await std::move(loading);
     } catch (const std::exception& e) {
         Logger::e(e, u"loadPodcast"_s);
@@ -139,9 +141,17 @@ QCoro::Task<QList<Audio>> PodcastService::findEpisodes(QString feedUrl, bool use
     Logger::i(u"Fetching all episodes from "_s + directory->provider().logName() +
                   u" for feedUrl: "_s + feedUrl,
               tag);
-    auto loading = loadPodcast(directory, feedUrl);
+    auto cancel = std::make_shared<FeedLoadCancel>();
+    auto loading = loadPodcast(directory, feedUrl, cancel);
     auto bounded = withTimeout(std::move(loading), limit, FindEpisodesTimeoutException());
-    const LoadedFeed loaded = co_await std::move(bounded);
+    LoadedFeed loaded;
+    try {
+        loaded = co_await std::move(bounded);
+    } catch (const FindEpisodesTimeoutException&) {
+        // Stop the transfer: a late answer is neither parsed nor stored.
+        cancel->cancel();
+        throw;
+    }
 
     // The row may have changed during the load: its subscription and order stay.
     auto storing =

@@ -24,6 +24,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class FeedLoadCancel;
 class PodcastDao;
 class QNetworkAccessManager;
 class SettingsService;
@@ -58,7 +59,8 @@ public:
 
     // Loads and parses one feed, logging a failure under "loadPodcast".
     static QCoro::Task<LoadedFeed> loadPodcast(std::shared_ptr<PodcastDirectoryClient> client,
-                                               QString feedUrl);
+                                               QString feedUrl,
+                                               std::shared_ptr<FeedLoadCancel> cancel = nullptr);
 
     std::optional<QString> getDownloadPath(const std::optional<Audio>& audio) override;
 
