@@ -125,6 +125,18 @@ TEST(PodcastSearchTest, PodcastIndexIsUsedOnlyWithBothCredentialsAndSignsItsRequ
     EXPECT_EQ(r.header("X-Auth-Key"), "key");
     EXPECT_EQ(r.header("X-Auth-Date"), "1700000000");
     EXPECT_EQ(r.header("Authorization"), "abaf71c02050c31e4d4e6b08c1625173af0445ba");
+
+    // Charts: the genre's id as the category, the language only without a country.
+    f.server.on("GET", u"/pi/podcasts/trending"_s, LoopbackResponse::json(emptyPodcastIndexAnswer));
+    awaitSync(second.search(u"de"_s, u"en"_s, 100, PodcastGenre::tvAndFilm, {}));
+    awaitSync(second.search({}, u"en"_s, 5, PodcastGenre::all, u""_s));
+    const auto charts = f.server.requestsTo(u"/pi/podcasts/trending"_s);
+    ASSERT_EQ(charts.size(), 2);
+    EXPECT_EQ(charts[0].target, u"/pi/podcasts/trending?max=80&cat=TV%20%26%20Film"_s);
+    EXPECT_EQ(charts[1].target, u"/pi/podcasts/trending?max=5&lang=en"_s);
+    EXPECT_EQ(charts[1].header("Authorization"), "abaf71c02050c31e4d4e6b08c1625173af0445ba");
+    for (const auto& request : f.server.requests())
+        EXPECT_FALSE(request.target.contains(u"secret"_s));
     for (const auto& record : *log.records) EXPECT_FALSE(record.message.contains(u"secret"_s));
 }
 

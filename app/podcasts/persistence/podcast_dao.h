@@ -23,8 +23,9 @@ struct PodcastTableData;
 
 // The podcasts, their episodes, update marks, genres and downloads. Every operation is
 // one job on the database thread; the DAO keeps nothing but the database and may be
-// dropped while its jobs run. Writes go through the companions; set arguments are bound
-// as one JSON array (json_each), never spliced into the SQL text.
+// dropped while its jobs run. Writes and single-table reads go through the companions and
+// rows; the genre join, the one-column reads of feeds and URLs and the table list stay SQL
+// text. Set arguments are bound as one JSON array (json_each), never spliced into SQL.
 class PodcastDao {
 public:
     using Now = std::function<QDateTime()>;
