@@ -1,5 +1,6 @@
 #include "app/service_registry_setup.h"
 
+#include "app/podcast_download_path_source.h"
 #include "app/window_size_to_settings_listener.h"
 #include "platform/logger.h"
 #include "common/persistence/database.h"
@@ -25,6 +26,8 @@
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
+#include "podcasts/persistence/podcast_dao.h"
+#include "podcasts/service/podcast_service.h"
 #include "settings/service/keychain_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
@@ -137,7 +140,10 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerFactory<PlayerDao>(
         [r] { return std::make_shared<DatabasePlayerDao>(r->get<Database>()); });
 
-    // 14 PodcastDao, 15 RadioDao, 16 RadioService: added with the podcasts and the radio.
+    // 14
+    r->registerFactory<PodcastDao>([r] { return std::make_shared<PodcastDao>(r->get<Database>()); });
+
+    // 15 RadioDao, 16 RadioService: added with the radio.
 
     // 17 The library's DAOs, one per job.
     r->registerFactory<LibraryImportDao>(
@@ -177,8 +183,13 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     });
 
     // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService, 24 SecureBookmarkService,
-    // 25 ExposeService, 26 PodcastService: added with the lyrics, scrobbling, bookmarks and
-    // podcasts.
+    // 25 ExposeService: added with the lyrics, scrobbling and bookmarks.
+
+    // 26 Built without I/O.
+    r->registerLazySingleton<PodcastService>([r] {
+        return std::make_shared<PodcastService>(r->get<PodcastDao>(), r->get<SettingsService>(),
+                                                r->get<QNetworkAccessManager>());
+    });
 
     // 27 The saved player state is restored here, before the first page.
     {
@@ -195,8 +206,11 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             auto store = std::make_shared<PlayerStateStore>(r->get<PlayerDao>());
             auto colors = std::make_shared<PlayerColorTracker>(covers);
             auto pauseTimer = std::make_shared<PauseTimer>(engine);
-            auto player = std::make_shared<PlayerService>(
-                std::move(engine), store, colors, pauseTimer, nullptr, std::move(covers), nullptr);
+            // A downloaded episode plays from its file.
+            auto downloads = std::make_shared<PodcastDownloadPathSource>(*r);
+            auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
+                                                          pauseTimer, nullptr, std::move(covers),
+                                                          std::move(downloads));
             co_await player->init();
             r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);
             r->registerInstance<PlayerColorTracker>(colors, Kind::awaitedSingleton);

@@ -14,6 +14,8 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_selection.h"
 #include "local_audio/service/local_audio_service.h"
+#include "podcasts/persistence/podcast_dao.h"
+#include "podcasts/service/podcast_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
@@ -158,6 +160,9 @@ TEST_F(StartupTest, OnlyTheDatabaseAndTheCoverServiceAreBuiltDuringTheSetUp) {
     EXPECT_FALSE(registry.isCreated<ImageCache>());
     EXPECT_FALSE(registry.isCreated<SettingsService>());
     EXPECT_FALSE(registry.isCreated<LocalAudioService>());
+    EXPECT_FALSE(registry.isCreated<PodcastService>());
+    EXPECT_EQ(registry.kindOf<PodcastDao>(), ServiceRegistry::Kind::factory);
+    EXPECT_EQ(registry.kindOf<PodcastService>(), ServiceRegistry::Kind::lazySingleton);
     EXPECT_TRUE(registry.isCreated<WindowSizeToSettingsListener>());
 }
 

@@ -1,0 +1,193 @@
+#include "podcasts/service/rss_feed_parser.h"
+
+#include "podcasts/data/podcast_failed_exception.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString itunesNs = u"http://www.itunes.com/dtds/podcast-1.0.dtd"_s;
+// Internal entities may expand to this much in all: enough for real feeds, far too
+// little for a "billion laughs".
+constexpr int rssEntityExpansionLimit = 1024;
+
+[[noreturn]] void failParse(const QString& why) {
+    throw PodcastFailedException(PodcastFailedException::Kind::parse, u"Invalid feed: "_s + why);
+}
+
+std::optional<QString> nonEmpty(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+bool isItunes(const QXmlStreamReader& r) {
+    return r.namespaceUri() == itunesNs;
+}
+
+QString readText(QXmlStreamReader& r) {
+    return r.readElementText(QXmlStreamReader::IncludeChildElements);
+}
+
+}  // namespace
+
+std::optional<std::chrono::microseconds> RssFeedParser::parseDuration(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    static const QRegularExpression clock(
+        u"^(?:(\\d{1,4}):)?(\\d{1,4}):(\\d{1,2})(?:\\.(\\d+))?$"_s);
+    static const QRegularExpression seconds(u"^\\d{1,9}(?:\\.\\d+)?$"_s);
+    double total = 0;
+    if (const auto m = clock.match(t); m.hasMatch()) {
+        const qint64 hours = m.captured(1).isEmpty() ? 0 : m.captured(1).toLongLong();
+        const qint64 minutes = m.captured(2).toLongLong();
+        const qint64 secs = m.captured(3).toLongLong();
+        if (secs >= 60 || (!m.captured(1).isEmpty() && minutes >= 60)) return std::nullopt;
+        total = double(hours * 3600 + minutes * 60 + secs);
+        if (!m.captured(4).isEmpty()) total += (u"0."_s + m.captured(4)).toDouble();
+    } else if (seconds.match(t).hasMatch()) {
+        total = t.toDouble();
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(total)) return std::nullopt;
+    return std::chrono::microseconds(qint64(std::llround(total * 1e6)));
+}
+
+std::optional<QDateTime> RssFeedParser::parseDate(const QString& text) {
+    static const QRegularExpression rfc822(
+        u"^(?:[A-Za-z]{3},?\\s+)?(\\d{1,2})\\s+([A-Za-z]{3})[A-Za-z]*\\s+(\\d{2,4})\\s+"
+        "(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([+-]\\d{4}|[A-Za-z]{1,5})?$"_s);
+    const auto m = rfc822.match(text.trimmed());
+    if (!m.hasMatch()) {
+        // Some feeds write ISO 8601.
+        const QDateTime iso = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+        if (iso.isValid()) return iso.toUTC();
+        return std::nullopt;
+    }
+    static const QStringList months = {u"jan"_s, u"feb"_s, u"mar"_s, u"apr"_s, u"may"_s, u"jun"_s,
+                                       u"jul"_s, u"aug"_s, u"sep"_s, u"oct"_s, u"nov"_s, u"dec"_s};
+    const int month = months.indexOf(m.captured(2).toLower()) + 1;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) year += year < 50 ? 2000 : 1900;
+    const QDate date(year, month, m.captured(1).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(),
+                     m.captured(6).isEmpty() ? 0 : m.captured(6).toInt());
+    if (month == 0 || !date.isValid() || !time.isValid()) return std::nullopt;
+
+    int offsetMinutes = 0;
+    const QString zone = m.captured(7).toUpper();
+    if (zone.startsWith(u'+') || zone.startsWith(u'-')) {
+        const int hh = zone.mid(1, 2).toInt(), mm = zone.mid(3, 2).toInt();
+        offsetMinutes = (zone.startsWith(u'-') ? -1 : 1) * (hh * 60 + mm);
+    } else if (!zone.isEmpty()) {
+        static const QHash<QString, int> named = {
+            {u"GMT"_s, 0},       {u"UT"_s, 0},        {u"UTC"_s, 0},       {u"Z"_s, 0},
+            {u"EST"_s, -5 * 60}, {u"EDT"_s, -4 * 60}, {u"CST"_s, -6 * 60}, {u"CDT"_s, -5 * 60},
+            {u"MST"_s, -7 * 60}, {u"MDT"_s, -6 * 60}, {u"PST"_s, -8 * 60}, {u"PDT"_s, -7 * 60},
+            {u"BST"_s, 60},      {u"CET"_s, 60},      {u"CEST"_s, 120},
+        };
+        const auto it = named.constFind(zone);
+        if (it == named.constEnd()) return std::nullopt;
+        offsetMinutes = *it;
+    }
+    QDateTime utc(date, time, Qt::UTC);
+    return utc.addSecs(-qint64(offsetMinutes) * 60);
+}
+
+LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl) {
+    if (body.size() > maxBytes) failParse(u"the feed is larger than 32 MiB"_s);
+    LoadedFeed out;
+    out.feed.url = feedUrl;
+
+    QXmlStreamReader r(body);
+    r.setEntityExpansionLimit(rssEntityExpansionLimit);
+    if (!r.readNextStartElement())
+        failParse(r.hasError() ? r.errorString() : u"the feed is empty"_s);
+    if (r.name() != u"rss"_s) failParse(u"the root element is not rss"_s);
+
+    bool inChannel = false;
+    std::optional<PodcastEpisodeRecord> item;
+    std::optional<QString> channelImage, itunesImage, itunesAuthor, copyright, itunesSummary;
+    while (!r.atEnd()) {
+        const auto token = r.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (item && r.name() == u"item"_s) {
+                out.episodes.append(*item);
+                item.reset();
+            } else if (r.name() == u"channel"_s) {
+                inChannel = false;
+            }
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) continue;
+        const QStringView name = r.name();
+        if (!inChannel) {
+            if (name == u"channel"_s)
+                inChannel = true;
+            else
+                r.skipCurrentElement();
+            continue;
+        }
+        if (item) {
+            if (name == u"enclosure"_s) {
+                item->contentUrl = nonEmpty(r.attributes().value(u"url"_s).toString());
+                r.skipCurrentElement();
+            } else if (isItunes(r) && name == u"image"_s) {
+                item->imageUrl = nonEmpty(r.attributes().value(u"href"_s).toString());
+                r.skipCurrentElement();
+            } else if (isItunes(r) && name == u"duration"_s) {
+                item->duration = parseDuration(readText(r));
+            } else if (!isItunes(r) && name == u"title"_s) {
+                item->title = readText(r).trimmed();
+            } else if (!isItunes(r) && name == u"description"_s) {
+                item->description = readText(r).trimmed();
+            } else if (isItunes(r) && name == u"summary"_s) {
+                const QString summary = readText(r).trimmed();
+                if (item->description.isEmpty()) item->description = summary;
+            } else if (name == u"pubDate"_s) {
+                item->publicationDate = parseDate(readText(r));
+            } else {
+                r.skipCurrentElement();
+            }
+            continue;
+        }
+        if (name == u"item"_s) {
+            item.emplace();
+        } else if (isItunes(r) && name == u"image"_s) {
+            itunesImage = nonEmpty(r.attributes().value(u"href"_s).toString());
+            r.skipCurrentElement();
+        } else if (!isItunes(r) && name == u"image"_s) {
+            while (r.readNextStartElement()) {
+                if (r.name() == u"url"_s)
+                    channelImage = nonEmpty(readText(r));
+                else
+                    r.skipCurrentElement();
+            }
+        } else if (isItunes(r) && name == u"author"_s) {
+            itunesAuthor = nonEmpty(readText(r));
+        } else if (isItunes(r) && name == u"summary"_s) {
+            itunesSummary = nonEmpty(readText(r));
+        } else if (!isItunes(r) && name == u"title"_s) {
+            out.feed.title = nonEmpty(readText(r));
+        } else if (!isItunes(r) && name == u"description"_s) {
+            out.feed.description = nonEmpty(readText(r));
+        } else if (name == u"copyright"_s) {
+            copyright = nonEmpty(readText(r));
+        } else {
+            r.skipCurrentElement();
+        }
+    }
+    if (r.hasError()) failParse(r.errorString());
+    out.feed.image = itunesImage ? itunesImage : channelImage;
+    out.feed.copyright = itunesAuthor ? itunesAuthor : copyright;
+    if (!out.feed.description) out.feed.description = itunesSummary;
+    return out;
+}

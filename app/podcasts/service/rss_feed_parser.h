@@ -1,0 +1,26 @@
+#pragma once
+
+#include "podcasts/data/loaded_feed.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// Reads an RSS feed into plain values. Pure and thread-safe: it runs on a worker with
+// its own copy of the bytes. Throws PodcastFailedException (parse) for a body that is
+// too large, not well-formed, not RSS, or that expands entities beyond a small limit.
+class RssFeedParser {
+public:
+    static constexpr qsizetype maxBytes = 32 * 1024 * 1024;
+
+    static LoadedFeed parse(const QByteArray& body, const QString& feedUrl);
+
+    // "1:02:03", "62:03", "3723" and "3723.5" (seconds); nothing for anything else.
+    static std::optional<std::chrono::microseconds> parseDuration(const QString& text);
+    // An RFC 822 date as feeds write it, with a numeric or named zone; nothing when
+    // it cannot be read.
+    static std::optional<QDateTime> parseDate(const QString& text);
+};
