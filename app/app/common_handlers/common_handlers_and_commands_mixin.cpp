@@ -131,7 +131,7 @@ QCoro::Task<void> CommonHandlersAndCommandsMixin::notifyNewEpisodeOf(QString fee
     QString name;
     try {
         auto lookup = podcasts->getPodcastShortInfo(feedUrl);
-        if (auto info = co_await std::move(lookup)) name = info->name;
+        if (auto info = co_await std::move(lookup)) name = info->name.value_or(QString());
     } catch (...) {
         Logger::w(u"No podcast info for "_s + feedUrl + u": "_s +
                       Logger::describe(std::current_exception()),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/download_manager_state.h"
-#include "common/data/podcast_short_info.h"
+#include "podcasts/data/podcast_short_info.h"
 #include "common/data/podcast_updates_state.h"
 #include "platform/state/async_value.h"
 
