@@ -92,7 +92,7 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
     if (!folder || folder->isEmpty()) throw DownloadException(u"Downloads directory not set"_s);
     if (!*alive || cancelToken.isCancelled()) throw DownloadCancelledException();
 
-    const QUrl source(url, QUrl::StrictMode);
+    const QUrl source(url);
     const QString scheme = source.scheme().toLower();
     if (!source.isValid() || (scheme != u"http"_s && scheme != u"https"_s) ||
         source.host().isEmpty())
@@ -136,7 +136,7 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
                                              onReceiveProgress, cancelToken);
         co_await reply;
         // Anything still buffered belongs to the body.
-        const QByteArray rest = reply->readAll();
+        const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
         const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const int status = statusValue.isValid() ? statusValue.toInt() : 0;
         if (status == 200 && transfer->writeError.isEmpty() && !rest.isEmpty()) {
