@@ -169,6 +169,10 @@ TEST_F(EpisodeDownloadTest, CancellingOrLeavingTheEpisodeStopsTheDownloadAndDele
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return downloads().valueOrNull()->activeDownloads.size() == 2; }));
     EXPECT_TRUE(first->isRunning());
+    // Every file in the folder was in the manifest before it was created.
+    for (const QString& name : folderEntries())
+        EXPECT_TRUE(service->manifest().contains(QDir(folder).filePath(name))) << name.toStdString();
+    EXPECT_EQ(service->runningPaths().size(), 4);
 
     // A second toggle cancels; dropping the last watch of the other one does too.
     awaitSync(first->toggleDownload());
