@@ -99,7 +99,8 @@ TEST_F(EpisodeDownloadTest, AFailedDownloadLeavesNothingBehind) {
         {"partial content", LoopbackResponse::bytes(body, "audio/mpeg", 206)},
         {"not found", LoopbackResponse::withStatus(404, "missing")},
         {"server error", LoopbackResponse::withStatus(500, "oops")},
-        {"cut body", [&] {
+        {"cut body",
+         [&] {
              auto r = LoopbackResponse::bytes(body, "audio/mpeg");
              r.truncateAfter = 100 * 1024;
              return r;
@@ -166,12 +167,13 @@ TEST_F(EpisodeDownloadTest, CancellingOrLeavingTheEpisodeStopsTheDownloadAndDele
     auto firstRun = startFuture(first->toggleDownload());
     auto secondRun = startFuture((*second)->startDownload());
     ASSERT_TRUE(QTest::qWaitFor([&] { return folderEntries().size() == before.size() + 2; }));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return downloads().valueOrNull()->activeDownloads.size() == 2; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return downloads().valueOrNull()->activeDownloads.size() == 2; }));
     EXPECT_TRUE(first->isRunning());
     // Every file in the folder was in the manifest before it was created.
     for (const QString& name : folderEntries())
-        EXPECT_TRUE(service->manifest().contains(QDir(folder).filePath(name))) << name.toStdString();
+        EXPECT_TRUE(service->manifest().contains(QDir(folder).filePath(name)))
+            << name.toStdString();
     EXPECT_EQ(service->runningPaths().size(), 4);
 
     // A second toggle cancels; dropping the last watch of the other one does too.
@@ -195,9 +197,10 @@ TEST_F(EpisodeDownloadTest, CancellingOrLeavingTheEpisodeStopsTheDownloadAndDele
 // A feed's URLs are outside input: none of them may name a file outside the downloads folder
 // or an extension that is not a plain one, and only http and https are fetched.
 TEST_F(EpisodeDownloadTest, HostileUrlsStayInsideTheFolder) {
-    server.setFallback([](const LoopbackRequest&) { return LoopbackResponse::bytes("x", "audio/mpeg"); });
+    server.setFallback(
+        [](const LoopbackRequest&) { return LoopbackResponse::bytes("x", "audio/mpeg"); });
     struct Case {
-        QString url;  // a path on the server, or a whole URL
+        QString url;        // a path on the server, or a whole URL
         QString extension;  // of the saved file; none when refused
         bool sent;
     };

@@ -98,13 +98,14 @@ protected:
 
     void SetUp() override {
         auto store = awaitSync(PreferencesStore::load(tmp.filePath(u"preferences.json"_s)));
-        settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         awaitSync(settings->setValue(PreferenceKeys::downloadsCustomDir, folder));
         PlatformPlugins::instance().registerPlugin<FileSelectorPlugin>(u"file_selector"_s, chooser);
         std::shared_ptr<DownloadIndex> asIndex = index;
-        service = std::make_shared<DownloadService>(
-            std::make_shared<ExternalPathService>(), settings, http, nullptr,
-            [asIndex] { return asIndex; });
+        service =
+            std::make_shared<DownloadService>(std::make_shared<ExternalPathService>(), settings,
+                                              http, nullptr, [asIndex] { return asIndex; });
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(service);
         registry.registerInstance<DownloadIndex>(index);

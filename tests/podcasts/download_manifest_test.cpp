@@ -24,20 +24,23 @@ TEST_F(DownloadManifestTest, TheSweepDeletesOnlyOurUnnamedFiles) {
     const QString subfolder = dir.filePath(u"Show_Folder_1_1_.mp3"_s);
     const QString link = dir.filePath(u"Show_Link_1_1_.mp3"_s);
     const QString target = tmp.filePath(u"precious.mp3"_s);
-    for (const QString& path : {kept, unsubscribed, notes, lookalike, target}) writeFileOf(path, "x");
+    for (const QString& path : {kept, unsubscribed, notes, lookalike, target})
+        writeFileOf(path, "x");
     QDir().mkpath(subfolder);
     ASSERT_TRUE(QFile::link(target, link));
 
     DownloadManifest& manifest = service->manifest();
     // Ours: the kept and the unsubscribed download; a folder and a link stand where files of
     // ours were once, put there by someone else.
-    for (const QString& path : {kept, unsubscribed, subfolder, link}) awaitSync(manifest.record(path));
+    for (const QString& path : {kept, unsubscribed, subfolder, link})
+        awaitSync(manifest.record(path));
 
     const QStringList deleted = awaitSync(manifest.sweep(QSet<QString>{kept}));
 
     EXPECT_EQ(deleted, QStringList{unsubscribed});
     EXPECT_FALSE(QFileInfo::exists(unsubscribed));
-    for (const QString& path : {kept, notes, lookalike, target}) EXPECT_TRUE(QFileInfo(path).isFile());
+    for (const QString& path : {kept, notes, lookalike, target})
+        EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_TRUE(QFileInfo(subfolder).isDir());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(manifest.entries(), QStringList{kept});

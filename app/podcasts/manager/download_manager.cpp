@@ -32,7 +32,8 @@ QCoro::Task<DownloadManagerState> DownloadManager::build(Ref&) {
 void DownloadManager::notifyEvent(const PodcastDownload& download) {
     DownloadManagerState next = valueOrNull() ? *valueOrNull() : DownloadManagerState{};
     if (download.status == DownloadStatus::inProgress) {
-        if (!next.activeDownloads.contains(download.audio)) next.activeDownloads.append(download.audio);
+        if (!next.activeDownloads.contains(download.audio))
+            next.activeDownloads.append(download.audio);
     } else {
         next.activeDownloads.removeAll(download.audio);
         if (download.status == DownloadStatus::completed) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "podcasts/data/podcast_download.h"
 #include "platform/state/async_manager.h"
 #include "platform/state/provider.h"
+#include "podcasts/data/podcast_download.h"
 
 #include <QList>
 #include <QString>

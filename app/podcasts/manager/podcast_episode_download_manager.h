@@ -1,9 +1,9 @@
 #pragma once
 
-#include "podcasts/data/podcast_download.h"
-#include "podcasts/service/download_cancel_token.h"
 #include "platform/state/async_manager.h"
 #include "platform/state/family.h"
+#include "podcasts/data/podcast_download.h"
+#include "podcasts/service/download_cancel_token.h"
 
 #include <optional>
 
@@ -33,6 +33,7 @@ private:
 
 // Keyed by the episode, which compares by URL.
 inline const Family<PodcastEpisodeDownloadManager, Audio> podcastEpisodeDownloadManagerProvider{
-    "podcastEpisodeDownloadManagerProvider", Lifetime::autoDispose,
+    "podcastEpisodeDownloadManagerProvider",
+    Lifetime::autoDispose,
     {.key = [](const Audio& a) { return FamilyKey(a.identityKey()); },
      .print = [](const Audio& a) { return a.url().value_or(a.identityKey()); }}};

@@ -17,7 +17,9 @@ QStringList DownloadManifest::entries() const {
     return settings_->getStringList(preferenceKey).value_or(QStringList());
 }
 
-bool DownloadManifest::contains(const QString& path) const { return entries().contains(path); }
+bool DownloadManifest::contains(const QString& path) const {
+    return entries().contains(path);
+}
 
 QCoro::Task<void> DownloadManifest::record(QString path) {
     QStringList paths = entries();

@@ -58,8 +58,9 @@ QNetworkReply* startTransfer(QNetworkAccessManager& http, const QUrl& source, QF
         transfer->written += chunk.size();
     });
     if (onProgress) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [onProgress](qint64 received, qint64 total) { onProgress(received, total); });
+        QObject::connect(
+            reply, &QNetworkReply::downloadProgress, reply,
+            [onProgress](qint64 received, qint64 total) { onProgress(received, total); });
     }
     QPointer<QNetworkReply> guarded(reply);
     token.onCancel([guarded] {
@@ -81,7 +82,9 @@ DownloadService::DownloadService(std::shared_ptr<ExternalPathService> externalPa
       index_(std::move(index)),
       manifest_(std::move(settings)) {}
 
-DownloadService::~DownloadService() { *alive_ = false; }
+DownloadService::~DownloadService() {
+    *alive_ = false;
+}
 
 QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToken cancelToken,
                                                               ProgressCallback onReceiveProgress,
@@ -132,8 +135,8 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
         failure = u"Cannot write "_s + partPath + u": "_s + file->errorString();
     } else {
         auto transfer = std::make_shared<DownloadTransfer>();
-        QNetworkReply* reply = startTransfer(*http_, source, file.get(), transfer,
-                                             onReceiveProgress, cancelToken);
+        QNetworkReply* reply =
+            startTransfer(*http_, source, file.get(), transfer, onReceiveProgress, cancelToken);
         co_await reply;
         // Anything still buffered belongs to the body.
         const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
@@ -198,9 +201,9 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
     if (finished) co_return finalPath;
     if (cancelled) throw DownloadCancelledException();
     if (refusedStatus) {
-        Logger::w(u"Download of "_s + url + u" answered with status "_s +
-                      QString::number(*refusedStatus),
-                  kDownloadServiceTag);
+        Logger::w(
+            u"Download of "_s + url + u" answered with status "_s + QString::number(*refusedStatus),
+            kDownloadServiceTag);
         co_return std::nullopt;
     }
     throw DownloadException(failure);
@@ -218,7 +221,8 @@ QCoro::Task<std::optional<QString>> DownloadService::setDownloadsDirectory(bool 
             if (!probe.remove())
                 throw InvalidDownloadsDirectoryException(u"the test file cannot be deleted"_s);
             const QString folder = QDir(*chosen).absolutePath();
-            auto storing = settings_->setValue(PreferenceKeys::downloadsCustomDir, QVariant(folder));
+            auto storing =
+                settings_->setValue(PreferenceKeys::downloadsCustomDir, QVariant(folder));
             co_await std::move(storing);
             if (saveBookmark_) {
                 auto saving = saveBookmark_(folder, PreferenceKeys::downloadsBookmark);
