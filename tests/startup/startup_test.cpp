@@ -182,9 +182,8 @@ TEST_F(StartupTest, ThePlayerStreamsEpisodesUntilTheDownloadsAreKnownThenOpensTh
     EXPECT_EQ(registry.kindOf<DownloadService>(), ServiceRegistry::Kind::lazySingleton);
     EXPECT_EQ(registry.get<DownloadPathSource>(), registry.get<DownloadService>());
     auto player = registry.get<PlayerService>();
-    const Audio episode(AudioData{.url = u"http://127.0.0.1:1/e.mp3"_s,
-                                  .audioType = AudioType::podcast,
-                                  .title = u"e"_s});
+    const Audio episode(AudioData{
+        .url = u"http://127.0.0.1:1/e.mp3"_s, .audioType = AudioType::podcast, .title = u"e"_s});
     const auto play = [&] {
         try {
             awaitSync(player->play({episode}, u"feed"_s));

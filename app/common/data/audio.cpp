@@ -351,7 +351,8 @@ QString downloadExtension(const QString& url) {
     if (ext.size() < 2 || ext.size() > 9) return QString();
     for (qsizetype i = 1; i < ext.size(); ++i) {
         const char16_t u = ext.at(i).unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        const bool ok =
+            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
         if (!ok) return QString();
     }
     return ext;
