@@ -107,6 +107,13 @@ TEST_F(EpisodeDownloadTest, AFailedDownloadLeavesNothingBehind) {
          }()},
         {"dropped connection", LoopbackResponse::dropConnection()},
     };
+    // The user's own file where one of the downloads would go: never ours to list or delete.
+    const QString mine = episode(u"/case2.mp3"_s, u"Ep 2"_s).podcastDownloadId();
+    QDir().mkpath(folder);
+    QFile user(QDir(folder).filePath(mine));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("mine");
+    user.close();
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +125,7 @@ TEST_F(EpisodeDownloadTest, AFailedDownloadLeavesNothingBehind) {
         ASSERT_TRUE(settled(*episodeWatch));
         EXPECT_EQ(episodeWatch.state().valueOrNull()->status, DownloadStatus::failed);
         EXPECT_FALSE(episodeWatch.state().valueOrNull()->filePath);
-        EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u", "_s).toStdString();
+        EXPECT_EQ(folderEntries(), QStringList{mine});
         EXPECT_TRUE(index->rows.isEmpty());
         EXPECT_TRUE(service->manifest().entries().isEmpty());
         const auto& state = *downloads().valueOrNull();
@@ -126,6 +133,8 @@ TEST_F(EpisodeDownloadTest, AFailedDownloadLeavesNothingBehind) {
         EXPECT_TRUE(state.recentDownloads.isEmpty());
         EXPECT_EQ(DownloadManager::toastText(*state.lastEvent), u"Download failed: Ep %1"_s.arg(n));
     }
+    ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+    EXPECT_EQ(user.readAll(), "mine");
 }
 
 TEST_F(EpisodeDownloadTest, WithoutAFolderTheDownloadFailsUnsent) {

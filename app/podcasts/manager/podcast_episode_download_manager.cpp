@@ -56,6 +56,7 @@ void PodcastEpisodeDownloadManager::setProgress(qint64 received, qint64 total) {
 }
 
 QCoro::Task<void> PodcastEpisodeDownloadManager::startDownload() {
+    if (running_) co_return;
     QPointer<PodcastEpisodeDownloadManager> self(this);
     const Audio audio = audio_;
     DownloadCancelToken token;

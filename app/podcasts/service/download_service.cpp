@@ -116,9 +116,6 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
 
     running_.insert(finalPath);
     running_.insert(partPath);
-    const bool finalExisted = QFileInfo::exists(finalPath);
-    auto recordFinal = manifest_.record(finalPath);
-    co_await std::move(recordFinal);
     auto recordPart = manifest_.record(partPath);
     co_await std::move(recordPart);
 
@@ -178,21 +175,23 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
     if (!*alive) throw DownloadCancelledException();
 
     if (finished) {
-        // A download over a file of the same name replaces it; a link there goes, its target stays.
+        // The rename creates the final name: listed first, like every file of ours.
+        auto recordFinal = manifest_.record(finalPath);
+        co_await std::move(recordFinal);
+        // A download over a file of the same name replaces it; a link there goes, its target
+        // stays.
         if (QFileInfo::exists(finalPath) || QFileInfo(finalPath).isSymLink())
             QFile::remove(finalPath);
         if (!QFile::rename(partPath, finalPath)) {
             finished = false;
             failure = u"Cannot rename "_s + partPath;
+            auto dropFinal = manifest_.drop(finalPath);
+            co_await std::move(dropFinal);
         }
     }
     if (!finished) QFile::remove(partPath);
     auto dropPart = manifest_.drop(partPath);
     co_await std::move(dropPart);
-    if (!finished && !finalExisted) {
-        auto dropFinal = manifest_.drop(finalPath);
-        co_await std::move(dropFinal);
-    }
     if (*alive) {
         running_.remove(finalPath);
         running_.remove(partPath);
