@@ -35,6 +35,11 @@ TEST_F(EpisodeDownloadTest, AChunkedBodyIsSavedExactlyWithRisingProgressAndRecor
     awaitSync(episodeWatch->toggleDownload());
     ASSERT_TRUE(settled(*episodeWatch));
 
+    // Asked whole and as stored: a compressed transfer could not be checked against its length.
+    const LoopbackRequest request = server.requestsTo(u"/ep1.mp3"_s).value(0);
+    EXPECT_EQ(request.header("Accept-Encoding"), "identity");
+    EXPECT_FALSE(request.hasHeader("Range"));
+
     const PodcastDownload& done = *episodeWatch.state().valueOrNull();
     ASSERT_EQ(done.status, DownloadStatus::completed);
     const QString path = QDir(folder).filePath(audio.podcastDownloadId());

@@ -45,6 +45,8 @@ QNetworkReply* startTransfer(QNetworkAccessManager& http, const QUrl& source, QF
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
+    // The body as stored on the server: a compressed transfer would not match its length.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = http.get(request);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, out, transfer] {
         const QByteArray chunk = reply->readAll();
