@@ -24,6 +24,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kDownloadServiceTag = u"DownloadService"_s;
+constexpr qint64 kDownloadReadBuffer = 1024 * 1024;
 
 // What the reply's handlers learn while the body streams to disk.
 struct DownloadTransfer {
@@ -48,6 +49,9 @@ QNetworkReply* startTransfer(QNetworkAccessManager& http, const QUrl& source, QF
     // The body as stored on the server: a compressed transfer would not match its length.
     request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = http.get(request);
+    // Without a limit the client reads ahead of the disk as far as the network goes: a whole
+    // episode in memory on a fast line.
+    reply->setReadBufferSize(kDownloadReadBuffer);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, out, transfer] {
         const QByteArray chunk = reply->readAll();
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
