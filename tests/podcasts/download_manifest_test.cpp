@@ -46,4 +46,33 @@ TEST_F(DownloadManifestTest, TheSweepDeletesOnlyOurUnnamedFiles) {
     EXPECT_EQ(manifest.entries(), QStringList{kept});
 }
 
+TEST_F(DownloadManifestTest, TheCleanUpSparesRunningDownloadsAndIndexedFiles) {
+    server.on("GET", u"/done.mp3"_s, LoopbackResponse::bytes("abc", "audio/mpeg"));
+    server.on("GET", u"/stale.mp3"_s, LoopbackResponse::bytes("abc", "audio/mpeg"));
+    server.on("GET", u"/slow.mp3"_s,
+              LoopbackResponse::streamed(
+                  [](qint64) -> std::optional<QByteArray> { return QByteArray(4096, 'x'); },
+                  std::chrono::milliseconds(20), "audio/mpeg"));
+    const auto fetch = [this](const QString& path, const QString& title) {
+        auto w = scope->watch(podcastEpisodeDownloadManagerProvider(episode(path, title)));
+        awaitSync(w->startDownload());
+        return *w.state().valueOrNull()->filePath;
+    };
+    const QString done = fetch(u"/done.mp3"_s, u"Done"_s);
+    // Downloaded, then forgotten by the index (its podcast was unsubscribed).
+    const QString stale = fetch(u"/stale.mp3"_s, u"Stale"_s);
+    auto running = scope->watch(podcastEpisodeDownloadManagerProvider(episode(u"/slow.mp3"_s)));
+    auto run = startFuture(running->startDownload());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return folderEntries().size() == 3; }));
+
+    const QStringList deleted = awaitSync(service->deleteUnrecordedFiles(QSet<QString>{done}));
+
+    EXPECT_EQ(deleted, QStringList{stale});
+    EXPECT_TRUE(QFileInfo::exists(done));
+    EXPECT_EQ(folderEntries().size(), 2);  // the done file and the running part file
+    running->cancelDownload();
+    ASSERT_TRUE(QTest::qWaitFor([&run] { return run.isCompleted(); }));
+    EXPECT_EQ(folderEntries(), QStringList{QFileInfo(done).fileName()});
+}
+
 }  // namespace

@@ -256,3 +256,10 @@ QCoro::Task<void> DownloadService::forgetIfGone(QString path) {
     auto dropping = manifest_.drop(path);
     co_await std::move(dropping);
 }
+
+QCoro::Task<QStringList> DownloadService::deleteUnrecordedFiles(QSet<QString> indexedPaths) {
+    QSet<QString> keep = std::move(indexedPaths);
+    keep.unite(running_);
+    auto sweeping = manifest_.sweep(std::move(keep));
+    co_return co_await std::move(sweeping);
+}

@@ -59,6 +59,10 @@ public:
     // Drops the manifest entry of a file that someone else deleted.
     QCoro::Task<void> forgetIfGone(QString path);
 
+    // The clean-up of the folder: deletes the files of ours that neither the index (its file
+    // paths) nor a running download names. Answers the deleted paths.
+    QCoro::Task<QStringList> deleteUnrecordedFiles(QSet<QString> indexedPaths);
+
     DownloadManifest& manifest() { return manifest_; }
     // The final and part paths of the running transfers: never the clean-up's to delete.
     QSet<QString> runningPaths() const { return running_; }
