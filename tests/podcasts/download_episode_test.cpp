@@ -102,7 +102,7 @@ TEST_F(EpisodeDownloadTest, AFailedDownloadLeavesNothingBehind) {
     };
     const std::vector<Case> cases = {
         {"partial content", LoopbackResponse::bytes(body, "audio/mpeg", 206)},
-        {"not found", LoopbackResponse::withStatus(404, "missing")},
+        {"not found", LoopbackResponse::bytes(body, "text/html", 404)},
         {"server error", LoopbackResponse::withStatus(500, "oops")},
         {"cut body",
          [&] {
@@ -125,10 +125,17 @@ TEST_F(EpisodeDownloadTest, AFailedDownloadLeavesNothingBehind) {
         const QString target = u"/case%1.mp3"_s.arg(++n);
         server.on("GET", target, c.response);
         const Audio audio = episode(target, u"Ep %1"_s.arg(n));
-        auto episodeWatch = scope->watch(podcastEpisodeDownloadManagerProvider(audio));
+        double progress = 0;
+        auto episodeWatch = scope->watch(podcastEpisodeDownloadManagerProvider(audio),
+                                         [&progress](const AsyncValue<PodcastDownload>& next) {
+                                             progress =
+                                                 std::max(progress, next.progress().value_or(0));
+                                         });
         awaitSync(episodeWatch->startDownload());
         ASSERT_TRUE(settled(*episodeWatch));
         EXPECT_EQ(episodeWatch.state().valueOrNull()->status, DownloadStatus::failed);
+        // An error page's body is no progress of the episode.
+        if (c.response.status != 200) EXPECT_EQ(progress, 0.0);
         EXPECT_FALSE(episodeWatch.state().valueOrNull()->filePath);
         EXPECT_EQ(folderEntries(), QStringList{mine});
         EXPECT_TRUE(index->rows.isEmpty());

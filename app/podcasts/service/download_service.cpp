@@ -64,9 +64,13 @@ QNetworkReply* startTransfer(QNetworkAccessManager& http, const QUrl& source, QF
         transfer->written += chunk.size();
     });
     if (onProgress) {
-        QObject::connect(
-            reply, &QNetworkReply::downloadProgress, reply,
-            [onProgress](qint64 received, qint64 total) { onProgress(received, total); });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, onProgress](qint64 received, qint64 total) {
+                             // An error page's bytes are no progress of the episode.
+                             const QVariant status =
+                                 reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                             if (status.toInt() == 200) onProgress(received, total);
+                         });
     }
     QPointer<QNetworkReply> guarded(reply);
     token.onCancel([guarded] {
@@ -178,7 +182,10 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
     }
     file->close();
     file.reset();
-    if (!*alive) throw DownloadCancelledException();
+    if (!*alive) {
+        QFile::remove(partPath);
+        throw DownloadCancelledException();
+    }
 
     if (finished) {
         // The rename creates the final name: listed first, like every file of ours.
