@@ -19,7 +19,7 @@ LAYERS = [
     "settings",       # preferences and the settings page
     "player",         # playback, the queue, the player's views
     "local_audio",    # the music library
-    "podcasts",       # podcast directories, feeds, the podcast store
+    "podcasts",       # podcast search, feeds, subscriptions and downloads
     "adapters",       # our adapters from outside libraries to the plugin interfaces
     "app",            # the shell: registers every feature and builds the window
 ]

@@ -1,6 +1,6 @@
 #include "app/service_registry_setup.h"
 
-#include "app/podcast_download_path_source.h"
+#include "app/podcast_download_index.h"
 #include "app/window_size_to_settings_listener.h"
 #include "platform/logger.h"
 #include "common/persistence/database.h"
@@ -17,8 +17,10 @@
 #include "local_audio/service/local_cover_source.h"
 #include "notifications/service/notifications_service.h"
 #include "platform/async.h"
+#include "platform/plugins/bookmarks_plugin.h"
 #include "platform/plugins/notifications_plugin.h"
 #include "platform/plugins/package_info_plugin.h"
+#include "platform/plugins/platform_plugins.h"
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
@@ -27,6 +29,8 @@
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
 #include "podcasts/persistence/podcast_dao.h"
+#include "podcasts/service/download_index.h"
+#include "podcasts/service/download_service.h"
 #include "podcasts/service/podcast_service.h"
 #include "settings/service/keychain_secure_store.h"
 #include "settings/service/preferences_store.h"
@@ -56,6 +60,39 @@ QCoro::Task<std::shared_ptr<T>> awaitedStep(
               ServiceRegistrySetup::tag);
     auto registering = registry.registerAwaited<T>(kind, std::move(build));
     co_return co_await std::move(registering);
+}
+
+// The player is built before the downloads are registered: it asks them at each episode it
+// opens, and streams while there are none.
+class RegisteredDownloadPathSource : public DownloadPathSource {
+public:
+    explicit RegisteredDownloadPathSource(ServiceRegistry* registry) : registry_(registry) {}
+    std::optional<QString> getDownloadPath(const std::optional<Audio>& audio) override {
+        if (!registry_->isRegistered<DownloadService>()) return std::nullopt;
+        return registry_->get<DownloadService>()->getDownloadPath(audio);
+    }
+
+private:
+    ServiceRegistry* registry_;
+};
+
+// Keeps access to the chosen downloads folder across restarts where the platform needs it.
+QCoro::Task<void> saveDownloadsBookmark(std::shared_ptr<SettingsService> settings, QString path,
+                                        QString key) {
+    if (!PlatformPlugins::instance().has<BookmarksPlugin>()) co_return;
+    try {
+        auto bookmarks = PlatformPlugins::instance().get<BookmarksPlugin>();
+        auto minting = bookmarks->mint(path);
+        const QByteArray bookmark = co_await std::move(minting);
+        auto storing = settings->setValue(key, QVariant(QString::fromLatin1(bookmark.toBase64())));
+        co_await std::move(storing);
+        Logger::i(u"Saved macOS security-scoped bookmark for "_s + path + u" under "_s + key,
+                  ServiceRegistrySetup::tag);
+    } catch (const std::exception& e) {
+        Logger::e(u"Failed to save security-scoped bookmark for "_s + path + u": "_s +
+                      QString::fromUtf8(e.what()),
+                  ServiceRegistrySetup::tag);
+    }
 }
 }  // namespace
 
@@ -190,6 +227,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<PodcastService>(r->get<PodcastDao>(), r->get<SettingsService>(),
                                                 r->get<QNetworkAccessManager>());
     });
+    // The downloads keep their index in the podcast service.
+    r->registerLazySingleton<DownloadIndex>([r] { return std::make_shared<PodcastDownloadIndex>(*r); });
 
     // 27 The saved player state is restored here, before the first page.
     {
@@ -207,7 +246,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             auto colors = std::make_shared<PlayerColorTracker>(covers);
             auto pauseTimer = std::make_shared<PauseTimer>(engine);
             // A downloaded episode plays from its file.
-            auto downloads = std::make_shared<PodcastDownloadPathSource>(*r);
+            auto downloads = std::make_shared<RegisteredDownloadPathSource>(r);
             auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
                                                           pauseTimer, nullptr, std::move(covers),
                                                           std::move(downloads));
@@ -231,7 +270,20 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
 
     // 29 CustomContentService: added with the custom content.
     // 30 MediaControlsHandler: added with the media-controls bridge.
-    // 31 DownloadService: added with the podcast downloads.
+    // 31 The player finds the downloaded files through this service.
+    r->registerLazySingleton<DownloadService>([r] {
+        auto settings = r->get<SettingsService>();
+        DownloadService::BookmarkSaver saveBookmark = [settings](QString path, QString key) {
+            return saveDownloadsBookmark(settings, std::move(path), std::move(key));
+        };
+        DownloadService::IndexLookup index = [r]() -> std::shared_ptr<DownloadIndex> {
+            return r->isRegistered<DownloadIndex>() ? r->get<DownloadIndex>() : nullptr;
+        };
+        return std::make_shared<DownloadService>(r->get<ExternalPathService>(), settings,
+                                                 r->get<QNetworkAccessManager>(),
+                                                 std::move(saveBookmark), std::move(index));
+    });
+    r->registerFactory<DownloadPathSource>([r] { return r->get<DownloadService>(); });
 
     // 32
     {

@@ -100,8 +100,8 @@ public:
     }
 
     void download(DownloadStatus status, const QString& url, const QString& title) {
-        DownloadManagerState next{
-            PodcastDownload{status, Audio({.url = url, .title = title}), u"/downloads/"_s + title}};
+        DownloadManagerState next;
+        next.lastEvent = PodcastDownload{status, Audio({.url = url, .title = title}), u"/downloads/"_s + title};
         Q_EMIT downloadsChanged(&downloads, next);
         downloads = next;
     }

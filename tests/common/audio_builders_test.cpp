@@ -109,7 +109,17 @@ TEST(PodcastDownloadId, BuildsTheStoredFileName) {
         {episode({}, {}, {}, {}, {}), u"____"_s},
         {episode(u"A"_s, u"B"_s, 3600000.0, 1, u"https://h.test/feed/episode"_s),
          u"A_B_3600000_0_1_"_s},
-        {episode({}, {}, {}, {}, u"https://h.test/b.mp3?x=a.b"_s), u"____.b"_s},
+        {episode({}, {}, {}, {}, u"https://h.test/b.mp3?x=a.b"_s), u"____.mp3"_s},
+        {episode({}, {}, {}, {}, u"https://h.test/b.mp3#x.sh"_s), u"____.mp3"_s},
+        // Only a dot and 1 to 8 ASCII letters or digits of the decoded path make an extension.
+        {episode({}, {}, {}, {}, u"https://h.test/a%2Eogg"_s), u"____.ogg"_s},
+        {episode({}, {}, {}, {}, u"https://h.test/a.mp3%00.sh"_s), u"____.sh"_s},
+        {episode({}, {}, {}, {}, u"https://h.test/a.mp3%0A"_s), u"____"_s},
+        {episode({}, {}, {}, {}, u"https://h.test/a.m%20p3"_s), u"____"_s},
+        {episode({}, {}, {}, {}, u"https://h.test/a.abcdefghi"_s), u"____"_s},
+        {episode({}, {}, {}, {}, u"https://h.test/a.ABCD1234"_s), u"____.ABCD1234"_s},
+        {episode({}, {}, {}, {}, u"https://h.test/a.mp%C3%A9"_s), u"____"_s},
+        {episode({}, {}, {}, {}, u"https://h.test/a."_s), u"____"_s},
         {episode({}, u"\U0001F600"_s, {}, {}, u"https://h.test/a.m4a"_s), u"______.m4a"_s},
         {episode({}, {}, {}, {}, u"https://h.test/.hidden"_s), u"____"_s},
     };

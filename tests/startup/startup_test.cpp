@@ -26,6 +26,8 @@
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
+#include "podcasts/service/download_index.h"
+#include "podcasts/service/download_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
 #include "startup_fakes.h"
@@ -164,6 +166,44 @@ TEST_F(StartupTest, OnlyTheDatabaseAndTheCoverServiceAreBuiltDuringTheSetUp) {
     EXPECT_EQ(registry.kindOf<PodcastDao>(), ServiceRegistry::Kind::factory);
     EXPECT_EQ(registry.kindOf<PodcastService>(), ServiceRegistry::Kind::lazySingleton);
     EXPECT_TRUE(registry.isCreated<WindowSizeToSettingsListener>());
+}
+
+// The podcast service's downloads index, answering one file for every episode.
+class OneFileDownloadIndex : public DownloadIndex {
+public:
+    explicit OneFileDownloadIndex(QString file) : file_(std::move(file)) {}
+    QCoro::Task<void> addDownload(QString, QString, QString) override { co_return; }
+    QCoro::Task<void> removeDownload(QString, QString) override { co_return; }
+    QCoro::Task<void> removeAllDownloads() override { co_return; }
+    std::optional<QString> getDownloadPath(const std::optional<Audio>&) override { return file_; }
+
+private:
+    QString file_;
+};
+
+TEST_F(StartupTest, ThePlayerStreamsEpisodesUntilTheDownloadsAreKnownThenOpensTheFile) {
+    auto& registry = ServiceRegistry::instance();
+    awaitSync(ServiceRegistrySetup::init(registry, config()));
+    EXPECT_EQ(registry.kindOf<DownloadService>(), ServiceRegistry::Kind::lazySingleton);
+    EXPECT_EQ(registry.get<DownloadPathSource>(), registry.get<DownloadService>());
+    auto player = registry.get<PlayerService>();
+    const Audio episode(AudioData{
+        .url = u"http://127.0.0.1:1/e.mp3"_s, .audioType = AudioType::podcast, .title = u"e"_s});
+    const auto play = [&] {
+        try {
+            awaitSync(player->play({episode}, u"feed"_s));
+        } catch (const std::exception&) {
+            // Nothing answers there; what the player chose to open is what counts.
+        }
+    };
+    play();
+    ASSERT_TRUE(player->audio());
+    EXPECT_FALSE(player->audio()->path());
+
+    const QString file = dir_.filePath(u"e.mp3"_s);
+    registry.registerInstance<DownloadIndex>(std::make_shared<OneFileDownloadIndex>(file));
+    play();
+    EXPECT_EQ(player->audio()->path(), file);
 }
 
 TEST_F(StartupTest, EveryHttpClientHasATransferTimeout) {

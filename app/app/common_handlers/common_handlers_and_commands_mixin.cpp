@@ -100,6 +100,9 @@ void CommonHandlersAndCommandsMixin::onDownloads(const DownloadManagerState* pre
         case DownloadStatus::cancelled:
             text = l10n.downloadCancelled(title);
             break;
+        case DownloadStatus::failed:
+            text = l10n.downloadFailed(title);
+            break;
         case DownloadStatus::inProgress:
             return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/data/download_manager_state.h"
+#include "podcasts/manager/download_manager.h"
 #include "podcasts/data/podcast_short_info.h"
 #include "common/data/podcast_updates_state.h"
 #include "platform/state/async_value.h"

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QUrl>
 
 #include <cmath>
 #include <string>
@@ -337,6 +338,28 @@ Audio Audio::fromPodcast(const PodcastEpisodeRecord& episode, const PodcastFeedR
     return Audio(std::move(a));
 }
 
+namespace {
+
+// The extension of the URL's decoded path, only as a dot and 1 to 8 ASCII letters or digits:
+// a feed's URL is outside input and must not choose what lands in the downloads folder.
+QString downloadExtension(const QString& url) {
+    const QString path = QUrl(url).path(QUrl::FullyDecoded);
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0) return QString();
+    const QString ext = name.mid(dot);
+    if (ext.size() < 2 || ext.size() > 9) return QString();
+    for (qsizetype i = 1; i < ext.size(); ++i) {
+        const char16_t u = ext.at(i).unicode();
+        const bool ok =
+            (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        if (!ok) return QString();
+    }
+    return ext;
+}
+
+}  // namespace
+
 QString Audio::podcastDownloadId() const {
     const AudioData& a = *d_;
     QString stem = a.copyright.value_or(QString()) + u'_' + a.title.value_or(QString()) + u'_' +
@@ -348,36 +371,16 @@ QString Audio::podcastDownloadId() const {
                           (u >= u'0' && u <= u'9') || u == u'_';
         if (!keep) c = u'_';
     }
-    QString ext = a.url ? PathX::extension(*a.url) : QString();
-    if (const qsizetype q = ext.indexOf(u'?'); q >= 0) ext.truncate(q);
-    // The extension comes from the last "/"-component, so it holds no "/"; a backslash or a
-    // control character in a feed's URL must not reach the file system either.
-    for (QChar& c : ext) {
-        if (c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f) c = u'_';
-    }
+    const QString ext = a.url ? downloadExtension(*a.url) : QString();
 
     constexpr qsizetype kMaxBytes = 255;
-    QByteArray extBytes = ext.toUtf8();
-    if (stem.size() + extBytes.size() <= kMaxBytes) return stem + ext;
+    const qsizetype extBytes = ext.size();  // ASCII only
+    if (stem.size() + extBytes <= kMaxBytes) return stem + ext;
 
-    // Too long for a file name. Keep the extension (cut only if it is absurdly long), cut
-    // the stem and add a hash of the full name so that two long names stay apart.
-    constexpr qsizetype kMaxExtBytes = 32;
-    if (extBytes.size() > kMaxExtBytes) {
-        qsizetype n = 0;
-        qsizetype bytes = 0;
-        while (n < ext.size()) {
-            const qsizetype step = (ext.at(n).isHighSurrogate() && n + 1 < ext.size()) ? 2 : 1;
-            const qsizetype b = ext.mid(n, step).toUtf8().size();
-            if (bytes + b > kMaxExtBytes) break;
-            bytes += b;
-            n += step;
-        }
-        ext.truncate(n);
-        extBytes = ext.toUtf8();
-    }
+    // Too long for a file name: cut the stem and add a hash of the full name so that two
+    // long names stay apart.
     const QByteArray hash =
         QCryptographicHash::hash((stem + ext).toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
-    const qsizetype keep = kMaxBytes - extBytes.size() - 1 - hash.size();
+    const qsizetype keep = kMaxBytes - extBytes - 1 - hash.size();
     return stem.left(keep) + u'_' + QString::fromLatin1(hash) + ext;
 }

@@ -1,4 +1,4 @@
-#include "app/podcast_download_path_source.h"
+#include "app/podcast_download_index.h"
 #include "platform/service_registry.h"
 #include "podcasts/podcast_fixture.h"
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(PodcastDownloadPathSourceTest, StreamsUntilThePodcastServiceHoldsTheDownloadThenOpensTheFile) {
+TEST(PodcastDownloadIndexTest, StreamsUntilThePodcastServiceHoldsTheDownloadThenOpensTheFile) {
     PodcastFixture f;
     ServiceRegistry registry;
     bool built = false;
@@ -14,7 +14,7 @@ TEST(PodcastDownloadPathSourceTest, StreamsUntilThePodcastServiceHoldsTheDownloa
         built = true;
         return f.service;
     });
-    PodcastDownloadPathSource source(registry);
+    PodcastDownloadIndex source(registry);
     AudioData data;
     data.url = u"https://media.test/1.mp3"_s;
     const Audio episode(data);
