@@ -18,6 +18,7 @@ LAYERS = [
     "settings",       # preferences and the settings page
     "player",         # playback, the queue, the player's views
     "local_audio",    # the music library
+    "radio",          # the radio directory, starred stations and favourite tags
     "adapters",       # our adapters from outside libraries to the plugin interfaces
     "app",            # the shell: registers every feature and builds the window
 ]

@@ -24,6 +24,8 @@
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
+#include "radio/persistence/radio_dao.h"
+#include "radio/service/radio_service.h"
 #include "settings/service/keychain_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
@@ -136,7 +138,15 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerFactory<PlayerDao>(
         [r] { return std::make_shared<DatabasePlayerDao>(r->get<Database>()); });
 
-    // 14 PodcastDao, 15 RadioDao, 16 RadioService: added with the podcasts and the radio.
+    // 14 PodcastDao: added with the podcasts.
+
+    // 15
+    r->registerFactory<RadioDao>([r] { return std::make_shared<RadioDao>(r->get<Database>()); });
+
+    // 16 lives for the process; opens no connection until its first directory call.
+    r->registerLazySingleton<RadioService>([r] {
+        return std::make_shared<RadioService>(r->get<RadioDao>(), r->get<QNetworkAccessManager>());
+    });
 
     // 17 The library's DAOs, one per job.
     r->registerFactory<LibraryImportDao>(
