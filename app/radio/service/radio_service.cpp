@@ -61,8 +61,10 @@ std::optional<QString> RadioService::currentHost() const {
 QCoro::Task<QString> RadioService::connectToServer(QSet<QString> excludeHosts) {
     if (connection_) co_return connection_->host();
     if (hosts_.isEmpty()) {
+        QPointer<RadioService> alive(this);
         auto discovering = discoverHosts();
         const QStringList found = co_await std::move(discovering);
+        if (!alive) throw RadioNetworkException(closedText());
         if (hosts_.isEmpty()) hosts_ = found;
         // A concurrent first call may have connected meanwhile: stay on its host.
         if (connection_) co_return connection_->host();
@@ -102,6 +104,8 @@ QCoro::Task<QStringList> RadioService::discoverHosts() {
     if (error) std::rethrow_exception(error);
     co_return found;
 }
+
+QString RadioService::closedText() { return u"The radio service was closed"_s; }
 
 void RadioService::dropIfCurrent(const Connection& used) {
     if (connection_ == used) connection_.reset();
@@ -227,8 +231,10 @@ QCoro::Task<std::optional<Audio>> RadioService::findSimilarStation(Audio station
         if (!unsearched.contains(t)) unsearched.append(t);
     }
     const qsizetype passes = std::min<qsizetype>(maxSimilarPasses, unsearched.size());
+    QPointer<RadioService> alive(this);
     std::optional<Audio> match;
     for (qsizetype pass = 0; pass < passes; ++pass) {
+        if (!alive) throw RadioNetworkException(closedText());
         const qsizetype index = std::clamp<qsizetype>(random_(unsearched.size()), 0, unsearched.size() - 1);
         const QString searched = unsearched.takeAt(index);
         auto searching = search(500, std::nullopt, std::nullopt, searched);

@@ -5,12 +5,14 @@
 #include "platform/completer.h"
 #include "radio/data/radio_endpoints.h"
 #include "radio/data/radio_format_exception.h"
+#include "radio/data/radio_network_exception.h"
 #include "radio/data/radio_tag_record.h"
 #include "radio/data/radio_browser_server_unavailable_exception.h"
 #include "radio/data/radio_directory_not_connected_exception.h"
 #include "radio/service/radio_directory_connection.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,8 @@ public:
     QCoro::Task<QString> connectToServer(QSet<QString> excludeHosts = {});
     // The host of the current connection, if any.
     std::optional<QString> currentHost() const;
+    // The servers found by discovery, in answer order.
+    const QStringList& knownHosts() const { return hosts_; }
 
     // At most 300 stations of the first non-empty criterion of name, country, tag, language;
     // none given: no request and an empty list.
@@ -95,6 +99,8 @@ private:
 
     QCoro::Task<QStringList> discoverHosts();
     void dropIfCurrent(const Connection& used);
+    // What a call still running when the service goes fails with.
+    static QString closedText();
 
     std::shared_ptr<RadioDao> dao_;
     RadioEndpoints endpoints_;
@@ -110,11 +116,13 @@ private:
 
 template <typename R, typename F>
 QCoro::Task<R> RadioService::withServerRetry(F request) {
+    QPointer<RadioService> alive(this);
     QSet<QString> excluded;
     QString lastError;
     for (int attempt = 0; attempt < maxRequestAttempts; ++attempt) {
         auto connecting = connectToServer(excluded);
         co_await std::move(connecting);
+        if (!alive) throw RadioNetworkException(closedText());
         const Connection used = connection_;
         if (!used) throw RadioDirectoryNotConnectedException();
         try {
@@ -128,6 +136,7 @@ QCoro::Task<R> RadioService::withServerRetry(F request) {
         } catch (const RadioFormatException& e) {
             lastError = e.text();
         }
+        if (!alive) throw RadioNetworkException(closedText());
         excluded.insert(used->host());
         dropIfCurrent(used);
     }
