@@ -16,7 +16,8 @@ protected:
     // One server answering every request with `body`.
     RadioService& oneHost(QByteArray body = "[]") {
         serveHosts({u"de1.directory.test"_s});
-        host(0).setFallback([body](const LoopbackRequest&) { return LoopbackResponse::json(body); });
+        host(0).setFallback(
+            [body](const LoopbackRequest&) { return LoopbackResponse::json(body); });
         return makeService();
     }
 };
@@ -36,9 +37,19 @@ TEST_F(Directory, SearchSendsOneRequestWithEncodedTermAndCappedLimit) {
         {500, u"rock"_s, {}, {}, {}, u"/json/stations/byname/rock"_s + list + u"300"_s},
         {20, u""_s, {}, u"jazz"_s, {}, u"/json/stations/bytag/jazz"_s + list + u"20"_s},
         {20, u"rock"_s, {}, u"jazz"_s, {}, u"/json/stations/byname/rock"_s + list + u"20"_s},
-        {20, {}, u"Côte d'Ivoire"_s, {}, {}, u"/json/stations/bycountry/C%C3%B4te%20d%27Ivoire"_s + list + u"20"_s},
+        {20,
+         {},
+         u"Côte d'Ivoire"_s,
+         {},
+         {},
+         u"/json/stations/bycountry/C%C3%B4te%20d%27Ivoire"_s + list + u"20"_s},
         {20, {}, {}, {}, u"german"_s, u"/json/stations/bylanguage/german"_s + list + u"20"_s},
-        {20, u"AC/DC ?+#1%"_s, {}, {}, {}, u"/json/stations/byname/AC%2FDC%20%3F%2B%231%25"_s + list + u"20"_s},
+        {20,
+         u"AC/DC ?+#1%"_s,
+         {},
+         {},
+         {},
+         u"/json/stations/byname/AC%2FDC%20%3F%2B%231%25"_s + list + u"20"_s},
         {20, u""_s, u""_s, u""_s, u""_s, u""_s},
         {20, {}, {}, {}, {}, u""_s},
     };
@@ -64,13 +75,15 @@ TEST_F(Directory, OtherRequestsEncodeTheirValuesAndKeepAnswerOrder) {
     EXPECT_EQ(host(0).requests().last().target, u"/json/stations/byuuid?uuids=a%20b%2Bc"_s);
 
     radioSync(radio.getAudioByUrl(u"http://x/a?b=1+2&c"_s));
-    EXPECT_EQ(host(0).requests().last().target, u"/json/byurl?url=http%3A%2F%2Fx%2Fa%3Fb%3D1%2B2%26c"_s);
+    EXPECT_EQ(host(0).requests().last().target,
+              u"/json/byurl?url=http%3A%2F%2Fx%2Fa%3Fb%3D1%2B2%26c"_s);
 
     radioSync(radio.clickStation(u"u/1"_s));
     EXPECT_EQ(host(0).requests().last().target, u"/json/url/u%2F1"_s);
 
     host(0).setFallback([](const LoopbackRequest&) {
-        return LoopbackResponse::json(R"([{"name":"rock","stationcount":900},{"name":"pop","stationcount":12}])");
+        return LoopbackResponse::json(
+            R"([{"name":"rock","stationcount":900},{"name":"pop","stationcount":12}])");
     });
     const auto tags = radioSync(radio.loadTags());
     EXPECT_EQ(tags, (QList<RadioTagRecord>{{u"rock"_s, 900}, {u"pop"_s, 12}}));
@@ -101,9 +114,15 @@ TEST_F(Directory, AnswersAreReadStrictlyButNullIsAbsent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body.toStdString());
         switch (c.outcome) {
-            case ok: EXPECT_EQ(C::parseStations(c.body).size(), c.count); break;
-            case format: EXPECT_THROW(C::parseStations(c.body), RadioFormatException); break;
-            case type: EXPECT_THROW(C::parseStations(c.body), RadioTypeException); break;
+            case ok:
+                EXPECT_EQ(C::parseStations(c.body).size(), c.count);
+                break;
+            case format:
+                EXPECT_THROW(C::parseStations(c.body), RadioFormatException);
+                break;
+            case type:
+                EXPECT_THROW(C::parseStations(c.body), RadioTypeException);
+                break;
         }
     }
 
@@ -130,7 +149,8 @@ TEST_F(Directory, AnUnreadableAnswerMovesTheCallToAnotherHostWhereTheNextCallSta
         host(i).setFallback([broken, i](const LoopbackRequest&) {
             int none = -1;
             broken->compare_exchange_strong(none, i);
-            if (broken->load() == i) return LoopbackResponse::text("<html>maintenance</html>", 503, "text/html");
+            if (broken->load() == i)
+                return LoopbackResponse::text("<html>maintenance</html>", 503, "text/html");
             return LoopbackResponse::json(radioStations({radioStation(u"s1"_s)}));
         });
     }
@@ -150,7 +170,8 @@ TEST_F(Directory, AnUnreadableAnswerMovesTheCallToAnotherHostWhereTheNextCallSta
 
 TEST_F(Directory, OneBrokenHostGetsThreeAttemptsThenTheFormatErrorsText) {
     auto& radio = oneHost("<html>maintenance</html>");
-    const QString text = radioFailure<RadioBrowserServerUnavailableException>(radio.search(10, u"rock"_s));
+    const QString text =
+        radioFailure<RadioBrowserServerUnavailableException>(radio.search(10, u"rock"_s));
     EXPECT_TRUE(text.startsWith(u"FormatException: "_s)) << text.toStdString();
     EXPECT_EQ(host(0).requestCount(), 3);
 }
@@ -159,11 +180,13 @@ TEST_F(Directory, AnEndlessBodyIsCutAndCountsAsUnreadable) {
     maxBodyBytes = 4096;
     serveHosts({u"de1.directory.test"_s});
     host(0).setFallback([](const LoopbackRequest&) {
-        return LoopbackResponse::streamed([](qint64) { return std::optional<QByteArray>(QByteArray(1024, '[')); },
-                                          0ms, "application/json");
+        return LoopbackResponse::streamed(
+            [](qint64) { return std::optional<QByteArray>(QByteArray(1024, '[')); }, 0ms,
+            "application/json");
     });
     auto& radio = makeService();
-    const QString text = radioFailure<RadioBrowserServerUnavailableException>(radio.search(10, u"rock"_s));
+    const QString text =
+        radioFailure<RadioBrowserServerUnavailableException>(radio.search(10, u"rock"_s));
     EXPECT_TRUE(text.contains(u"larger than 4096 bytes"_s)) << text.toStdString();
     EXPECT_EQ(host(0).requestCount(), 3);
 }
@@ -187,14 +210,16 @@ TEST_F(Directory, ATextBitrateFailsAtOnce) {
         });
     }
     auto& radio = makeService();
-    EXPECT_TRUE(radioFailure<RadioTypeException>(radio.search(10, u"rock"_s)).contains(u"bitrate"_s));
+    EXPECT_TRUE(
+        radioFailure<RadioTypeException>(radio.search(10, u"rock"_s)).contains(u"bitrate"_s));
     EXPECT_EQ(directoryRequests(), 1);
 }
 
 TEST_F(Directory, ASilentServerFailsAfterTheTransferTimeOutWithoutRetry) {
     serveHosts({u"a.directory.test"_s, u"b.directory.test"_s});
     for (int i = 0; i < 2; ++i) {
-        host(i).setFallback([](const LoopbackRequest&) { return LoopbackResponse::stallForever(); });
+        host(i).setFallback(
+            [](const LoopbackRequest&) { return LoopbackResponse::stallForever(); });
     }
     auto& radio = makeService();
     auto searching = startFuture(radio.search(10, u"rock"_s));
@@ -203,7 +228,8 @@ TEST_F(Directory, ASilentServerFailsAfterTheTransferTimeOutWithoutRetry) {
     EXPECT_FALSE(searching.isCompleted());
     clock.advance(1ms);
     // A retry would stall on the other server: fail instead of waiting for it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return searching.isCompleted(); }, 5000)) << directoryRequests();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searching.isCompleted(); }, 5000))
+        << directoryRequests();
     try {
         radioSync(radioAwait(searching));
         ADD_FAILURE() << "no failure";
@@ -220,10 +246,13 @@ TEST_F(Directory, TagsFailWithTheirOwnExceptionAfterFifteenSeconds) {
     auto loading = startFuture(radio.loadTags());
     ASSERT_TRUE(host(0).waitForRequests(1));
     clock.advance(15000ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isCompleted(); }, 5000)) << host(0).requestCount();
-    EXPECT_EQ(radioFailure<LoadTagsFailedException>(radioAwait(loading)),
-              u"An error occurred while loading radio tags, the server might be unavailable: Loading radio tags "
-              u"takes longer than usual. Are you connected to the internet? If yes, this might be a server issue."_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isCompleted(); }, 5000))
+        << host(0).requestCount();
+    EXPECT_EQ(
+        radioFailure<LoadTagsFailedException>(radioAwait(loading)),
+        u"An error occurred while loading radio tags, the server might be unavailable: Loading "
+        u"radio tags "
+        u"takes longer than usual. Are you connected to the internet? If yes, this might be a server issue."_s);
     EXPECT_EQ(host(0).requestCount(), 1);
 }
 
@@ -231,6 +260,37 @@ TEST_F(Directory, AFailedClickIsSwallowed) {
     serveHosts({u"gone.directory.test"_s}, {u"gone.directory.test"_s});
     auto& radio = makeService();
     EXPECT_NO_THROW(radioSync(radio.clickStation(u"u1"_s)));
+}
+
+}  // namespace
+
+#include "extensions/object_x.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
+#include "radio/data/find_radio_browser_hosts_timeout_exception.h"
+#include "radio/data/load_tags_timeout_exception.h"
+#include "radio/data/look_up_radio_browser_hosts_exception.h"
+#include "radio/data/radio_directory_not_connected_exception.h"
+
+namespace {
+
+TEST(RadioErrors, ShowTheirCatalogueMessages) {
+    LocalizationScope english(QStringList{u"en"_s});
+    const auto& en = AppLocalizations::of();
+    const auto shown = [&en](auto error) {
+        return ObjectX::localizedErrorMessage(std::make_exception_ptr(error), en);
+    };
+    EXPECT_EQ(shown(RadioNetworkException(u"Connection refused"_s)),
+              en.lookUpRadioBrowserHostsFailed());
+    EXPECT_EQ(shown(LookUpRadioBrowserHostsException()), en.lookUpRadioBrowserHostsFailed());
+    EXPECT_EQ(shown(FindRadioBrowserHostsTimeoutException()), en.lookUpRadioBrowserHostsTimouted());
+    EXPECT_EQ(shown(RadioBrowserServerUnavailableException(u"FormatException: x"_s)),
+              en.radioBrowserServerUnavailable());
+    EXPECT_EQ(shown(RadioDirectoryNotConnectedException()), en.radioBrowserServerNotConnected());
+    EXPECT_EQ(shown(LoadTagsTimeoutException()), en.radioBrowserLoadingTagsTimeouted());
+    EXPECT_EQ(shown(LoadTagsFailedException(u"x"_s)), en.radioBrowserLoadingTagsFailed());
+    // Only ever caught inside the service; shown as their text if one escapes.
+    EXPECT_EQ(shown(RadioTypeException(u"TypeError: x"_s)), u"TypeError: x"_s);
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ TEST_F(Discovery, AsksForAThenPtrAndKeepsNamesWithoutTheFinalDot) {
 
     const QString chosen = radioSync(radio.connectToServer());
 
-    EXPECT_EQ(radio.knownHosts(), (QStringList{u"de1.info.directory.test"_s, u"nl1.directory.info"_s}));
+    EXPECT_EQ(radio.knownHosts(),
+              (QStringList{u"de1.info.directory.test"_s, u"nl1.directory.info"_s}));
     EXPECT_TRUE(radio.knownHosts().contains(chosen));
     const auto requests = resolver->requests();
     ASSERT_EQ(requests.size(), 3);
@@ -30,7 +31,8 @@ TEST_F(Discovery, AsksForAThenPtrAndKeepsNamesWithoutTheFinalDot) {
 }
 
 TEST_F(Discovery, AnEmptyAnswerIsAskedAgainByTheNextCall) {
-    resolver->setFallback([](const LoopbackRequest&) { return LoopbackResponse::json(R"({"Status":3})"); });
+    resolver->setFallback(
+        [](const LoopbackRequest&) { return LoopbackResponse::json(R"({"Status":3})"); });
     auto& radio = makeService();
 
     EXPECT_EQ(radioFailure<RadioBrowserServerUnavailableException>(radio.connectToServer()),
@@ -43,7 +45,8 @@ TEST_F(Discovery, AnEmptyAnswerIsAskedAgainByTheNextCall) {
 }
 
 TEST_F(Discovery, ResolverFailuresEndInTheLookUpError) {
-    const QString text = u"Can not lookup any Radio Browser hosts, are you connected to the internet?"_s;
+    const QString text =
+        u"Can not lookup any Radio Browser hosts, are you connected to the internet?"_s;
     const LoopbackResponse answers[] = {
         LoopbackResponse::json(R"({"Answer":[]})", 500),
         LoopbackResponse::text("<html>busy</html>"),
@@ -67,9 +70,10 @@ TEST_F(Discovery, TimesOutAfterFifteenSecondsAndLooksAgainLater) {
     clock.advance(14999ms);
     EXPECT_FALSE(connecting.isCompleted());
     clock.advance(1ms);
-    EXPECT_EQ(radioFailure<FindRadioBrowserHostsTimeoutException>(radioAwait(connecting)),
-              u"Finding Radio Browser hosts takes longer than usual. Are you connected to the internet? "
-              u"If yes, this might be a server issue."_s);
+    EXPECT_EQ(
+        radioFailure<FindRadioBrowserHostsTimeoutException>(radioAwait(connecting)),
+        u"Finding Radio Browser hosts takes longer than usual. Are you connected to the internet? "
+        u"If yes, this might be a server issue."_s);
 
     // The stalled lookup is dropped; the next call asks again.
     serveHosts({u"at1.directory.test"_s});

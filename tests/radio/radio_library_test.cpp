@@ -12,7 +12,9 @@ protected:
         RadioTest::SetUp();
         makeService();
     }
-    QList<StarredStationTableData> rows() { return radioSync(db->select<StarredStationTableData>()); }
+    QList<StarredStationTableData> rows() {
+        return radioSync(db->select<StarredStationTableData>());
+    }
 
     Audio fullStation() {
         return Audio(AudioData{.url = u"http://stream/u1"_s,
@@ -53,9 +55,12 @@ TEST_F(RadioLibrary, StarringWritesExactlyTheTenColumnsAndUnstarringDeletes) {
 
 TEST_F(RadioLibrary, AnUpsertRefreshesItsColumnsAndKeepsTheOthers) {
     radioSync(dao->insertStarredStation(fullStation()));
-    radioSync(db->customStatement(u"UPDATE starred_station_table SET votes = 5, country = 'Austria', codec = 'AAC'"_s));
+    radioSync(db->customStatement(
+        u"UPDATE starred_station_table SET votes = 5, country = 'Austria', codec = 'AAC'"_s));
 
-    Audio renamed(AudioData{.url = u"http://stream/new"_s, .audioType = AudioType::radio, .title = u"Two"_s,
+    Audio renamed(AudioData{.url = u"http://stream/new"_s,
+                            .audioType = AudioType::radio,
+                            .title = u"Two"_s,
                             .uuid = u"u1"_s});
     radioSync(dao->insertStarredStation(renamed));
 
@@ -88,14 +93,17 @@ TEST_F(RadioLibrary, NullsReadBackWithTheirDefaultsAndTheDirectoryIsNotAsked) {
 }
 
 TEST_F(RadioLibrary, AStationWithoutUuidIsNeverStored) {
-    EXPECT_FALSE(radioSync(service->toggleStarredStation(Audio(AudioData{.audioType = AudioType::radio}))));
+    EXPECT_FALSE(
+        radioSync(service->toggleStarredStation(Audio(AudioData{.audioType = AudioType::radio}))));
 
     serveHosts({u"de1.directory.test"_s});
     host(0).setFallback([](const LoopbackRequest& r) {
-        if (r.path() == u"/json/byurl"_s && r.queryItems().queryItemValue(u"url"_s, QUrl::FullyDecoded) == u"http://known"_s) {
+        if (r.path() == u"/json/byurl"_s &&
+            r.queryItems().queryItemValue(u"url"_s, QUrl::FullyDecoded) == u"http://known"_s) {
             return LoopbackResponse::json(radioStations({radioStation(u"k1"_s)}));
         }
-        if (r.queryItems().queryItemValue(u"url"_s, QUrl::FullyDecoded) == u"http://unknown"_s) return LoopbackResponse::json("[]");
+        if (r.queryItems().queryItemValue(u"url"_s, QUrl::FullyDecoded) == u"http://unknown"_s)
+            return LoopbackResponse::json("[]");
         return LoopbackResponse::json(R"([{"name":"No uuid","url_resolved":"http://s"}])");
     });
     makeService();
@@ -129,10 +137,13 @@ TEST_F(RadioLibrary, ConcurrentTogglesRunOneAfterTheOther) {
 }
 
 TEST_F(RadioLibrary, SetsKeepInsertionOrderAndTheWipeEmptiesBoth) {
-    for (const QString& name : {u"zeta"_s, u"Jazz"_s, u"jazz"_s, u"alpha"_s}) radioSync(service->toggleFavRadioTag(name));
-    for (const QString& uuid : {u"u9"_s, u"u1"_s, u"u5"_s}) radioSync(service->toggleStarredStation(radioAudio(uuid, {})));
+    for (const QString& name : {u"zeta"_s, u"Jazz"_s, u"jazz"_s, u"alpha"_s})
+        radioSync(service->toggleFavRadioTag(name));
+    for (const QString& uuid : {u"u9"_s, u"u1"_s, u"u5"_s})
+        radioSync(service->toggleStarredStation(radioAudio(uuid, {})));
 
-    EXPECT_EQ(radioSync(service->getFavRadioTags()), (QStringList{u"zeta"_s, u"Jazz"_s, u"jazz"_s, u"alpha"_s}));
+    EXPECT_EQ(radioSync(service->getFavRadioTags()),
+              (QStringList{u"zeta"_s, u"Jazz"_s, u"jazz"_s, u"alpha"_s}));
     EXPECT_EQ(radioSync(service->getStarredStations()), (QStringList{u"u9"_s, u"u1"_s, u"u5"_s}));
 
     radioSync(service->wipeRadioLibrary());

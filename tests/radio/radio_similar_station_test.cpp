@@ -14,22 +14,45 @@ TEST_F(SimilarStation, PassesAndMatchesTable) {
         std::optional<QString> found;
         int requests;
     };
-    const QList<QJsonObject> nothingSimilar{radioStation(u"self"_s, u"rock"_s), radioStation(u"x"_s, u"pop"_s)};
+    const QList<QJsonObject> nothingSimilar{radioStation(u"self"_s, u"rock"_s),
+                                            radioStation(u"x"_s, u"pop"_s)};
     const Case cases[] = {
         {"no kept tag: no request", u"1live,80s"_s, nothingSimilar, std::nullopt, 0},
         {"no tags: no request", u""_s, nothingSimilar, std::nullopt, 0},
-        {"one tag, only itself found", u"rock"_s, {radioStation(u"self"_s, u"rock"_s)}, std::nullopt, 1},
-        {"one kept tag among numbered ones: one pass", u"rock,80s,90s"_s, nothingSimilar, std::nullopt, 1},
+        {"one tag, only itself found",
+         u"rock"_s,
+         {radioStation(u"self"_s, u"rock"_s)},
+         std::nullopt,
+         1},
+        {"one kept tag among numbered ones: one pass", u"rock,80s,90s"_s, nothingSimilar,
+         std::nullopt, 1},
         {"a tag twice is searched once", u"rock,rock"_s, nothingSimilar, std::nullopt, 1},
-        {"the last similar one wins", u"rock"_s,
-         {radioStation(u"a"_s, u"rock,pop"_s), radioStation(u"b"_s, u"metal,rock"_s), radioStation(u"c"_s, u"pop"_s)},
-         u"b"_s, 1},
-        {"4 kept tags: 2 shared accepted, 1 shared rejected", u"rock,pop,jazz,blues"_s,
-         {radioStation(u"two"_s, u"jazz,pop"_s), radioStation(u"one"_s, u"rock,80s"_s)}, u"two"_s, 1},
-        {"4 kept tags: the one sharing 1 alone is no match", u"rock,pop,jazz,blues"_s,
-         {radioStation(u"one"_s, u"rock,80s"_s)}, std::nullopt, 4},
-        {"the candidate's Rock is not rock", u"rock"_s, {radioStation(u"cap"_s, u"Rock"_s)}, std::nullopt, 1},
-        {"the station's side is folded and trimmed", u" Rock "_s, {radioStation(u"low"_s, u"rock"_s)}, u"low"_s, 1},
+        {"the last similar one wins",
+         u"rock"_s,
+         {radioStation(u"a"_s, u"rock,pop"_s), radioStation(u"b"_s, u"metal,rock"_s),
+          radioStation(u"c"_s, u"pop"_s)},
+         u"b"_s,
+         1},
+        {"4 kept tags: 2 shared accepted, 1 shared rejected",
+         u"rock,pop,jazz,blues"_s,
+         {radioStation(u"two"_s, u"jazz,pop"_s), radioStation(u"one"_s, u"rock,80s"_s)},
+         u"two"_s,
+         1},
+        {"4 kept tags: the one sharing 1 alone is no match",
+         u"rock,pop,jazz,blues"_s,
+         {radioStation(u"one"_s, u"rock,80s"_s)},
+         std::nullopt,
+         4},
+        {"the candidate's Rock is not rock",
+         u"rock"_s,
+         {radioStation(u"cap"_s, u"Rock"_s)},
+         std::nullopt,
+         1},
+        {"the station's side is folded and trimmed",
+         u" Rock "_s,
+         {radioStation(u"low"_s, u"rock"_s)},
+         u"low"_s,
+         1},
         {"at most five passes", u"a,b,c,d,e,f,g,h"_s, nothingSimilar, std::nullopt, 5},
     };
     serveHosts({u"de1.directory.test"_s});
@@ -37,7 +60,8 @@ TEST_F(SimilarStation, PassesAndMatchesTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray body = radioStations(c.answer);
-        host(0).setFallback([body](const LoopbackRequest&) { return LoopbackResponse::json(body); });
+        host(0).setFallback(
+            [body](const LoopbackRequest&) { return LoopbackResponse::json(body); });
         host(0).clearRequests();
 
         const auto found = radioSync(radio.findSimilarStation(radioAudio(u"self"_s, c.tags)));

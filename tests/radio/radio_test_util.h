@@ -28,7 +28,8 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 // One station of a directory answer: uuid, name and tags, other keys as given.
-inline QJsonObject radioStation(const QString& uuid, const QString& tags = {}, QJsonObject extra = {}) {
+inline QJsonObject radioStation(const QString& uuid, const QString& tags = {},
+                                QJsonObject extra = {}) {
     QJsonObject o{{u"stationuuid"_s, uuid},
                   {u"name"_s, u"Station "_s + uuid},
                   {u"url_resolved"_s, u"http://stream/"_s + uuid},
@@ -146,7 +147,8 @@ protected:
                                           {u"type"_s, 5},
                                           {u"data"_s, u"pool.directory.test."_s}});
                 for (int i = 0; i < names.size(); ++i) {
-                    answer.append(QJsonObject{{u"type"_s, 1}, {u"data"_s, u"127.0.0.%1"_s.arg(i + 1)}});
+                    answer.append(
+                        QJsonObject{{u"type"_s, 1}, {u"data"_s, u"127.0.0.%1"_s.arg(i + 1)}});
                 }
             } else {
                 const QString name = q.queryItemValue(u"name"_s);
@@ -162,7 +164,8 @@ protected:
     }
 
     RadioService& makeService() {
-        service = std::make_unique<RadioService>(dao, std::make_shared<QNetworkAccessManager>(), endpoints(),
+        service = std::make_unique<RadioService>(dao, std::make_shared<QNetworkAccessManager>(),
+                                                 endpoints(),
                                                  [this](qsizetype count) { return pick(count); });
         return *service;
     }

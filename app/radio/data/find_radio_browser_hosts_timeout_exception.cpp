@@ -5,8 +5,11 @@
 using namespace Qt::StringLiterals;
 
 FindRadioBrowserHostsTimeoutException::FindRadioBrowserHostsTimeoutException()
-    : RadioException(u"Finding Radio Browser hosts takes longer than usual. Are you connected to the internet? If yes, this might be a server issue."_s) {}
+    : RadioException(
+          u"Finding Radio Browser hosts takes longer than usual. Are you connected to the internet? If yes, this might be a server issue."_s) {
+}
 
-QString FindRadioBrowserHostsTimeoutException::localizedMessage(const AppLocalizations& l10n) const {
+QString FindRadioBrowserHostsTimeoutException::localizedMessage(
+    const AppLocalizations& l10n) const {
     return l10n.lookUpRadioBrowserHostsTimouted();
 }

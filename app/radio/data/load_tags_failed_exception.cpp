@@ -5,7 +5,9 @@
 using namespace Qt::StringLiterals;
 
 LoadTagsFailedException::LoadTagsFailedException(const QString& cause)
-    : RadioException(u"An error occurred while loading radio tags, the server might be unavailable: "_s + cause) {}
+    : RadioException(
+          u"An error occurred while loading radio tags, the server might be unavailable: "_s +
+          cause) {}
 
 QString LoadTagsFailedException::localizedMessage(const AppLocalizations& l10n) const {
     return l10n.radioBrowserLoadingTagsFailed();

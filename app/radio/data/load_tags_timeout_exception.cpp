@@ -5,7 +5,9 @@
 using namespace Qt::StringLiterals;
 
 LoadTagsTimeoutException::LoadTagsTimeoutException()
-    : RadioException(u"Loading radio tags takes longer than usual. Are you connected to the internet? If yes, this might be a server issue."_s) {}
+    : RadioException(
+          u"Loading radio tags takes longer than usual. Are you connected to the internet? If yes, this might be a server issue."_s) {
+}
 
 QString LoadTagsTimeoutException::localizedMessage(const AppLocalizations& l10n) const {
     return l10n.radioBrowserLoadingTagsTimeouted();

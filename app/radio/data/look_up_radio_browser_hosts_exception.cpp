@@ -5,7 +5,8 @@
 using namespace Qt::StringLiterals;
 
 LookUpRadioBrowserHostsException::LookUpRadioBrowserHostsException(QString cause)
-    : RadioException(u"Can not lookup any Radio Browser hosts, are you connected to the internet?"_s),
+    : RadioException(
+          u"Can not lookup any Radio Browser hosts, are you connected to the internet?"_s),
       cause_(std::move(cause)) {}
 
 QString LookUpRadioBrowserHostsException::localizedMessage(const AppLocalizations& l10n) const {

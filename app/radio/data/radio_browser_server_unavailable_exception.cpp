@@ -4,9 +4,11 @@
 
 using namespace Qt::StringLiterals;
 
-RadioBrowserServerUnavailableException::RadioBrowserServerUnavailableException(const QString& lastError)
+RadioBrowserServerUnavailableException::RadioBrowserServerUnavailableException(
+    const QString& lastError)
     : RadioException(lastError.isEmpty() ? u"RadioBrowser server is unavailable"_s : lastError) {}
 
-QString RadioBrowserServerUnavailableException::localizedMessage(const AppLocalizations& l10n) const {
+QString RadioBrowserServerUnavailableException::localizedMessage(
+    const AppLocalizations& l10n) const {
     return l10n.radioBrowserServerUnavailable();
 }

@@ -19,4 +19,5 @@ protected:
     QCoro::Task<QStringList> build(Ref& ref) override;
 };
 
-inline const Provider<RadioStarStationManager> radioStarStationManagerProvider{"radioStarStationManagerProvider"};
+inline const Provider<RadioStarStationManager> radioStarStationManagerProvider{
+    "radioStarStationManagerProvider"};

@@ -9,7 +9,8 @@ RadioDao::RadioDao(std::shared_ptr<Database> database) : db_(std::move(database)
 QCoro::Task<QStringList> RadioDao::getStarredStations() {
     return db_->run([](SqlConnection& c) {
         QStringList uuids;
-        for (const auto& row : c.select<StarredStationTableData>({}, {}, u"ORDER BY rowid"_s)) uuids.append(row.uuid);
+        for (const auto& row : c.select<StarredStationTableData>({}, {}, u"ORDER BY rowid"_s))
+            uuids.append(row.uuid);
         return uuids;
     });
 }
@@ -35,7 +36,8 @@ QCoro::Task<std::optional<RadioStationRecord>> RadioDao::getStationByUuid(QStrin
 }
 
 QCoro::Task<void> RadioDao::insertStarredStation(Audio station) {
-    StarredStationTableCompanion row = StarredStationTableCompanion::insert(station.uuid().value_or(QString()));
+    StarredStationTableCompanion row =
+        StarredStationTableCompanion::insert(station.uuid().value_or(QString()));
     row.name = station.title();
     row.urlResolved = station.url();
     row.homepage = station.website();
@@ -45,11 +47,14 @@ QCoro::Task<void> RadioDao::insertStarredStation(Audio station) {
     row.codec = station.codec();
     row.bitrate = station.bitRate();
     row.clickCount = station.clicks();
-    return db_->run([row = std::move(row)](SqlConnection& c) { c.insert(row, InsertMode::upsert); });
+    return db_->run(
+        [row = std::move(row)](SqlConnection& c) { c.insert(row, InsertMode::upsert); });
 }
 
 QCoro::Task<void> RadioDao::deleteStarredStation(QString uuid) {
-    return db_->run([uuid](SqlConnection& c) { c.deleteWhere(StarredStationTable::info, u"uuid = ?"_s, {uuid}); });
+    return db_->run([uuid](SqlConnection& c) {
+        c.deleteWhere(StarredStationTable::info, u"uuid = ?"_s, {uuid});
+    });
 }
 
 QCoro::Task<std::optional<QString>> RadioDao::getStationNameByUuid(QString uuid) {
@@ -69,19 +74,22 @@ QCoro::Task<std::optional<QString>> RadioDao::getStationImageByUuid(QString uuid
 QCoro::Task<QStringList> RadioDao::getFavRadioTags() {
     return db_->run([](SqlConnection& c) {
         QStringList names;
-        for (const auto& row : c.select<FavoriteRadioTagTableData>({}, {}, u"ORDER BY rowid"_s)) names.append(row.name);
+        for (const auto& row : c.select<FavoriteRadioTagTableData>({}, {}, u"ORDER BY rowid"_s))
+            names.append(row.name);
         return names;
     });
 }
 
 QCoro::Task<void> RadioDao::insertFavoriteRadioTag(QString name) {
     FavoriteRadioTagTableCompanion row = FavoriteRadioTagTableCompanion::insert(std::move(name));
-    return db_->run([row = std::move(row)](SqlConnection& c) { c.insert(row, InsertMode::insertOrIgnore); });
+    return db_->run(
+        [row = std::move(row)](SqlConnection& c) { c.insert(row, InsertMode::insertOrIgnore); });
 }
 
 QCoro::Task<void> RadioDao::deleteFavoriteRadioTag(QString name) {
-    return db_->run(
-        [name](SqlConnection& c) { c.deleteWhere(FavoriteRadioTagTable::info, u"name = ?"_s, {name}); });
+    return db_->run([name](SqlConnection& c) {
+        c.deleteWhere(FavoriteRadioTagTable::info, u"name = ?"_s, {name});
+    });
 }
 
 QCoro::Task<void> RadioDao::deleteRadioTables() {

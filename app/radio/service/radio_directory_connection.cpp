@@ -28,10 +28,13 @@ QList<QJsonObject> radioAnswerObjects(const QByteArray& body) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {
-        throw RadioFormatException(u"FormatException: %1 (at offset %2)"_s.arg(error.errorString()).arg(error.offset));
+        throw RadioFormatException(
+            u"FormatException: %1 (at offset %2)"_s.arg(error.errorString()).arg(error.offset));
     }
     if (doc.isObject()) return {doc.object()};
-    if (!doc.isArray()) throw RadioFormatException(u"FormatException: the answer is neither a list nor an object"_s);
+    if (!doc.isArray())
+        throw RadioFormatException(
+            u"FormatException: the answer is neither a list nor an object"_s);
     QList<QJsonObject> objects;
     const QJsonArray array = doc.array();
     objects.reserve(array.size());
@@ -42,17 +45,31 @@ QList<QJsonObject> radioAnswerObjects(const QByteArray& body) {
     return objects;
 }
 
-[[noreturn]] void radioWrongType(const QString& key, const QJsonValue& value, const char* expected) {
+[[noreturn]] void radioWrongType(const QString& key, const QJsonValue& value,
+                                 const char* expected) {
     QString found;
     switch (value.type()) {
-        case QJsonValue::Bool: found = u"bool"_s; break;
-        case QJsonValue::Double: found = u"number"_s; break;
-        case QJsonValue::String: found = u"string"_s; break;
-        case QJsonValue::Array: found = u"list"_s; break;
-        case QJsonValue::Object: found = u"object"_s; break;
-        default: found = u"null"_s; break;
+        case QJsonValue::Bool:
+            found = u"bool"_s;
+            break;
+        case QJsonValue::Double:
+            found = u"number"_s;
+            break;
+        case QJsonValue::String:
+            found = u"string"_s;
+            break;
+        case QJsonValue::Array:
+            found = u"list"_s;
+            break;
+        case QJsonValue::Object:
+            found = u"object"_s;
+            break;
+        default:
+            found = u"null"_s;
+            break;
     }
-    throw RadioTypeException(u"TypeError: \"%1\" is a %2, not a %3"_s.arg(key, found, QString::fromLatin1(expected)));
+    throw RadioTypeException(
+        u"TypeError: \"%1\" is a %2, not a %3"_s.arg(key, found, QString::fromLatin1(expected)));
 }
 
 // Null and a missing key are both absent.
@@ -67,29 +84,41 @@ std::optional<qint64> radioInteger(const QJsonObject& o, const QString& key) {
     const QJsonValue v = o.value(key);
     if (v.isNull() || v.isUndefined()) return std::nullopt;
     const double d = v.toDouble();
-    if (!v.isDouble() || std::floor(d) != d || std::abs(d) > 9.0e15) radioWrongType(key, v, "whole number");
+    if (!v.isDouble() || std::floor(d) != d || std::abs(d) > 9.0e15)
+        radioWrongType(key, v, "whole number");
     return qint64(d);
 }
 }  // namespace
 
-RadioDirectoryConnection::RadioDirectoryConnection(QString host, QUrl baseUrl, std::shared_ptr<RadioHttpClient> http)
+RadioDirectoryConnection::RadioDirectoryConnection(QString host, QUrl baseUrl,
+                                                   std::shared_ptr<RadioHttpClient> http)
     : host_(std::move(host)), baseUrl_(std::move(baseUrl)), http_(std::move(http)) {}
 
-QCoro::Task<QByteArray> RadioDirectoryConnection::fetch(QByteArray encodedPath, RadioQuery query) const {
+QCoro::Task<QByteArray> RadioDirectoryConnection::fetch(QByteArray encodedPath,
+                                                        RadioQuery query) const {
     const QUrl url = RadioHttpClient::join(baseUrl_, encodedPath, query);
     auto getting = http_->get(url);
     const RadioHttpAnswer answer = co_await std::move(getting);
     co_return answer.body;
 }
 
-QCoro::Task<QList<RadioStationRecord>> RadioDirectoryConnection::stationsBy(StationsBy by, QString term,
+QCoro::Task<QList<RadioStationRecord>> RadioDirectoryConnection::stationsBy(StationsBy by,
+                                                                            QString term,
                                                                             int limit) const {
     QByteArray path;
     switch (by) {
-        case StationsBy::name: path = "/json/stations/byname/"; break;
-        case StationsBy::country: path = "/json/stations/bycountry/"; break;
-        case StationsBy::tag: path = "/json/stations/bytag/"; break;
-        case StationsBy::language: path = "/json/stations/bylanguage/"; break;
+        case StationsBy::name:
+            path = "/json/stations/byname/";
+            break;
+        case StationsBy::country:
+            path = "/json/stations/bycountry/";
+            break;
+        case StationsBy::tag:
+            path = "/json/stations/bytag/";
+            break;
+        case StationsBy::language:
+            path = "/json/stations/bylanguage/";
+            break;
     }
     path += RadioHttpClient::pathSegment(term);
     auto fetching = fetch(path, radioListParameters(limit, false));
@@ -97,7 +126,8 @@ QCoro::Task<QList<RadioStationRecord>> RadioDirectoryConnection::stationsBy(Stat
     co_return parseStations(body);
 }
 
-QCoro::Task<QList<RadioStationRecord>> RadioDirectoryConnection::stationsByUuid(QString uuid) const {
+QCoro::Task<QList<RadioStationRecord>> RadioDirectoryConnection::stationsByUuid(
+    QString uuid) const {
     auto fetching = fetch("/json/stations/byuuid", {{u"uuids"_s, uuid}});
     const QByteArray body = co_await std::move(fetching);
     co_return parseStations(body);
@@ -147,7 +177,8 @@ QList<RadioTagRecord> RadioDirectoryConnection::parseTags(const QByteArray& body
     QList<RadioTagRecord> tags;
     tags.reserve(objects.size());
     for (const QJsonObject& o : objects) {
-        tags.append({radioText(o, u"name"_s).value_or(QString()), radioInteger(o, u"stationcount"_s).value_or(0)});
+        tags.append({radioText(o, u"name"_s).value_or(QString()),
+                     radioInteger(o, u"stationcount"_s).value_or(0)});
     }
     return tags;
 }

@@ -37,7 +37,8 @@ public:
     static QList<RadioTagRecord> parseTags(const QByteArray& body);
 
 private:
-    QCoro::Task<QByteArray> fetch(QByteArray encodedPath, QList<std::pair<QString, QString>> query) const;
+    QCoro::Task<QByteArray> fetch(QByteArray encodedPath,
+                                  QList<std::pair<QString, QString>> query) const;
 
     QString host_;
     QUrl baseUrl_;

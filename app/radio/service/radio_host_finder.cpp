@@ -15,8 +15,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QCoro::Task<QStringList> askResolver(std::shared_ptr<RadioHttpClient> http, QUrl resolverUrl, QString name,
-                                     int type, bool withDnssec) {
+QCoro::Task<QStringList> askResolver(std::shared_ptr<RadioHttpClient> http, QUrl resolverUrl,
+                                     QString name, int type, bool withDnssec) {
     RadioHttpClient::QueryItems items{{u"name"_s, name}, {u"type"_s, QString::number(type)}};
     if (withDnssec) items.append({u"dnssec"_s, u"false"_s});
     const QUrl url = RadioHttpClient::join(resolverUrl, {}, items);
@@ -60,8 +60,8 @@ QStringList RadioHostFinder::answerData(const QByteArray& body, int type) {
     return data;
 }
 
-QCoro::Task<QStringList> RadioHostFinder::findHosts(std::shared_ptr<RadioHttpClient> http, QUrl resolverUrl,
-                                                    QString pooledName) {
+QCoro::Task<QStringList> RadioHostFinder::findHosts(std::shared_ptr<RadioHttpClient> http,
+                                                    QUrl resolverUrl, QString pooledName) {
     QStringList hosts;
     QString cause;
     try {

@@ -21,8 +21,8 @@ public:
 
     // The server names in answer order; empty when the resolver knows no address. Any
     // failure ends in LookUpRadioBrowserHostsException.
-    static QCoro::Task<QStringList> findHosts(std::shared_ptr<RadioHttpClient> http, QUrl resolverUrl,
-                                              QString pooledName);
+    static QCoro::Task<QStringList> findHosts(std::shared_ptr<RadioHttpClient> http,
+                                              QUrl resolverUrl, QString pooledName);
 
     // "1.2.3.4" -> "4.3.2.1.in-addr.arpa"; none for a text without ".".
     static std::optional<QString> reverseName(const QString& address);

@@ -23,9 +23,13 @@ struct RadioPendingGet {
 
 RadioHttpClient::RadioHttpClient(std::shared_ptr<QNetworkAccessManager> network,
                                  std::chrono::milliseconds transferTimeout, qint64 maxBodyBytes)
-    : network_(std::move(network)), transferTimeout_(transferTimeout), maxBodyBytes_(maxBodyBytes) {}
+    : network_(std::move(network)),
+      transferTimeout_(transferTimeout),
+      maxBodyBytes_(maxBodyBytes) {}
 
-QByteArray RadioHttpClient::pathSegment(const QString& text) { return QUrl::toPercentEncoding(text); }
+QByteArray RadioHttpClient::pathSegment(const QString& text) {
+    return QUrl::toPercentEncoding(text);
+}
 
 QByteArray RadioHttpClient::query(const QueryItems& items) {
     QByteArray out;
@@ -36,7 +40,8 @@ QByteArray RadioHttpClient::query(const QueryItems& items) {
     return out;
 }
 
-QUrl RadioHttpClient::join(const QUrl& base, const QByteArray& encodedPath, const QueryItems& items) {
+QUrl RadioHttpClient::join(const QUrl& base, const QByteArray& encodedPath,
+                           const QueryItems& items) {
     QByteArray text = base.toEncoded(QUrl::RemoveQuery | QUrl::RemoveFragment);
     while (text.endsWith('/')) text.chop(1);
     text += encodedPath;
@@ -64,15 +69,16 @@ QCoro::Task<RadioHttpAnswer> RadioHttpClient::get(QUrl url, Headers headers) {
     };
     stallTimer->start(timeout, onStall);
     std::weak_ptr<ClockTimer> weakTimer = stallTimer;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, weakTimer, onStall, timeout, limit]() {
-        state->body += reply->readAll();
-        if (state->body.size() > limit) {
-            state->tooLarge = true;
-            reply->abort();
-            return;
-        }
-        if (auto timer = weakTimer.lock()) timer->start(timeout, onStall);
-    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, state, weakTimer, onStall, timeout, limit]() {
+                         state->body += reply->readAll();
+                         if (state->body.size() > limit) {
+                             state->tooLarge = true;
+                             reply->abort();
+                             return;
+                         }
+                         if (auto timer = weakTimer.lock()) timer->start(timeout, onStall);
+                     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [state]() { state->done.complete(); });
 
     Future<void> finished = state->done.future();
@@ -82,7 +88,8 @@ QCoro::Task<RadioHttpAnswer> RadioHttpClient::get(QUrl url, Headers headers) {
     reply->disconnect();
     reply->deleteLater();
     if (state->tooLarge) {
-        throw RadioFormatException(u"The answer of %1 is larger than %2 bytes"_s.arg(host).arg(limit));
+        throw RadioFormatException(
+            u"The answer of %1 is larger than %2 bytes"_s.arg(host).arg(limit));
     }
     if (state->timedOut) {
         throw RadioNetworkException(

@@ -22,8 +22,8 @@ public:
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
     using QueryItems = QList<std::pair<QString, QString>>;
 
-    RadioHttpClient(std::shared_ptr<QNetworkAccessManager> network, std::chrono::milliseconds transferTimeout,
-                    qint64 maxBodyBytes);
+    RadioHttpClient(std::shared_ptr<QNetworkAccessManager> network,
+                    std::chrono::milliseconds transferTimeout, qint64 maxBodyBytes);
 
     // An HTTP error status is an answer too. Throws RadioNetworkException when no answer
     // came (refused, unknown host, no progress within the time-out) and RadioFormatException

@@ -24,7 +24,9 @@ QCoro::Task<QStringList> awaitRadioDiscovery(Future<QStringList> discovery) {
     co_return co_await discovery;
 }
 
-QCoro::Task<QList<RadioStationRecord>> noRadioStations() { co_return QList<RadioStationRecord>{}; }
+QCoro::Task<QList<RadioStationRecord>> noRadioStations() {
+    co_return QList<RadioStationRecord>{};
+}
 
 QList<Audio> radioAudiosOf(const QList<RadioStationRecord>& stations) {
     QList<Audio> audios;
@@ -33,18 +35,23 @@ QList<Audio> radioAudiosOf(const QList<RadioStationRecord>& stations) {
     return audios;
 }
 
-bool hasRadioUuid(const Audio& station) { return station.uuid() && !station.uuid()->isEmpty(); }
+bool hasRadioUuid(const Audio& station) {
+    return station.uuid() && !station.uuid()->isEmpty();
+}
 }  // namespace
 
-RadioService::RadioService(std::shared_ptr<RadioDao> dao, std::shared_ptr<QNetworkAccessManager> network,
-                           RadioEndpoints endpoints, RandomIndex random)
+RadioService::RadioService(std::shared_ptr<RadioDao> dao,
+                           std::shared_ptr<QNetworkAccessManager> network, RadioEndpoints endpoints,
+                           RandomIndex random)
     : dao_(std::move(dao)),
       endpoints_(std::move(endpoints)),
       random_(std::move(random)),
       http_(std::make_shared<RadioHttpClient>(std::move(network), endpoints_.transferTimeout,
                                               endpoints_.maxBodyBytes)) {
     if (!random_) {
-        random_ = [](qsizetype count) { return qsizetype(QRandomGenerator::global()->bounded(qint64(count))); };
+        random_ = [](qsizetype count) {
+            return qsizetype(QRandomGenerator::global()->bounded(qint64(count)));
+        };
     }
     Logger::o(tag);
 }
@@ -75,19 +82,24 @@ QCoro::Task<QString> RadioService::connectToServer(QSet<QString> excludeHosts) {
     }
     if (candidates.isEmpty()) candidates = hosts_;
     if (candidates.isEmpty()) throw RadioBrowserServerUnavailableException();
-    const qsizetype index = std::clamp<qsizetype>(random_(candidates.size()), 0, candidates.size() - 1);
+    const qsizetype index =
+        std::clamp<qsizetype>(random_(candidates.size()), 0, candidates.size() - 1);
     const QString host = candidates.at(index);
-    connection_ = std::make_shared<const RadioDirectoryConnection>(host, endpoints_.hostBaseUrl(host), http_);
+    connection_ =
+        std::make_shared<const RadioDirectoryConnection>(host, endpoints_.hostBaseUrl(host), http_);
     co_return host;
 }
 
 QCoro::Task<QStringList> RadioService::discoverHosts() {
-    if (!discovery_) discovery_ = startFuture(RadioHostFinder::findHosts(http_, endpoints_.resolverUrl, endpoints_.pooledName));
+    if (!discovery_)
+        discovery_ = startFuture(
+            RadioHostFinder::findHosts(http_, endpoints_.resolverUrl, endpoints_.pooledName));
     const Future<QStringList> shared = *discovery_;
     const std::uint64_t generation = discoveryGeneration_;
     QPointer<RadioService> alive(this);
     auto waiting = awaitRadioDiscovery(shared);
-    auto limited = withTimeout(std::move(waiting), endpoints_.discoveryTimeout, FindRadioBrowserHostsTimeoutException());
+    auto limited = withTimeout(std::move(waiting), endpoints_.discoveryTimeout,
+                               FindRadioBrowserHostsTimeoutException());
     std::exception_ptr error;
     QStringList found;
     try {
@@ -105,7 +117,9 @@ QCoro::Task<QStringList> RadioService::discoverHosts() {
     co_return found;
 }
 
-QString RadioService::closedText() { return u"The radio service was closed"_s; }
+QString RadioService::closedText() {
+    return u"The radio service was closed"_s;
+}
 
 void RadioService::dropIfCurrent(const Connection& used) {
     if (connection_ == used) connection_.reset();
@@ -114,7 +128,8 @@ void RadioService::dropIfCurrent(const Connection& used) {
 // --- Directory -----------------------------------------------------------------------------
 
 QCoro::Task<QList<Audio>> RadioService::search(int limit, std::optional<QString> name,
-                                               std::optional<QString> country, std::optional<QString> tag,
+                                               std::optional<QString> country,
+                                               std::optional<QString> tag,
                                                std::optional<QString> language) {
     using By = RadioDirectoryConnection::StationsBy;
     const int sent = std::min(limit, maxStations);
@@ -128,7 +143,8 @@ QCoro::Task<QList<Audio>> RadioService::search(int limit, std::optional<QString>
         }
     }
     auto request = [criterion, sent](const RadioDirectoryConnection& c) {
-        return criterion ? c.stationsBy(criterion->first, criterion->second, sent) : noRadioStations();
+        return criterion ? c.stationsBy(criterion->first, criterion->second, sent)
+                         : noRadioStations();
     };
     auto running = withServerRetry<QList<RadioStationRecord>>(std::move(request));
     const QList<RadioStationRecord> stations = co_await std::move(running);
@@ -159,11 +175,14 @@ QCoro::Task<std::optional<Audio>> RadioService::getAudioByUUID(QString uuid, boo
     auto reading = dao->getStationByUuid(uuid);
     const std::optional<RadioStationRecord> stored = co_await std::move(reading);
     if (stored) {
-        Logger::i(u"Station with uuid "_s + uuid + u" found in local database, returning it."_s, tag);
+        Logger::i(u"Station with uuid "_s + uuid + u" found in local database, returning it."_s,
+                  tag);
         co_return Audio::fromStation(*stored);
     }
     if (localOnly) {
-        Logger::i(u"Station with uuid "_s + uuid + u" not found in local database, returning null."_s, tag);
+        Logger::i(
+            u"Station with uuid "_s + uuid + u" not found in local database, returning null."_s,
+            tag);
         co_return std::nullopt;
     }
     auto request = [uuid](const RadioDirectoryConnection& c) { return c.stationsByUuid(uuid); };
@@ -235,7 +254,8 @@ QCoro::Task<std::optional<Audio>> RadioService::findSimilarStation(Audio station
     std::optional<Audio> match;
     for (qsizetype pass = 0; pass < passes; ++pass) {
         if (!alive) throw RadioNetworkException(closedText());
-        const qsizetype index = std::clamp<qsizetype>(random_(unsearched.size()), 0, unsearched.size() - 1);
+        const qsizetype index =
+            std::clamp<qsizetype>(random_(unsearched.size()), 0, unsearched.size() - 1);
         const QString searched = unsearched.takeAt(index);
         auto searching = search(500, std::nullopt, std::nullopt, searched);
         const QList<Audio> results = co_await std::move(searching);
@@ -250,7 +270,9 @@ QCoro::Task<std::optional<Audio>> RadioService::findSimilarStation(Audio station
 
 // --- The user's radio library --------------------------------------------------------------
 
-QCoro::Task<QStringList> RadioService::getStarredStations() { return dao_->getStarredStations(); }
+QCoro::Task<QStringList> RadioService::getStarredStations() {
+    return dao_->getStarredStations();
+}
 
 QCoro::Task<bool> RadioService::toggleStarredStation(Audio station) {
     if (!hasRadioUuid(station)) {
@@ -275,7 +297,9 @@ QCoro::Task<bool> RadioService::toggleStarredStation(Audio station) {
     co_return co_await std::move(toggling);
 }
 
-QCoro::Task<QStringList> RadioService::getFavRadioTags() { return dao_->getFavRadioTags(); }
+QCoro::Task<QStringList> RadioService::getFavRadioTags() {
+    return dao_->getFavRadioTags();
+}
 
 QCoro::Task<void> RadioService::toggleFavRadioTag(QString name) {
     auto dao = dao_;
@@ -294,7 +318,9 @@ QCoro::Task<void> RadioService::toggleFavRadioTag(QString name) {
     co_await std::move(toggling);
 }
 
-QCoro::Task<void> RadioService::wipeRadioLibrary() { return dao_->deleteRadioTables(); }
+QCoro::Task<void> RadioService::wipeRadioLibrary() {
+    return dao_->deleteRadioTables();
+}
 
 QCoro::Task<std::optional<QString>> RadioService::getStationNameByUUID(QString uuid) {
     return dao_->getStationNameByUuid(std::move(uuid));

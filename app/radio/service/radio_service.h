@@ -3,12 +3,12 @@
 #include "common/data/audio.h"
 #include "platform/async_lock.h"
 #include "platform/completer.h"
+#include "radio/data/radio_browser_server_unavailable_exception.h"
+#include "radio/data/radio_directory_not_connected_exception.h"
 #include "radio/data/radio_endpoints.h"
 #include "radio/data/radio_format_exception.h"
 #include "radio/data/radio_network_exception.h"
 #include "radio/data/radio_tag_record.h"
-#include "radio/data/radio_browser_server_unavailable_exception.h"
-#include "radio/data/radio_directory_not_connected_exception.h"
 #include "radio/service/radio_directory_connection.h"
 
 #include <QObject>
