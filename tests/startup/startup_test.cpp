@@ -24,6 +24,8 @@
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
+#include "radio/persistence/radio_dao.h"
+#include "radio/service/radio_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
 #include "startup_fakes.h"
@@ -159,6 +161,10 @@ TEST_F(StartupTest, OnlyTheDatabaseAndTheCoverServiceAreBuiltDuringTheSetUp) {
     EXPECT_FALSE(registry.isCreated<SettingsService>());
     EXPECT_FALSE(registry.isCreated<LocalAudioService>());
     EXPECT_TRUE(registry.isCreated<WindowSizeToSettingsListener>());
+    // The radio opens no connection before its first call.
+    EXPECT_EQ(registry.kindOf<RadioService>(), ServiceRegistry::Kind::lazySingleton);
+    EXPECT_FALSE(registry.isCreated<RadioService>());
+    EXPECT_NE(registry.get<RadioDao>(), registry.get<RadioDao>());
 }
 
 TEST_F(StartupTest, EveryHttpClientHasATransferTimeout) {
