@@ -20,6 +20,7 @@ LAYERS = [
     "player",         # playback, the queue, the player's views
     "local_audio",    # the music library
     "podcasts",       # podcast search, feeds, subscriptions and downloads
+    "radio",          # the radio directory, starred stations and favourite tags
     "adapters",       # our adapters from outside libraries to the plugin interfaces
     "app",            # the shell: registers every feature and builds the window
 ]

@@ -32,6 +32,8 @@
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
 #include "podcasts/service/podcast_service.h"
+#include "radio/persistence/radio_dao.h"
+#include "radio/service/radio_service.h"
 #include "settings/service/keychain_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
@@ -180,7 +182,13 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     // 14
     r->registerFactory<PodcastDao>([r] { return std::make_shared<PodcastDao>(r->get<Database>()); });
 
-    // 15 RadioDao, 16 RadioService: added with the radio.
+    // 15
+    r->registerFactory<RadioDao>([r] { return std::make_shared<RadioDao>(r->get<Database>()); });
+
+    // 16 lives for the process; opens no connection until its first directory call.
+    r->registerLazySingleton<RadioService>([r] {
+        return std::make_shared<RadioService>(r->get<RadioDao>(), r->get<QNetworkAccessManager>());
+    });
 
     // 17 The library's DAOs, one per job.
     r->registerFactory<LibraryImportDao>(

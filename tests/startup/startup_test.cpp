@@ -28,6 +28,8 @@
 #include "player/service/player_state_store.h"
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
+#include "radio/persistence/radio_dao.h"
+#include "radio/service/radio_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
 #include "startup_fakes.h"
@@ -166,6 +168,10 @@ TEST_F(StartupTest, OnlyTheDatabaseAndTheCoverServiceAreBuiltDuringTheSetUp) {
     EXPECT_EQ(registry.kindOf<PodcastDao>(), ServiceRegistry::Kind::factory);
     EXPECT_EQ(registry.kindOf<PodcastService>(), ServiceRegistry::Kind::lazySingleton);
     EXPECT_TRUE(registry.isCreated<WindowSizeToSettingsListener>());
+    // The radio opens no connection before its first call.
+    EXPECT_EQ(registry.kindOf<RadioService>(), ServiceRegistry::Kind::lazySingleton);
+    EXPECT_FALSE(registry.isCreated<RadioService>());
+    EXPECT_NE(registry.get<RadioDao>(), registry.get<RadioDao>());
 }
 
 // The podcast service's downloads index, answering one file for every episode.

@@ -1,0 +1,20 @@
+#include "radio/manager/radio_fav_tag_manager.h"
+
+#include "platform/service_registry.h"
+#include "radio/service/radio_service.h"
+
+#include <QPointer>
+
+QCoro::Task<QStringList> RadioFavTagManager::build(Ref&) {
+    return ServiceRegistry::instance().get<RadioService>()->getFavRadioTags();
+}
+
+QCoro::Task<void> RadioFavTagManager::toggleFavRadioTag(QString name) {
+    QPointer<QObject> alive(this);
+    auto service = ServiceRegistry::instance().get<RadioService>();
+    auto toggling = service->toggleFavRadioTag(std::move(name));
+    co_await std::move(toggling);
+    auto reading = service->getFavRadioTags();
+    QStringList tags = co_await std::move(reading);
+    if (alive) setData(std::move(tags));
+}

@@ -1,0 +1,22 @@
+#include "radio/manager/radio_star_station_manager.h"
+
+#include "platform/service_registry.h"
+#include "radio/service/radio_service.h"
+
+#include <QPointer>
+
+QCoro::Task<QStringList> RadioStarStationManager::build(Ref&) {
+    return ServiceRegistry::instance().get<RadioService>()->getStarredStations();
+}
+
+QCoro::Task<void> RadioStarStationManager::toggleStarredStation(std::optional<Audio> station) {
+    QPointer<QObject> alive(this);
+    auto service = ServiceRegistry::instance().get<RadioService>();
+    if (station) {
+        auto toggling = service->toggleStarredStation(*station);
+        co_await std::move(toggling);
+    }
+    auto reading = service->getStarredStations();
+    QStringList uuids = co_await std::move(reading);
+    if (alive) setData(std::move(uuids));
+}
