@@ -7,6 +7,7 @@
 #include "common/service/cover_source.h"
 #include "common/service/image_cache.h"
 #include "external_path/service/external_path_service.h"
+#include "external_path/service/secure_bookmark_service.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_cover_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
@@ -15,8 +16,10 @@
 #include "local_audio/service/local_cover_service.h"
 #include "local_audio/service/local_cover_source.h"
 #include "platform/async.h"
+#include "platform/plugins/bookmarks_plugin.h"
 #include "platform/plugins/notifications_plugin.h"
 #include "platform/plugins/package_info_plugin.h"
+#include "platform/plugins/platform_plugins.h"
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
@@ -173,9 +176,17 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<ImageCache>(ImageCache::Options{}, r->get<CoverSource>());
     });
 
-    // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService, 24 SecureBookmarkService,
-    // 25 ExposeService, 26 PodcastService: added with the lyrics, scrobbling, bookmarks and
-    // podcasts.
+    // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService: added with the lyrics
+    // and scrobbling.
+
+    // 24 Without the host's plugin each restore and save is logged as failed.
+    r->registerLazySingleton<SecureBookmarkService>([r] {
+        auto& plugins = PlatformPlugins::instance();
+        auto plugin = plugins.has<BookmarksPlugin>() ? plugins.get<BookmarksPlugin>() : nullptr;
+        return std::make_shared<SecureBookmarkService>(r->get<SettingsService>(), std::move(plugin));
+    });
+
+    // 25 ExposeService, 26 PodcastService: added with the expose page and the podcasts.
 
     // 27 The saved player state is restored here, before the first page.
     {

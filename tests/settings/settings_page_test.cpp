@@ -1,7 +1,7 @@
-#include "external_path/service/external_path_service.h"
+#include "external_path/service/secure_bookmark_service.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "local_audio_view/library_view_fixture.h"
-#include "platform/plugins/file_selector_plugin.h"
+#include "support/fake_external_path_service.h"
 #include "platform/plugins/platform_plugins.h"
 #include "settings/manager/settings_scroll_index.h"
 #include "local_audio/view/local_audio_section.h"
@@ -17,25 +17,16 @@
 
 namespace {
 
-// The folder dialog, answered by the test.
-class AnsweringFolderDialog : public FileSelectorPlugin {
-public:
-    std::optional<QString> answer;
-    int asked = 0;
-    QCoro::Task<std::optional<QString>> getDirectoryPath() override {
-        ++asked;
-        co_return answer;
-    }
-};
-
 class SettingsPageTest : public LibraryViewTest {
 protected:
-    std::shared_ptr<AnsweringFolderDialog> dialog = std::make_shared<AnsweringFolderDialog>();
+    std::shared_ptr<FakeExternalPathService> dialog = std::make_shared<FakeExternalPathService>();
 
     void SetUp() override {
         LibraryViewTest::SetUp();
-        PlatformPlugins::instance().registerPlugin<FileSelectorPlugin>(u"file_selector"_s, dialog);
-        ServiceRegistry::instance().registerInstance(std::make_shared<ExternalPathService>());
+        ServiceRegistry::instance().registerInstance<ExternalPathService>(dialog);
+        // Under the test runner it stores nothing.
+        ServiceRegistry::instance().registerInstance(
+            std::make_shared<SecureBookmarkService>(settings, nullptr));
         auto sections = std::make_shared<SettingsSections>();
         LocalAudioPages::registerWith(*sections);
         ServiceRegistry::instance().registerInstance(sections);
@@ -92,7 +83,7 @@ protected:
 TEST_F(SettingsPageTest, ChoosingTheSameFolderRescansItAndKeepsPlaylistsLikesAndPins) {
     collect();
     write(u"Later"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
-    dialog->answer = folder;
+    dialog->folder = folder;
 
     LocalAudioSection* section = pressSelect(true);
     ASSERT_NE(section, nullptr);
@@ -116,7 +107,7 @@ TEST_F(SettingsPageTest, ChoosingAnotherFolderStoresItShowsItAndScansItKeepingTh
     tags.artist = u"Björk"_s;
     tags.album = u"Post"_s;
     AudioFixtures::write(other, u"Elsewhere"_s, FixtureFormat::flac, tags, 300);
-    dialog->answer = other;
+    dialog->folder = other;
 
     LocalAudioSection* section = pressSelect(true);
     ASSERT_NE(section, nullptr);
@@ -132,7 +123,7 @@ TEST_F(SettingsPageTest, ChoosingAnotherFolderStoresItShowsItAndScansItKeepingTh
 TEST_F(SettingsPageTest, ACancelledDialogChangesNothingAndScansNothing) {
     collect();
     write(u"Later"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
-    dialog->answer = std::nullopt;
+    dialog->folder = std::nullopt;
     auto& manager = scope->read(localAudioManagerProvider);
     const LocalAudioState before = manager.state().requireValue();
 
