@@ -1,4 +1,6 @@
 #include "external_path/service/secure_bookmark_service.h"
+#include "extensions/platform_x.h"
+#include "platform/plugins/bookmarks_plugin.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "local_audio_view/library_view_fixture.h"
 #include "support/fake_external_path_service.h"
@@ -17,16 +19,33 @@
 
 namespace {
 
+// Bookmarks that are the path, recording the setting the folder had when each was minted.
+class PathRecordingBookmarks : public BookmarksPlugin {
+public:
+    std::shared_ptr<SettingsService> settings;
+    QStringList directoryAtMint;
+    QCoro::Task<MintedBookmark> mint(QString path) override {
+        directoryAtMint << settings->getString(u"directory"_s).value_or(QString());
+        MintedBookmark minted{path.toUtf8(), {}};
+        co_return minted;
+    }
+    QCoro::Task<ResolvedBookmark> resolve(QString, QByteArray) override {
+        throw BookmarkPluginException("not used");
+        co_return ResolvedBookmark{};
+    }
+};
+
 class SettingsPageTest : public LibraryViewTest {
 protected:
     std::shared_ptr<FakeExternalPathService> dialog = std::make_shared<FakeExternalPathService>();
+    std::shared_ptr<PathRecordingBookmarks> bookmarks = std::make_shared<PathRecordingBookmarks>();
 
     void SetUp() override {
         LibraryViewTest::SetUp();
         ServiceRegistry::instance().registerInstance<ExternalPathService>(dialog);
-        // Under the test runner it stores nothing.
+        bookmarks->settings = settings;
         ServiceRegistry::instance().registerInstance(
-            std::make_shared<SecureBookmarkService>(settings, nullptr));
+            std::make_shared<SecureBookmarkService>(settings, bookmarks));
         auto sections = std::make_shared<SettingsSections>();
         LocalAudioPages::registerWith(*sections);
         ServiceRegistry::instance().registerInstance(sections);
@@ -118,6 +137,27 @@ TEST_F(SettingsPageTest, ChoosingAnotherFolderStoresItShowsItAndScansItKeepingTh
     ASSERT_EQ(titles.size(), 1);
     EXPECT_EQ(titles.first().title(), u"Elsewhere"_s);
     EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()), QStringList{u"Mix"_s});
+}
+
+TEST_F(SettingsPageTest, AChosenFolderIsBookmarkedOnceAcceptedAndNotUnderTheTestRunner) {
+    collect();
+    const QString other = tmp.path() + u"/other"_s;
+    QDir().mkpath(other);
+    dialog->folder = other;
+    pressSelect(true);
+    EXPECT_TRUE(bookmarks->directoryAtMint.isEmpty());  // the test runner's run
+
+    struct TestRunnerOff {
+        TestRunnerOff() { qunsetenv(PlatformX::kTestVariable); }
+        ~TestRunnerOff() { qputenv(PlatformX::kTestVariable, "1"); }
+    } off;
+    dialog->asked = 0;
+    dialog->folder = folder;
+    pressSelect(true);
+    EXPECT_TRUE(waitFor([&] { return settings->getString(u"directoryBookmark"_s).has_value(); }));
+    EXPECT_EQ(bookmarks->directoryAtMint, QStringList{folder});
+    EXPECT_EQ(settings->getString(u"directoryBookmark"_s),
+              QString::fromLatin1(folder.toUtf8().toBase64()));
 }
 
 TEST_F(SettingsPageTest, ACancelledDialogChangesNothingAndScansNothing) {
