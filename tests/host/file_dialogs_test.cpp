@@ -26,7 +26,10 @@ QFileDialog* openDialog() {
 
 template <typename T>
 T answered(Future<T> future) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isCompleted(); }));
+    if (!QTest::qWaitFor([&] { return future.isCompleted(); })) {
+        ADD_FAILURE() << "the dialog's wait never ended";
+        return T{};
+    }
     return awaitSync(toTask(future));
 }
 
@@ -66,6 +69,20 @@ TEST(HostFileDialogsTest, TheDialogsGiveTheChosenPathsAndNothingWhenCancelled) {
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
     dialog->reject();
     EXPECT_TRUE(answered(cancelling).isEmpty());
+}
+
+TEST(HostFileDialogsTest, ClosingTheWindowUnderADialogEndsItsWaitAsACancel) {
+    auto* window = new QWidget;
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QtFilePicker picker;
+    auto picking = startFuture(picker.pickFile());
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), window);
+    delete window;
+    EXPECT_EQ(answered(picking), std::nullopt);
 }
 
 }  // namespace
