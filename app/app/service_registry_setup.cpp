@@ -183,7 +183,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerLazySingleton<SecureBookmarkService>([r] {
         auto& plugins = PlatformPlugins::instance();
         auto plugin = plugins.has<BookmarksPlugin>() ? plugins.get<BookmarksPlugin>() : nullptr;
-        return std::make_shared<SecureBookmarkService>(r->get<SettingsService>(), std::move(plugin));
+        return std::make_shared<SecureBookmarkService>(r->get<SettingsService>(),
+                                                       std::move(plugin));
     });
 
     // 25 ExposeService, 26 PodcastService: added with the expose page and the podcasts.

@@ -22,7 +22,9 @@ void requireFolder(const QString& path) {
     if (!info.isDir()) throw bookmarkError(u"not a folder: "_s + path);
 }
 
-QString volumeNameOf(const QString& path) { return QStorageInfo(path).name(); }
+QString volumeNameOf(const QString& path) {
+    return QStorageInfo(path).name();
+}
 
 // A pool thread's answer: a future would hand our exception back as an anonymous one.
 template <typename T>

@@ -1,9 +1,9 @@
-#include "external_path/service/secure_bookmark_service.h"
+#include "plugins/path_bookmarks.h"
 #include "extensions/platform_x.h"
+#include "external_path/service/secure_bookmark_service.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/plugins/bookmarks_plugin.h"
-#include "plugins/path_bookmarks.h"
 #include "settings/service/preference_keys.h"
 #include "settings/settings_test_util.h"
 #include "support/log_capture.h"
@@ -65,9 +65,11 @@ TEST_F(PathBookmarksTest, AFolderIsSavedAndRestoredAndOnceDeletedItsRestoreIsLog
     EXPECT_EQ(awaitSync(bookmarks->restoreBookmark(SecureBookmarkService::directoryLabel,
                                                    PreferenceKeys::directoryBookmark)),
               std::nullopt);
-    EXPECT_EQ(errors(), std::vector<QString>{
-                            u"Failed to restore security-scoped bookmark for tavelune_local_audio: no folder at "_s +
-                            music});
+    EXPECT_EQ(
+        errors(),
+        std::vector<QString>{
+            u"Failed to restore security-scoped bookmark for tavelune_local_audio: no folder at "_s +
+            music});
     // Kept: the folder may be back (a drive plugged in again) at the next start.
     EXPECT_EQ(pathPrefs.service->getString(PreferenceKeys::directoryBookmark), kept);
 }
@@ -103,7 +105,8 @@ TEST_F(PathBookmarksTest, WhatIsNoFolderIsNeitherMintedNorResolved) {
         QString failure;
     } unresolvable[] = {
         {QFile::encodeName(file), u"not a folder: "_s + file},
-        {QFile::encodeName(root.filePath(u"gone"_s)), u"no folder at "_s + root.filePath(u"gone"_s)},
+        {QFile::encodeName(root.filePath(u"gone"_s)),
+         u"no folder at "_s + root.filePath(u"gone"_s)},
         {"music", u"not an absolute path: music"_s},
         {latin1Name, u"the folder's name is not valid UTF-8: "_s + QFile::decodeName(latin1Name)},
         {{}, u"empty bookmark"_s},
@@ -121,11 +124,12 @@ TEST_F(PathBookmarksTest, WhatIsNoFolderIsNeitherMintedNorResolved) {
     // Through the service: logged, nothing stored, nothing thrown.
     for (const QString& path : {file, root.filePath(u"gone"_s), QString()}) {
         awaitSync(bookmarks->saveBookmarkFor(path, PreferenceKeys::downloadsBookmark));
-        EXPECT_FALSE(pathPrefs.store->contains(PreferenceKeys::downloadsBookmark)) << path.toStdString();
+        EXPECT_FALSE(pathPrefs.store->contains(PreferenceKeys::downloadsBookmark))
+            << path.toStdString();
     }
     EXPECT_EQ(errors().size(), 3u);
-    ASSERT_TRUE(awaitSync(
-        pathPrefs.service->setValue(PreferenceKeys::downloadsBookmark, QString::fromLatin1(latin1Name.toBase64()))));
+    ASSERT_TRUE(awaitSync(pathPrefs.service->setValue(PreferenceKeys::downloadsBookmark,
+                                                      QString::fromLatin1(latin1Name.toBase64()))));
     EXPECT_EQ(awaitSync(bookmarks->restoreBookmark(SecureBookmarkService::downloadsLabel,
                                                    PreferenceKeys::downloadsBookmark)),
               std::nullopt);

@@ -1,6 +1,6 @@
-#include "external_path/manager/secure_bookmark_manager.h"
 #include "external_path/service/secure_bookmark_service.h"
 #include "extensions/platform_x.h"
+#include "external_path/manager/secure_bookmark_manager.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/completer.h"
@@ -25,7 +25,9 @@ const QString downloadsKey = PreferenceKeys::downloadsBookmark;
 const QString musicLabel = u"tavelune_local_audio"_s;
 const QString downloadsLabel = u"tavelune_downloads"_s;
 
-QString b64(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); }
+QString b64(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toBase64());
+}
 
 ResolvedBookmark resolvedTo(const QString& path, std::optional<QByteArray> refreshed = {}) {
     ResolvedBookmark r;
@@ -119,7 +121,8 @@ TEST_F(SecureBookmarkServiceTest, AStaleBookmarkIsReplacedAndTheNextStartResolve
     EXPECT_TRUE(awaitSync(service->restoreAllSavedBookmarks()));
     EXPECT_EQ(stored(musicKey), b64("new"));
     EXPECT_EQ(logged(ReportType::info),
-              std::vector<QString>{u"Restored macOS security-scoped access for tavelune_local_audio: /music"_s});
+              std::vector<QString>{
+                  u"Restored macOS security-scoped access for tavelune_local_audio: /music"_s});
 
     restart();
     EXPECT_EQ(stored(musicKey), b64("new"));
@@ -151,9 +154,10 @@ TEST_F(SecureBookmarkServiceTest, AResolveOverThreeSecondsIsLoggedAndItsSettingK
     EXPECT_EQ(plugin->held.size(), 1u);
     EXPECT_TRUE(logged(ReportType::error).empty());
     clock.advance(Millis(1));
-    EXPECT_EQ(logged(ReportType::error),
-              std::vector<QString>{
-                  u"Failed to restore security-scoped bookmark for tavelune_local_audio: no answer within 3 seconds"_s});
+    EXPECT_EQ(
+        logged(ReportType::error),
+        std::vector<QString>{
+            u"Failed to restore security-scoped bookmark for tavelune_local_audio: no answer within 3 seconds"_s});
     ASSERT_EQ(plugin->held.size(), 2u);
     EXPECT_EQ(plugin->resolves.last().first, downloadsLabel);
     // The music folder's answer comes too late and changes nothing.
@@ -162,7 +166,8 @@ TEST_F(SecureBookmarkServiceTest, AResolveOverThreeSecondsIsLoggedAndItsSettingK
     EXPECT_TRUE(awaitSync(toTask(restoring)));
     EXPECT_EQ(stored(musicKey), b64("music"));
     EXPECT_EQ(logged(ReportType::info),
-              std::vector<QString>{u"Restored macOS security-scoped access for tavelune_downloads: /downloads"_s});
+              std::vector<QString>{
+                  u"Restored macOS security-scoped access for tavelune_downloads: /downloads"_s});
 }
 
 TEST_F(SecureBookmarkServiceTest, FailuresAreLoggedWithNoResolveForBadTextAndTheSettingKept) {
@@ -179,10 +184,10 @@ TEST_F(SecureBookmarkServiceTest, FailuresAreLoggedWithNoResolveForBadTextAndThe
         QString failure;
     } cases[] = {
         {u"not base64!"_s, false, notBase64},
-        {u"QUJD\n"_s, false, notBase64},     // white space
-        {u"QUI"_s, false, notBase64},        // padding missing
-        {u"QUJ="_s, false, notBase64},       // stray bits in the last group
-        {u"Q=JD"_s, false, notBase64},       // padding inside
+        {u"QUJD\n"_s, false, notBase64},    // white space
+        {u"QUI"_s, false, notBase64},       // padding missing
+        {u"QUJ="_s, false, notBase64},      // stray bits in the last group
+        {u"Q=JD"_s, false, notBase64},      // padding inside
         {u"QUJDé==="_s, false, notBase64},  // outside the alphabet
         {b64("stale"), true, u"a stale bookmark came back unrefreshed"_s},
         {b64("unstale"), true, u"a refreshed bookmark came back unstale"_s},
@@ -227,9 +232,10 @@ TEST_F(SecureBookmarkServiceTest, SavingStoresTheMintedBookmarkAndAFailedMintSto
     plugin->mintAnswer.reset();
     EXPECT_NO_THROW(awaitSync(service->saveBookmarkFor(u"/downloads"_s, downloadsKey)));
     EXPECT_FALSE(prefs.store->contains(downloadsKey));
-    EXPECT_EQ(logged(ReportType::error),
-              std::vector<QString>{
-                  u"Failed to save security-scoped bookmark for /downloads: no answer from the platform"_s});
+    EXPECT_EQ(
+        logged(ReportType::error),
+        std::vector<QString>{
+            u"Failed to save security-scoped bookmark for /downloads: no answer from the platform"_s});
     EXPECT_TRUE(logged(ReportType::info).empty());
 }
 

@@ -1,7 +1,7 @@
 #include "external_path/service/secure_bookmark_service.h"
 
-#include "external_path/service/secure_bookmark_exception.h"
 #include "extensions/platform_x.h"
+#include "external_path/service/secure_bookmark_exception.h"
 #include "platform/async.h"
 #include "platform/logger.h"
 #include "platform/plugins/bookmarks_plugin.h"
@@ -17,9 +17,9 @@ const QString SecureBookmarkService::directoryLabel = u"tavelune_local_audio"_s;
 const QString SecureBookmarkService::downloadsLabel = u"tavelune_downloads"_s;
 
 namespace {
-QString failureText(const std::exception_ptr& error) { return Logger::describe(error); }
-
-QString base64Text(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); }
+QString base64Text(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toBase64());
+}
 }  // namespace
 
 SecureBookmarkService::SecureBookmarkService(std::shared_ptr<SettingsService> settings,
@@ -28,7 +28,7 @@ SecureBookmarkService::SecureBookmarkService(std::shared_ptr<SettingsService> se
 
 std::optional<QByteArray> SecureBookmarkService::decodeStrictly(const QString& text) {
     const QByteArray ascii = text.toLatin1();
-    // Latin-1 turns what it cannot carry into '?', which the decoder refuses.
+    // Anything outside ASCII becomes a byte the decoder refuses.
     auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
     // Only the canonical text: padding present, no white space, no stray bits in the last group.
@@ -46,12 +46,13 @@ QCoro::Task<void> SecureBookmarkService::saveBookmarkFor(QString path, QString s
         auto storing = settings_->setValue(settingsKey, text);
         if (!co_await std::move(storing))
             throw SecureBookmarkException(u"the preferences could not be written"_s);
-        Logger::i(u"Saved macOS security-scoped bookmark for "_s + path + u" under "_s + settingsKey,
-                  tag);
+        Logger::i(
+            u"Saved macOS security-scoped bookmark for "_s + path + u" under "_s + settingsKey,
+            tag);
     } catch (...) {
         const auto error = std::current_exception();
         Logger::e(u"Failed to save security-scoped bookmark for "_s + path + u": "_s +
-                      failureText(error),
+                      Logger::describe(error),
                   tag);
     }
 }
@@ -66,30 +67,29 @@ QCoro::Task<bool> SecureBookmarkService::restoreAllSavedBookmarks() {
 }
 
 QCoro::Task<std::optional<QString>> SecureBookmarkService::restoreBookmark(QString label,
-                                                                          QString settingsKey) {
+                                                                           QString settingsKey) {
     try {
         auto restoring = restore(label, settingsKey);
         co_return co_await std::move(restoring);
     } catch (...) {
         const auto error = std::current_exception();
         Logger::e(u"Failed to restore security-scoped bookmark for "_s + label + u": "_s +
-                      failureText(error),
+                      Logger::describe(error),
                   tag);
         co_return std::nullopt;
     }
 }
 
 QCoro::Task<std::optional<QString>> SecureBookmarkService::restore(QString label,
-                                                                  QString settingsKey) {
+                                                                   QString settingsKey) {
     const std::optional<QString> text = settings_->getString(settingsKey);
     if (!text || text->isEmpty()) co_return std::nullopt;
     const std::optional<QByteArray> bookmark = decodeStrictly(*text);
     if (!bookmark) throw SecureBookmarkException(u"the kept bookmark is not Base64 text"_s);
     if (!plugin_) throw SecureBookmarkException(u"no bookmarks plugin"_s);
 
-    const SecureBookmarkException late(u"no answer within "_s +
-                                       QString::number(resolveTimeout.count() / 1000) +
-                                       u" seconds"_s);
+    const SecureBookmarkException late(
+        u"no answer within "_s + QString::number(resolveTimeout.count() / 1000) + u" seconds"_s);
     auto resolving = plugin_->resolve(label, *bookmark);
     auto bounded = withTimeout(std::move(resolving), resolveTimeout, late);
     const ResolvedBookmark resolved = co_await std::move(bounded);
