@@ -14,9 +14,9 @@ LAYERS = [
     "l10n",           # the message catalogue
     "extensions",     # small helpers over Qt and the standard library
     "common",         # records, persistence, shared services, the navigation floor, shared views
-    "external_path",  # file and folder choosers, kept folder access
     "notifications",  # desktop notifications
     "settings",       # preferences and the settings page
+    "external_path",  # file and folder choosers, kept folder access (kept in the preferences)
     "player",         # playback, the queue, the player's views
     "local_audio",    # the music library
     "podcasts",       # podcast search, feeds, subscriptions and downloads

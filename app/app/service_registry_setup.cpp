@@ -8,6 +8,7 @@
 #include "common/service/cover_source.h"
 #include "common/service/image_cache.h"
 #include "external_path/service/external_path_service.h"
+#include "external_path/service/secure_bookmark_service.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_cover_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
@@ -78,24 +79,6 @@ private:
     ServiceRegistry* registry_;
 };
 
-// Keeps access to the chosen downloads folder across restarts where the platform needs it.
-QCoro::Task<void> saveDownloadsBookmark(std::shared_ptr<SettingsService> settings, QString path,
-                                        QString key) {
-    if (!PlatformPlugins::instance().has<BookmarksPlugin>()) co_return;
-    try {
-        auto bookmarks = PlatformPlugins::instance().get<BookmarksPlugin>();
-        auto minting = bookmarks->mint(path);
-        const QByteArray bookmark = co_await std::move(minting);
-        auto storing = settings->setValue(key, QVariant(QString::fromLatin1(bookmark.toBase64())));
-        co_await std::move(storing);
-        Logger::i(u"Saved macOS security-scoped bookmark for "_s + path + u" under "_s + key,
-                  ServiceRegistrySetup::tag);
-    } catch (const std::exception& e) {
-        Logger::e(u"Failed to save security-scoped bookmark for "_s + path + u": "_s +
-                      QString::fromUtf8(e.what()),
-                  ServiceRegistrySetup::tag);
-    }
-}
 }  // namespace
 
 QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
@@ -227,8 +210,18 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<ImageCache>(ImageCache::Options{}, r->get<CoverSource>());
     });
 
-    // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService, 24 SecureBookmarkService,
-    // 25 ExposeService: added with the lyrics, scrobbling and bookmarks.
+    // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService: added with the lyrics
+    // and scrobbling.
+
+    // 24 Without the host's plugin each restore and save is logged as failed.
+    r->registerLazySingleton<SecureBookmarkService>([r] {
+        auto& plugins = PlatformPlugins::instance();
+        auto plugin = plugins.has<BookmarksPlugin>() ? plugins.get<BookmarksPlugin>() : nullptr;
+        return std::make_shared<SecureBookmarkService>(r->get<SettingsService>(),
+                                                       std::move(plugin));
+    });
+
+    // 25 ExposeService: added with the expose page.
 
     // 26 Built without I/O.
     r->registerLazySingleton<PodcastService>([r] {
@@ -281,8 +274,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     // 31 The player finds the downloaded files through this service.
     r->registerLazySingleton<DownloadService>([r] {
         auto settings = r->get<SettingsService>();
-        DownloadService::BookmarkSaver saveBookmark = [settings](QString path, QString key) {
-            return saveDownloadsBookmark(settings, std::move(path), std::move(key));
+        DownloadService::BookmarkSaver saveBookmark = [r](QString path, QString key) {
+            return r->get<SecureBookmarkService>()->saveBookmarkFor(std::move(path), std::move(key));
         };
         DownloadService::IndexLookup index = [r]() -> std::shared_ptr<DownloadIndex> {
             return r->isRegistered<DownloadIndex>() ? r->get<DownloadIndex>() : nullptr;

@@ -1,6 +1,7 @@
 #include "app/shell_registrations.h"
 
 #include "app/app_router_factory.h"
+#include "app/common_handlers/secure_bookmark_restore.h"
 #include "app/common_handlers/common_handlers_and_commands_mixin.h"
 #include "app/master_detail_shell.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
@@ -12,6 +13,7 @@
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
 #include "common/view/icons/iconz.h"
+#include "external_path/manager/secure_bookmark_manager.h"
 #include "local_audio/view/local_audio_pages.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
@@ -58,6 +60,15 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
             [] { return std::make_shared<ScopeTileListEnvironment>(StateScope::root()); });
     }
     registerIconSetIndex(registry);
+    if (!registry.isRegistered<SecureBookmarkRestore>()) {
+        // The first-frame commands give back access to the kept folders.
+        auto restore = std::make_shared<SecureBookmarkRestore>();
+        restore->restore = []() -> QCoro::Task<void> {
+            auto restoring = StateScope::root().read(secureBookmarkManagerProvider).restore();
+            co_await std::move(restoring);
+        };
+        registry.registerInstance(restore);
+    }
 }
 
 void ShellRegistrations::registerRouting(ServiceRegistry& registry) {

@@ -104,12 +104,12 @@ TEST(HostPluginsTest, SmallLayers) {
 
     PathBookmarks bookmarks;
     const QString home = QDir::homePath();
-    const QByteArray bookmark = awaitSync(bookmarks.mint(home));
+    const QByteArray bookmark = awaitSync(bookmarks.mint(home)).bookmark;
     const ResolvedBookmark resolved = awaitSync(bookmarks.resolve(u"label"_s, bookmark));
     EXPECT_EQ(resolved.path, QFileInfo(home).absoluteFilePath());
     EXPECT_TRUE(resolved.accessStarted);
     EXPECT_FALSE(resolved.stale);
-    EXPECT_THROW(awaitSync(bookmarks.resolve(u"label"_s, {})), std::invalid_argument);
+    EXPECT_THROW(awaitSync(bookmarks.resolve(u"label"_s, {})), BookmarkPluginException);
 
     // Only web and mail addresses leave the application.
     DesktopUrlOpener opener;

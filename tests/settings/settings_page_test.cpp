@@ -1,7 +1,9 @@
-#include "external_path/service/external_path_service.h"
+#include "external_path/service/secure_bookmark_service.h"
+#include "extensions/platform_x.h"
+#include "platform/plugins/bookmarks_plugin.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "local_audio_view/library_view_fixture.h"
-#include "platform/plugins/file_selector_plugin.h"
+#include "support/fake_external_path_service.h"
 #include "platform/plugins/platform_plugins.h"
 #include "settings/manager/settings_scroll_index.h"
 #include "local_audio/view/local_audio_section.h"
@@ -17,25 +19,33 @@
 
 namespace {
 
-// The folder dialog, answered by the test.
-class AnsweringFolderDialog : public FileSelectorPlugin {
+// Bookmarks that are the path, recording the setting the folder had when each was minted.
+class PathRecordingBookmarks : public BookmarksPlugin {
 public:
-    std::optional<QString> answer;
-    int asked = 0;
-    QCoro::Task<std::optional<QString>> getDirectoryPath() override {
-        ++asked;
-        co_return answer;
+    std::shared_ptr<SettingsService> settings;
+    QStringList directoryAtMint;
+    QCoro::Task<MintedBookmark> mint(QString path) override {
+        directoryAtMint << settings->getString(u"directory"_s).value_or(QString());
+        MintedBookmark minted{path.toUtf8(), {}};
+        co_return minted;
+    }
+    QCoro::Task<ResolvedBookmark> resolve(QString, QByteArray) override {
+        throw BookmarkPluginException("not used");
+        co_return ResolvedBookmark{};
     }
 };
 
 class SettingsPageTest : public LibraryViewTest {
 protected:
-    std::shared_ptr<AnsweringFolderDialog> dialog = std::make_shared<AnsweringFolderDialog>();
+    std::shared_ptr<FakeExternalPathService> dialog = std::make_shared<FakeExternalPathService>();
+    std::shared_ptr<PathRecordingBookmarks> bookmarks = std::make_shared<PathRecordingBookmarks>();
 
     void SetUp() override {
         LibraryViewTest::SetUp();
-        PlatformPlugins::instance().registerPlugin<FileSelectorPlugin>(u"file_selector"_s, dialog);
-        ServiceRegistry::instance().registerInstance(std::make_shared<ExternalPathService>());
+        ServiceRegistry::instance().registerInstance<ExternalPathService>(dialog);
+        bookmarks->settings = settings;
+        ServiceRegistry::instance().registerInstance(
+            std::make_shared<SecureBookmarkService>(settings, bookmarks));
         auto sections = std::make_shared<SettingsSections>();
         LocalAudioPages::registerWith(*sections);
         ServiceRegistry::instance().registerInstance(sections);
@@ -92,7 +102,7 @@ protected:
 TEST_F(SettingsPageTest, ChoosingTheSameFolderRescansItAndKeepsPlaylistsLikesAndPins) {
     collect();
     write(u"Later"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
-    dialog->answer = folder;
+    dialog->folder = folder;
 
     LocalAudioSection* section = pressSelect(true);
     ASSERT_NE(section, nullptr);
@@ -116,7 +126,7 @@ TEST_F(SettingsPageTest, ChoosingAnotherFolderStoresItShowsItAndScansItKeepingTh
     tags.artist = u"Björk"_s;
     tags.album = u"Post"_s;
     AudioFixtures::write(other, u"Elsewhere"_s, FixtureFormat::flac, tags, 300);
-    dialog->answer = other;
+    dialog->folder = other;
 
     LocalAudioSection* section = pressSelect(true);
     ASSERT_NE(section, nullptr);
@@ -129,10 +139,31 @@ TEST_F(SettingsPageTest, ChoosingAnotherFolderStoresItShowsItAndScansItKeepingTh
     EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()), QStringList{u"Mix"_s});
 }
 
+TEST_F(SettingsPageTest, AChosenFolderIsBookmarkedOnceAcceptedAndNotUnderTheTestRunner) {
+    collect();
+    const QString other = tmp.path() + u"/other"_s;
+    QDir().mkpath(other);
+    dialog->folder = other;
+    pressSelect(true);
+    EXPECT_TRUE(bookmarks->directoryAtMint.isEmpty());  // the test runner's run
+
+    struct TestRunnerOff {
+        TestRunnerOff() { qunsetenv(PlatformX::kTestVariable); }
+        ~TestRunnerOff() { qputenv(PlatformX::kTestVariable, "1"); }
+    } off;
+    dialog->asked = 0;
+    dialog->folder = folder;
+    pressSelect(true);
+    EXPECT_TRUE(waitFor([&] { return settings->getString(u"directoryBookmark"_s).has_value(); }));
+    EXPECT_EQ(bookmarks->directoryAtMint, QStringList{folder});
+    EXPECT_EQ(settings->getString(u"directoryBookmark"_s),
+              QString::fromLatin1(folder.toUtf8().toBase64()));
+}
+
 TEST_F(SettingsPageTest, ACancelledDialogChangesNothingAndScansNothing) {
     collect();
     write(u"Later"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
-    dialog->answer = std::nullopt;
+    dialog->folder = std::nullopt;
     auto& manager = scope->read(localAudioManagerProvider);
     const LocalAudioState before = manager.state().requireValue();
 

@@ -2,6 +2,7 @@
 
 #include "platform/logger.h"
 #include "external_path/service/external_path_service.h"
+#include "external_path/service/secure_bookmark_service.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "platform/async.h"
@@ -56,10 +57,12 @@ QCoro::Task<std::optional<QString>> LocalAudioSection::selectMusicFolder() {
     const std::optional<QString> folder = co_await std::move(choosing);
     if (!folder) co_return std::nullopt;
     Logger::i(u"Selected directory: "_s + *folder, kTag);
-    // No bookmark: on this platform a chosen folder stays readable without one.
     StateScope& scope = StateScope::root();
     auto storing = scope.read(settingsStringManagerProvider(PreferenceKeys::directory)).set(*folder);
     co_await std::move(storing);
     detachLogged(scope.read(localAudioManagerProvider).initAudios(*folder), kTag);
+    // Keeps the folder readable at the next start where the platform asks for that.
+    auto bookmarks = ServiceRegistry::instance().get<SecureBookmarkService>();
+    detachLogged(bookmarks->saveBookmarkFor(*folder, PreferenceKeys::directoryBookmark), kTag);
     co_return folder;
 }
