@@ -65,8 +65,10 @@ TEST(PlayerColorTest, TheCoverColourAppliesOnlyWhileItsAudioIsCurrent) {
     // A station clears it; a cover computed for an audio no longer current is dropped.
     awaitSync(service.play({stationAudio(u"s"_s)}, u"radio"_s));
     EXPECT_FALSE(colors.color().has_value());
+    covers->gate.emplace();  // the first cover arrives only after the next title is current
     awaitSync(service.play({withCover, plain}, u"album"_s));
-    awaitSync(service.playNext());  // before the first cover is ready
+    awaitSync(service.playNext());
+    covers->gate->complete();
     QTest::qWait(300);
     EXPECT_FALSE(colors.color().has_value());
     EXPECT_EQ(covers->asked, (QList<qint64>{7, 7, 8}));

@@ -2,6 +2,7 @@
 
 #include "player/persistence/player_dao.h"
 #include "common/service/cover_source.h"
+#include "platform/completer.h"
 #include "player/service/download_path_source.h"
 #include "player/service/title_reporter.h"
 
@@ -91,8 +92,14 @@ class FakeCoverSource : public CoverSource {
 public:
     QHash<qint64, QByteArray> covers;
     QList<qint64> asked;
+    // While set, covers are answered only once it completes.
+    std::optional<Completer<void>> gate;
     QCoro::Task<std::optional<QByteArray>> getCover(qint64 albumId) override {
         asked << albumId;
+        if (gate) {
+            const Future<void> opened = gate->future();
+            co_await opened;
+        }
         if (!covers.contains(albumId)) co_return std::nullopt;
         co_return covers.value(albumId);
     }

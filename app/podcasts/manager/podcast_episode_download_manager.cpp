@@ -2,6 +2,7 @@
 
 #include "platform/logger.h"
 #include "platform/service_registry.h"
+#include "platform/state/ref.h"
 #include "podcasts/manager/download_manager.h"
 #include "podcasts/service/download_exception.h"
 #include "podcasts/service/download_index.h"
