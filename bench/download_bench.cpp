@@ -8,20 +8,16 @@
 #include "settings/service/preference_keys.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/loopback_body_server.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -45,59 +41,6 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// One HTTP answer of kBodyBytes per connection, written as fast as the client reads, on its own
-// thread so that the client's thread only downloads.
-class StreamingServer {
-public:
-    StreamingServer() {
-        std::promise<quint16> port;
-        auto ready = port.get_future();
-        thread_.reset(QThread::create([this, &port] { serve(port); }));
-        thread_->start();
-        port_ = ready.get();
-    }
-    ~StreamingServer() {
-        thread_->quit();
-        thread_->wait();
-    }
-    QString url() const { return u"http://127.0.0.1:%1/episode.mp3"_s.arg(port_); }
-
-private:
-    void serve(std::promise<quint16>& port) {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        const QByteArray piece(256 * 1024, 'a');
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, piece] {
-            QTcpSocket* socket = server.nextPendingConnection();
-            auto sent = std::make_shared<qint64>(-1);
-            auto feed = [socket, sent, piece] {
-                while (*sent >= 0 && *sent < kBodyBytes && socket->bytesToWrite() < 1024 * 1024) {
-                    const qint64 n = std::min<qint64>(piece.size(), kBodyBytes - *sent);
-                    socket->write(piece.constData(), n);
-                    *sent += n;
-                }
-                if (*sent == kBodyBytes && socket->bytesToWrite() == 0)
-                    socket->disconnectFromHost();
-            };
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, sent, feed] {
-                if (*sent >= 0 || !socket->readAll().contains("\r\n\r\n")) return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
-                              QByteArray::number(kBodyBytes) + "\r\nConnection: close\r\n\r\n");
-                *sent = 0;
-                feed();
-            });
-            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, feed);
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        });
-        port.set_value(server.serverPort());
-        QEventLoop loop;  // until the thread's quit
-        loop.exec();
-    }
-
-    std::unique_ptr<QThread> thread_;
-    quint16 port_ = 0;
-};
-
 void BM_Download200MiB(benchmark::State& state) {
     QTemporaryDir dir;
     auto store = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
@@ -107,12 +50,15 @@ void BM_Download200MiB(benchmark::State& state) {
     DownloadService service(std::make_shared<ExternalPathService>(), settings,
                             std::make_shared<QNetworkAccessManager>(), nullptr,
                             [] { return std::shared_ptr<DownloadIndex>(); });
-    StreamingServer server;
+    const QByteArray piece(256 * 1024, 'a');
+    LoopbackBodyServer server("audio/mpeg", kBodyBytes,
+                              [piece](qint64, qint64 maxBytes) { return piece.left(maxBytes); });
     long rise = 0;
     for (auto _ : state) {
         const long before = statusKiB("VmRSS");
         resetPeak();
-        const auto path = awaitSync(service.download({}, {}, u"episode.mp3"_s, server.url()));
+        const auto path =
+            awaitSync(service.download({}, {}, u"episode.mp3"_s, server.url(u"/episode.mp3"_s)));
         rise = std::max(rise, statusKiB("VmHWM") - before);
         if (!path || QFileInfo(*path).size() != kBodyBytes)
             state.SkipWithError("incomplete download");
