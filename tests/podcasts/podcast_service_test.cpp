@@ -328,9 +328,12 @@ TEST(FindEpisodesTest, FailedLoadsAreTypedAndStoreNothing) {
 }
 
 TEST(FindEpisodesTest, BadFeedsAndBadServersFailTypedAndStoreNothing) {
-    PodcastServiceOptions options;
-    options.requestTimeout = 300ms;
-    PodcastFixture f(options);
+    // Only the silent server waits for the time limit; the others keep the default one, so
+    // that a loaded machine sending 33 MiB cannot turn their failure into a time-out.
+    PodcastFixture f;
+    PodcastServiceOptions shortLimit;
+    shortLimit.requestTimeout = 300ms;
+    PodcastFixture silent(shortLimit);
     const QByteArray feed = threeItemFeed();
     const QByteArray billionLaughs = R"(<?xml version="1.0"?>
 <!DOCTYPE rss [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">
@@ -357,7 +360,6 @@ TEST(FindEpisodesTest, BadFeedsAndBadServersFailTypedAndStoreNothing) {
              return r;
          }(),
          PodcastFailedException::Kind::network},
-        {"silent server", LoopbackResponse::stallForever(), PodcastFailedException::Kind::network},
         {"server error", LoopbackResponse::withStatus(500),
          PodcastFailedException::Kind::httpStatus},
     };
@@ -367,8 +369,13 @@ TEST(FindEpisodesTest, BadFeedsAndBadServersFailTypedAndStoreNothing) {
                   c.kind)
             << c.what;
     }
-    EXPECT_EQ(f.count(u"podcast_table"_s), 0);
-    EXPECT_EQ(f.count(u"podcast_episode_table"_s), 0);
+    silent.server.on("GET", u"/bad.xml"_s, LoopbackResponse::stallForever());
+    EXPECT_EQ(failureOf(silent.service->findEpisodes(silent.feedUrl(u"/bad.xml"_s), false)).kind(),
+              PodcastFailedException::Kind::network);
+    for (PodcastFixture* fixture : {&f, &silent}) {
+        EXPECT_EQ(fixture->count(u"podcast_table"_s), 0);
+        EXPECT_EQ(fixture->count(u"podcast_episode_table"_s), 0);
+    }
 }
 
 TEST(DownloadPathTest, AnswersOnlyForAnExistingFile) {
