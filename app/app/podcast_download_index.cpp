@@ -22,13 +22,38 @@ QCoro::Task<void> PodcastDownloadIndex::removeDownload(QString feedUrl, QString 
     co_await std::move(removing);
 }
 
+namespace {
+
+// The folder in force and the files the downloads wrote there: a clean-up deletes only those.
+struct PodcastDownloadFiles {
+    std::optional<QString> folder;
+    QStringList owned;
+};
+
+QCoro::Task<PodcastDownloadFiles> podcastDownloadFiles(ServiceRegistry& registry) {
+    auto downloads = registry.get<DownloadService>();
+    auto settings = registry.get<SettingsService>();
+    auto reading = settings->downloadsDirOrDefault();
+    PodcastDownloadFiles files;
+    files.folder = co_await std::move(reading);
+    files.owned = downloads->manifest().entries();
+    co_return files;
+}
+
+}  // namespace
+
 QCoro::Task<void> PodcastDownloadIndex::removeAllDownloads() {
     auto podcasts = registry_->get<PodcastService>();
-    auto downloads = registry_->get<DownloadService>();
-    auto settings = registry_->get<SettingsService>();
-    auto reading = settings->downloadsDirOrDefault();
-    std::optional<QString> folder = co_await std::move(reading);
-    const QStringList owned = downloads->manifest().entries();
-    auto removing = podcasts->removeAllDownloads(std::move(folder), owned);
+    auto finding = podcastDownloadFiles(*registry_);
+    PodcastDownloadFiles files = co_await std::move(finding);
+    auto removing = podcasts->removeAllDownloads(std::move(files.folder), files.owned);
     co_await std::move(removing);
+}
+
+QCoro::Task<void> PodcastDownloadIndex::loadDownloads() {
+    auto podcasts = registry_->get<PodcastService>();
+    auto finding = podcastDownloadFiles(*registry_);
+    PodcastDownloadFiles files = co_await std::move(finding);
+    auto loading = podcasts->loadDownloads(std::move(files.folder), files.owned);
+    co_await std::move(loading);
 }

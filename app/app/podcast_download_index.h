@@ -16,6 +16,7 @@ public:
     // With the folder in force and the files the downloads wrote, so that the reload's
     // clean-up only ever deletes files of ours.
     QCoro::Task<void> removeAllDownloads() override;
+    QCoro::Task<void> loadDownloads() override;
 
 private:
     ServiceRegistry* registry_;

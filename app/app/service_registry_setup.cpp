@@ -32,6 +32,7 @@
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
+#include "podcasts/service/podcast_episode_source.h"
 #include "podcasts/service/podcast_service.h"
 #include "radio/persistence/radio_dao.h"
 #include "radio/service/radio_service.h"
@@ -230,6 +231,9 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     });
     // The downloads keep their index in the podcast service.
     r->registerLazySingleton<DownloadIndex>([r] { return std::make_shared<PodcastDownloadIndex>(*r); });
+    // A podcast page's play button plays its stored episodes.
+    r->registerLazySingleton<PlayAnywhereEpisodeSource>(
+        [r] { return std::make_shared<PodcastEpisodeSource>(r->get<PodcastService>()); });
 
     // 27 The saved player state is restored here, before the first page.
     {

@@ -55,6 +55,7 @@ public:
         rows.clear();
         co_return;
     }
+    QCoro::Task<void> loadDownloads() override { co_return; }
     std::optional<QString> getDownloadPath(const std::optional<Audio>& audio) override {
         if (!audio || !audio->url()) return std::nullopt;
         const Row* row = find(*audio->url());

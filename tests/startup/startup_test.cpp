@@ -1,4 +1,5 @@
 #include "app/app_restart_notifier.h"
+#include "app/play_anywhere/registry_play_anywhere_sources.h"
 #include "app/material_tavelune_app.h"
 #include "app/service_registry_setup.h"
 #include "app/splash_screen.h"
@@ -32,7 +33,9 @@
 #include "radio/service/radio_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
+#include "podcasts/podcast_fixture.h"
 #include "startup_fakes.h"
+#include "support/loopback_http_server.h"
 #include "adapters/http_client_module.h"
 
 #include <QAbstractButton>
@@ -181,6 +184,7 @@ public:
     QCoro::Task<void> addDownload(QString, QString, QString) override { co_return; }
     QCoro::Task<void> removeDownload(QString, QString) override { co_return; }
     QCoro::Task<void> removeAllDownloads() override { co_return; }
+    QCoro::Task<void> loadDownloads() override { co_return; }
     std::optional<QString> getDownloadPath(const std::optional<Audio>&) override { return file_; }
 
 private:
@@ -210,6 +214,16 @@ TEST_F(StartupTest, ThePlayerStreamsEpisodesUntilTheDownloadsAreKnownThenOpensTh
     registry.registerInstance<DownloadIndex>(std::make_shared<OneFileDownloadIndex>(file));
     play();
     EXPECT_EQ(player->audio()->path(), file);
+}
+
+TEST_F(StartupTest, APodcastPagesPlayButtonFindsTheEpisodesOfItsFeed) {
+    auto& registry = ServiceRegistry::instance();
+    awaitSync(ServiceRegistrySetup::init(registry, config()));
+    LoopbackHttpServer server;
+    server.on("GET", u"/feed.xml"_s, LoopbackResponse::xml(threeItemFeed()));
+    RegistryPlayAnywhereSources sources;
+    const auto episodes = awaitSync(sources.findEpisodes(server.url(u"/feed.xml"_s).toString()));
+    EXPECT_EQ(episodes.size(), 2);
 }
 
 TEST_F(StartupTest, EveryHttpClientHasATransferTimeout) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "common/navigation/play_anywhere_episode_source.h"
 
 #include <QList>
 #include <QString>
@@ -33,11 +34,4 @@ class PlayAnywhereStationSource {
 public:
     virtual ~PlayAnywhereStationSource() = default;
     virtual QCoro::Task<std::optional<Audio>> findStation(QString uuid) = 0;
-};
-
-// The podcast feature's episode lookup, registered in the ServiceRegistry by that feature.
-class PlayAnywhereEpisodeSource {
-public:
-    virtual ~PlayAnywhereEpisodeSource() = default;
-    virtual QCoro::Task<QList<Audio>> findEpisodes(QString feedUrl) = 0;
 };

@@ -35,6 +35,8 @@ public:
     bool isAutoDispose() const { return core_->lifetime == Lifetime::autoDispose; }
     bool isFamilyMember() const { return bool(core_->family); }
     bool belongsTo(const FamilyBase& family) const;
+    // The name of the family a member comes from; empty for a plain provider.
+    QString familyName() const;
 
     bool operator==(const ProviderBase& other) const {
         if (core_ == other.core_) return true;
@@ -76,4 +78,9 @@ protected:
 
 inline bool ProviderBase::belongsTo(const FamilyBase& family) const {
     return core_->family && core_->family == family.name_;
+}
+
+inline QString ProviderBase::familyName() const {
+    // A member's family identity is always the family's name (FamilyBase::name_).
+    return core_->family ? *static_cast<const QString*>(core_->family.get()) : QString();
 }

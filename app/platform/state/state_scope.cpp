@@ -311,6 +311,17 @@ void StateScope::invalidateFamily(const FamilyBase& family) {
     for (auto& node : members) markDirty(*node);
 }
 
+void StateScope::invalidateMember(const QString& familyName, const FamilyKey& key) {
+    assertUiThread();
+    std::vector<std::shared_ptr<StateNode>> members;
+    for (auto& [provider, node] : nodes_) {
+        if (provider.isFamilyMember() && provider.core_->key == key &&
+            provider.familyName() == familyName)
+            members.push_back(node);
+    }
+    for (auto& node : members) markDirty(*node);
+}
+
 void StateScope::reportFailure(const ProviderBase& provider, std::exception_ptr error,
                                const QString& trace) {
     for (auto* observer : observers_) observer->providerDidFail(provider, error, trace);

@@ -206,6 +206,10 @@ public:
     void invalidate(const ProviderBase& provider);
     // invalidate for every live member of the family.
     void invalidateFamily(const FamilyBase& family);
+    // invalidate for the member with this key of every family of this name. For a feature
+    // that drops the managers of one item, including families it does not know (declared
+    // by a later feature under an agreed name).
+    void invalidateMember(const QString& familyName, const FamilyKey& key);
 
     // Tests: builds the provider's manager (a fake subclass of M) with `create` instead,
     // from its next creation on. For a family member, only that member.

@@ -16,4 +16,6 @@ public:
     virtual QCoro::Task<void> removeDownload(QString feedUrl, QString url) = 0;
     // Deletes every recorded file and forgets them, then loads the downloads again.
     virtual QCoro::Task<void> removeAllDownloads() = 0;
+    // Reads the stored downloads into the index, dropping those whose file is gone.
+    virtual QCoro::Task<void> loadDownloads() = 0;
 };

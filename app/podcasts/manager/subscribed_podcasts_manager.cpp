@@ -1,0 +1,40 @@
+#include "podcasts/manager/subscribed_podcasts_manager.h"
+
+#include "platform/service_registry.h"
+#include "platform/state/ref.h"
+#include "podcasts/manager/podcast_feed_managers.h"
+#include "podcasts/service/podcast_service.h"
+
+#include <QPointer>
+
+namespace {
+
+std::shared_ptr<PodcastService> subscribedPodcastsService() {
+    return ServiceRegistry::instance().get<PodcastService>();
+}
+
+}  // namespace
+
+QCoro::Task<OrderedStringSet> SubscribedPodcastsManager::build(Ref&) {
+    return subscribedPodcastsService()->getSubscribedPodcasts();
+}
+
+QCoro::Task<void> SubscribedPodcastsManager::refresh() {
+    setLoading();
+    auto service = subscribedPodcastsService();
+    auto reading = [service] { return service->getSubscribedPodcasts(); };
+    co_await guard(reading);
+}
+
+QCoro::Task<void> SubscribedPodcastsManager::togglePodcastSubscription(QString feedUrl) {
+    QPointer<SubscribedPodcastsManager> self(this);
+    auto service = subscribedPodcastsService();
+    auto toggling = service->togglePodcastSubscription(feedUrl);
+    co_await std::move(toggling);
+    auto asking = service->isPodcastSubscribed(feedUrl);
+    const bool subscribed = co_await std::move(asking);
+    if (!self || !self->mounted()) co_return;
+    if (!subscribed) invalidatePodcastFeedManagers(ref().scope(), feedUrl);
+    auto reading = [service] { return service->getSubscribedPodcasts(); };
+    co_await guard(reading);
+}
