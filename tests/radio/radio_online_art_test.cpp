@@ -231,6 +231,7 @@ TEST_F(OnlineArt, RecordingSearchesOfAllServicesGoOutOneSecondApart) {
     auto b = startFuture(other.fetchAlbumArt(u"B - Two"_s));
     auto c = startFuture(service.fetchAlbumArt(u"C - Three"_s));
     ASSERT_TRUE(musicBrainz.waitForRequests(1));
+    // Not yet: nothing more arrives while the loop turns a while.
     const auto countAfter = [&](Millis step) {
         clock.advance(step);
         QTest::qWait(100);
@@ -238,9 +239,11 @@ TEST_F(OnlineArt, RecordingSearchesOfAllServicesGoOutOneSecondApart) {
     };
     EXPECT_EQ(countAfter(0ms), 1);
     EXPECT_EQ(countAfter(999ms), 1);
-    EXPECT_EQ(countAfter(1ms), 2);
+    clock.advance(1ms);
+    EXPECT_TRUE(musicBrainz.waitForRequests(2));
     EXPECT_EQ(countAfter(999ms), 2);
-    EXPECT_EQ(countAfter(1ms), 3);
+    clock.advance(1ms);
+    EXPECT_TRUE(musicBrainz.waitForRequests(3));
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.isCompleted(); }, 5000));
     EXPECT_EQ(sentQueries(), (QStringList{uR"(recording:"One" AND artist:"A")"_s,
                                           uR"(recording:"Two" AND artist:"B")"_s,
@@ -345,6 +348,19 @@ TEST_F(OnlineArtManagers, DataSavingModeMakesEveryTitleNoneWithoutARequest) {
     setDataSafe(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch->valueOrNull() && !*watch->valueOrNull(); }, 5000));
     EXPECT_EQ(musicBrainz.requestCount(), 1);
+}
+
+TEST_F(OnlineArtManagers, ALookupOutlivesItsDroppedManager) {
+    musicBrainz.on("GET", u"/ws/2/recording/"_s,
+                   LoopbackResponse::json(artRecordings(u"rel-1"_s)).after(200ms));
+    {
+        StateScope shortLived{std::vector<StateObserver*>{}};
+        auto watch = shortLived.watch(onlineArtManagerProvider(u"Artist - Song"_s));
+        ASSERT_TRUE(musicBrainz.waitForRequests(1));
+    }
+    // The lookup goes on to the image and ends without its manager.
+    EXPECT_TRUE(archive.waitForRequests(1));
+    QTest::qWait(50);
 }
 
 TEST_F(OnlineArtManagers, ThePlayersPictureAsksTheTitlesManager) {
