@@ -200,6 +200,7 @@ TEST_F(OnlineArt, EveryFailureGivesNoneAndOnlyAnUnavailableArchiveWarns) {
     EXPECT_EQ(fetch(u"Artist - Song"_s), std::nullopt);
     EXPECT_EQ(archive.requestCount(), 6);
     EXPECT_TRUE(logs.anyContains(u"Artist - Song: No resource found for (rel-1)!"_s));
+    EXPECT_TRUE(logs.messages(ReportType::warning).empty());
 
     // A release id from the answer stays one path segment.
     musicBrainz.on("GET", u"/ws/2/recording/"_s, LoopbackResponse::json(artRecordings(u"../x?y"_s)));
