@@ -35,6 +35,8 @@
 #include "podcasts/service/podcast_episode_source.h"
 #include "podcasts/service/podcast_service.h"
 #include "radio/persistence/radio_dao.h"
+#include "radio/service/online_art_request_queue.h"
+#include "radio/service/online_art_service.h"
 #include "radio/service/radio_service.h"
 #include "settings/service/keychain_secure_store.h"
 #include "settings/service/preferences_store.h"
@@ -157,7 +159,13 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     // 11
     r->registerLazySingleton<Database>([] { return DatabaseModule::database(); });
 
-    // 12 OnlineArtService: added with the radio.
+    // 12 A new service on every lookup; the recording searches of all of them share one queue.
+    r->registerLazySingleton<OnlineArtRequestQueue>(
+        [] { return std::make_shared<OnlineArtRequestQueue>(); });
+    r->registerFactory<OnlineArtService>([r] {
+        return std::make_shared<OnlineArtService>(r->get<QNetworkAccessManager>(),
+                                                  r->get<OnlineArtRequestQueue>());
+    });
 
     // 13
     r->registerFactory<PlayerDao>(

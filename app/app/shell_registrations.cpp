@@ -4,6 +4,7 @@
 #include "app/common_handlers/secure_bookmark_restore.h"
 #include "app/common_handlers/common_handlers_and_commands_mixin.h"
 #include "app/master_detail_shell.h"
+#include "app/online_art_slot.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "app/scope_tile_list_environment.h"
@@ -46,6 +47,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         registry.registerInstance(pages);
     }
     LocalAudioPages::registerWith(*slots);
+    OnlineArtSlot::install(*slots);
 
     if (!registry.isRegistered<SettingsSections>()) {
         auto sections = std::make_shared<SettingsSections>();

@@ -30,6 +30,8 @@
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
 #include "radio/persistence/radio_dao.h"
+#include "radio/service/online_art_request_queue.h"
+#include "radio/service/online_art_service.h"
 #include "radio/service/radio_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
@@ -175,6 +177,9 @@ TEST_F(StartupTest, OnlyTheDatabaseAndTheCoverServiceAreBuiltDuringTheSetUp) {
     EXPECT_EQ(registry.kindOf<RadioService>(), ServiceRegistry::Kind::lazySingleton);
     EXPECT_FALSE(registry.isCreated<RadioService>());
     EXPECT_NE(registry.get<RadioDao>(), registry.get<RadioDao>());
+    // A cover-art service per lookup; their recording searches share one queue.
+    EXPECT_NE(registry.get<OnlineArtService>(), registry.get<OnlineArtService>());
+    EXPECT_EQ(registry.kindOf<OnlineArtRequestQueue>(), ServiceRegistry::Kind::lazySingleton);
 }
 
 // The podcast service's downloads index, answering one file for every episode.

@@ -12,5 +12,8 @@ RadioEndpoints RadioEndpoints::production() {
         url.setHost(host);
         return url;
     };
+    e.musicBrainzUrl = QUrl(u"https://musicbrainz.org"_s);
+    e.coverArtArchiveUrl = QUrl(u"https://coverartarchive.org"_s);
+    e.projectPageUrl = u"https://github.com/tavelune/tavelune"_s;
     return e;
 }

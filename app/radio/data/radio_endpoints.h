@@ -6,7 +6,7 @@
 #include <chrono>
 #include <functional>
 
-// Where the radio directory is found and how long its requests may take. Production uses
+// Where the radio directory and the cover-art services are found and how long its requests may take. Production uses
 // production(); tests point the resolver and every server at loopback ports.
 struct RadioEndpoints {
     // A DNS-over-HTTPS resolver with a JSON interface.
@@ -16,6 +16,12 @@ struct RadioEndpoints {
     // The base URL of a server found by discovery. Hosts come from DNS, so production keeps
     // HTTPS with the default peer checks.
     std::function<QUrl(const QString& host)> hostBaseUrl{};
+
+    // Cover art of stream titles: the recording search and the archive of release images.
+    QUrl musicBrainzUrl{};
+    QUrl coverArtArchiveUrl{};
+    // Named in the User-Agent, as the recording search asks of every client.
+    QString projectPageUrl{};
 
     std::chrono::milliseconds discoveryTimeout{15000};
     std::chrono::milliseconds tagsTimeout{15000};

@@ -49,7 +49,8 @@ QUrl RadioHttpClient::join(const QUrl& base, const QByteArray& encodedPath,
     return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
-QCoro::Task<RadioHttpAnswer> RadioHttpClient::get(QUrl url, Headers headers) {
+QCoro::Task<RadioHttpAnswer> RadioHttpClient::get(QUrl url, Headers headers,
+                                                  std::optional<int> maxRedirects) {
     // Everything used after the first suspension is copied into the frame: the client may
     // be gone by then.
     const auto timeout = transferTimeout_;
@@ -58,6 +59,9 @@ QCoro::Task<RadioHttpAnswer> RadioHttpClient::get(QUrl url, Headers headers) {
 
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (maxRedirects) request.setMaximumRedirectsAllowed(*maxRedirects);
     auto state = std::make_shared<RadioPendingGet>();
     QNetworkReply* reply = network_->get(request);
     QPointer<QNetworkReply> guarded(reply);

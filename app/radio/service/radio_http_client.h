@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <qcoro/qcorotask.h>
@@ -27,8 +28,10 @@ public:
 
     // An HTTP error status is an answer too. Throws RadioNetworkException when no answer
     // came (refused, unknown host, no progress within the time-out) and RadioFormatException
-    // when the body grows beyond the cap.
-    QCoro::Task<RadioHttpAnswer> get(QUrl url, Headers headers = {});
+    // when the body grows beyond the cap. Redirects are followed, never to a less safe
+    // scheme; after maxRedirects of them the last redirect is the answer.
+    QCoro::Task<RadioHttpAnswer> get(QUrl url, Headers headers = {},
+                                     std::optional<int> maxRedirects = std::nullopt);
 
     // A text as one path segment: everything but letters, digits and "-._~" is
     // percent-encoded, "/", "?", "#" and "%" included.
