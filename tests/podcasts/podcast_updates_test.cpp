@@ -207,3 +207,20 @@ TEST_F(PodcastUpdatesTest, CleanUpDeletesOnlyUnsubscribedPodcastsAndDropsTheirMa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PodcastUpdatesTest, ASubscriptionMadeDuringTheCleanUpIsNeverLost) {
+    const QString feed = store(u"/a.xml"_s, u"A show"_s, {u"https://m.test/a1.mp3"_s}, false);
+    // Subscribed while the clean-up runs: either it came too late, or the podcast stays.
+    auto cleaning = startFuture(f.dao->deleteUnsubscribedPodcastData());
+    const bool subscribed = awaitSync(f.dao->setPodcastSubscription(feed, true));
+    auto waiting = [](Future<OrderedStringSet> future) -> QCoro::Task<OrderedStringSet> {
+        co_return co_await future;
+    };
+    const OrderedStringSet cleaned = awaitSync(waiting(cleaning));
+    EXPECT_EQ(awaitSync(f.dao->isPodcastSubscribed(feed)), subscribed);
+    EXPECT_EQ(cleaned.contains(feed), !subscribed);
+}
+
+}  // namespace
