@@ -204,6 +204,16 @@ TEST_F(PodcastUpdatesTest, CleanUpDeletesOnlyUnsubscribedPodcastsAndDropsTheirMa
     // Nothing left to clean: an empty set, not none.
     EXPECT_TRUE(awaitSync(cleaner.clean(false)).isEmpty());
     EXPECT_EQ(cleaner.state(), PodcastCleanManager::State::data(QStringList{}));
+
+    // A failure answers nothing and becomes the state's error.
+    awaitSync(f.database->run(
+        [](SqlConnection& c) { c.execute(u"DROP TABLE podcast_update_table"_s); }));
+    store(u"/c.xml"_s, u"C show"_s, {u"https://m.test/c1.mp3"_s}, false);
+    EXPECT_TRUE(awaitSync(cleaner.clean(false)).isEmpty());
+    EXPECT_TRUE(cleaner.state().hasError());
+    // One transaction: the episodes deleted before the failure are back.
+    EXPECT_EQ(f.count(u"podcast_table"_s), 2);
+    EXPECT_EQ(f.count(u"podcast_episode_table"_s), 2);
 }
 
 }  // namespace
