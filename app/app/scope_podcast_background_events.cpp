@@ -9,22 +9,22 @@
 ScopePodcastBackgroundEvents::ScopePodcastBackgroundEvents(StateScope& scope) : scope_(scope) {
     using Downloads = AsyncValue<DownloadManagerState>;
     // The handlers want the downloads' last known state: a reload or failure keeps it.
-    subscriptions_.push_back(
-        scope_.listen(downloadManagerProvider, [this](const Downloads* previous, const Downloads& next) {
+    subscriptions_.push_back(scope_.listen(
+        downloadManagerProvider, [this](const Downloads* previous, const Downloads& next) {
             const DownloadManagerState* now = next.valueOrNull();
             if (!now) return;
             Q_EMIT downloadsChanged(previous ? previous->valueOrNull() : nullptr, *now);
         }));
-    subscriptions_.push_back(scope_.listen(
-        podcastUpdatesManagerProvider,
-        [this](const PodcastUpdatesState* previous, const PodcastUpdatesState& next) {
-            Q_EMIT updatesChanged(previous, next);
-        }));
-    subscriptions_.push_back(scope_.listen(
-        podcastCleanManagerProvider,
-        [this](const PodcastCleanState* previous, const PodcastCleanState& next) {
-            Q_EMIT cleanChanged(previous, next);
-        }));
+    subscriptions_.push_back(
+        scope_.listen(podcastUpdatesManagerProvider,
+                      [this](const PodcastUpdatesState* previous, const PodcastUpdatesState& next) {
+                          Q_EMIT updatesChanged(previous, next);
+                      }));
+    subscriptions_.push_back(
+        scope_.listen(podcastCleanManagerProvider,
+                      [this](const PodcastCleanState* previous, const PodcastCleanState& next) {
+                          Q_EMIT cleanChanged(previous, next);
+                      }));
 }
 
 ScopePodcastBackgroundEvents::~ScopePodcastBackgroundEvents() = default;

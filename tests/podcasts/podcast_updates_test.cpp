@@ -18,10 +18,11 @@ namespace {
 QByteArray updatesFeed(const QString& title, const QStringList& episodeUrls) {
     QString items;
     for (qsizetype i = 0; i < episodeUrls.size(); ++i)
-        items += uR"(<item><title>E%1</title><enclosure url="%2" type="audio/mpeg" length="1"/>
+        items +=
+            uR"(<item><title>E%1</title><enclosure url="%2" type="audio/mpeg" length="1"/>
 <pubDate>Tue, %3 Mar 2024 09:00:00 GMT</pubDate></item>)"_s.arg(i)
-                     .arg(episodeUrls.at(i))
-                     .arg(20 - i);
+                .arg(episodeUrls.at(i))
+                .arg(20 - i);
     return (uR"(<?xml version="1.0" encoding="UTF-8"?><rss version="2.0"><channel>
 <title>%1</title>%2</channel></rss>)"_s.arg(title, items))
         .toUtf8();
@@ -107,8 +108,8 @@ TEST_F(PodcastUpdatesTest, AFailingFeedIsListedAndTheOthersAreStillChecked) {
         ASSERT_EQ(e.failures().size(), 1);
         EXPECT_EQ(e.failures().first().feedUrl, b);
         const AppLocalizationsEn en;
-        EXPECT_EQ(e.localizedMessage(en),
-                  u"Checking for updates failed for:\n1. B show: "_s + en.podcastEpisodesNotFound());
+        EXPECT_EQ(e.localizedMessage(en), u"Checking for updates failed for:\n1. B show: "_s +
+                                              en.podcastEpisodesNotFound());
     } catch (...) {
         ADD_FAILURE() << "not a PodcastUpdateFailuresException";
     }
@@ -187,11 +188,11 @@ TEST_F(PodcastUpdatesTest, CleanUpDeletesOnlyUnsubscribedPodcastsAndDropsTheirMa
     auto& cleaner = scope.read(podcastCleanManagerProvider);
     EXPECT_EQ(cleaner.state(), PodcastCleanManager::State::data(std::nullopt));
     QList<bool> loading;
-    scope.listen(podcastCleanManagerProvider, &owner,
-                 [&loading](const PodcastCleanManager::State*,
-                            const PodcastCleanManager::State& next) {
-                     loading << next.isLoading();
-                 });
+    scope.listen(
+        podcastCleanManagerProvider, &owner,
+        [&loading](const PodcastCleanManager::State*, const PodcastCleanManager::State& next) {
+            loading << next.isLoading();
+        });
     EXPECT_EQ(awaitSync(cleaner.clean(true)), QStringList{seen});
     EXPECT_EQ(loading, (QList<bool>{true, false}));
     EXPECT_EQ(cleaner.state(), PodcastCleanManager::State::data(QStringList{seen}));
@@ -206,8 +207,8 @@ TEST_F(PodcastUpdatesTest, CleanUpDeletesOnlyUnsubscribedPodcastsAndDropsTheirMa
     EXPECT_EQ(cleaner.state(), PodcastCleanManager::State::data(QStringList{}));
 
     // A failure answers nothing and becomes the state's error.
-    awaitSync(f.database->run(
-        [](SqlConnection& c) { c.execute(u"DROP TABLE podcast_update_table"_s); }));
+    awaitSync(
+        f.database->run([](SqlConnection& c) { c.execute(u"DROP TABLE podcast_update_table"_s); }));
     store(u"/c.xml"_s, u"C show"_s, {u"https://m.test/c1.mp3"_s}, false);
     EXPECT_TRUE(awaitSync(cleaner.clean(false)).isEmpty());
     EXPECT_TRUE(cleaner.state().hasError());

@@ -12,8 +12,8 @@ QString podcastUpdateFailureList(const QList<PodcastUpdateFailure>& failures,
     QString list;
     for (qsizetype i = 0; i < failures.size(); ++i) {
         const PodcastUpdateFailure& f = failures.at(i);
-        const QString reason = l10n ? ObjectX::localizedErrorMessage(f.error, *l10n)
-                                    : ObjectX::textForm(f.error);
+        const QString reason =
+            l10n ? ObjectX::localizedErrorMessage(f.error, *l10n) : ObjectX::textForm(f.error);
         list += u"\n"_s + QString::number(i + 1) + u". "_s +
                 (f.name.isEmpty() ? f.feedUrl : f.name) + u": "_s + reason;
     }
@@ -22,8 +22,8 @@ QString podcastUpdateFailureList(const QList<PodcastUpdateFailure>& failures,
 
 }  // namespace
 
-PodcastUpdateFailuresException::PodcastUpdateFailuresException(
-    QList<PodcastUpdateFailure> failures, QMap<QString, QList<Audio>> updates)
+PodcastUpdateFailuresException::PodcastUpdateFailuresException(QList<PodcastUpdateFailure> failures,
+                                                               QMap<QString, QList<Audio>> updates)
     : std::runtime_error(
           (u"Checking for updates failed for:"_s + podcastUpdateFailureList(failures, nullptr))
               .toStdString()),
