@@ -7,6 +7,7 @@
 #include "app/online_art_slot.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
+#include "app/scope_podcast_background_events.h"
 #include "app/scope_tile_list_environment.h"
 #include "app/settings_selected_page_id_store.h"
 #include "app/sidebar_button.h"
@@ -20,6 +21,7 @@
 #include "platform/state/state_scope.h"
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
+#include "podcasts/manager/podcast_clean_manager.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"
@@ -71,6 +73,14 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         };
         registry.registerInstance(restore);
     }
+    // The background handlers report the podcast managers of the application's scope.
+    if (!registry.isRegistered<PodcastBackgroundEvents>()) {
+        registry.registerLazySingleton<PodcastBackgroundEvents>(
+            [] { return std::make_shared<ScopePodcastBackgroundEvents>(StateScope::root()); });
+    }
+    // The per-feed podcast managers add their drops here for the clean-up.
+    if (!registry.isRegistered<PodcastFeedManagerDrops>())
+        registry.registerInstance(std::make_shared<PodcastFeedManagerDrops>());
 }
 
 void ShellRegistrations::registerRouting(ServiceRegistry& registry) {

@@ -3,9 +3,11 @@
 #include "app/common_handlers/start_up_notes.h"
 #include "app/common_handlers/station_clicks.h"
 #include "app/common_handlers/window_toast_sink.h"
+#include "app/scope_podcast_background_events.h"
 #include "app/play_anywhere/play_anywhere_manager.h"
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/dialogs/modal_overlay.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "notifications/service/notifications_service.h"
 #include "platform/async.h"
@@ -18,6 +20,10 @@
 #include "player/data/player_exceptions.h"
 #include "player/manager/current_audio_manager.h"
 #include "player/manager/player_message_manager.h"
+#include "podcasts/data/find_episodes_timeout_exception.h"
+#include "podcasts/data/podcast_update_failures_exception.h"
+#include "podcasts/manager/podcast_updates_manager.h"
+#include "podcasts/podcast_fixture.h"
 #include "support/log_capture.h"
 #include "support/registered.h"
 
@@ -26,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -294,9 +301,22 @@ TEST_F(CommonHandlersTest, AFinishedUpdateCheckNotifiesItsNewEpisodes) {
          {},
          {}},
         {"a failed check",
-         {.updates = {{u"https://a/feed"_s, episode}}, .error = u"<i>503</i>"_s},
+         {.updates = {{u"https://a/feed"_s, episode}},
+          .error = std::make_exception_ptr(std::runtime_error("<i>503</i>"))},
          {},
          {u"<i>503</i>"_s}},
+        {"a check past a failing feed",
+         {.updates = {{u"https://a/feed"_s, episode}},
+          .error = std::make_exception_ptr(PodcastUpdateFailuresException(
+              {PodcastUpdateFailure{u"https://b/feed"_s, u"Beta"_s,
+                                    std::make_exception_ptr(std::runtime_error("refused"))},
+               PodcastUpdateFailure{u"https://c/feed"_s, {},
+                                    std::make_exception_ptr(FindEpisodesTimeoutException())}},
+              {}))},
+         {u"New episode available: Alpha"_s},
+         {u"Checking for updates failed for:\n1. Beta: refused\n2. https://c/feed: Finding "
+          "episodes takes longer than usual. Are you connected to the internet? If yes, this "
+          "might be a server issue."_s}},
     };
     for (const auto& c : cases) {
         notifier->shown.clear();
@@ -306,6 +326,10 @@ TEST_F(CommonHandlersTest, AFinishedUpdateCheckNotifiesItsNewEpisodes) {
         EXPECT_EQ(notified(), c.notified) << c.name;
         EXPECT_EQ(toasts->texts(), c.toasted) << c.name;
     }
+    // The failure list stays until closed, longer than a plain failure.
+    ASSERT_FALSE(toasts->all.empty());
+    EXPECT_EQ(toasts->all.back().duration, 15s);
+    EXPECT_TRUE(toasts->all.back().showCloseIcon);
     // A state that did not end a running check says nothing.
     notifier->shown.clear();
     Q_EMIT podcasts->updatesChanged(nullptr, {.updates = {{u"https://a/feed"_s, episode}}});
@@ -569,3 +593,54 @@ TEST_F(CommonHandlersTest, WithoutItsFeaturesEachHandlerStaysIdle) {
 }
 
 }  // namespace
+
+class HandlersIdleDownloads : public DownloadManager {
+protected:
+    QCoro::Task<DownloadManagerState> build(Ref&) override { co_return DownloadManagerState{}; }
+};
+
+TEST_F(CommonHandlersTest, TheRealPodcastManagersReachTheHandlers) {
+    PodcastFixture pf;
+    auto& registry = ServiceRegistry::instance();
+    registry.registerInstance<PodcastService>(pf.service);
+    scope.overrideWith(downloadManagerProvider,
+                       [] { return std::make_unique<HandlersIdleDownloads>(); });
+    registry.registerInstance<PodcastBackgroundEvents>(
+        std::make_shared<ScopePodcastBackgroundEvents>(scope));
+    const auto feed = [](const QString& title, const QString& episode) {
+        return LoopbackResponse::xml(uR"(<?xml version="1.0"?><rss version="2.0"><channel>
+<title>%1</title><item><title>E</title><enclosure url="%2" type="audio/mpeg" length="1"/>
+</item></channel></rss>)"_s.arg(title, episode)
+                                         .toUtf8());
+    };
+    QStringList feeds;
+    for (const char* name : {"A show", "B show", "C show"}) {
+        const QString title = QString::fromUtf8(name);
+        const QString path = u"/"_s + title.left(1) + u".xml"_s;
+        pf.server.on("GET", path, feed(title, u"https://m.test/"_s + title.left(1) + u"1.mp3"_s));
+        feeds << pf.feedUrl(path);
+        awaitSync(pf.service->findEpisodes(feeds.last(), false));
+    }
+    for (const QString& subscribed : feeds.mid(0, 2))
+        awaitSync(pf.dao->setPodcastSubscription(subscribed, true));
+    pf.server.on("GET", u"/A.xml"_s, feed(u"A show"_s, u"https://m.test/A2.mp3"_s));
+    pf.server.on("GET", u"/B.xml"_s, LoopbackResponse::withStatus(404));
+    startHandlers();
+
+    awaitSync(scope.read(podcastUpdatesManagerProvider).run({PodcastUpdateType::update, {}}));
+    // The podcast's name comes from the store.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notifier->shown.empty(); }));
+    EXPECT_EQ(notified(), QStringList{u"New episode available: A show"_s});
+    ASSERT_EQ(toasts->all.size(), 1u);
+    EXPECT_EQ(toasts->all[0].text,
+              u"Checking for updates failed for:\n1. B show: "_s +
+                  AppLocalizations::of().podcastEpisodesNotFound());
+    EXPECT_EQ(toasts->all[0].duration, 15s);
+
+    // The start-up clean-up deletes the podcast only looked at.
+    mixin->callCommonCommands();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts->all.size() == 2; }));
+    EXPECT_EQ(toasts->all[1].text,
+              u"Cleaned up episodes of unsubscribed podcast: \n1. "_s + feeds[2]);
+    EXPECT_FALSE(awaitSync(pf.dao->getPodcastData(feeds[2])));
+}

@@ -20,6 +20,7 @@
 #include "local_audio/service/local_cover_service.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
+#include "podcasts/manager/podcast_clean_manager.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/persistence/player_dao.h"
@@ -45,6 +46,7 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,14 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     EXPECT_GE(window_->size().height(), 700);
     EXPECT_NE(qobject_cast<MaterialTaveluneApp*>(root.content()), nullptr);
     EXPECT_TRUE(StateScope::hasRoot());
+    // After the shell's first frame the podcasts only looked at are cleaned up.
+    root.show();
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        auto& scope = StateScope::root();
+        if (!scope.contains(podcastCleanManagerProvider)) return false;
+        const auto* cleaned = scope.read(podcastCleanManagerProvider).state().valueOrNull();
+        return cleaned && cleaned->has_value();
+    }));
 
     // Awaited registrations give their one object; factories new ones over one database.
     EXPECT_EQ(registry.get<PreferencesStore>(), registry.get<PreferencesStore>());

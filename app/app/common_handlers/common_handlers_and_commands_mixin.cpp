@@ -17,6 +17,7 @@
 #include "player/data/player_exceptions.h"
 #include "player/manager/current_audio_manager.h"
 #include "player/manager/player_message_manager.h"
+#include "podcasts/data/podcast_update_failures_exception.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,6 +31,17 @@ const QString kMixinTag = u"CommonHandlers"_s;
 template <typename T>
 std::shared_ptr<T> registeredOrNull(ServiceRegistry& registry) {
     return registry.isRegistered<T>() ? registry.get<T>() : nullptr;
+}
+
+bool isUpdateFailures(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const PodcastUpdateFailuresException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool isPlayTimeout(const std::exception_ptr& error) {
@@ -114,8 +126,13 @@ void CommonHandlersAndCommandsMixin::onUpdates(const PodcastUpdatesState* previo
     // Only a check that has just finished.
     if (!previous || !previous->isRunning || next.isRunning) return;
     if (next.error) {
-        toast({.text = *next.error});
-        return;
+        const QString text = ObjectX::localizedErrorMessage(next.error);
+        if (!isUpdateFailures(next.error)) {
+            toast({.text = text});
+            return;
+        }
+        // Feeds that failed do not hide the news of the others.
+        toast({.text = text, .duration = updateFailuresDuration, .showCloseIcon = true});
     }
     if (next.lastCapsule && next.lastCapsule->type == PodcastUpdateType::remove) return;
     QStringList feeds;

@@ -24,6 +24,7 @@ public:
     static constexpr auto loadingDuration = std::chrono::seconds(99);
     static constexpr auto cleanedUpDuration = std::chrono::seconds(10);
     static constexpr auto cleanUpErrorDuration = std::chrono::seconds(15);
+    static constexpr auto updateFailuresDuration = std::chrono::seconds(15);
 
     // Handlers and commands for a new content view: registers the handlers and schedules the
     // commands. Returns the mixin, a child of `view`.

@@ -430,15 +430,16 @@ QCoro::Task<OrderedStringSet> PodcastDao::deletePodcastAndFriends(OrderedStringS
 }
 
 QCoro::Task<OrderedStringSet> PodcastDao::deleteUnsubscribedPodcastData() {
-    auto db = db_;
-    PodcastDao self(db, now_);
-    auto reading = db->run([](SqlConnection& c) {
-        return feedColumn(c, u"SELECT feed_url FROM podcast_table WHERE subscribed = 0"_s);
+    // Read and deleted in one transaction: a podcast subscribed in between is never lost.
+    return db_->transaction([](SqlConnection& c) {
+        const OrderedStringSet feeds =
+            feedColumn(c, u"SELECT feed_url FROM podcast_table WHERE subscribed = 0"_s);
+        if (feeds.isEmpty()) return feeds;
+        Logger::i(u"Deleting podcasts and related data for feed URLs: "_s + braced(feeds),
+                  podcastDaoTag);
+        deleteFeeds(c, feeds);
+        return feeds;
     });
-    const OrderedStringSet feeds = co_await std::move(reading);
-    if (feeds.isEmpty()) co_return feeds;
-    auto deleting = self.deletePodcastAndFriends(feeds);
-    co_return co_await std::move(deleting);
 }
 
 QCoro::Task<void> PodcastDao::deleteAllPodcasts() {

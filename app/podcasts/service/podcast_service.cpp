@@ -5,6 +5,7 @@
 #include "platform/logger.h"
 #include "podcasts/data/find_episodes_timeout_exception.h"
 #include "podcasts/data/podcast_search_not_successful_exception.h"
+#include "podcasts/data/podcast_update_failures_exception.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/feed_load_cancel.h"
 #include "settings/service/preference_keys.h"
@@ -14,10 +15,23 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 const QString PodcastService::tag = u"PodcastService"_s;
+
+namespace {
+
+// Lets the event loop run once between two feeds of a check: a zero timer, so nothing else
+// runs nested inside the check.
+QCoro::Task<void> podcastServiceYieldOnce() {
+    Completer<void> turn;
+    QTimer::singleShot(0, [turn]() mutable { turn.complete(); });
+    co_await turn.future();
+}
+
+}  // namespace
 
 PodcastService::PodcastService(std::shared_ptr<PodcastDao> dao,
                                std::shared_ptr<SettingsService> settings,
@@ -189,6 +203,81 @@ QCoro::Task<QList<PodcastGenre>> PodcastService::loadGenres() {
         if (!genres.contains(genre)) genres.append(genre);
     }
     co_return genres;
+}
+
+QCoro::Task<QMap<QString, QList<Audio>>> PodcastService::checkForUpdates(
+    QStringList feedUrls, ProgressCallback onProgress) {
+    // A second check waits for the first, then runs in full.
+    auto check = [this, feedUrls, onProgress]() { return runUpdateCheck(feedUrls, onProgress); };
+    auto locked = updateLock_.synchronized(std::move(check));
+    co_return co_await std::move(locked);
+}
+
+QCoro::Task<QMap<QString, QList<Audio>>> PodcastService::runUpdateCheck(
+    QStringList feedUrls, ProgressCallback onProgress) {
+    QPointer<PodcastService> self(this);
+    auto dao = dao_;
+    QStringList feeds = std::move(feedUrls);
+    if (feeds.isEmpty()) {
+        auto reading = dao->getSubscribedPodcasts();
+        feeds = (co_await std::move(reading)).values();
+    }
+    QMap<QString, QList<Audio>> updates;
+    QList<PodcastUpdateFailure> failures;
+    const qsizetype count = feeds.size();
+    for (qsizetype i = 0; i < count && self; ++i) {
+        const QString feedUrl = feeds.at(i);
+        auto stampRead = dao->getPodcastLastUpdated(feedUrl);
+        const std::optional<QString> stamp = co_await std::move(stampRead);
+        auto nameRead = dao->getPodcastName(feedUrl);
+        const QString name = (co_await std::move(nameRead)).value_or(QString());
+        Logger::i(u"checking update for: "_s + name, tag);
+        Logger::i(u"storedTimeStamp: "_s + stamp.value_or(u"null"_s), tag);
+        auto urlsRead = dao->getStoredEpisodeUrls(feedUrl);
+        const OrderedStringSet stored = co_await std::move(urlsRead);
+        if (!self) break;
+        try {
+            // The stored order is read by the load itself and not written back, so an order
+            // changed during the load stays.
+            auto loading = self->findEpisodes(feedUrl, false);
+            const QList<Audio> loaded = co_await std::move(loading);
+            // Only a feed that loaded counts as updated.
+            auto stamping = dao->addPodcastLastUpdated(feedUrl, QDateTime::currentDateTimeUtc());
+            co_await std::move(stamping);
+            QList<Audio> fresh;
+            OrderedStringSet seen;
+            for (const Audio& audio : loaded) {
+                const auto url = audio.url();
+                if (url && !stored.contains(*url) && seen.insert(*url)) fresh.append(audio);
+            }
+            if (!fresh.isEmpty()) {
+                updates.insert(feedUrl, fresh);
+                auto marking = dao->addPodcastUpdate(feedUrl);
+                co_await std::move(marking);
+            }
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            Logger::e(u"Update check failed for "_s + feedUrl + u": "_s + Logger::describe(error),
+                      tag);
+            failures.append(PodcastUpdateFailure{feedUrl, name, error});
+        }
+        if (onProgress) onProgress(double(i + 1) / double(count));
+        auto turn = podcastServiceYieldOnce();
+        co_await std::move(turn);
+    }
+    if (!failures.isEmpty()) throw PodcastUpdateFailuresException(failures, updates);
+    co_return updates;
+}
+
+QCoro::Task<void> PodcastService::removePodcastUpdates(QStringList feedUrls,
+                                                       ProgressCallback onProgress) {
+    auto dao = dao_;
+    const qsizetype count = feedUrls.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        auto deleting = dao->deletePodcastUpdate(feedUrls.at(i));
+        co_await std::move(deleting);
+        if (onProgress) onProgress(double(i + 1) / double(count));
+    }
 }
 
 std::optional<QString> PodcastService::getDownloadPath(const std::optional<Audio>& audio) {

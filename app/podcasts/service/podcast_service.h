@@ -14,11 +14,13 @@
 #include "podcasts/service/podcast_directory_client.h"
 #include "podcasts/service/podcast_service_options.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +58,17 @@ public:
     QCoro::Task<QList<Audio>> findEpisodes(QString feedUrl, bool useStore,
                                            std::optional<AudioSortOrder> order = std::nullopt);
     QCoro::Task<QList<PodcastGenre>> loadGenres();
+
+    // Receives the share of the feeds handled, 0 to 1.
+    using ProgressCallback = std::function<void(double)>;
+    // Loads the feeds (every subscription, by name, when empty) and marks those with new
+    // episodes; answers each such feed with its new episodes. One check at a time, under the
+    // update lock. A feed that fails is logged and skipped, keeping its last update time;
+    // when any failed, throws PodcastUpdateFailuresException holding what the others found.
+    QCoro::Task<QMap<QString, QList<Audio>>> checkForUpdates(QStringList feedUrls,
+                                                             ProgressCallback onProgress);
+    // Takes the update marks of the feeds away.
+    QCoro::Task<void> removePodcastUpdates(QStringList feedUrls, ProgressCallback onProgress);
 
     // Loads and parses one feed, logging a failure under "loadPodcast".
     static QCoro::Task<LoadedFeed> loadPodcast(std::shared_ptr<PodcastDirectoryClient> client,
@@ -102,6 +115,8 @@ Q_SIGNALS:
 
 private:
     std::shared_ptr<PodcastDirectoryClient> client();
+    QCoro::Task<QMap<QString, QList<Audio>>> runUpdateCheck(QStringList feedUrls,
+                                                            ProgressCallback onProgress);
 
     std::shared_ptr<PodcastDao> dao_;
     std::shared_ptr<SettingsService> settings_;
