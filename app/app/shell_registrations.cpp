@@ -1,8 +1,8 @@
 #include "app/shell_registrations.h"
 
 #include "app/app_router_factory.h"
-#include "app/common_handlers/secure_bookmark_restore.h"
 #include "app/common_handlers/common_handlers_and_commands_mixin.h"
+#include "app/common_handlers/secure_bookmark_restore.h"
 #include "app/master_detail_shell.h"
 #include "app/online_art_slot.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
@@ -21,7 +21,6 @@
 #include "platform/state/state_scope.h"
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
-#include "podcasts/manager/podcast_clean_manager.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"
@@ -78,16 +77,14 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         registry.registerLazySingleton<PodcastBackgroundEvents>(
             [] { return std::make_shared<ScopePodcastBackgroundEvents>(StateScope::root()); });
     }
-    // The per-feed podcast managers add their drops here for the clean-up.
-    if (!registry.isRegistered<PodcastFeedManagerDrops>())
-        registry.registerInstance(std::make_shared<PodcastFeedManagerDrops>());
 }
 
 void ShellRegistrations::registerRouting(ServiceRegistry& registry) {
     ServiceRegistry* r = &registry;
     registry.registerLazySingleton<RoutingDependencies>([r] {
         auto dependencies = std::make_shared<RoutingDependencies>();
-        dependencies->store = std::make_shared<SettingsSelectedPageIdStore>(r->get<SettingsService>());
+        dependencies->store =
+            std::make_shared<SettingsSelectedPageIdStore>(r->get<SettingsService>());
         dependencies->routerFactory = &createAppRouter;
         return dependencies;
     });
@@ -103,7 +100,8 @@ void ShellRegistrations::registerIconSetIndex(ServiceRegistry& registry) {
     ServiceRegistry* r = &registry;
     registry.registerInstance(std::make_shared<Iconz::IndexSource>([r]() -> std::optional<int> {
         if (!r->isRegistered<SettingsService>()) return std::nullopt;
-        if (auto index = r->get<SettingsService>()->getInt(u"iconSetIndex"_s)) return static_cast<int>(*index);
+        if (auto index = r->get<SettingsService>()->getInt(u"iconSetIndex"_s))
+            return static_cast<int>(*index);
         return std::nullopt;
     }));
 }

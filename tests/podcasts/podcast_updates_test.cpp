@@ -4,11 +4,13 @@
 #include "platform/state/state_scope.h"
 #include "podcasts/data/podcast_update_failures_exception.h"
 #include "podcasts/manager/podcast_clean_manager.h"
+#include "podcasts/manager/podcast_short_info_manager.h"
 #include "podcasts/manager/podcast_updated_feeds_manager.h"
 #include "podcasts/manager/podcast_updates_manager.h"
 #include "podcasts/podcast_fixture.h"
 
 #include <QDateTime>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -177,13 +179,12 @@ TEST_F(PodcastUpdatesTest, WithoutSubscriptionsACheckFindsNothingAndEnds) {
 }
 
 TEST_F(PodcastUpdatesTest, CleanUpDeletesOnlyUnsubscribedPodcastsAndDropsTheirManagers) {
-    auto drops = std::make_shared<PodcastFeedManagerDrops>();
-    QStringList dropped;
-    drops->add([&dropped](Ref&, const QString& feedUrl) { dropped << feedUrl; });
-    ServiceRegistry::instance().registerInstance<PodcastFeedManagerDrops>(drops);
     const QString kept = store(u"/a.xml"_s, u"A show"_s, {u"https://m.test/a1.mp3"_s});
     const QString seen = store(u"/b.xml"_s, u"B show"_s, {u"https://m.test/b1.mp3"_s}, false);
     awaitSync(f.dao->addPodcastUpdate(seen));
+    // The page of the podcast that was only looked at is still open.
+    auto info = scope.watch(podcastShortInfoManagerProvider(seen));
+    ASSERT_TRUE(awaitSync(scope.future(podcastShortInfoManagerProvider(seen))).has_value());
 
     auto& cleaner = scope.read(podcastCleanManagerProvider);
     EXPECT_EQ(cleaner.state(), PodcastCleanManager::State::data(std::nullopt));
@@ -196,7 +197,8 @@ TEST_F(PodcastUpdatesTest, CleanUpDeletesOnlyUnsubscribedPodcastsAndDropsTheirMa
     EXPECT_EQ(awaitSync(cleaner.clean(true)), QStringList{seen});
     EXPECT_EQ(loading, (QList<bool>{true, false}));
     EXPECT_EQ(cleaner.state(), PodcastCleanManager::State::data(QStringList{seen}));
-    EXPECT_EQ(dropped, QStringList{seen});
+    // Its short info loads afresh and finds the podcast gone.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->state().isData() && !*info->valueOrNull(); }));
     EXPECT_EQ(f.count(u"podcast_table"_s), 1);
     EXPECT_EQ(f.count(u"podcast_episode_table"_s), 1);
     EXPECT_EQ(f.count(u"podcast_update_table"_s), 0);

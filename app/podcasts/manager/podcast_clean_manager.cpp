@@ -2,6 +2,8 @@
 
 #include "platform/service_registry.h"
 #include "platform/state/ref.h"
+#include "platform/state/state_scope.h"
+#include "podcasts/manager/podcast_feed_managers.h"
 #include "podcasts/service/podcast_service.h"
 
 #include <QPointer>
@@ -24,11 +26,9 @@ QCoro::Task<QStringList> PodcastCleanManager::clean(bool reclaimDiskSpace) {
     try {
         auto deleting = podcasts->deleteUnsubscribedPodcastData();
         deleted = (co_await std::move(deleting)).values();
-        auto& registry = ServiceRegistry::instance();
-        if (self && registry.isRegistered<PodcastFeedManagerDrops>()) {
-            auto drops = registry.get<PodcastFeedManagerDrops>();
-            for (const QString& feedUrl : deleted) drops->dropAll(self->ref(), feedUrl);
-        }
+        if (self && self->mounted())
+            for (const QString& feedUrl : deleted)
+                invalidatePodcastFeedManagers(self->ref().scope(), feedUrl);
         if (reclaimDiskSpace) {
             auto compacting = podcasts->reclaimDiskSpace();
             co_await std::move(compacting);

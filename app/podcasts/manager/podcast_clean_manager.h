@@ -6,28 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class PodcastService;
-
-// The managers that a feature keeps per feed (a podcast's episode list, short info, genre):
-// each such feature adds a drop here, in the ServiceRegistry, so that a clean-up makes the
-// managers of a deleted podcast rebuild when they are watched again.
-class PodcastFeedManagerDrops {
-public:
-    using Drop = std::function<void(Ref& ref, const QString& feedUrl)>;
-
-    void add(Drop drop) { drops_.push_back(std::move(drop)); }
-    void dropAll(Ref& ref, const QString& feedUrl) const {
-        for (const Drop& drop : drops_) drop(ref, feedUrl);
-    }
-
-private:
-    std::vector<Drop> drops_;
-};
 
 // The feeds that the last clean-up deleted: none before the first one.
 class PodcastCleanManager : public AsyncManager<std::optional<QStringList>> {
