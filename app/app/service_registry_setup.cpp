@@ -25,6 +25,9 @@
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
+#include "player/service/scrobbling/expose_service.h"
+#include "player/service/scrobbling/lastfm_service.h"
+#include "player/service/scrobbling/listen_brainz_service.h"
 #include "player/service/pause_timer.h"
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
@@ -210,8 +213,17 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<ImageCache>(ImageCache::Options{}, r->get<CoverSource>());
     });
 
-    // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService: added with the lyrics
-    // and scrobbling.
+    // 21 OnlineLyricsService: added with the lyrics.
+
+    // 22, 23 Build nothing until the first report or the settings page asks.
+    r->registerLazySingleton<LastfmService>([r] {
+        return std::make_shared<LastfmService>(r->get<SettingsService>(),
+                                               r->get<QNetworkAccessManager>());
+    });
+    r->registerLazySingleton<ListenBrainzService>([r] {
+        return std::make_shared<ListenBrainzService>(r->get<SettingsService>(),
+                                                     r->get<QNetworkAccessManager>());
+    });
 
     // 24 Without the host's plugin each restore and save is logged as failed.
     r->registerLazySingleton<SecureBookmarkService>([r] {
@@ -221,7 +233,11 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
                                                        std::move(plugin));
     });
 
-    // 25 ExposeService: added with the expose page.
+    // 25
+    r->registerLazySingleton<ExposeService>([r] {
+        return std::make_shared<ExposeService>(r->get<LastfmService>(),
+                                               r->get<ListenBrainzService>());
+    });
 
     // 26 Built without I/O.
     r->registerLazySingleton<PodcastService>([r] {
@@ -249,7 +265,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             // A downloaded episode plays from its file.
             auto downloads = std::make_shared<RegisteredDownloadPathSource>(r);
             auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
-                                                          pauseTimer, nullptr, std::move(covers),
+                                                          pauseTimer, r->get<ExposeService>(),
+                                                          std::move(covers),
                                                           std::move(downloads));
             co_await player->init();
             r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);
