@@ -32,6 +32,7 @@
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
+#include "player/service/title_reporter.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
@@ -76,6 +77,20 @@ public:
     std::optional<QString> getDownloadPath(const std::optional<Audio>& audio) override {
         if (!registry_->isRegistered<DownloadService>()) return std::nullopt;
         return registry_->get<DownloadService>()->getDownloadPath(audio);
+    }
+
+private:
+    ServiceRegistry* registry_;
+};
+
+// The scrobbling services, and the settings and credentials they read, are built at the
+// first report rather than during start-up.
+class RegisteredTitleReporter : public TitleReporter {
+public:
+    explicit RegisteredTitleReporter(ServiceRegistry* registry) : registry_(registry) {}
+    QCoro::Task<void> exposeTitleOnline(QString artist, QString title) override {
+        return registry_->get<ExposeService>()->exposeTitleOnline(std::move(artist),
+                                                                  std::move(title));
     }
 
 private:
@@ -264,8 +279,9 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             auto pauseTimer = std::make_shared<PauseTimer>(engine);
             // A downloaded episode plays from its file.
             auto downloads = std::make_shared<RegisteredDownloadPathSource>(r);
+            auto reporter = std::make_shared<RegisteredTitleReporter>(r);
             auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
-                                                          pauseTimer, r->get<ExposeService>(),
+                                                          pauseTimer, std::move(reporter),
                                                           std::move(covers),
                                                           std::move(downloads));
             co_await player->init();
