@@ -11,6 +11,7 @@
 #include "player/service/scrobbling/lastfm_service.h"
 #include "player/service/scrobbling/listen_brainz_service.h"
 #include "player/service/scrobbling/scrobble_exception.h"
+#include "settings/service/secure_store.h"
 #include "settings/settings_test_util.h"
 #include "support/log_capture.h"
 #include "support/loopback_http_server.h"
@@ -259,6 +260,15 @@ TEST_F(ScrobblingTest, FailedReportsAreLoggedWithoutSecretsAndTheNextOneStillGoe
     server.clearRequests();
     awaitSync(expose->exposeTitleOnline(u"A"_s, u"T"_s));
     EXPECT_EQ(calls(), all);
+}
+
+TEST_F(ScrobblingTest, AListenBrainzTokenThatCannotBeStoredFailsOnlyTheSettingsPage) {
+    set(PreferenceKeys::enableListenBrainzScrobbling, true);
+    settings->secure->setReachable(false);
+    EXPECT_THROW(awaitSync(expose->initListenBrains(kScrobbleToken)), SecureStoreException);
+    EXPECT_FALSE(listenBrainz->hasClient());
+    awaitSync(expose->exposeTitleOnline(u"A"_s, u"T"_s));  // a report does not fail
+    EXPECT_TRUE(calls().isEmpty());
 }
 
 TEST_F(ScrobblingTest, ReportsGoOutOneAtATimeInTheirOrder) {
