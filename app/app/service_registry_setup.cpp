@@ -25,10 +25,14 @@
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
+#include "player/service/scrobbling/expose_service.h"
+#include "player/service/scrobbling/lastfm_service.h"
+#include "player/service/scrobbling/listen_brainz_service.h"
 #include "player/service/pause_timer.h"
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
+#include "player/service/title_reporter.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
@@ -76,6 +80,20 @@ public:
     std::optional<QString> getDownloadPath(const std::optional<Audio>& audio) override {
         if (!registry_->isRegistered<DownloadService>()) return std::nullopt;
         return registry_->get<DownloadService>()->getDownloadPath(audio);
+    }
+
+private:
+    ServiceRegistry* registry_;
+};
+
+// The scrobbling services, and the settings and credentials they read, are built at the
+// first report rather than during start-up.
+class RegisteredTitleReporter : public TitleReporter {
+public:
+    explicit RegisteredTitleReporter(ServiceRegistry* registry) : registry_(registry) {}
+    QCoro::Task<void> exposeTitleOnline(QString artist, QString title) override {
+        return registry_->get<ExposeService>()->exposeTitleOnline(std::move(artist),
+                                                                  std::move(title));
     }
 
 private:
@@ -219,8 +237,17 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<ImageCache>(ImageCache::Options{}, r->get<CoverSource>());
     });
 
-    // 21 OnlineLyricsService, 22 LastfmService, 23 ListenBrainzService: added with the lyrics
-    // and scrobbling.
+    // 21 OnlineLyricsService: added with the lyrics.
+
+    // 22, 23 Build nothing until the first report or the settings page asks.
+    r->registerLazySingleton<LastfmService>([r] {
+        return std::make_shared<LastfmService>(r->get<SettingsService>(),
+                                               r->get<QNetworkAccessManager>());
+    });
+    r->registerLazySingleton<ListenBrainzService>([r] {
+        return std::make_shared<ListenBrainzService>(r->get<SettingsService>(),
+                                                     r->get<QNetworkAccessManager>());
+    });
 
     // 24 Without the host's plugin each restore and save is logged as failed.
     r->registerLazySingleton<SecureBookmarkService>([r] {
@@ -230,7 +257,11 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
                                                        std::move(plugin));
     });
 
-    // 25 ExposeService: added with the expose page.
+    // 25
+    r->registerLazySingleton<ExposeService>([r] {
+        return std::make_shared<ExposeService>(r->get<LastfmService>(),
+                                               r->get<ListenBrainzService>());
+    });
 
     // 26 Built without I/O.
     r->registerLazySingleton<PodcastService>([r] {
@@ -260,8 +291,10 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             auto pauseTimer = std::make_shared<PauseTimer>(engine);
             // A downloaded episode plays from its file.
             auto downloads = std::make_shared<RegisteredDownloadPathSource>(r);
+            auto reporter = std::make_shared<RegisteredTitleReporter>(r);
             auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
-                                                          pauseTimer, nullptr, std::move(covers),
+                                                          pauseTimer, std::move(reporter),
+                                                          std::move(covers),
                                                           std::move(downloads));
             co_await player->init();
             r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);

@@ -387,6 +387,7 @@ TEST_F(RestoredPlayerTest, FirstPlayReachesTheSavedPositionMuted) {
     EXPECT_DOUBLE_EQ(service->volume(), 80);
     auto playing = start(service->playOrPause());
     EXPECT_EQ(engine->calls, (QStringList{u"open:file:///music/a.mp3"_s, u"volume:0"_s}));
+    EXPECT_FALSE(service->firstPlay());  // opened: a press within the wait toggles
     clock.advance(3s);
     settle();
     ASSERT_TRUE(playing.isCompleted());

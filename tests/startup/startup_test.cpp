@@ -28,6 +28,7 @@
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
+#include "player/service/scrobbling/expose_service.h"
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
 #include "radio/persistence/radio_dao.h"
@@ -178,6 +179,7 @@ TEST_F(StartupTest, OnlyTheDatabaseAndTheCoverServiceAreBuiltDuringTheSetUp) {
     // The image cache comes with the first picture shown.
     EXPECT_FALSE(registry.isCreated<ImageCache>());
     EXPECT_FALSE(registry.isCreated<SettingsService>());
+    EXPECT_FALSE(registry.isCreated<ExposeService>());
     EXPECT_FALSE(registry.isCreated<LocalAudioService>());
     EXPECT_FALSE(registry.isCreated<PodcastService>());
     EXPECT_EQ(registry.kindOf<PodcastDao>(), ServiceRegistry::Kind::factory);

@@ -261,6 +261,8 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
             throw;
         }
         if (!self || generation != playGeneration_) co_return;
+        // Opened: the next press of play toggles, whatever the dip and the report still do.
+        firstPlay_ = false;
 
         if (dips) {
             // Remember the user's volume once, even when a newer play dips again.
@@ -278,14 +280,13 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
         colors_->setRemoteImageUrl(audio_->imageUrl() ? audio_->imageUrl() : audio_->albumArtUrl());
         co_await setMediaControlsMetaData(*audio_);
         if (!self || !audio_) co_return;
+        // Not awaited: a slow or silent scrobbling service must not hold up playback.
         if (reporter_) {
             const QString artist = audio_->artist().value_or(
                 audio_->copyright().value_or(audio_->language().value_or(QString())));
             const QString title = audio_->title().value_or(QString());
-            co_await reporter_->exposeTitleOnline(artist, title);
-            if (!self) co_return;
+            detachLogged(reporter_->exposeTitleOnline(artist, title), kTag);
         }
-        firstPlay_ = false;
     } catch (const std::exception&) {
         const auto error = std::current_exception();
         Logger::e(error, kTag);
@@ -555,11 +556,7 @@ QCoro::Task<void> PlayerService::stop() {
     if (!self) co_return;
     restoreDipVolume();
     _setAudio(std::nullopt);
-    if (reporter_) {
-        const QString none;
-        co_await reporter_->exposeTitleOnline(none, none);
-        if (!self) co_return;
-    }
+    if (reporter_) detachLogged(reporter_->exposeTitleOnline(QString(), QString()), kTag);
     nextAudio_.reset();
     queue_ = Queue();
     savedQueue_ = Queue();

@@ -1,0 +1,51 @@
+#include "player/service/scrobbling/expose_service.h"
+
+#include "platform/logger.h"
+#include "player/service/scrobbling/lastfm_service.h"
+#include "player/service/scrobbling/listen_brainz_service.h"
+
+using namespace Qt::StringLiterals;
+
+ExposeService::ExposeService(std::shared_ptr<LastfmService> lastfm,
+                             std::shared_ptr<ListenBrainzService> listenBrainz)
+    : lastfm_(std::move(lastfm)), listenBrainz_(std::move(listenBrainz)) {}
+
+QCoro::Task<void> ExposeService::exposeTitleOnline(QString artist, QString title) {
+    // A report outlives its caller's wait: the player does not wait for it.
+    auto self = weak_from_this().lock();
+    auto work = [this, artist, title]() { return report(artist, title); };
+    auto reporting = reports_.synchronized(std::move(work));
+    try {
+        co_await std::move(reporting);
+    } catch (const std::exception& error) {
+        Logger::e(QString::fromUtf8(error.what()), u"ExposeService"_s);
+    }
+}
+
+QCoro::Task<void> ExposeService::report(QString artist, QString title) {
+    // Picks up credentials stored since the last report.
+    if (!listenBrainz_->hasClient()) {
+        auto initializing = listenBrainz_->init();
+        co_await std::move(initializing);
+    }
+    if (!lastfm_->isAuthorized()) {
+        auto initializing = lastfm_->init();
+        co_await std::move(initializing);
+    }
+    auto toLastfm = lastfm_->exposeTitleToLastfm(artist, title);
+    co_await std::move(toLastfm);
+    auto toListenBrainz = listenBrainz_->exposeTrackToListenBrainz(artist, title);
+    co_await std::move(toListenBrainz);
+}
+
+QCoro::Task<void> ExposeService::authorizeLastFm(QString apiKey, QString apiSecret) {
+    auto self = weak_from_this().lock();
+    auto authorizing = lastfm_->authorize(std::move(apiKey), std::move(apiSecret));
+    co_await std::move(authorizing);
+}
+
+QCoro::Task<void> ExposeService::initListenBrains(QString key) {
+    auto self = weak_from_this().lock();
+    auto initializing = listenBrainz_->init(std::move(key), true);
+    co_await std::move(initializing);
+}
