@@ -26,6 +26,7 @@
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/service/pause_timer.h"
+#include "player/service/media_controls_handler.h"
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
@@ -41,6 +42,7 @@
 #include "adapters/app_info_module.h"
 #include "adapters/desktop_notifier_module.h"
 #include "adapters/http_client_module.h"
+#include "adapters/media_controls_module.h"
 #include "adapters/player_engine_module.h"
 #include "adapters/preferences_module.h"
 #include "adapters/window_control_module.h"
@@ -92,6 +94,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     const auto appInfoModule = std::make_shared<AppInfoModule>();
     const auto preferencesModule = std::make_shared<PreferencesModule>();
     const auto windowControlModule = std::make_shared<WindowControlModule>();
+    const auto mediaControlsModule = std::make_shared<MediaControlsModule>();
     const auto secureStore = config.secureStore ? config.secureStore : [] {
         return std::make_shared<KeychainSecureStore>();
     };
@@ -270,7 +273,16 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     });
 
     // 29 CustomContentService: added with the custom content.
-    // 30 MediaControlsHandler: added with the media-controls bridge.
+    // 30 Without a session the player runs without the system's controls.
+    {
+        std::function<QCoro::Task<std::shared_ptr<MediaControlsHandler>>()> build =
+            [r, mediaControlsModule] {
+                return mediaControlsModule->handler(r->get<PlayerService>());
+            };
+        auto step = awaitedStep<MediaControlsHandler>(registry, 30, u"MediaControlsHandler"_s,
+                                                      Kind::awaitedFactory, std::move(build));
+        co_await std::move(step);
+    }
     // 31 The player finds the downloaded files through this service.
     r->registerLazySingleton<DownloadService>([r] {
         auto settings = r->get<SettingsService>();
