@@ -46,10 +46,6 @@ MediaControlsHandler::MediaControlsHandler(std::shared_ptr<MediaSessionPlugin> s
     publishState();
 }
 
-MediaControlsHandler::~MediaControlsHandler() {
-    if (session_) disconnect(session_.get(), nullptr, this, nullptr);
-}
-
 void MediaControlsHandler::publishState() {
     state_.canGoNext = controls_.contains(Action::skipToNext);
     state_.canGoPrevious = controls_.contains(Action::skipToPrevious);
@@ -163,12 +159,21 @@ void MediaControlsHandler::seekBy(qint64 offsetMs) {
 QCoro::Task<std::shared_ptr<MediaControlsHandler>> registerMediaControlsHandler(
     std::shared_ptr<PlayerService> player, PlatformPlugins& plugins) {
     PlayerService* service = player.get();
+    // A command that arrives while the player is being torn down does nothing.
+    std::weak_ptr<PlayerService> weakPlayer = player;
+    const auto forward = [weakPlayer](QCoro::Task<void> (PlayerService::*operation)()) {
+        return [weakPlayer, operation]() -> QCoro::Task<void> {
+            if (auto p = weakPlayer.lock()) co_await (p.get()->*operation)();
+        };
+    };
     MediaControlsHandler::Operations operations{
-        .playOrPause = [service] { return service->playOrPause(); },
-        .pause = [service] { return service->pause(); },
-        .playNext = [service] { return service->playNext(); },
-        .playPrevious = [service] { return service->playPrevious(); },
-        .seek = [service](Duration position) { return service->seek(position); },
+        .playOrPause = forward(&PlayerService::playOrPause),
+        .pause = forward(&PlayerService::pause),
+        .playNext = forward(&PlayerService::playNext),
+        .playPrevious = forward(&PlayerService::playPrevious),
+        .seek = [weakPlayer](Duration position) -> QCoro::Task<void> {
+            if (auto p = weakPlayer.lock()) co_await p->seek(position);
+        },
     };
     std::shared_ptr<MediaControlsHandler> handler;
     try {

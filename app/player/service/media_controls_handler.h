@@ -41,7 +41,6 @@ public:
 
     MediaControlsHandler(std::shared_ptr<MediaSessionPlugin> session, Operations operations,
                          QObject* parent = nullptr);
-    ~MediaControlsHandler() override;
 
     const QList<MediaAction>& controls() const { return controls_; }
     const MediaSessionState& playbackState() const { return state_; }
