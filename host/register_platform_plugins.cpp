@@ -10,7 +10,7 @@
 #include "plugins/image_cache_folder.h"
 #include "plugins/json_preferences.h"
 #include "plugins/mpris_media_session.h"
-#include "plugins/noop_media_session.h"
+#include "platform/plugins/noop_media_session.h"
 #include "plugins/noop_notifier.h"
 #include "plugins/noop_wake_lock.h"
 #include "plugins/null_audio_session.h"

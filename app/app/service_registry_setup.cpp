@@ -29,6 +29,7 @@
 #include "player/service/scrobbling/lastfm_service.h"
 #include "player/service/scrobbling/listen_brainz_service.h"
 #include "player/service/pause_timer.h"
+#include "player/service/media_controls_handler.h"
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
@@ -48,6 +49,7 @@
 #include "adapters/app_info_module.h"
 #include "adapters/desktop_notifier_module.h"
 #include "adapters/http_client_module.h"
+#include "adapters/media_controls_module.h"
 #include "adapters/player_engine_module.h"
 #include "adapters/preferences_module.h"
 #include "adapters/window_control_module.h"
@@ -113,6 +115,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     const auto appInfoModule = std::make_shared<AppInfoModule>();
     const auto preferencesModule = std::make_shared<PreferencesModule>();
     const auto windowControlModule = std::make_shared<WindowControlModule>();
+    const auto mediaControlsModule = std::make_shared<MediaControlsModule>();
     const auto secureStore = config.secureStore ? config.secureStore : [] {
         return std::make_shared<KeychainSecureStore>();
     };
@@ -315,7 +318,16 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     });
 
     // 29 CustomContentService: added with the custom content.
-    // 30 MediaControlsHandler: added with the media-controls bridge.
+    // 30 Without a session the player runs without the system's controls.
+    {
+        std::function<QCoro::Task<std::shared_ptr<MediaControlsHandler>>()> build =
+            [r, mediaControlsModule] {
+                return mediaControlsModule->handler(r->get<PlayerService>());
+            };
+        auto step = awaitedStep<MediaControlsHandler>(registry, 30, u"MediaControlsHandler"_s,
+                                                      Kind::awaitedFactory, std::move(build));
+        co_await std::move(step);
+    }
     // 31 The player finds the downloaded files through this service.
     r->registerLazySingleton<DownloadService>([r] {
         auto settings = r->get<SettingsService>();

@@ -3,11 +3,13 @@
 #include "plugins/mpris_player_adaptor.h"
 #include "plugins/mpris_root_adaptor.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 
+#include <cstdlib>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -31,13 +33,22 @@ std::shared_ptr<MprisMediaSession> MprisMediaSession::registerOn(QDBusConnection
     std::shared_ptr<MprisMediaSession> session(new MprisMediaSession(bus, serviceName));
     if (!bus.registerObject(objectPath(), session.get(), QDBusConnection::ExportAdaptors))
         throw std::runtime_error("the MPRIS object path is taken");
-    // Refuse to queue behind another owner: a second instance gets no media controls.
-    const auto reply =
-        bus.interface()->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
-        bus.unregisterObject(objectPath());
-        throw std::runtime_error("the bus name " + serviceName.toStdString() + " is taken");
+    // Refuse to queue behind another owner: a second instance takes a name of its own.
+    const auto take = [&](const QString& name) {
+        const auto reply =
+            bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                             QDBusConnectionInterface::DontAllowReplacement);
+        return reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
+    };
+    if (!take(serviceName)) {
+        const QString instanceName =
+            serviceName + u".instance"_s + QString::number(QCoreApplication::applicationPid());
+        if (!take(instanceName)) {
+            bus.unregisterObject(objectPath());
+            throw std::runtime_error("the bus names " + serviceName.toStdString() + " and " +
+                                     instanceName.toStdString() + " are taken");
+        }
+        session->serviceName_ = instanceName;
     }
     return session;
 }
@@ -51,7 +62,8 @@ MprisMediaSession::~MprisMediaSession() {
 
 QVariantMap MprisMediaSession::metadata() const {
     QVariantMap map;
-    if (!item_) return map;
+    // An idle player shows nothing, whatever it played last.
+    if (!item_ || state_.idle) return map;
     // A track id must be an object path: a hash of our own id keeps it valid for any text.
     const QByteArray hash =
         QCryptographicHash::hash(item_->id.toUtf8(), QCryptographicHash::Sha1).toHex();
@@ -66,26 +78,38 @@ QVariantMap MprisMediaSession::metadata() const {
     return map;
 }
 
+QVariantMap MprisMediaSession::properties() const {
+    return {{u"PlaybackStatus"_s, player_->playbackStatus()},
+            {u"Metadata"_s, metadata()},
+            {u"CanGoNext"_s, state_.canGoNext},
+            {u"CanGoPrevious"_s, state_.canGoPrevious},
+            {u"CanPlay"_s, state_.canPlay},
+            {u"CanPause"_s, state_.canPause},
+            {u"CanSeek"_s, state_.canSeek}};
+}
+
 void MprisMediaSession::setPlaybackState(const MediaSessionState& state) {
+    const QVariantMap before = properties();
     const bool jumped = std::abs(state.positionMs - state_.positionMs) > 2000;
     state_ = state;
-    emitPropertiesChanged({{u"PlaybackStatus"_s, player_->playbackStatus()},
-                           {u"CanGoNext"_s, state.canGoNext},
-                           {u"CanGoPrevious"_s, state.canGoPrevious},
-                           {u"CanPlay"_s, state.canPlay},
-                           {u"CanPause"_s, state.canPause},
-                           {u"CanSeek"_s, state.canSeek}});
+    announceChanges(before);
     // Position is not announced as a change; a jump is announced as Seeked.
     if (jumped) Q_EMIT player_->Seeked(state.positionMs * 1000);
 }
 
 void MprisMediaSession::setMediaItem(const std::optional<MediaSessionItem>& item) {
+    const QVariantMap before = properties();
     item_ = item;
-    emitPropertiesChanged(
-        {{u"Metadata"_s, metadata()}, {u"PlaybackStatus"_s, player_->playbackStatus()}});
+    announceChanges(before);
 }
 
-void MprisMediaSession::emitPropertiesChanged(const QVariantMap& changed) {
+void MprisMediaSession::announceChanges(const QVariantMap& before) {
+    QVariantMap changed;
+    const QVariantMap after = properties();
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) != it.value()) changed.insert(it.key(), it.value());
+    }
+    if (changed.isEmpty()) return;
     auto signal = QDBusMessage::createSignal(objectPath(), u"org.freedesktop.DBus.Properties"_s,
                                              u"PropertiesChanged"_s);
     signal << u"org.mpris.MediaPlayer2.Player"_s << changed << QStringList();

@@ -16,8 +16,9 @@ public:
     static QString objectPath();
     static QString defaultServiceName();
 
-    // Registers the object and takes the bus name. Throws std::runtime_error when the bus is
-    // not connected or the name is taken.
+    // Registers the object and takes the bus name, or its ".instance<pid>" form when another
+    // player holds it. Throws std::runtime_error when the bus is not connected or both are
+    // taken.
     static std::shared_ptr<MprisMediaSession> registerOn(
         QDBusConnection bus, const QString& serviceName = defaultServiceName());
     ~MprisMediaSession() override;
@@ -26,12 +27,18 @@ public:
     void setMediaItem(const std::optional<MediaSessionItem>& item) override;
 
     const MediaSessionState& state() const { return state_; }
-    // The MPRIS metadata map of the item (empty without one).
+    // The bus name taken.
+    const QString& serviceName() const { return serviceName_; }
+    // The MPRIS metadata map of the item (empty without one and while idle).
     QVariantMap metadata() const;
+    const std::optional<MediaSessionItem>& item() const { return item_; }
 
 private:
     MprisMediaSession(QDBusConnection bus, QString serviceName);
-    void emitPropertiesChanged(const QVariantMap& changed);
+    // The player's properties that changes are announced for.
+    QVariantMap properties() const;
+    // One PropertiesChanged with what differs from `before`; nothing when nothing does.
+    void announceChanges(const QVariantMap& before);
 
     QDBusConnection bus_;
     QString serviceName_;

@@ -2,8 +2,6 @@
 
 #include "plugins/mpris_media_session.h"
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(MprisMediaSession* session)
@@ -13,8 +11,8 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(MprisMediaSession* session)
 
 QString MprisPlayerAdaptor::playbackStatus() const {
     const auto& s = session_->state();
-    if (s.playing) return u"Playing"_s;
-    return session_->metadata().isEmpty() ? u"Stopped"_s : u"Paused"_s;
+    if (s.idle || !session_->item()) return u"Stopped"_s;
+    return s.playing ? u"Playing"_s : u"Paused"_s;
 }
 
 QVariantMap MprisPlayerAdaptor::metadata() const {
@@ -39,38 +37,36 @@ bool MprisPlayerAdaptor::canSeek() const {
     return session_->state().canSeek;
 }
 
+// Commands the state does not offer have no effect.
 void MprisPlayerAdaptor::Next() {
-    Q_EMIT session_->nextRequested();
+    if (canGoNext()) Q_EMIT session_->nextRequested();
 }
 void MprisPlayerAdaptor::Previous() {
-    Q_EMIT session_->previousRequested();
+    if (canGoPrevious()) Q_EMIT session_->previousRequested();
 }
 void MprisPlayerAdaptor::Pause() {
-    Q_EMIT session_->pauseRequested();
+    if (canPause()) Q_EMIT session_->pauseRequested();
 }
 void MprisPlayerAdaptor::PlayPause() {
-    Q_EMIT session_->playPauseRequested();
+    if (canPause() || canPlay()) Q_EMIT session_->playPauseRequested();
 }
 void MprisPlayerAdaptor::Stop() {
     Q_EMIT session_->stopRequested();
 }
 void MprisPlayerAdaptor::Play() {
-    Q_EMIT session_->playRequested();
+    if (canPlay()) Q_EMIT session_->playRequested();
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong offsetMicroseconds) {
-    if (!canSeek()) return;
-    const qint64 target =
-        std::max<qint64>(0, session_->state().positionMs + offsetMicroseconds / 1000);
-    Q_EMIT session_->seekRequested(target);
+    if (canSeek()) Q_EMIT session_->seekByRequested(offsetMicroseconds / 1000);
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId,
                                      qlonglong positionMicroseconds) {
-    // The desktop names the track it means; a stale one or a negative position is ignored.
+    // The desktop names the track it means; a stale one is ignored. A negative position
+    // would round to zero on the way to milliseconds.
     if (!canSeek() || positionMicroseconds < 0) return;
-    if (trackId.path() !=
-        session_->metadata().value(u"mpris:trackid"_s).value<QDBusObjectPath>().path())
-        return;
+    const QVariant current = session_->metadata().value(u"mpris:trackid"_s);
+    if (!current.isValid() || trackId.path() != current.value<QDBusObjectPath>().path()) return;
     Q_EMIT session_->seekRequested(positionMicroseconds / 1000);
 }

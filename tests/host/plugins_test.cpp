@@ -20,7 +20,7 @@
 #include "plugins/desktop_url_opener.h"
 #include "plugins/freedesktop_notifier.h"
 #include "plugins/mpris_media_session.h"
-#include "plugins/noop_media_session.h"
+#include "platform/plugins/noop_media_session.h"
 #include "plugins/path_bookmarks.h"
 #include "plugins/portal_system_appearance.h"
 #include "plugins/qt_file_drop.h"
@@ -166,7 +166,7 @@ TEST_F(QtWindowManagerTest, ClosingIsInterceptedSizesAreClampedAndDestroyQuits) 
     EXPECT_THROW(manager.hide(), std::runtime_error);
 }
 
-TEST(HostDBusTest, MprisAnswersOnTheBusAndASecondInstanceIsRefused) {
+TEST(HostDBusTest, MprisAnswersOnTheBus) {
     PrivateBus bus;
     if (bus.address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not available";
     QDBusConnection ours = bus.connect(u"mpris-owner"_s);
@@ -192,12 +192,10 @@ TEST(HostDBusTest, MprisAnswersOnTheBusAndASecondInstanceIsRefused) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isEmpty(); }, 5000));
     EXPECT_EQ(answer, u"Stopped"_s);
 
+    session->setPlaybackState({.canPlay = true, .canPause = true});
     QSignalSpy playPause(session.get(), &MediaSessionPlugin::playPauseRequested);
     peer.asyncCall(call(u"org.mpris.MediaPlayer2.Player"_s, u"PlayPause"_s));
     EXPECT_TRUE(playPause.wait(5000));
-
-    QDBusConnection second = bus.connect(u"mpris-second"_s);
-    EXPECT_THROW(MprisMediaSession::registerOn(second), std::runtime_error);
 }
 
 TEST(HostDBusTest, NotifierAndWakeLockWithoutTheirServicesOnlyWarn) {

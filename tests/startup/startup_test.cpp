@@ -24,6 +24,7 @@
 #include "player/engine/player_engine.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/persistence/player_dao.h"
+#include "player/service/media_controls_handler.h"
 #include "player/service/pause_timer.h"
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
@@ -48,6 +49,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -134,7 +137,8 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     waitForPhase(root);
     ASSERT_EQ(root.phase(), Tavelune::Phase::ready);
 
-    EXPECT_EQ(awaitedSteps(), (QStringList{u"5"_s, u"7"_s, u"8"_s, u"9"_s, u"27"_s, u"32"_s}));
+    EXPECT_EQ(awaitedSteps(),
+              (QStringList{u"5"_s, u"7"_s, u"8"_s, u"9"_s, u"27"_s, u"30"_s, u"32"_s}));
     // The window was made ready and shown before the splash was replaced.
     ASSERT_TRUE(splashWhenShown.has_value());
     EXPECT_TRUE(*splashWhenShown);
@@ -159,6 +163,14 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     EXPECT_EQ(registry.get<PreferencesStore>(), registry.get<PreferencesStore>());
     EXPECT_EQ(registry.get<WindowManagerPlugin>(), registry.get<WindowManagerPlugin>());
     EXPECT_EQ(registry.get<PackageInfo>()->version, u"1.2.3"_s);
+    // No media session is registered here: one warning, and the handler runs without one.
+    EXPECT_EQ(registry.get<MediaControlsHandler>(), registry.get<MediaControlsHandler>());
+    EXPECT_EQ(std::count_if(logs_.cbegin(), logs_.cend(),
+                            [](const LogRecord& r) {
+                                return r.tag == MediaControlsHandler::tag &&
+                                       r.type == ReportType::warning;
+                            }),
+              1);
     EXPECT_NE(registry.get<PlayerDao>(), registry.get<PlayerDao>());
     EXPECT_NE(registry.get<QNetworkAccessManager>(), registry.get<QNetworkAccessManager>());
     EXPECT_EQ(registry.kindOf<PlayerService>(), ServiceRegistry::Kind::awaitedSingleton);

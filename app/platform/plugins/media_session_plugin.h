@@ -9,6 +9,8 @@
 // What the system's now-playing display shows about playback.
 struct MediaSessionState {
     bool playing = false;
+    // Nothing is loaded: the display drops the item until playback is ready again.
+    bool idle = false;
     bool canPlay = false;
     bool canPause = false;
     bool canGoNext = false;
@@ -46,6 +48,8 @@ Q_SIGNALS:
     void stopRequested();
     void nextRequested();
     void previousRequested();
-    // An absolute position; relative seeks of the system arrive already added up.
+    // An absolute position in the shown item; the session drops requests for another item.
     void seekRequested(qint64 positionMs);
+    // A jump relative to the shown position (the system's rewind and fast forward).
+    void seekByRequested(qint64 offsetMs);
 };
