@@ -6,6 +6,7 @@
 #include "app/master_detail_shell.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
+#include "app/radio_shell_seams.h"
 #include "app/scope_tile_list_environment.h"
 #include "app/settings_selected_page_id_store.h"
 #include "app/sidebar_button.h"
@@ -60,6 +61,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
             [] { return std::make_shared<ScopeTileListEnvironment>(StateScope::root()); });
     }
     registerIconSetIndex(registry);
+    RadioShellSeams::install(registry);
     if (!registry.isRegistered<SecureBookmarkRestore>()) {
         // The first-frame commands give back access to the kept folders.
         auto restore = std::make_shared<SecureBookmarkRestore>();
