@@ -3,6 +3,7 @@
 #include "app/play_anywhere/registry_play_anywhere_sources.h"
 #include "app/radio_shell_seams.h"
 #include "app/shell_command_hooks.h"
+#include "common/view/buttons/starred_stations_source.h"
 #include "radio/manager/similar_station_manager.h"
 
 namespace {
@@ -91,6 +92,25 @@ TEST_F(RadioShellSeamsTest, AStationClickIsReportedOncePerCall) {
     QTest::qWait(50);
     ASSERT_EQ(host(0).requestCount(), 1);
     EXPECT_EQ(host(0).requests().front().path(), u"/json/url/s1"_s);
+}
+
+TEST_F(RadioShellSeamsTest, StarButtonsFollowTheStarredStations) {
+    offline();  // starring needs no directory
+    start();
+    install();
+    radioSync(dao->insertStarredStation(radioAudio(u"old"_s, u"jazz"_s)));
+    auto stars = StarredStationsSource::find();
+    ASSERT_TRUE(stars);
+    QSignalSpy changed(stars.get(), &StarredStationsSource::changed);
+    ASSERT_TRUE(changed.wait());
+    EXPECT_EQ(stars->starredUuids(), QSet<QString>{u"old"_s});
+
+    stars->toggleStarredStation(radioAudio(u"new"_s, u"rock"_s));
+    ASSERT_TRUE(changed.wait());
+    EXPECT_EQ(stars->starredUuids(), (QSet<QString>{u"old"_s, u"new"_s}));
+    stars->toggleStarredStation(radioAudio(u"old"_s, u"jazz"_s));
+    ASSERT_TRUE(changed.wait());
+    EXPECT_EQ(stars->starredUuids(), QSet<QString>{u"new"_s});
 }
 
 }  // namespace
