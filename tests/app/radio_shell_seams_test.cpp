@@ -101,16 +101,22 @@ TEST_F(RadioShellSeamsTest, StarButtonsFollowTheStarredStations) {
     radioSync(dao->insertStarredStation(radioAudio(u"old"_s, u"jazz"_s)));
     auto stars = StarredStationsSource::find();
     ASSERT_TRUE(stars);
-    QSignalSpy changed(stars.get(), &StarredStationsSource::changed);
-    ASSERT_TRUE(changed.wait());
-    EXPECT_EQ(stars->starredUuids(), QSet<QString>{u"old"_s});
+    // The source may have its first set by the time it is returned.
+    int changes = 0;
+    QObject::connect(stars.get(), &StarredStationsSource::changed, [&changes] { ++changes; });
+    const auto starredBecomes = [&](const QSet<QString>& wanted) {
+        for (int i = 0; i < 250 && stars->starredUuids() != wanted; ++i) QTest::qWait(20);
+        return stars->starredUuids() == wanted;
+    };
+    EXPECT_TRUE(starredBecomes({u"old"_s}));
 
+    changes = 0;
     stars->toggleStarredStation(radioAudio(u"new"_s, u"rock"_s));
-    ASSERT_TRUE(changed.wait());
-    EXPECT_EQ(stars->starredUuids(), (QSet<QString>{u"old"_s, u"new"_s}));
+    EXPECT_TRUE(starredBecomes({u"old"_s, u"new"_s}));
+    EXPECT_EQ(changes, 1);
     stars->toggleStarredStation(radioAudio(u"old"_s, u"jazz"_s));
-    ASSERT_TRUE(changed.wait());
-    EXPECT_EQ(stars->starredUuids(), QSet<QString>{u"new"_s});
+    EXPECT_TRUE(starredBecomes({u"new"_s}));
+    EXPECT_EQ(changes, 2);
 }
 
 }  // namespace

@@ -23,4 +23,4 @@ private:
 };
 
 inline const Family<StationManager, QString> stationManagerProvider{"stationManagerProvider",
-                                                                     Lifetime::autoDispose};
+                                                                    Lifetime::autoDispose};

@@ -13,6 +13,25 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+void showRadioConnectToast(QWidget* page, StateScope* scope, const AsyncValue<QString>& state) {
+    const auto& l10n = AppLocalizations::of();
+    // An error keeps the last host it had, if any.
+    const QString* host = state.valueOrNull();
+    const QString text = host ? l10n.connectedTo() + u": "_s + *host : l10n.noRadioServerFound();
+    std::optional<ToastAction> action;
+    if (!host || state.hasError()) {
+        QPointer<QWidget> context(page);
+        auto retry = [context, scope] {
+            if (!context) return;
+            detachLogged(scope->read(radioManagerProvider).reconnect(), u"RadioConnectMixin"_s);
+        };
+        action = ToastAction{l10n.tryReconnect(), std::move(retry)};
+    }
+    BuildContextX::toast(page, text, std::move(action));
+}
+}  // namespace
+
 void RadioConnectMixin::registerRadioConnectHandler(QWidget* page) {
     registerRadioConnectHandler(page, StateScope::root());
 }
@@ -21,20 +40,9 @@ void RadioConnectMixin::registerRadioConnectHandler(QWidget* page, StateScope& s
     using State = AsyncValue<QString>;
     QPointer<QWidget> context(page);
     StateScope* scopeOfPage = &scope;
-    scope.listen(radioManagerProvider, page, [context, scopeOfPage](const State*, const State& next) {
-        if (!context || next.isLoading()) return;
-        const auto& l10n = AppLocalizations::of();
-        // An error keeps the last host it had, if any.
-        const QString* host = next.valueOrNull();
-        const QString text = host ? l10n.connectedTo() + u": "_s + *host : l10n.noRadioServerFound();
-        std::optional<ToastAction> action;
-        if (!host || next.hasError()) {
-            action = ToastAction{l10n.tryReconnect(), [context, scopeOfPage] {
-                                     if (!context) return;
-                                     detachLogged(scopeOfPage->read(radioManagerProvider).reconnect(),
-                                                  u"RadioConnectMixin"_s);
-                                 }};
-        }
-        BuildContextX::toast(context, text, std::move(action));
-    });
+    scope.listen(radioManagerProvider, page,
+                 [context, scopeOfPage](const State*, const State& next) {
+                     if (context && !next.isLoading())
+                         showRadioConnectToast(context, scopeOfPage, next);
+                 });
 }
