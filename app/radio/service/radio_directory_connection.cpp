@@ -93,8 +93,8 @@ std::optional<qint64> radioInteger(const QJsonObject& o, const QString& key) {
     return qint64(d);
 }
 
-// 300 stations take about 3 ms to read and 5,000 tags about 6 ms: off the UI thread. The
-// worker gets its own copy of the body and hands back plain records.
+// Reading 300 stations takes 2 to 3 ms and 5,000 tags 4 to 7 ms (radio_parse_bench): too long
+// for the UI thread. The worker gets its own copy of the body and hands back plain records.
 template <typename R>
 QCoro::Task<R> parseRadioAnswerInBackground(R (*parse)(const QByteArray&), QByteArray body) {
     auto parsing = QtConcurrent::run(parse, std::move(body));
