@@ -5,10 +5,12 @@
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "platform/state/state_scope.h"
+#include "radio/data/load_tags_failed_exception.h"
 #include "radio/data/look_up_radio_browser_hosts_exception.h"
 #include "radio/data/radio_type_exception.h"
 #include "radio/manager/click_station_manager.h"
 #include "radio/manager/radio_collection_view_manager.h"
+#include "radio/manager/radio_load_tags_manager.h"
 #include "radio/manager/radio_manager.h"
 #include "radio/manager/similar_station_manager.h"
 #include "radio/manager/station_manager.h"
@@ -104,6 +106,17 @@ TEST_F(RadioManagers, AStarredStationAnswersOfflineWhileItsStationManagerFails) 
                      scope->read(radioManagerProvider).getAudioByUUID(u"other"_s))
                      .isEmpty());
     EXPECT_EQ(directoryRequests(), 0);
+}
+
+TEST_F(RadioManagers, ADeadDirectoryServerEndsInErrorStates) {
+    serveHosts({u"de1.directory.test"_s}, {u"de1.directory.test"_s});
+    start();
+
+    EXPECT_EQ(settled(radioManagerProvider), u"de1.directory.test"_s);
+    const auto station = failure(stationManagerProvider(u"s1"_s));
+    EXPECT_THROW(std::rethrow_exception(station), RadioNetworkException);
+    const auto tags = failure(radioLoadTagsManagerProvider);
+    EXPECT_THROW(std::rethrow_exception(tags), LoadTagsFailedException);
 }
 
 TEST_F(RadioManagers, SimilarStationIsLoadingWhileItSearchesAndNeverThrows) {
