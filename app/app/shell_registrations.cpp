@@ -7,6 +7,7 @@
 #include "app/online_art_slot.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
+#include "app/radio_shell_seams.h"
 #include "app/scope_podcast_background_events.h"
 #include "app/scope_tile_list_environment.h"
 #include "app/settings_selected_page_id_store.h"
@@ -63,6 +64,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
             [] { return std::make_shared<ScopeTileListEnvironment>(StateScope::root()); });
     }
     registerIconSetIndex(registry);
+    RadioShellSeams::install(registry);
     if (!registry.isRegistered<SecureBookmarkRestore>()) {
         // The first-frame commands give back access to the kept folders.
         auto restore = std::make_shared<SecureBookmarkRestore>();

@@ -7,9 +7,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUnhandledException>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <optional>
+
+#include <qcoro/qcorofuture.h>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +92,20 @@ std::optional<qint64> radioInteger(const QJsonObject& o, const QString& key) {
         radioWrongType(key, v, "whole number");
     return qint64(d);
 }
+
+// Reading 300 stations takes 2 to 3 ms and 5,000 tags 4 to 7 ms (radio_parse_bench): too long
+// for the UI thread. The worker gets its own copy of the body and hands back plain records.
+template <typename R>
+QCoro::Task<R> parseRadioAnswerInBackground(R (*parse)(const QByteArray&), QByteArray body) {
+    auto parsing = QtConcurrent::run(parse, std::move(body));
+    try {
+        co_return co_await parsing;
+    } catch (const QUnhandledException& wrapped) {
+        // The reader's own format or type error, unwrapped.
+        if (wrapped.exception()) std::rethrow_exception(wrapped.exception());
+        throw;
+    }
+}
 }  // namespace
 
 RadioDirectoryConnection::RadioDirectoryConnection(QString host, QUrl baseUrl,
@@ -122,27 +140,31 @@ QCoro::Task<QList<RadioStationRecord>> RadioDirectoryConnection::stationsBy(Stat
     }
     path += RadioHttpClient::pathSegment(term);
     auto fetching = fetch(path, radioListParameters(limit, false));
-    const QByteArray body = co_await std::move(fetching);
-    co_return parseStations(body);
+    QByteArray body = co_await std::move(fetching);
+    auto parsing = parseRadioAnswerInBackground(&parseStations, std::move(body));
+    co_return co_await std::move(parsing);
 }
 
 QCoro::Task<QList<RadioStationRecord>> RadioDirectoryConnection::stationsByUuid(
     QString uuid) const {
     auto fetching = fetch("/json/stations/byuuid", {{u"uuids"_s, uuid}});
-    const QByteArray body = co_await std::move(fetching);
-    co_return parseStations(body);
+    QByteArray body = co_await std::move(fetching);
+    auto parsing = parseRadioAnswerInBackground(&parseStations, std::move(body));
+    co_return co_await std::move(parsing);
 }
 
 QCoro::Task<QList<RadioStationRecord>> RadioDirectoryConnection::stationsByUrl(QString url) const {
     auto fetching = fetch("/json/byurl", {{u"url"_s, url}});
-    const QByteArray body = co_await std::move(fetching);
-    co_return parseStations(body);
+    QByteArray body = co_await std::move(fetching);
+    auto parsing = parseRadioAnswerInBackground(&parseStations, std::move(body));
+    co_return co_await std::move(parsing);
 }
 
 QCoro::Task<QList<RadioTagRecord>> RadioDirectoryConnection::tags(int limit) const {
     auto fetching = fetch("/json/tags/", radioListParameters(limit, true));
-    const QByteArray body = co_await std::move(fetching);
-    co_return parseTags(body);
+    QByteArray body = co_await std::move(fetching);
+    auto parsing = parseRadioAnswerInBackground(&parseTags, std::move(body));
+    co_return co_await std::move(parsing);
 }
 
 QCoro::Task<void> RadioDirectoryConnection::click(QString uuid) const {
