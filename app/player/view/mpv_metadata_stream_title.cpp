@@ -1,10 +1,14 @@
 #include "player/view/mpv_metadata_stream_title.h"
 
+#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/mpv_metadata_manager.h"
+#include "player/service/player_service.h"
 
 QString MpvMetadataStreamTitle::icyTitle() const {
-    if (!StateScope::hasRoot()) return {};
+    // Before the player exists there is no stream title.
+    if (!StateScope::hasRoot() || !ServiceRegistry::instance().isRegistered<PlayerService>())
+        return {};
     follow();
     const auto& metadata = StateScope::root().read(mpvMetadataManagerProvider).state();
     return metadata ? metadata->icyTitle() : QString();
