@@ -20,6 +20,8 @@
 #include "local_audio/view/local_audio_pages.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "player/service/stream_title_art.h"
+#include "player/view/mpv_metadata_stream_title.h"
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
 #include "settings/service/settings_service.h"
@@ -50,6 +52,10 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     }
     LocalAudioPages::registerWith(*slots);
     OnlineArtSlot::install(*slots);
+    if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
+    // The stream titles look their art up where the player's picture does.
+    if (!registry.isRegistered<StreamTitleArt>() && slots->onlineArt)
+        registry.registerInstance(std::make_shared<StreamTitleArt>(StreamTitleArt{slots->onlineArt}));
 
     if (!registry.isRegistered<SettingsSections>()) {
         auto sections = std::make_shared<SettingsSections>();

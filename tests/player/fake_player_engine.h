@@ -22,6 +22,8 @@ public:
     bool volumeReadFails = false;
     bool disposed = false;
     bool observingMetadata = false;
+    // Every switch of the metadata watch, in order.
+    QList<bool> metadataSwitches;
     // When set, a volume or rate request answers with the engine's own event, as libmpv does.
     bool echoSettings = true;
 
@@ -72,7 +74,10 @@ public:
         if (volumeReadFails) throw std::runtime_error("volume unreadable");
         return engineVolume;
     }
-    void observeMetadata(bool on) override { observingMetadata = on; }
+    void observeMetadata(bool on) override {
+        metadataSwitches << on;
+        observingMetadata = on;
+    }
     void dispose() override {
         calls << QStringLiteral("dispose");
         disposed = true;

@@ -200,6 +200,7 @@ void MpvPlayerEngine::handleProperty(const MpvEvent& event) {
             break;
         case P::Observed::metadata:
             if (!observingMetadata_) break;  // a late value after unobserving
+            if (latestOpen_ != 0 && latestEntry_ != currentEntry_) break;
             if (auto* text = std::get_if<QString>(&event.value)) Q_EMIT metadataChanged(*text);
             break;
     }
@@ -220,6 +221,7 @@ void MpvPlayerEngine::handleCommandReply(const MpvEvent& event) {
         return;
     }
     const std::int64_t entry = *event.playlistEntryId;
+    if (event.replyUserdata == latestOpen_) latestEntry_ = entry;
     entryLocations_.insert(entry, it->second.location);
     if (entryLocations_.size() > 64) {
         // Only recent entries can still report; forget the oldest ones.
@@ -286,6 +288,8 @@ void MpvPlayerEngine::setDouble(const char* name, double value) {
 QCoro::Task<void> MpvPlayerEngine::open(QString location) {
     if (!handle_) co_return;
     const std::uint64_t reply = nextReply_++;
+    latestOpen_ = reply;
+    latestEntry_.reset();
     Completer<void> done;
     opens_.emplace(reply, PendingOpen{done, location, std::nullopt});
     const QByteArray utf8 = location.toUtf8();

@@ -73,6 +73,10 @@ private:
     std::deque<std::int64_t> finishedEntries_;
     QHash<std::int64_t, QString> entryLocations_;
     std::int64_t currentEntry_ = -1;
+    // The newest open and its playlist entry once known: metadata of any other entry is
+    // an earlier stream's and must not reach the new one.
+    std::uint64_t latestOpen_ = 0;
+    std::optional<std::int64_t> latestEntry_;
     bool paused_ = false;
     bool idle_ = true;
     bool playing_ = false;

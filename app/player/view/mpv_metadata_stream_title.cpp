@@ -1,0 +1,28 @@
+#include "player/view/mpv_metadata_stream_title.h"
+
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "player/manager/mpv_metadata_manager.h"
+#include "player/service/player_service.h"
+
+QString MpvMetadataStreamTitle::icyTitle() const {
+    // Before the player exists there is no stream title.
+    if (!StateScope::hasRoot() || !ServiceRegistry::instance().isRegistered<PlayerService>())
+        return {};
+    follow();
+    const auto& metadata = StateScope::root().read(mpvMetadataManagerProvider).state();
+    return metadata ? metadata->icyTitle() : QString();
+}
+
+void MpvMetadataStreamTitle::follow() const {
+    // A new root scope (after a restart of the shell) ends the old subscription.
+    if (subscription_.isActive()) return;
+    auto* self = const_cast<MpvMetadataStreamTitle*>(this);
+    subscription_ = StateScope::root().listen(
+        mpvMetadataManagerProvider,
+        [self](const std::optional<MpvMetaData>* previous, const std::optional<MpvMetaData>& next) {
+            const QString before = previous && *previous ? (*previous)->icyTitle() : QString();
+            const QString after = next ? next->icyTitle() : QString();
+            if (before != after) Q_EMIT self->changed();
+        });
+}
