@@ -295,6 +295,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             // A downloaded episode plays from its file.
             auto downloads = std::make_shared<RegisteredDownloadPathSource>(r);
             auto reporter = std::make_shared<RegisteredTitleReporter>(r);
+            // The stream titles a station announces are reported the same way.
+            r->registerInstance<TitleReporter>(reporter);
             auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
                                                           pauseTimer, std::move(reporter),
                                                           std::move(covers),

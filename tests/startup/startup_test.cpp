@@ -28,6 +28,7 @@
 #include "player/service/pause_timer.h"
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
+#include "player/service/title_reporter.h"
 #include "player/service/player_state_store.h"
 #include "player/service/scrobbling/expose_service.h"
 #include "podcasts/service/download_index.h"
@@ -179,6 +180,8 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     EXPECT_EQ(registry.kindOf<PlayerColorTracker>(), ServiceRegistry::Kind::awaitedSingleton);
     EXPECT_EQ(registry.kindOf<PauseTimer>(), ServiceRegistry::Kind::awaitedSingleton);
     EXPECT_EQ(registry.kindOf<PlayerEngine>(), ServiceRegistry::Kind::factory);
+    // A station's announced titles are reported through the player's own reporter.
+    EXPECT_TRUE(registry.isRegistered<TitleReporter>());
 }
 
 TEST_F(StartupTest, OnlyTheDatabaseAndTheCoverServiceAreBuiltDuringTheSetUp) {
