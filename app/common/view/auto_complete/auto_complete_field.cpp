@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainterPath>
+#include <QRegion>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,7 +33,7 @@ AutoCompleteField::AutoCompleteField(OptionsBuilder builder, QWidget* parent)
     // Keys typed while the pop-up is open still edit the field (the pop-up grabs the keyboard).
     popup_->setFocusProxy(lineEdit_);
     auto* popupLayout = new QVBoxLayout(popup_);
-    popupLayout->setContentsMargins(0, 0, 0, 0);
+    popupLayout->setContentsMargins(1, 1, 1, 1);  // inside the border
     popupLayout->addWidget(view_);
     view_->setModel(model_);
     view_->setItemDelegate(delegate_);
@@ -101,9 +103,14 @@ QSize AutoCompleteField::popupSize() const {
 
 void AutoCompleteField::placePopup() {
     const ThemeData& theme = ThemeController::current();
-    popup_->setStyleSheet(u"QFrame#autoCompletePopup { background: %1; border: 1px solid %2; border-radius: 6px; }"_s
+    popup_->setStyleSheet(u"QFrame#autoCompletePopup { background: %1; border: 1px solid %2; border-radius: 6px; }"
+                          "QFrame#autoCompletePopup QListView { background: transparent; }"_s
                               .arg(theme.menuBackground.name(QColor::HexArgb), theme.dividerColor.name(QColor::HexArgb)));
     popup_->setFixedSize(popupSize());
+    // The rows are clipped to the rounded corners.
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(popupSize())), 6, 6);
+    popup_->setMask(QRegion(outline.toFillPolygon().toPolygon()));
     popup_->move(lineEdit_->mapToGlobal(QPoint(0, lineEdit_->height())));
 }
 
