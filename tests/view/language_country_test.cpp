@@ -214,6 +214,19 @@ TEST_F(LanguageCountryTest, LanguagePickerChoosesByKeysAndTogglesStars) {
     EXPECT_EQ(field->popupSize(), QSize(335, 200));
     EXPECT_EQ(field->popupView()->model()->index(1, 0).data().toString(), u"Ndebele, north");
 
+    // While open, the pop-up holds the keyboard: its keys still edit the field and move the
+    // highlight.
+    QTest::keyClicks(field->popup(), u"w"_s);
+    QTest::keyClick(field->popup(), Qt::Key_Down);
+    EXPECT_EQ(field->lineEdit()->text(), u"NORw");
+    EXPECT_EQ(languageNames(picker.shownLanguages()), (QStringList{u"Norwegian"_s, u"Norwegian Nynorsk"_s}));
+    EXPECT_EQ(field->highlightedRow(), 1);
+    QTest::keyClick(field->popup(), Qt::Key_Escape);
+    EXPECT_FALSE(field->isPopupVisible());
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    EXPECT_TRUE(field->isPopupVisible());
+    field->setHighlightedRow(0);
+
     // Down twice and up once from the first row; Enter takes the highlighted row.
     QTest::keyClick(field->lineEdit(), Qt::Key_Down);
     QTest::keyClick(field->lineEdit(), Qt::Key_Down);
