@@ -198,7 +198,10 @@ TEST_F(OnlineArt, EveryFailureGivesNoneAndOnlyAnUnavailableArchiveWarns) {
     archive.clearRequests();
     archive.on("GET", u"/release/rel-1"_s, LoopbackResponse::redirect(archive.url(u"/release/rel-1"_s)));
     EXPECT_EQ(fetch(u"Artist - Song"_s), std::nullopt);
-    EXPECT_EQ(archive.requestCount(), 6);
+    // Six requests; Qt sends one again when a kept-alive connection closes under it before
+    // the answer, which a loaded machine sometimes shows.
+    EXPECT_GE(archive.requestCount(), 6);
+    EXPECT_LE(archive.requestCount(), 7);
     EXPECT_TRUE(logs.anyContains(u"Artist - Song: No resource found for (rel-1)!"_s));
     EXPECT_TRUE(logs.messages(ReportType::warning).empty());
 
