@@ -158,6 +158,7 @@ TEST(M3uFile, WritesLocalTitlesWithEmptyFieldsAndBlanksForLineBreaksAndReadsBack
         Audio(AudioData{.url = u"http://ep"_s, .audioType = AudioType::podcast}),
         playlistLocal(u"/m/c.mp3"_s, u"Line\nBreak"_s, u"x\r\ny"_s),
         playlistLocal(u"/m/bad\nname.mp3"_s, u"A"_s, u"T"_s),
+        Audio(AudioData{.title = u"no link"_s}),
     };
     const QByteArray written = PlaylistFiles::writeM3u(audios);
     EXPECT_EQ(written, QByteArray("#EXTM3U\n"

@@ -49,7 +49,8 @@ QByteArray PlaylistFiles::writeM3u(const QList<Audio>& audios) {
     for (const Audio& audio : audios) {
         if (audio.audioType() != AudioType::local) continue;
         const QString link = audio.url() ? *audio.url() : audio.path().value_or(QString());
-        if (playlistHasLineBreak(link)) continue;
+        // Either would shift the lines that follow when the file is read back.
+        if (link.isEmpty() || playlistHasLineBreak(link)) continue;
         out += u"#EXTINF:-1, "_s + playlistOneLine(audio.artist()) + u" - "_s +
                playlistOneLine(audio.title()) + u'\n' + link + u'\n';
     }

@@ -15,7 +15,7 @@ struct PlaylistFiles {
     static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 
     // "#EXTM3U", then two lines per local audio; other types are left out, and so is an
-    // audio whose path or URL holds a line break.
+    // audio without path and URL or whose link holds a line break.
     static QByteArray writeM3u(const QList<Audio>& audios);
 
     // Strict UTF-8, else Latin-1; a leading BOM is dropped.
