@@ -158,7 +158,7 @@ TEST_F(CustomContent, ExportWipeImportBringsSubscriptionsAndStarsBack) {
     radioSync(content->importStarredStationsFromOpmlFile());
 
     EXPECT_EQ(subscribed(), (QStringList{one, two}));
-    EXPECT_EQ(reloaded, (QList<QStringList>{{one, two}}));
+    EXPECT_EQ(reloaded, (QList<QStringList>{QStringList{one, two}}));
     EXPECT_EQ(radioSync(radio->getStarredStations()),
               (QStringList{contentStationA, contentStationB}));
     const auto dropped = radioSync(radio->getAudioByUUID(contentStationB, true));
@@ -173,7 +173,7 @@ TEST_F(CustomContent, ExportWipeImportBringsSubscriptionsAndStarsBack) {
     const QString third = u"33333333-aaaa-4bbb-8ccc-000000000003"_s;
     QByteArray withBare = stations;
     withBare.replace("    </outline>",
-                     ("      <outline text=\"" + third + "\"/>\n    </outline>").toUtf8());
+                     (u"      <outline text=\""_s + third + u"\"/>\n    </outline>"_s).toUtf8());
     paths->file = writeFile(u"older.opml"_s, withBare);
     const QStringList failures = importFailures(content->importStarredStationsFromOpmlFile());
     ASSERT_EQ(failures.size(), 1);
@@ -200,7 +200,7 @@ TEST_F(CustomContent, PodcastImportGoesOnPastFailingFeedsAndLeavesSubscribedOnes
     EXPECT_TRUE(failures[0].startsWith(missing + u": "_s));
     EXPECT_TRUE(failures[1].startsWith(u"ftp://x/feed: "_s));
     EXPECT_EQ(subscribed(), (QStringList{good, kept}));
-    EXPECT_EQ(reloaded, (QList<QStringList>{{good, kept}}));
+    EXPECT_EQ(reloaded, (QList<QStringList>{QStringList{good, kept}}));
 }
 
 TEST_F(CustomContent, OpmlImportRefusesBadFilesBeforeAnyChangeAndIgnoresCancelAndFolders) {

@@ -59,15 +59,16 @@ QString Opml::escapeAttribute(const QString& value) {
 }
 
 QString Opml::escapeText(const QString& text) {
+    QString kept = text;
+    kept.removeIf([](QChar ch) { return opmlForbidden(ch.unicode()); });
+    const QString simple = kept.simplified();
     QString out;
-    const QString simple = text.simplified();
     out.reserve(simple.size());
     for (qsizetype i = 0; i < simple.size(); ++i) {
         const char16_t c = simple.at(i).unicode();
         if (c == u'&') out += u"&amp;"_s;
         else if (c == u'<') out += u"&lt;"_s;
         else if (c == u'>' && out.endsWith(u"]]"_s)) out += u"&gt;"_s;
-        else if (opmlForbidden(c)) continue;
         else if (opmlReferenced(c)) out += opmlReference(c);
         else out += simple.at(i);
     }
