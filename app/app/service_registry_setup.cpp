@@ -332,7 +332,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<CustomContentService>(
             r->get<ExternalPathService>(), r->get<LibraryCollectionsDao>(),
             r->get<LibraryQueryDao>(), r->get<PodcastService>(), r->get<PodcastDao>(),
-            r->get<RadioService>(), std::move(reload));
+            r->get<RadioService>(), r->get<RadioDao>(), std::move(reload));
     });
     // 30 Without a session the player runs without the system's controls.
     {

@@ -75,7 +75,7 @@ protected:
         collections = std::make_shared<LibraryCollectionsDao>(db);
         library = std::make_shared<LibraryQueryDao>(db);
         content = std::make_shared<CustomContentService>(
-            paths, collections, library, podcasts, podcastDao, radio,
+            paths, collections, library, podcasts, podcastDao, radio, dao,
             [this](const QStringList& urls) { reloaded.append(urls); });
         paths->folder = out.path();
     }

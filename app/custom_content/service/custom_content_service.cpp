@@ -11,6 +11,7 @@
 #include "platform/logger.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/podcast_service.h"
+#include "radio/persistence/radio_dao.h"
 #include "radio/service/radio_service.h"
 
 #include <QDir>
@@ -110,6 +111,7 @@ CustomContentService::CustomContentService(std::shared_ptr<ExternalPathService> 
                                            std::shared_ptr<PodcastService> podcasts,
                                            std::shared_ptr<PodcastDao> podcastDao,
                                            std::shared_ptr<RadioService> radio,
+                                           std::shared_ptr<RadioDao> radioDao,
                                            SubscribedHook onSubscribed)
     : paths_(std::move(paths)),
       collections_(std::move(collections)),
@@ -117,6 +119,7 @@ CustomContentService::CustomContentService(std::shared_ptr<ExternalPathService> 
       podcasts_(std::move(podcasts)),
       podcastDao_(std::move(podcastDao)),
       radio_(std::move(radio)),
+      radioDao_(std::move(radioDao)),
       onSubscribed_(std::move(onSubscribed)) {}
 
 QCoro::Task<QByteArray> CustomContentService::podcastsOpml() {
@@ -305,6 +308,7 @@ QCoro::Task<void> CustomContentService::importStarredStationsFromOpmlFile() {
 
 QCoro::Task<void> CustomContentService::importStationsFrom(QByteArray bytes) {
     auto radio = radio_;
+    auto radioDao = radioDao_;
     QList<CustomContentStationLine> lines;
     for (const OpmlOutline& outline : Opml::read(bytes))
         for (const OpmlOutline& child : outline.children)
@@ -340,7 +344,8 @@ QCoro::Task<void> CustomContentService::importStationsFrom(QByteArray bytes) {
             continue;
         }
         try {
-            auto starring = radio->toggleStarredStation(*station);
+            // Insert or update: a toggle would unstar a station starred meanwhile.
+            auto starring = radioDao->insertStarredStation(*station);
             co_await std::move(starring);
             starred.append(line.uuid);
         } catch (...) {

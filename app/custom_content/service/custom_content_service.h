@@ -17,6 +17,7 @@ class LibraryCollectionsDao;
 class LibraryQueryDao;
 class PodcastDao;
 class PodcastService;
+class RadioDao;
 class RadioService;
 
 // The user's own content across the file system: the subscriptions and the starred stations
@@ -34,7 +35,8 @@ public:
                          std::shared_ptr<LibraryQueryDao> library,
                          std::shared_ptr<PodcastService> podcasts,
                          std::shared_ptr<PodcastDao> podcastDao,
-                         std::shared_ptr<RadioService> radio, SubscribedHook onSubscribed = {});
+                         std::shared_ptr<RadioService> radio, std::shared_ptr<RadioDao> radioDao,
+                         SubscribedHook onSubscribed = {});
 
     static const QString tag;
     // Feeds loaded at once by an import.
@@ -65,5 +67,6 @@ private:
     std::shared_ptr<PodcastService> podcasts_;
     std::shared_ptr<PodcastDao> podcastDao_;
     std::shared_ptr<RadioService> radio_;
+    std::shared_ptr<RadioDao> radioDao_;
     SubscribedHook onSubscribed_;
 };
