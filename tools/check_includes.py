@@ -21,6 +21,7 @@ LAYERS = [
     "local_audio",    # the music library
     "podcasts",       # podcast search, feeds, subscriptions and downloads
     "radio",          # the radio directory, starred stations and favourite tags
+    "custom_content", # OPML, M3U and PLS files of the subscriptions, stations and playlists
     "adapters",       # our adapters from outside libraries to the plugin interfaces
     "app",            # the shell: registers every feature and builds the window
 ]

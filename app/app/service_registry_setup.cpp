@@ -7,6 +7,7 @@
 #include "common/persistence/database_module.h"
 #include "common/service/cover_source.h"
 #include "common/service/image_cache.h"
+#include "custom_content/service/custom_content_service.h"
 #include "external_path/service/external_path_service.h"
 #include "external_path/service/secure_bookmark_service.h"
 #include "local_audio/persistence/library_collections_dao.h"
@@ -34,6 +35,9 @@
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
 #include "player/service/title_reporter.h"
+#include "platform/state/state_scope.h"
+#include "podcasts/manager/podcast_feed_managers.h"
+#include "podcasts/manager/subscribed_podcasts_manager.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
@@ -319,7 +323,19 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<LocalAudioService>(r->get<LibraryImportDao>(), std::move(settings));
     });
 
-    // 29 CustomContentService: added with the custom content.
+    // 29 An import's new subscriptions load again wherever they are shown.
+    r->registerLazySingleton<CustomContentService>([r] {
+        CustomContentService::SubscribedHook reload = [](const QStringList& feedUrls) {
+            if (!StateScope::hasRoot()) return;
+            StateScope& scope = StateScope::root();
+            for (const QString& feedUrl : feedUrls) invalidatePodcastFeedManagers(scope, feedUrl);
+            scope.invalidate(subscribedPodcastsManagerProvider);
+        };
+        return std::make_shared<CustomContentService>(
+            r->get<ExternalPathService>(), r->get<LibraryCollectionsDao>(),
+            r->get<LibraryQueryDao>(), r->get<PodcastService>(), r->get<PodcastDao>(),
+            r->get<RadioService>(), r->get<RadioDao>(), std::move(reload));
+    });
     // 30 Without a session the player runs without the system's controls.
     {
         std::function<QCoro::Task<std::shared_ptr<MediaControlsHandler>>()> build =

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/data/audio.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// What loading playlist files gave: one draft per file read, in the order chosen, and one
+// line per file that could not be read, with its reason.
+struct PlaylistFilesResult {
+    QList<std::pair<QString, QList<Audio>>> drafts{};
+    QStringList failures{};
+};

@@ -1,0 +1,383 @@
+#include "custom_content/service/custom_content_service.h"
+
+#include "common/persistence/tables.h"
+#include "custom_content/data/custom_content_exception.h"
+#include "custom_content/data/custom_content_import_exception.h"
+#include "custom_content/service/opml.h"
+#include "custom_content/service/playlist_files.h"
+#include "external_path/service/external_path_service.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
+#include "platform/logger.h"
+#include "podcasts/persistence/podcast_dao.h"
+#include "podcasts/service/podcast_service.h"
+#include "radio/persistence/radio_dao.h"
+#include "radio/service/radio_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFuture>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <qcoro/qcorofuture.h>
+
+using namespace Qt::StringLiterals;
+
+const QString CustomContentService::tag = u"CustomContentService"_s;
+
+namespace {
+
+const QString customContentPodcastsTitle = u"Podcasts"_s;
+const QString customContentStationsTitle = u"Starred Stations"_s;
+
+QString customContentReason(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return u"Unknown error"_s;
+    }
+}
+
+// Whole or not at all: a failed write leaves what was there.
+void customContentWrite(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CustomContentException(file.errorString());
+}
+
+// The chosen OPML file, or none when there is no regular file at the path.
+std::optional<QByteArray> customContentReadChosen(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    if (info.size() > PlaylistFiles::maxFileBytes)
+        throw CustomContentException(u"The file is too large"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw CustomContentException(file.errorString());
+    return file.read(PlaylistFiles::maxFileBytes);
+}
+
+[[noreturn]] void customContentFailImport(const QStringList& lines) {
+    throw CustomContentImportException(lines);
+}
+
+bool customContentIsUuid(const QString& text) {
+    static const QRegularExpression uuid(
+        u"^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"_s);
+    return uuid.match(text).hasMatch();
+}
+
+bool customContentIsWebFeed(const QString& url) {
+    const QString scheme = QUrl(url).scheme().toLower();
+    return scheme == u"http"_s || scheme == u"https"_s;
+}
+
+struct CustomContentStationLine {
+    QString uuid;
+    std::optional<QString> name;
+    std::optional<QString> url;
+};
+
+// A failure of loading one playlist file, carried back from the worker.
+struct CustomContentLoaded {
+    QList<Audio> audios;
+    std::optional<QString> error;
+};
+
+CustomContentLoaded customContentLoadFile(const QString& path) {
+    try {
+        return {PlaylistFiles::load(path), std::nullopt};
+    } catch (const std::exception& e) {
+        return {{}, QString::fromUtf8(e.what())};
+    }
+}
+
+}  // namespace
+
+CustomContentService::CustomContentService(std::shared_ptr<ExternalPathService> paths,
+                                           std::shared_ptr<LibraryCollectionsDao> collections,
+                                           std::shared_ptr<LibraryQueryDao> library,
+                                           std::shared_ptr<PodcastService> podcasts,
+                                           std::shared_ptr<PodcastDao> podcastDao,
+                                           std::shared_ptr<RadioService> radio,
+                                           std::shared_ptr<RadioDao> radioDao,
+                                           SubscribedHook onSubscribed)
+    : paths_(std::move(paths)),
+      collections_(std::move(collections)),
+      library_(std::move(library)),
+      podcasts_(std::move(podcasts)),
+      podcastDao_(std::move(podcastDao)),
+      radio_(std::move(radio)),
+      radioDao_(std::move(radioDao)),
+      onSubscribed_(std::move(onSubscribed)) {}
+
+QCoro::Task<QByteArray> CustomContentService::podcastsOpml() {
+    auto podcasts = podcasts_;
+    auto reading = podcasts->getSubscribedPodcasts();
+    const OrderedStringSet feeds = co_await std::move(reading);
+    OpmlOutline wrapper;
+    wrapper.add(u"text"_s, customContentPodcastsTitle);
+    wrapper.add(u"title"_s, customContentPodcastsTitle);
+    wrapper.add(u"type"_s, u"rss"_s);
+    for (const QString& feed : feeds) {
+        auto infoRead = podcasts->getPodcastShortInfo(feed);
+        const std::optional<PodcastShortInfo> info = co_await std::move(infoRead);
+        OpmlOutline child;
+        child.add(u"text"_s, info ? info->artist : std::nullopt);
+        child.add(u"title"_s, info ? info->name : std::nullopt);
+        child.add(u"type"_s, u"rss"_s);
+        child.add(u"xmlUrl"_s, feed);
+        wrapper.children.append(child);
+    }
+    co_return Opml::write(customContentPodcastsTitle, wrapper);
+}
+
+QCoro::Task<QByteArray> CustomContentService::starredStationsOpml() {
+    auto radio = radio_;
+    auto reading = radio->getStarredStations();
+    const QStringList uuids = co_await std::move(reading);
+    OpmlOutline wrapper;
+    wrapper.add(u"text"_s, customContentStationsTitle);
+    wrapper.add(u"title"_s, customContentStationsTitle);
+    for (const QString& uuid : uuids) {
+        auto lookup = radio->getAudioByUUID(uuid, true);
+        const std::optional<Audio> station = co_await std::move(lookup);
+        OpmlOutline child;
+        child.add(u"text"_s, uuid);
+        // Name and stream let a station the directory dropped come back.
+        if (station) {
+            child.add(u"title"_s, station->title());
+            child.add(u"url"_s, station->url());
+        }
+        wrapper.children.append(child);
+    }
+    co_return Opml::write(customContentStationsTitle, wrapper);
+}
+
+QCoro::Task<bool> CustomContentService::exportPodcastsToOpmlFile() {
+    auto paths = paths_;
+    auto asking = paths->getPathOfDirectory();
+    const std::optional<QString> folder = co_await std::move(asking);
+    if (!folder) co_return false;
+    auto building = podcastsOpml();
+    const QByteArray bytes = co_await std::move(building);
+    customContentWrite(*folder + u"/podcasts.opml"_s, bytes);
+    co_return true;
+}
+
+QCoro::Task<bool> CustomContentService::exportStarredStationsToOpmlFile() {
+    auto paths = paths_;
+    auto asking = paths->getPathOfDirectory();
+    const std::optional<QString> folder = co_await std::move(asking);
+    if (!folder) co_return false;
+    auto building = starredStationsOpml();
+    const QByteArray bytes = co_await std::move(building);
+    customContentWrite(*folder + u"/starred_stations.opml"_s, bytes);
+    co_return true;
+}
+
+QCoro::Task<bool> CustomContentService::exportPlaylistsAndPinnedAlbumsToM3Us() {
+    auto collections = collections_;
+    auto library = library_;
+    auto paths = paths_;
+    QList<std::pair<QList<Audio>, QString>> lists;
+    auto namesRead = collections->findAllPlaylistIDs();
+    const QStringList names = co_await std::move(namesRead);
+    for (const QString& name : names) {
+        auto playlistRead = collections->findPlaylistById(name);
+        const std::optional<QList<Audio>> audios = co_await std::move(playlistRead);
+        lists.append({audios.value_or(QList<Audio>()), name});
+    }
+    auto pinsRead = collections->findPinnedAlbumIDs();
+    const QList<qint64> albumIds = co_await std::move(pinsRead);
+    for (const qint64 albumId : albumIds) {
+        auto albumRead = library->loadAlbum(albumId);
+        const QList<Audio> audios = co_await std::move(albumRead);
+        lists.append({audios, QString::number(albumId)});
+    }
+
+    auto asking = paths->getPathOfDirectory();
+    const std::optional<QString> folder = co_await std::move(asking);
+    if (!folder) co_return false;
+
+    QSet<QString> taken;
+    QStringList failed;
+    for (const auto& [audios, id] : lists) {
+        const QString fileName = PlaylistFiles::uniqueFileName(id, u".m3u"_s, taken);
+        try {
+            customContentWrite(QDir(*folder).filePath(fileName), PlaylistFiles::writeM3u(audios));
+        } catch (const std::exception& e) {
+            Logger::e(e, tag);
+            failed.append(fileName + u": "_s + QString::fromUtf8(e.what()));
+        }
+    }
+    if (!failed.isEmpty())
+        throw CustomContentException(u"Not written:\n"_s + failed.join(u'\n'));
+    co_return true;
+}
+
+QCoro::Task<void> CustomContentService::exportPlaylistToM3u(QList<Audio> audios, QString id) {
+    auto paths = paths_;
+    auto asking = paths->getPathOfDirectory();
+    const std::optional<QString> folder = co_await std::move(asking);
+    if (!folder) co_return;
+    QSet<QString> taken;
+    const QString fileName = PlaylistFiles::uniqueFileName(id, u".m3u"_s, taken);
+    customContentWrite(QDir(*folder).filePath(fileName), PlaylistFiles::writeM3u(audios));
+}
+
+QCoro::Task<void> CustomContentService::importPodcastsFromOpmlFile() {
+    auto paths = paths_;
+    auto podcasts = podcasts_;
+    auto dao = podcastDao_;
+    auto hook = onSubscribed_;
+    auto asking = paths->getPathOfFile();
+    const std::optional<QString> chosen = co_await std::move(asking);
+    if (!chosen) co_return;
+    const std::optional<QByteArray> bytes = customContentReadChosen(*chosen);
+    if (!bytes) co_return;
+
+    QStringList urls;
+    for (const OpmlOutline& outline : Opml::read(*bytes)) {
+        if (const auto url = outline.attribute(u"xmlUrl"_s)) {
+            urls.append(*url);
+            continue;
+        }
+        for (const OpmlOutline& child : outline.children)
+            if (const auto url = child.attribute(u"xmlUrl"_s)) urls.append(*url);
+    }
+    urls.removeDuplicates();
+
+    QStringList failures;
+    QStringList subscribed;
+    // One feed: loaded first when the store does not hold it, then subscribed.
+    auto subscribe = [dao, podcasts](QString url) -> QCoro::Task<std::optional<QString>> {
+        try {
+            auto held = dao->getPodcastData(url);
+            const auto row = co_await std::move(held);
+            if (row && row->subscribed) co_return std::nullopt;
+            if (!row) {
+                if (!customContentIsWebFeed(url)) co_return u"Not an http or https feed"_s;
+                auto loading = podcasts->findEpisodes(url, false);
+                co_await std::move(loading);
+            }
+            auto setting = dao->setPodcastSubscription(url, true);
+            const bool now = co_await std::move(setting);
+            if (!now) co_return u"The feed could not be stored"_s;
+            co_return std::nullopt;
+        } catch (...) {
+            co_return customContentReason(std::current_exception());
+        }
+    };
+    for (qsizetype start = 0; start < urls.size(); start += feedLoadsAtOnce) {
+        const QStringList batch = urls.mid(start, feedLoadsAtOnce);
+        // Started together, awaited in order.
+        std::vector<QCoro::Task<std::optional<QString>>> running;
+        for (const QString& url : batch) running.push_back(subscribe(url));
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            const std::optional<QString> error = co_await std::move(running[size_t(i)]);
+            if (error) failures.append(batch.at(i) + u": "_s + *error);
+            else subscribed.append(batch.at(i));
+        }
+    }
+    if (hook && !subscribed.isEmpty()) hook(subscribed);
+    if (!failures.isEmpty()) customContentFailImport(failures);
+}
+
+QCoro::Task<void> CustomContentService::importStarredStationsFromOpmlFile() {
+    auto paths = paths_;
+    auto asking = paths->getPathOfFile();
+    const std::optional<QString> chosen = co_await std::move(asking);
+    if (!chosen) co_return;
+    const std::optional<QByteArray> bytes = customContentReadChosen(*chosen);
+    if (!bytes) co_return;
+    auto importing = importStationsFrom(*bytes);
+    co_await std::move(importing);
+}
+
+QCoro::Task<void> CustomContentService::importStationsFrom(QByteArray bytes) {
+    auto radio = radio_;
+    auto radioDao = radioDao_;
+    QList<CustomContentStationLine> lines;
+    for (const OpmlOutline& outline : Opml::read(bytes))
+        for (const OpmlOutline& child : outline.children)
+            if (const auto uuid = child.attribute(u"text"_s))
+                lines.append({*uuid, child.attribute(u"title"_s), child.attribute(u"url"_s)});
+
+    auto starredRead = radio->getStarredStations();
+    QStringList starred = co_await std::move(starredRead);
+    QStringList failures;
+    for (const CustomContentStationLine& line : lines) {
+        if (starred.contains(line.uuid)) continue;
+        if (!customContentIsUuid(line.uuid)) {
+            failures.append(line.uuid + u": Not a station id"_s);
+            continue;
+        }
+        std::optional<Audio> station;
+        QString reason = u"Not found in the radio directory"_s;
+        try {
+            auto lookup = radio->getAudioByUUID(line.uuid, false);
+            station = co_await std::move(lookup);
+        } catch (...) {
+            reason = customContentReason(std::current_exception());
+        }
+        const bool fromFile = line.name || line.url;
+        if (!station && fromFile) {
+            station = Audio(AudioData{.url = line.url,
+                                      .audioType = AudioType::radio,
+                                      .title = line.name,
+                                      .uuid = line.uuid});
+        }
+        if (!station) {
+            failures.append(line.uuid + u": "_s + reason);
+            continue;
+        }
+        try {
+            // Insert or update: a toggle would unstar a station starred meanwhile.
+            auto starring = radioDao->insertStarredStation(*station);
+            co_await std::move(starring);
+            starred.append(line.uuid);
+        } catch (...) {
+            failures.append(line.uuid + u": "_s + customContentReason(std::current_exception()));
+        }
+    }
+    if (!failures.isEmpty()) customContentFailImport(failures);
+}
+
+QCoro::Task<PlaylistFilesResult> CustomContentService::loadPlaylistsFromFiles() {
+    auto paths = paths_;
+    auto asking = paths->getPathsOfFiles();
+    const QStringList chosen = co_await std::move(asking);
+    PlaylistFilesResult result;
+    QSet<QString> taken;
+    for (const QString& path : chosen) {
+        if (!PlaylistFiles::isPlaylistFile(path)) continue;
+        const QString fileName = QFileInfo(path).fileName();
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        // Two files of one name both become drafts.
+        QString key = fileName;
+        for (int n = 2; taken.contains(key); ++n)
+            key = fileName.left(dot) + u" ("_s + QString::number(n) + u')' + fileName.mid(dot);
+        QFuture<CustomContentLoaded> loading = QtConcurrent::run(&customContentLoadFile, path);
+        const CustomContentLoaded loaded = co_await loading;
+        if (loaded.error) {
+            Logger::e(path + u": "_s + *loaded.error, tag);
+            result.failures.append(fileName + u": "_s + *loaded.error);
+            continue;
+        }
+        taken.insert(key);
+        result.drafts.append({key, loaded.audios});
+    }
+    co_return result;
+}

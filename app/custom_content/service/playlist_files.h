@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/data/audio.h"
+#include "custom_content/data/playlist_entry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// Reading and writing M3U and PLS files. The parsers are pure (bytes and the playlist's
+// folder in, entries out); only resolve touches the file system.
+struct PlaylistFiles {
+    // Files larger than this are refused unread.
+    static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+
+    // "#EXTM3U", then two lines per local audio; other types are left out, and so is an
+    // audio without path and URL or whose link holds a line break.
+    static QByteArray writeM3u(const QList<Audio>& audios);
+
+    // Strict UTF-8, else Latin-1; a leading BOM is dropped.
+    static QString decode(const QByteArray& bytes);
+    // No "#EXTM3U" first: no entries. Links are resolved against `folder`.
+    static QList<PlaylistEntry> parseM3u(const QByteArray& bytes, const QString& folder);
+    static QList<PlaylistEntry> parsePls(const QByteArray& bytes, const QString& folder);
+    // The title after "#EXTINF:"; "Unknown" when there is none.
+    static QString m3uTitle(const QString& info);
+    // A stream URL as it is; a file: URL or a path made absolute; none for an empty link.
+    static std::optional<PlaylistEntry> entryOf(const QString& link, const QString& folder,
+                                                std::optional<QString> title);
+
+    // Whether the path names a playlist file we read (.m3u, .m3u8, .pls in any case).
+    static bool isPlaylistFile(const QString& path);
+    // Blocking: reads, parses and resolves one file. Streams become radio records, local
+    // entries that are regular playable files are read with their tags, others are dropped.
+    // Throws CustomContentException when the file itself cannot be read.
+    static QList<Audio> load(const QString& path);
+    static QList<Audio> resolve(const QList<PlaylistEntry>& entries);
+
+    // A file name made from `name` + `extension`, safe in one folder: separators, control
+    // and characters common file systems refuse become "_", no leading ".", and a name
+    // already in `taken` (compared without case) gets " (2)", " (3)", ... Adds it to `taken`.
+    static QString uniqueFileName(const QString& name, const QString& extension,
+                                  QSet<QString>& taken);
+};

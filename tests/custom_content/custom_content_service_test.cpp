@@ -1,0 +1,280 @@
+#include "radio/radio_test_util.h"
+
+#include "custom_content/data/custom_content_exception.h"
+#include "custom_content/data/custom_content_import_exception.h"
+#include "custom_content/service/custom_content_service.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
+#include "podcasts/persistence/podcast_dao.h"
+#include "podcasts/service/podcast_service.h"
+#include "settings/service/in_memory_secure_store.h"
+#include "settings/service/preferences_store.h"
+#include "settings/service/settings_service.h"
+#include "support/fake_external_path_service.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString contentStationA = u"11111111-aaaa-4bbb-8ccc-000000000001"_s;
+const QString contentStationB = u"22222222-aaaa-4bbb-8ccc-000000000002"_s;
+
+QByteArray contentFeed(const QString& title, const QString& author) {
+    return (uR"(<?xml version="1.0" encoding="UTF-8"?>
+<rss version="2.0" xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd"><channel>
+<title>%1</title><itunes:author>%2</itunes:author>
+<itunes:image href="https://img.test/show.png"/>
+<item><title>E</title><enclosure url="https://media.test/%1.mp3" type="audio/mpeg" length="1"/></item>
+</channel></rss>)"_s.arg(title, author))
+        .toUtf8();
+}
+
+// Podcasts, radio and library on one database; the feeds and the radio directory are
+// loopback servers, the dialogs are answered by the test.
+class CustomContent : public RadioTest {
+protected:
+    LoopbackHttpServer feeds;
+    QTemporaryDir out;
+    std::shared_ptr<FakeExternalPathService> paths = std::make_shared<FakeExternalPathService>();
+    std::shared_ptr<PodcastDao> podcastDao;
+    std::shared_ptr<PodcastService> podcasts;
+    std::shared_ptr<RadioService> radio;
+    std::shared_ptr<LibraryCollectionsDao> collections;
+    std::shared_ptr<LibraryQueryDao> library;
+    std::shared_ptr<CustomContentService> content;
+    // Stations the directory knows, by uuid.
+    QHash<QString, QJsonObject> directory;
+    bool directoryDown = false;
+    QList<QStringList> reloaded;
+
+    void SetUp() override {
+        RadioTest::SetUp();
+        serveHosts({u"de1.api.directory.test"_s});
+        host(0).setFallback([this](const LoopbackRequest& r) {
+            if (directoryDown) return LoopbackResponse::withStatus(503);
+            const QString uuid = r.queryItems().queryItemValue(u"uuids"_s);
+            QList<QJsonObject> found;
+            if (directory.contains(uuid)) found.append(directory.value(uuid));
+            return LoopbackResponse::json(radioStations(found));
+        });
+        radio = std::make_shared<RadioService>(dao, std::make_shared<QNetworkAccessManager>(),
+                                               endpoints(),
+                                               [this](qsizetype count) { return pick(count); });
+        podcastDao = std::make_shared<PodcastDao>(db);
+        auto store = awaitSync(PreferencesStore::load(tmp.filePath(u"preferences.json"_s)));
+        auto settings = awaitSync(
+            SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        PodcastServiceOptions options;
+        options.endpoints.iTunes = feeds.url(u"/itunes"_s);
+        options.endpoints.podcastIndex = feeds.url(u"/pi"_s);
+        podcasts = std::make_shared<PodcastService>(podcastDao, settings,
+                                                    std::make_shared<QNetworkAccessManager>(),
+                                                    options);
+        collections = std::make_shared<LibraryCollectionsDao>(db);
+        library = std::make_shared<LibraryQueryDao>(db);
+        content = std::make_shared<CustomContentService>(
+            paths, collections, library, podcasts, podcastDao, radio, dao,
+            [this](const QStringList& urls) { reloaded.append(urls); });
+        paths->folder = out.path();
+    }
+
+    void TearDown() override {
+        content.reset();
+        radio.reset();
+        RadioTest::TearDown();
+    }
+
+    QString feed(const QString& name) {
+        feeds.on("GET", u"/"_s + name, LoopbackResponse::xml(contentFeed(name, u"By "_s + name)));
+        return feeds.url(u"/"_s + name).toString();
+    }
+    void subscribe(const QString& url) {
+        radioSync(podcasts->findEpisodes(url, false));
+        radioSync(podcastDao->setPodcastSubscription(url, true));
+    }
+    QStringList subscribed() {
+        const OrderedStringSet set = radioSync(podcasts->getSubscribedPodcasts());
+        return QStringList(set.begin(), set.end());
+    }
+    void star(const QString& uuid, const QString& name) {
+        directory.insert(uuid, radioStation(uuid, {}, {{u"name"_s, name}}));
+        radioSync(radio->toggleStarredStation(*radioSync(radio->getAudioByUUID(uuid, false))));
+    }
+    void wipe() {
+        radioSync(podcastDao->deleteAllPodcasts());
+        radioSync(radio->wipeRadioLibrary());
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(out.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+    QByteArray readFile(const QString& name) {
+        QFile file(out.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+    template <typename T>
+    QStringList importFailures(QCoro::Task<T> task) {
+        try {
+            radioSync(std::move(task));
+        } catch (const CustomContentImportException& e) {
+            return e.lines();
+        }
+        return {};
+    }
+};
+
+TEST_F(CustomContent, ExportWipeImportBringsSubscriptionsAndStarsBack) {
+    const QString one = feed(u"one"_s), two = feed(u"two"_s);
+    subscribe(one);
+    subscribe(two);
+    star(contentStationA, u"Alpha & Co"_s);
+    star(contentStationB, u"Beta"_s);
+
+    EXPECT_TRUE(radioSync(content->exportPodcastsToOpmlFile()));
+    EXPECT_TRUE(radioSync(content->exportStarredStationsToOpmlFile()));
+    const QByteArray stations = readFile(u"starred_stations.opml"_s);
+    EXPECT_EQ(stations,
+              (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\">\n  <head>\n"
+               "    <title>Starred Stations</title>\n  </head>\n  <body>\n"
+               "    <outline text=\"Starred Stations\" title=\"Starred Stations\">\n"
+               "      <outline text=\"%1\" title=\"Alpha &amp; Co\" url=\"http://stream/%1\"/>\n"
+               "      <outline text=\"%2\" title=\"Beta\" url=\"http://stream/%2\"/>\n"
+               "    </outline>\n  </body>\n</opml>"_s)
+                  .arg(contentStationA, contentStationB)
+                  .toUtf8());
+    EXPECT_TRUE(readFile(u"podcasts.opml"_s)
+                    .contains((u" title=\"one\" type=\"rss\" xmlUrl=\""_s + one + u"\"/>"_s).toUtf8()));
+
+    wipe();
+    directory.remove(contentStationB);  // the directory dropped it since
+    paths->file = out.filePath(u"podcasts.opml"_s);
+    radioSync(content->importPodcastsFromOpmlFile());
+    paths->file = out.filePath(u"starred_stations.opml"_s);
+    radioSync(content->importStarredStationsFromOpmlFile());
+
+    EXPECT_EQ(subscribed(), (QStringList{one, two}));
+    EXPECT_EQ(reloaded, (QList<QStringList>{QStringList{one, two}}));
+    EXPECT_EQ(radioSync(radio->getStarredStations()),
+              (QStringList{contentStationA, contentStationB}));
+    const auto dropped = radioSync(radio->getAudioByUUID(contentStationB, true));
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->title(), u"Beta"_s);
+    EXPECT_EQ(dropped->url(), u"http://stream/"_s + contentStationB);
+
+    // With the directory down, both come back from the file, and a station written by an
+    // older export (uuid only) is named as not imported.
+    radioSync(radio->wipeRadioLibrary());
+    directoryDown = true;
+    const QString third = u"33333333-aaaa-4bbb-8ccc-000000000003"_s;
+    QByteArray withBare = stations;
+    withBare.replace("    </outline>",
+                     (u"      <outline text=\""_s + third + u"\"/>\n    </outline>"_s).toUtf8());
+    paths->file = writeFile(u"older.opml"_s, withBare);
+    const QStringList failures = importFailures(content->importStarredStationsFromOpmlFile());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(third + u": "_s)) << failures[0].toStdString();
+    EXPECT_EQ(radioSync(radio->getStarredStations()),
+              (QStringList{contentStationA, contentStationB}));
+    EXPECT_EQ(radioSync(radio->getAudioByUUID(contentStationA, true))->title(), u"Alpha & Co"_s);
+}
+
+TEST_F(CustomContent, PodcastImportGoesOnPastFailingFeedsAndLeavesSubscribedOnesAsTheyAre) {
+    const QString good = feed(u"good"_s), kept = feed(u"kept"_s);
+    subscribe(kept);
+    feeds.on("GET", u"/missing"_s, LoopbackResponse::withStatus(404));
+    const QString missing = feeds.url(u"/missing"_s).toString();
+    const QByteArray opml = (u"<?xml version=\"1.0\"?><opml version=\"2.0\"><head/><body>"
+                             "<outline xmlUrl=\"%1\"/><outline text=\"group\">"
+                             "<outline xmlUrl=\"ftp://x/feed\"/><outline xmlUrl=\"%2\"/>"
+                             "<outline xmlUrl=\"%3\"/></outline></body></opml>"_s)
+                                .arg(missing, good, kept)
+                                .toUtf8();
+    paths->file = writeFile(u"mixed.opml"_s, opml);
+    const QStringList failures = importFailures(content->importPodcastsFromOpmlFile());
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures[0].startsWith(missing + u": "_s));
+    EXPECT_TRUE(failures[1].startsWith(u"ftp://x/feed: "_s));
+    EXPECT_EQ(subscribed(), (QStringList{good, kept}));
+    EXPECT_EQ(reloaded, (QList<QStringList>{QStringList{good, kept}}));
+}
+
+TEST_F(CustomContent, OpmlImportRefusesBadFilesBeforeAnyChangeAndIgnoresCancelAndFolders) {
+    paths->file = writeFile(u"bad.opml"_s, "<opml><head/></opml>");
+    try {
+        radioSync(content->importPodcastsFromOpmlFile());
+        ADD_FAILURE() << "no failure";
+    } catch (const CustomContentException& e) {
+        EXPECT_EQ(e.message(), u"<body> element not found"_s);
+    }
+    paths->file = std::nullopt;
+    radioSync(content->importStarredStationsFromOpmlFile());
+    paths->file = out.path();  // a folder is no file
+    radioSync(content->importPodcastsFromOpmlFile());
+    EXPECT_TRUE(subscribed().isEmpty());
+    EXPECT_EQ(directoryRequests(), 0);
+}
+
+TEST_F(CustomContent, M3uExportWritesEveryListUnderSafeNamesAndNamesThoseNotWritten) {
+    LibraryImportDao importer(db);
+    const Audio a(AudioData{.path = u"/m/a.mp3"_s, .title = u"A"_s, .artist = u"X"_s,
+                            .album = u"Al"_s, .albumArtist = u"X"_s, .trackNumber = 1});
+    radioSync(importer.persistAudios({a}));
+    for (const QString& name : {u"a/b"_s, u".."_s, u"Mix"_s, u"mix"_s, u"blocked"_s}) {
+        radioSync(collections->applyPlaylistChange(
+            {.id = name, .audios = QList<Audio>{a}, .action = PlaylistAction::create}));
+    }
+    const qint64 album = *radioSync(library->findAlbumIdForArtistAndAlbum(u"Al"_s, u"X"_s));
+    radioSync(collections->updateAlbumPinned(album, true));
+    QDir(out.path()).mkdir(u"blocked.m3u"_s);  // nothing can be written there
+
+    paths->folder = std::nullopt;
+    EXPECT_FALSE(radioSync(content->exportPlaylistsAndPinnedAlbumsToM3Us()));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
+
+    paths->folder = out.path();
+    try {
+        radioSync(content->exportPlaylistsAndPinnedAlbumsToM3Us());
+        ADD_FAILURE() << "no failure";
+    } catch (const CustomContentException& e) {
+        EXPECT_TRUE(e.message().contains(u"blocked.m3u: "_s)) << e.message().toStdString();
+    }
+    const QByteArray expected = "#EXTM3U\n#EXTINF:-1, X - A\n/m/a.mp3\n";
+    QStringList written = QDir(out.path()).entryList(QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, (QStringList{QString::number(album) + u".m3u"_s, u"Mix.m3u"_s,
+                                    u"_..m3u"_s, u"a_b.m3u"_s, u"mix (2).m3u"_s}));
+    for (const QString& name : written) EXPECT_EQ(readFile(name), expected) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(out.filePath(u"blocked.m3u"_s)).isDir());
+}
+
+TEST_F(CustomContent, LoadingPlaylistFilesGivesEachFileItsOwnOutcome) {
+    QDir(out.path()).mkpath(u"other"_s);
+    QDir(out.path()).mkdir(u"folder.m3u"_s);
+    const QString first = writeFile(u"list.m3u"_s, "#EXTM3U\n#EXTINF:-1,One\nhttp://s/1\n");
+    const QString second =
+        writeFile(u"other/list.m3u"_s, "#EXTM3U\n#EXTINF:-1,Two\nhttp://s/2\n");
+    const QString upper = writeFile(u"UP.PLS"_s, "NumberOfEntries=1\nFile1=http://s/3\n");
+    const QString binary = writeFile(u"noise.m3u8"_s, QByteArray("\xff\x00\x01\x02", 4));
+    const QString other = writeFile(u"notes.txt"_s, "#EXTM3U\n#EXTINF:-1,N\nhttp://s/n\n");
+    paths->files = {first, out.filePath(u"folder.m3u"_s), out.filePath(u"gone.pls"_s), second,
+                    upper, binary, other};
+
+    const PlaylistFilesResult result = radioSync(content->loadPlaylistsFromFiles());
+    QStringList keys;
+    for (const auto& [key, audios] : result.drafts) keys.append(key);
+    EXPECT_EQ(keys, (QStringList{u"list.m3u"_s, u"list (2).m3u"_s, u"UP.PLS"_s,
+                                 u"noise.m3u8"_s}));
+    EXPECT_EQ(result.drafts[1].second.value(0).url(), u"http://s/2"_s);
+    EXPECT_EQ(result.drafts[2].second.value(0).url(), u"http://s/3"_s);
+    EXPECT_TRUE(result.drafts[3].second.isEmpty());
+    ASSERT_EQ(result.failures.size(), 2);
+    EXPECT_TRUE(result.failures[0].startsWith(u"folder.m3u: "_s));
+    EXPECT_TRUE(result.failures[1].startsWith(u"gone.pls: "_s));
+}
+
+}  // namespace
