@@ -13,6 +13,7 @@
 #include "local_audio/persistence/library_cover_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
+#include "local_audio/persistence/library_tag_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "local_audio/service/local_cover_source.h"
@@ -212,6 +213,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         [r] { return std::make_shared<LibraryCollectionsDao>(r->get<Database>()); });
     r->registerFactory<LibraryCoverDao>(
         [r] { return std::make_shared<LibraryCoverDao>(r->get<Database>()); });
+    r->registerFactory<LibraryTagDao>(
+        [r] { return std::make_shared<LibraryTagDao>(r->get<Database>()); });
 
     // 18 The credentials load right after it is built; until then they read as unset.
     r->registerLazySingleton<SettingsService>([r, secureStore] {
@@ -314,7 +317,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerLazySingleton<LocalAudioService>([r] {
         r->get<LocalCoverService>();
         auto settings = r->get<SettingsService>();
-        return std::make_shared<LocalAudioService>(r->get<LibraryImportDao>(), std::move(settings));
+        return std::make_shared<LocalAudioService>(r->get<LibraryImportDao>(), std::move(settings),
+                                                   LocalAudioScanner(), r->get<LibraryTagDao>());
     });
 
     // 29 CustomContentService: added with the custom content.
