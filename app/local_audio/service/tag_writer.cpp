@@ -228,7 +228,11 @@ QList<MetadataPicture> TagWriter::write(const QString& path, const TagChanges& c
     const QString target = info.canonicalFilePath();
     const QFileInfo targetInfo(target);
     if (!targetInfo.isFile()) tagWriteFail(Kind::unsupportedFormat, u"Not a plain file: "_s + path);
-    if (::access(QFile::encodeName(target).constData(), W_OK) != 0)
+    // The copy replaces the file by a rename, which the file's own mode does not stop: a
+    // file marked read-only is refused here, also for a user whom access() lets write.
+    const bool markedReadOnly = !(targetInfo.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                                              QFileDevice::WriteOther));
+    if (markedReadOnly || ::access(QFile::encodeName(target).constData(), W_OK) != 0)
         tagWriteFail(Kind::notWritable, u"The file is read-only: "_s + path);
 
     // TagLib picks the format by the extension, so the copy keeps it.
