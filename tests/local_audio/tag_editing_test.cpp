@@ -22,7 +22,7 @@
 
 #include <unistd.h>
 
-using Kind = ChangeMetadataException::Kind;
+using TagEditKind = ChangeMetadataException::Kind;
 
 namespace {
 
@@ -108,7 +108,7 @@ protected:
     Audio change(const Audio& audio, const ChangeMetadataCapsule& capsule) {
         return sync(service->changeMetadata(audio, capsule));
     }
-    std::optional<Kind> failure(const Audio& audio, const ChangeMetadataCapsule& capsule) {
+    std::optional<TagEditKind> failure(const Audio& audio, const ChangeMetadataCapsule& capsule) {
         try {
             change(audio, capsule);
         } catch (const ChangeMetadataException& e) {
@@ -283,18 +283,18 @@ TEST_F(TagEditTest, AFailingSaveLeavesTheFileByteIdentical) {
         const char* name;
         std::function<void(const QString& path)> prepare;
         ChangeMetadataCapsule capsule;
-        Kind expected;
+        TagEditKind expected;
     };
     const QByteArray big = QByteArray("\x89PNG\r\n\x1A\n") + QByteArray(TagWriter::kMaxPictureBytes, 'x');
     const QList<Case> cases{
         {"read-only file", [](const QString& p) { QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup); },
-         {.title = u"New"_s}, Kind::notWritable},
+         {.title = u"New"_s}, TagEditKind::notWritable},
         {"read-only folder",
          [this](const QString&) { QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner); },
-         {.title = u"New"_s}, Kind::notWritable},
+         {.title = u"New"_s}, TagEditKind::notWritable},
         {"picture that is no image", {}, {.title = u"New"_s, .pictures = QList<MetadataPicture>{{"<html>", u"image/png"_s, 3}}},
-         Kind::pictureNotImage},
-        {"picture over 20 MiB", {}, {.pictures = QList<MetadataPicture>{{big, u"image/png"_s, 3}}}, Kind::pictureTooLarge},
+         TagEditKind::pictureNotImage},
+        {"picture over 20 MiB", {}, {.pictures = QList<MetadataPicture>{{big, u"image/png"_s, 3}}}, TagEditKind::pictureTooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,18 +314,18 @@ TEST_F(TagEditTest, AFailingSaveLeavesTheFileByteIdentical) {
     // A vanished file, and one whose format the writer does not know.
     const Audio gone = stored(FixtureFormat::mp3);
     QFile::remove(*gone.path());
-    EXPECT_EQ(failure(gone, {.title = u"New"_s}), Kind::fileMissing);
+    EXPECT_EQ(failure(gone, {.title = u"New"_s}), TagEditKind::fileMissing);
     const QString webm = AudioFixtures::writeWebm(folder, u"clip"_s, 300);
     const QByteArray before = tagEditBytes(webm);
-    EXPECT_EQ(failure(Audio::withoutMetadata(webm), {.title = u"New"_s}), Kind::unsupportedFormat);
+    EXPECT_EQ(failure(Audio::withoutMetadata(webm), {.title = u"New"_s}), TagEditKind::unsupportedFormat);
     EXPECT_EQ(tagEditBytes(webm), before);
-    EXPECT_EQ(failure(Audio(AudioData{}), {.title = u"New"_s}), Kind::noPath);
+    EXPECT_EQ(failure(Audio(AudioData{}), {.title = u"New"_s}), TagEditKind::noPath);
 }
 
 TEST_F(TagEditTest, AWrittenFileWhoseLibraryUpdateFailedIsReportedAsFailed) {
     const Audio audio = stored(FixtureFormat::flac);
     sync(db->run([](SqlConnection& c) { c.execute(u"DROP TABLE album_table"_s); }));
-    EXPECT_EQ(failure(audio, {.title = u"New"_s}), Kind::databaseFailed);
+    EXPECT_EQ(failure(audio, {.title = u"New"_s}), TagEditKind::databaseFailed);
     // The file keeps what was written; the error says so.
     EXPECT_EQ(tagEditProbe(*audio.path()).tag(u"title"_s), u"New"_s);
 }
@@ -338,7 +338,7 @@ TEST_F(TagEditTest, PictureFilesAreJudgedByTheirBytes) {
     EXPECT_EQ(picture.mimeType, u"image/jpeg"_s);
     EXPECT_EQ(picture.pictureType, 4);
 
-    auto kindOf = [this](const QString& path) -> std::optional<Kind> {
+    auto kindOf = [this](const QString& path) -> std::optional<TagEditKind> {
         try {
             sync(service->readPictureFile(path));
         } catch (const ChangeMetadataException& e) {
@@ -346,11 +346,11 @@ TEST_F(TagEditTest, PictureFilesAreJudgedByTheirBytes) {
         }
         return std::nullopt;
     };
-    EXPECT_EQ(kindOf(AudioFixtures::writeBytes(tmp.path(), u"text.jpg"_s, "not an image")), Kind::pictureNotImage);
+    EXPECT_EQ(kindOf(AudioFixtures::writeBytes(tmp.path(), u"text.jpg"_s, "not an image")), TagEditKind::pictureNotImage);
     EXPECT_EQ(kindOf(AudioFixtures::writeBytes(tmp.path(), u"big.png"_s,
                                                QByteArray("\x89PNG\r\n\x1A\n") + QByteArray(TagWriter::kMaxPictureBytes, 'x'))),
-              Kind::pictureTooLarge);
-    EXPECT_EQ(kindOf(tmp.path() + u"/missing.png"_s), Kind::pictureUnreadable);
+              TagEditKind::pictureTooLarge);
+    EXPECT_EQ(kindOf(tmp.path() + u"/missing.png"_s), TagEditKind::pictureUnreadable);
 }
 
 TEST(ChangeMetadataCapsuleTest, EditsMergeIntoTheDraft) {
@@ -401,7 +401,7 @@ TEST_F(TagEditManagerTest, SavesTheDraftAndKeepsAFailureInItsState) {
     EXPECT_EQ(sync(manager.save()), std::nullopt);
     EXPECT_EQ(editor.state().savedAudio, std::nullopt);
     ASSERT_TRUE(editor.state().error);
-    EXPECT_EQ(editor.state().error->kind, Kind::notWritable);
+    EXPECT_EQ(editor.state().error->kind, TagEditKind::notWritable);
     EXPECT_EQ(tagEditBytes(*audio.path()), before);
 }
 

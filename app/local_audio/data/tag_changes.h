@@ -16,7 +16,7 @@ struct TagChanges {
     // Without leading and trailing white space.
     std::optional<QString> genre{};
     std::optional<qint64> trackNumber{};
-    // Written together, as "n/total"; a part the draft lacks comes from the title.
+    // Written together, as "n/total"; what the draft lacks comes from the title.
     std::optional<qint64> discNumber{};
     std::optional<qint64> discTotal{};
     // Replaces the file's pictures when not empty.

@@ -58,7 +58,7 @@ TagChanges tagChangesOf(const Audio& audio, const ChangeMetadataCapsule& capsule
     return t;
 }
 
-std::optional<QString> nonEmptyText(const std::optional<QString>& text) {
+std::optional<QString> tagEditNonEmpty(const std::optional<QString>& text) {
     if (!text || text->isEmpty()) return std::nullopt;
     return text;
 }
@@ -67,10 +67,10 @@ Audio changedAudio(const Audio& audio, const TagChanges& t, const TrackUpdateRes
     AudioData d = audio.data();
     if (t.title) d.title = t.title;
     if (t.artist) {
-        d.artist = nonEmptyText(t.artist);
+        d.artist = tagEditNonEmpty(t.artist);
         d.albumArtist = d.artist;
     }
-    if (t.album) d.album = nonEmptyText(t.album);
+    if (t.album) d.album = tagEditNonEmpty(t.album);
     if (t.genre) d.genre = t.genre;
     if (t.trackNumber) d.trackNumber = t.trackNumber;
     if (t.discNumber) {

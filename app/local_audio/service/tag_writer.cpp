@@ -30,11 +30,11 @@
 #include <taglib/xiphcomment.h>
 
 using namespace Qt::StringLiterals;
-using Kind = ChangeMetadataException::Kind;
+using TagWriteKind = ChangeMetadataException::Kind;
 
 namespace {
 
-[[noreturn]] void tagWriteFail(Kind kind, const QString& message) {
+[[noreturn]] void tagWriteFail(TagWriteKind kind, const QString& message) {
     throw ChangeMetadataException(kind, message);
 }
 
@@ -47,7 +47,7 @@ TagLib::ByteVector tagBytes(const QByteArray& data) {
     return TagLib::ByteVector(data.constData(), static_cast<unsigned int>(data.size()));
 }
 
-void setOrErase(TagLib::PropertyMap& map, const char* key, const QString& value) {
+void tagWriteSetOrErase(TagLib::PropertyMap& map, const char* key, const QString& value) {
     if (value.isEmpty()) {
         map.erase(key);
     } else {
@@ -55,7 +55,7 @@ void setOrErase(TagLib::PropertyMap& map, const char* key, const QString& value)
     }
 }
 
-// The part after "/" of a stored "n/total", kept when only the number changes.
+// The total after "/" of a stored "n/total", kept when only the number changes.
 TagLib::String tagTotalOf(const TagLib::PropertyMap& map, const char* key) {
     const auto it = map.find(key);
     if (it == map.end() || it->second.isEmpty()) return {};
@@ -64,12 +64,12 @@ TagLib::String tagTotalOf(const TagLib::PropertyMap& map, const char* key) {
     return slash < 0 ? TagLib::String() : current.substr(static_cast<unsigned int>(slash + 1));
 }
 
-void applyProperties(TagLib::File* file, const TagChanges& c) {
+void tagWriteApplyProperties(TagLib::File* file, const TagChanges& c) {
     TagLib::PropertyMap map = file->properties();
-    if (c.title) setOrErase(map, "TITLE", *c.title);
-    if (c.artist) setOrErase(map, "ARTIST", *c.artist);
-    if (c.album) setOrErase(map, "ALBUM", *c.album);
-    if (c.genre) setOrErase(map, "GENRE", *c.genre);
+    if (c.title) tagWriteSetOrErase(map, "TITLE", *c.title);
+    if (c.artist) tagWriteSetOrErase(map, "ARTIST", *c.artist);
+    if (c.album) tagWriteSetOrErase(map, "ALBUM", *c.album);
+    if (c.genre) tagWriteSetOrErase(map, "GENRE", *c.genre);
     if (c.trackNumber) {
         TagLib::String text = TagLib::String::number(static_cast<int>(*c.trackNumber));
         const TagLib::String total = tagTotalOf(map, "TRACKNUMBER");
@@ -93,7 +93,7 @@ void applyProperties(TagLib::File* file, const TagChanges& c) {
     file->setProperties(map);
 }
 
-TagLib::FLAC::Picture* flacPicture(const MetadataPicture& p) {
+TagLib::FLAC::Picture* tagWriteFlacPicture(const MetadataPicture& p) {
     auto* picture = new TagLib::FLAC::Picture();
     picture->setData(tagBytes(p.data));
     picture->setMimeType(tagText(p.mimeType));
@@ -101,7 +101,7 @@ TagLib::FLAC::Picture* flacPicture(const MetadataPicture& p) {
     return picture;
 }
 
-void replaceId3v2Pictures(TagLib::ID3v2::Tag* tag, const QList<MetadataPicture>& pictures) {
+void tagWriteReplaceId3v2Pictures(TagLib::ID3v2::Tag* tag, const QList<MetadataPicture>& pictures) {
     tag->removeFrames("APIC");
     for (const MetadataPicture& p : pictures) {
         auto* frame = new TagLib::ID3v2::AttachedPictureFrame();
@@ -112,27 +112,27 @@ void replaceId3v2Pictures(TagLib::ID3v2::Tag* tag, const QList<MetadataPicture>&
     }
 }
 
-void replaceXiphPictures(TagLib::Ogg::XiphComment* tag, const QList<MetadataPicture>& pictures) {
+void tagWriteReplaceXiphPictures(TagLib::Ogg::XiphComment* tag, const QList<MetadataPicture>& pictures) {
     tag->removeAllPictures();
-    for (const MetadataPicture& p : pictures) tag->addPicture(flacPicture(p));
+    for (const MetadataPicture& p : pictures) tag->addPicture(tagWriteFlacPicture(p));
 }
 
-void applyPictures(TagLib::File* file, const QList<MetadataPicture>& pictures, const QString& path) {
+void tagWriteApplyPictures(TagLib::File* file, const QList<MetadataPicture>& pictures, const QString& path) {
     if (pictures.isEmpty()) return;
     if (auto* f = dynamic_cast<TagLib::MPEG::File*>(file)) {
-        replaceId3v2Pictures(f->ID3v2Tag(true), pictures);
+        tagWriteReplaceId3v2Pictures(f->ID3v2Tag(true), pictures);
     } else if (auto* f = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
-        replaceId3v2Pictures(f->ID3v2Tag(), pictures);
+        tagWriteReplaceId3v2Pictures(f->ID3v2Tag(), pictures);
     } else if (auto* f = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) {
-        replaceId3v2Pictures(f->tag(), pictures);
+        tagWriteReplaceId3v2Pictures(f->tag(), pictures);
     } else if (auto* f = dynamic_cast<TagLib::FLAC::File*>(file)) {
         f->removePictures();
         if (auto* xiph = f->xiphComment()) xiph->removeAllPictures();
-        for (const MetadataPicture& p : pictures) f->addPicture(flacPicture(p));
+        for (const MetadataPicture& p : pictures) f->addPicture(tagWriteFlacPicture(p));
     } else if (auto* f = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file)) {
-        replaceXiphPictures(f->tag(), pictures);
+        tagWriteReplaceXiphPictures(f->tag(), pictures);
     } else if (auto* f = dynamic_cast<TagLib::Ogg::Opus::File*>(file)) {
-        replaceXiphPictures(f->tag(), pictures);
+        tagWriteReplaceXiphPictures(f->tag(), pictures);
     } else if (auto* f = dynamic_cast<TagLib::MP4::File*>(file)) {
         TagLib::MP4::CoverArtList art;
         for (const MetadataPicture& p : pictures) {
@@ -142,24 +142,24 @@ void applyPictures(TagLib::File* file, const QList<MetadataPicture>& pictures, c
             else if (p.mimeType == u"image/bmp"_s) format = TagLib::MP4::CoverArt::BMP;
             else if (p.mimeType == u"image/gif"_s) format = TagLib::MP4::CoverArt::GIF;
             if (format == TagLib::MP4::CoverArt::Unknown)
-                tagWriteFail(Kind::pictureNotImage,
+                tagWriteFail(TagWriteKind::pictureNotImage,
                              u"This file can hold JPEG, PNG, BMP or GIF pictures only, not "_s + p.mimeType);
             art.append(TagLib::MP4::CoverArt(format, tagBytes(p.data)));
         }
         f->tag()->setItem("covr", TagLib::MP4::Item(art));
     } else {
-        tagWriteFail(Kind::noPictureSupport, u"This file cannot hold pictures: "_s + path);
+        tagWriteFail(TagWriteKind::noPictureSupport, u"This file cannot hold pictures: "_s + path);
     }
 }
 
 // Each picture must be an image by its bytes, which also name its media type.
-QList<MetadataPicture> checkedPictures(const QList<MetadataPicture>& pictures) {
+QList<MetadataPicture> tagWriteCheckedPictures(const QList<MetadataPicture>& pictures) {
     QList<MetadataPicture> out;
     for (MetadataPicture p : pictures) {
         if (p.data.size() > TagWriter::kMaxPictureBytes)
-            tagWriteFail(Kind::pictureTooLarge, u"The picture is larger than 20 MiB"_s);
+            tagWriteFail(TagWriteKind::pictureTooLarge, u"The picture is larger than 20 MiB"_s);
         const QString mime = TagWriter::imageMimeType(p.data);
-        if (mime.isEmpty()) tagWriteFail(Kind::pictureNotImage, u"The picture is not an image"_s);
+        if (mime.isEmpty()) tagWriteFail(TagWriteKind::pictureNotImage, u"The picture is not an image"_s);
         p.mimeType = mime;
         if (p.pictureType < 0 || p.pictureType > 20) p.pictureType = 3;
         out.append(p);
@@ -167,29 +167,29 @@ QList<MetadataPicture> checkedPictures(const QList<MetadataPicture>& pictures) {
     return out;
 }
 
-void copyInto(const QString& from, QFile& to) {
+void tagWriteCopyInto(const QString& from, QFile& to) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        tagWriteFail(Kind::fileMissing, u"Cannot read "_s + from + u": "_s + source.errorString());
+        tagWriteFail(TagWriteKind::fileMissing, u"Cannot read "_s + from + u": "_s + source.errorString());
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0) tagWriteFail(Kind::writeFailed, u"Cannot read "_s + from + u": "_s + source.errorString());
+        if (n < 0) tagWriteFail(TagWriteKind::writeFailed, u"Cannot read "_s + from + u": "_s + source.errorString());
         if (n == 0) break;
         if (to.write(buffer, n) != n)
-            tagWriteFail(Kind::notWritable, u"Cannot write a copy of "_s + from + u": "_s + to.errorString());
+            tagWriteFail(TagWriteKind::notWritable, u"Cannot write a copy of "_s + from + u": "_s + to.errorString());
     }
     if (!to.flush())
-        tagWriteFail(Kind::notWritable, u"Cannot write a copy of "_s + from + u": "_s + to.errorString());
+        tagWriteFail(TagWriteKind::notWritable, u"Cannot write a copy of "_s + from + u": "_s + to.errorString());
 }
 
 // The copy reaches the disk before it replaces the original.
-void syncFile(const QString& path) {
+void tagWriteSyncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) tagWriteFail(Kind::writeFailed, u"Cannot reopen the written copy of "_s + path);
+    if (fd < 0) tagWriteFail(TagWriteKind::writeFailed, u"Cannot reopen the written copy of "_s + path);
     const int rc = ::fsync(fd);
     ::close(fd);
-    if (rc != 0) tagWriteFail(Kind::notWritable, u"Cannot write "_s + path + u": "_s +
+    if (rc != 0) tagWriteFail(TagWriteKind::notWritable, u"Cannot write "_s + path + u": "_s +
                                                       QString::fromLocal8Bit(std::strerror(errno)));
 }
 
@@ -207,58 +207,58 @@ QString TagWriter::imageMimeType(const QByteArray& data) {
 MetadataPicture TagWriter::readPictureFile(const QString& path, int pictureType) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        tagWriteFail(Kind::pictureUnreadable, u"Cannot read "_s + path + u": "_s + file.errorString());
+        tagWriteFail(TagWriteKind::pictureUnreadable, u"Cannot read "_s + path + u": "_s + file.errorString());
     // One byte more than allowed tells a too large file without reading all of it.
     const QByteArray data = file.read(kMaxPictureBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        tagWriteFail(Kind::pictureUnreadable, u"Cannot read "_s + path + u": "_s + file.errorString());
+        tagWriteFail(TagWriteKind::pictureUnreadable, u"Cannot read "_s + path + u": "_s + file.errorString());
     if (data.size() > kMaxPictureBytes)
-        tagWriteFail(Kind::pictureTooLarge, path + u" is larger than 20 MiB"_s);
+        tagWriteFail(TagWriteKind::pictureTooLarge, path + u" is larger than 20 MiB"_s);
     const QString mime = imageMimeType(data);
-    if (mime.isEmpty()) tagWriteFail(Kind::pictureNotImage, path + u" is not an image"_s);
+    if (mime.isEmpty()) tagWriteFail(TagWriteKind::pictureNotImage, path + u" is not an image"_s);
     return MetadataPicture{data, mime, pictureType};
 }
 
 QList<MetadataPicture> TagWriter::write(const QString& path, const TagChanges& changes) {
-    const QList<MetadataPicture> pictures = checkedPictures(changes.pictures);
+    const QList<MetadataPicture> pictures = tagWriteCheckedPictures(changes.pictures);
 
     const QFileInfo info(path);
-    if (!info.exists()) tagWriteFail(Kind::fileMissing, u"The file is gone: "_s + path);
+    if (!info.exists()) tagWriteFail(TagWriteKind::fileMissing, u"The file is gone: "_s + path);
     // A link stays a link: its target is the file that changes.
     const QString target = info.canonicalFilePath();
     const QFileInfo targetInfo(target);
-    if (!targetInfo.isFile()) tagWriteFail(Kind::unsupportedFormat, u"Not a plain file: "_s + path);
+    if (!targetInfo.isFile()) tagWriteFail(TagWriteKind::unsupportedFormat, u"Not a plain file: "_s + path);
     // The copy replaces the file by a rename, which the file's own mode does not stop: a
     // file marked read-only is refused here, also for a user whom access() lets write.
     const bool markedReadOnly = !(targetInfo.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
                                                               QFileDevice::WriteOther));
     if (markedReadOnly || ::access(QFile::encodeName(target).constData(), W_OK) != 0)
-        tagWriteFail(Kind::notWritable, u"The file is read-only: "_s + path);
+        tagWriteFail(TagWriteKind::notWritable, u"The file is read-only: "_s + path);
 
     // TagLib picks the format by the extension, so the copy keeps it.
     const QString suffix = targetInfo.suffix();
     QTemporaryFile copy(targetInfo.absolutePath() + u"/.tavelune-XXXXXX"_s +
                         (suffix.isEmpty() ? QString() : u"."_s + suffix));
     if (!copy.open())
-        tagWriteFail(Kind::notWritable, u"Cannot write into the folder of "_s + path + u": "_s + copy.errorString());
-    copyInto(target, copy);
+        tagWriteFail(TagWriteKind::notWritable, u"Cannot write into the folder of "_s + path + u": "_s + copy.errorString());
+    tagWriteCopyInto(target, copy);
     copy.close();
     if (!QFile::setPermissions(copy.fileName(), targetInfo.permissions()))
-        tagWriteFail(Kind::writeFailed, u"Cannot set the permissions of the copy of "_s + path);
+        tagWriteFail(TagWriteKind::writeFailed, u"Cannot set the permissions of the copy of "_s + path);
 
     {
         TagLib::FileRef ref(QFile::encodeName(copy.fileName()).constData(), false);
         if (ref.isNull() || !ref.file() || !ref.file()->isValid())
-            tagWriteFail(Kind::unsupportedFormat, u"Cannot write tags into "_s + path);
+            tagWriteFail(TagWriteKind::unsupportedFormat, u"Cannot write tags into "_s + path);
         if (ref.file()->readOnly())
-            tagWriteFail(Kind::notWritable, u"Cannot write tags into "_s + path);
-        applyProperties(ref.file(), changes);
-        applyPictures(ref.file(), pictures, path);
-        if (!ref.file()->save()) tagWriteFail(Kind::writeFailed, u"Writing the tags of "_s + path + u" failed"_s);
+            tagWriteFail(TagWriteKind::notWritable, u"Cannot write tags into "_s + path);
+        tagWriteApplyProperties(ref.file(), changes);
+        tagWriteApplyPictures(ref.file(), pictures, path);
+        if (!ref.file()->save()) tagWriteFail(TagWriteKind::writeFailed, u"Writing the tags of "_s + path + u" failed"_s);
     }
-    syncFile(copy.fileName());
+    tagWriteSyncFile(copy.fileName());
     if (::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        tagWriteFail(Kind::writeFailed, u"Cannot replace "_s + path + u": "_s +
+        tagWriteFail(TagWriteKind::writeFailed, u"Cannot replace "_s + path + u": "_s +
                                             QString::fromLocal8Bit(std::strerror(errno)));
     }
     copy.setAutoRemove(false);
