@@ -221,6 +221,8 @@ QCoro::Task<Audio> LocalAudioService::changeMetadata(Audio audio, ChangeMetadata
 
 QCoro::Task<Audio> LocalAudioService::changeMetadataLocked(Audio audio, ChangeMetadataCapsule capsule) {
     using Kind = ChangeMetadataException::Kind;
+    // Checked before the file is touched: a save must never pass for complete without the library.
+    if (!tagDao_) throw ChangeMetadataException(Kind::databaseFailed, u"No library to save the tags in"_s);
     TagChanges changes = tagChangesOf(audio, capsule);
     auto writing = BackgroundWork::run([path = *audio.path(), changes]() { return TagWriter::write(path, changes); });
     try {
@@ -235,10 +237,8 @@ QCoro::Task<Audio> LocalAudioService::changeMetadataLocked(Audio audio, ChangeMe
     }
     TrackUpdateResult stored;
     try {
-        if (tagDao_) {
-            auto updating = tagDao_->updateSingleTrackInDb(audio, changes);
-            stored = co_await std::move(updating);
-        }
+        auto updating = tagDao_->updateSingleTrackInDb(audio, changes);
+        stored = co_await std::move(updating);
     } catch (const std::exception& e) {
         Logger::e(u"The file "_s + *audio.path() + u" was written, the library was not: "_s +
                       QString::fromUtf8(e.what()),
