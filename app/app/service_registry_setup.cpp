@@ -14,6 +14,7 @@
 #include "local_audio/persistence/library_cover_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
+#include "local_audio/persistence/library_tag_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "local_audio/service/local_cover_source.h"
@@ -216,6 +217,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         [r] { return std::make_shared<LibraryCollectionsDao>(r->get<Database>()); });
     r->registerFactory<LibraryCoverDao>(
         [r] { return std::make_shared<LibraryCoverDao>(r->get<Database>()); });
+    r->registerFactory<LibraryTagDao>(
+        [r] { return std::make_shared<LibraryTagDao>(r->get<Database>()); });
 
     // 18 The credentials load right after it is built; until then they read as unset.
     r->registerLazySingleton<SettingsService>([r, secureStore] {
@@ -320,7 +323,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerLazySingleton<LocalAudioService>([r] {
         r->get<LocalCoverService>();
         auto settings = r->get<SettingsService>();
-        return std::make_shared<LocalAudioService>(r->get<LibraryImportDao>(), std::move(settings));
+        return std::make_shared<LocalAudioService>(r->get<LibraryImportDao>(), std::move(settings),
+                                                   LocalAudioScanner(), r->get<LibraryTagDao>());
     });
 
     // 29 An import's new subscriptions load again wherever they are shown.

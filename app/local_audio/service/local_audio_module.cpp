@@ -5,6 +5,7 @@
 #include "local_audio/persistence/library_cover_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
+#include "local_audio/persistence/library_tag_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "platform/service_registry.h"
@@ -20,9 +21,12 @@ void LocalAudioModule::registerServices(ServiceRegistry& registry) {
     });
     registry.registerFactory<LibraryCoverDao>(
         [&registry]() { return std::make_shared<LibraryCoverDao>(registry.get<Database>()); });
+    registry.registerFactory<LibraryTagDao>(
+        [&registry]() { return std::make_shared<LibraryTagDao>(registry.get<Database>()); });
     registry.registerLazySingleton<LocalAudioService>([&registry]() {
         return std::make_shared<LocalAudioService>(registry.get<LibraryImportDao>(),
-                                                   registry.get<SettingsService>());
+                                                   registry.get<SettingsService>(),
+                                                   LocalAudioScanner(), registry.get<LibraryTagDao>());
     });
     registry.registerLazySingleton<LocalCoverService>([&registry]() {
         return std::make_shared<LocalCoverService>(registry.get<LibraryCoverDao>());

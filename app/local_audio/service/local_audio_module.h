@@ -2,7 +2,7 @@
 
 class ServiceRegistry;
 
-// The library's entries of the service registry: its four DAOs (import, queries,
+// The library's entries of the service registry: its five DAOs (import, queries, tags,
 // collections, covers) built anew on each lookup over the one Database, LocalAudioService
 // and LocalCoverService created once on first lookup. Needs Database and SettingsService registered
 // (looked up lazily).

@@ -1,10 +1,14 @@
 #include "local_audio/service/local_audio_service.h"
 
 #include "platform/logger.h"
+#include "local_audio/data/change_metadata_exception.h"
 #include "local_audio/data/local_audio_exception.h"
+#include "local_audio/data/tag_changes.h"
 #include "local_audio/data/music_folder_exception.h"
 #include "local_audio/persistence/library_import_dao.h"
+#include "local_audio/persistence/library_tag_dao.h"
 #include "local_audio/service/background_work.h"
+#include "local_audio/service/tag_writer.h"
 #include "platform/memory_tuning.h"
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
@@ -34,12 +38,65 @@ QString folderPrefix(const QString& folder) {
     return f.endsWith(u'/') ? f : f + u'/';
 }
 
+// The values one save writes everywhere. A disc change needs a disc number, from the
+// draft or the title, since the file keeps the total only behind it.
+TagChanges tagChangesOf(const Audio& audio, const ChangeMetadataCapsule& capsule) {
+    TagChanges t;
+    t.title = capsule.title;
+    t.artist = capsule.artist;
+    t.album = capsule.album;
+    if (capsule.genre) t.genre = capsule.genre->trimmed();
+    t.trackNumber = capsule.trackNumberValue();
+    const auto discNumber = capsule.discNumberValue();
+    const auto discTotal = capsule.discTotalValue();
+    if (discNumber || discTotal) {
+        t.discNumber = discNumber ? discNumber : audio.discNumber();
+        t.discTotal = discTotal ? discTotal : audio.discTotal();
+        if (!t.discNumber) t.discTotal.reset();
+    }
+    if (capsule.pictures) t.pictures = *capsule.pictures;
+    return t;
+}
+
+std::optional<QString> tagEditNonEmpty(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
+    return text;
+}
+
+Audio changedAudio(const Audio& audio, const TagChanges& t, const TrackUpdateResult& stored) {
+    AudioData d = audio.data();
+    if (t.title) d.title = t.title;
+    if (t.artist) {
+        d.artist = tagEditNonEmpty(t.artist);
+        d.albumArtist = d.artist;
+    }
+    if (t.album) d.album = tagEditNonEmpty(t.album);
+    if (t.genre) d.genre = t.genre;
+    if (t.trackNumber) d.trackNumber = t.trackNumber;
+    if (t.discNumber) {
+        d.discNumber = t.discNumber;
+        d.discTotal = t.discTotal;
+    }
+    for (const MetadataPicture& p : t.pictures) {
+        if (p.data.isEmpty()) continue;
+        d.pictureData = p.data;
+        d.pictureMimeType = p.mimeType;
+        break;
+    }
+    if (stored.found) d.albumDbId = stored.albumId;
+    return Audio(std::move(d));
+}
+
 }  // namespace
 
 LocalAudioService::LocalAudioService(std::shared_ptr<LibraryImportDao> dao,
                                      std::shared_ptr<SettingsService> settings,
-                                     LocalAudioScanner scanner)
-    : dao_(std::move(dao)), settings_(std::move(settings)), scanner_(std::move(scanner)) {
+                                     LocalAudioScanner scanner,
+                                     std::shared_ptr<LibraryTagDao> tagDao)
+    : dao_(std::move(dao)),
+      tagDao_(std::move(tagDao)),
+      settings_(std::move(settings)),
+      scanner_(std::move(scanner)) {
     Logger::o(u"LocalAudioService"_s, true);
 }
 
@@ -138,4 +195,61 @@ QCoro::Task<bool> LocalAudioService::areTracksSynced() {
 
 QCoro::Task<bool> LocalAudioService::hasTracks() {
     co_return (co_await dao_->getTrackCount()) > 0;
+}
+
+QCoro::Task<Audio> LocalAudioService::changeMetadata(Audio audio, ChangeMetadataCapsule capsule) {
+    if (!audio.path()) {
+        throw ChangeMetadataException(ChangeMetadataException::Kind::noPath,
+                                      u"Cannot change metadata of audio without file path"_s);
+    }
+    const QString key = *audio.path();
+    std::shared_ptr<AsyncLock>& slot = tagLocks_[key];
+    if (!slot) slot = std::make_shared<AsyncLock>();
+    const std::shared_ptr<AsyncLock> lock = slot;
+    auto saving = lock->synchronized([this, audio, capsule = std::move(capsule)]() {
+        return changeMetadataLocked(audio, capsule);
+    });
+    try {
+        Audio changed = co_await std::move(saving);
+        if (!lock->isLocked() && tagLocks_.value(key) == lock) tagLocks_.remove(key);
+        co_return changed;
+    } catch (...) {
+        if (!lock->isLocked() && tagLocks_.value(key) == lock) tagLocks_.remove(key);
+        throw;
+    }
+}
+
+QCoro::Task<Audio> LocalAudioService::changeMetadataLocked(Audio audio, ChangeMetadataCapsule capsule) {
+    using Kind = ChangeMetadataException::Kind;
+    // Checked before the file is touched: a save must never pass for complete without the library.
+    if (!tagDao_) throw ChangeMetadataException(Kind::databaseFailed, u"No library to save the tags in"_s);
+    TagChanges changes = tagChangesOf(audio, capsule);
+    auto writing = BackgroundWork::run([path = *audio.path(), changes]() { return TagWriter::write(path, changes); });
+    try {
+        // The pictures as written: their media types read from their bytes.
+        changes.pictures = co_await std::move(writing);
+    } catch (const ChangeMetadataException& e) {
+        Logger::e(QString::fromUtf8(e.what()), kTag);
+        throw;
+    } catch (const std::exception& e) {
+        Logger::e(QString::fromUtf8(e.what()), kTag);
+        throw ChangeMetadataException(Kind::writeFailed, QString::fromUtf8(e.what()));
+    }
+    TrackUpdateResult stored;
+    try {
+        auto updating = tagDao_->updateSingleTrackInDb(audio, changes);
+        stored = co_await std::move(updating);
+    } catch (const std::exception& e) {
+        Logger::e(u"The file "_s + *audio.path() + u" was written, the library was not: "_s +
+                      QString::fromUtf8(e.what()),
+                  kTag);
+        throw ChangeMetadataException(Kind::databaseFailed, QString::fromUtf8(e.what()));
+    }
+    co_return changedAudio(audio, changes, stored);
+}
+
+QCoro::Task<MetadataPicture> LocalAudioService::readPictureFile(QString path, int pictureType) {
+    auto reading = BackgroundWork::run(
+        [path = std::move(path), pictureType]() { return TagWriter::readPictureFile(path, pictureType); });
+    co_return co_await std::move(reading);
 }

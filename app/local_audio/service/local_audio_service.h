@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/data/audio.h"
+#include "local_audio/data/change_metadata_capsule.h"
 #include "local_audio/data/local_audio_init_result.h"
 #include "local_audio/service/local_audio_scanner.h"
 #include "platform/async_lock.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -13,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 class LibraryImportDao;
+class LibraryTagDao;
 class SettingsService;
 
 // How LocalAudioService::init loads the library.
@@ -34,7 +38,8 @@ class LocalAudioService {
 public:
     LocalAudioService(std::shared_ptr<LibraryImportDao> dao,
                       std::shared_ptr<SettingsService> settings,
-                      LocalAudioScanner scanner = LocalAudioScanner());
+                      LocalAudioScanner scanner = LocalAudioScanner(),
+                      std::shared_ptr<LibraryTagDao> tagDao = {});
     ~LocalAudioService();
 
     // Loads the library. Without force and with titles stored, only the database is read.
@@ -47,10 +52,26 @@ public:
     QCoro::Task<bool> areTracksSynced();
     QCoro::Task<bool> hasTracks();
 
+    // Writes the draft into the title's file on a worker, then into the library in one
+    // transaction, and returns the title as changed. Saves of one file run one after the
+    // other, in the order they were asked for. A number text that is not a whole number is
+    // saved nowhere; disc number and total go together. Throws ChangeMetadataException
+    // (the file unchanged when its writing failed; kind databaseFailed when the file was
+    // written and the library was not).
+    QCoro::Task<Audio> changeMetadata(Audio audio, ChangeMetadataCapsule capsule);
+    // Reads a chosen picture file on a worker. Throws ChangeMetadataException when it is
+    // unreadable, too large or no image.
+    QCoro::Task<MetadataPicture> readPictureFile(QString path, int pictureType = 3);
+
 private:
     QCoro::Task<LocalAudioInitResult> initLocked(bool forceInit, LocalAudioInitOptions options);
 
+    QCoro::Task<Audio> changeMetadataLocked(Audio audio, ChangeMetadataCapsule capsule);
+
     std::shared_ptr<LibraryImportDao> dao_;
+    std::shared_ptr<LibraryTagDao> tagDao_;
+    // One per file being saved, dropped when its last save ends.
+    QHash<QString, std::shared_ptr<AsyncLock>> tagLocks_;
     std::shared_ptr<SettingsService> settings_;
     AsyncLock libraryLock_;
     bool justScanned_ = false;

@@ -1,0 +1,76 @@
+#include "local_audio/persistence/library_tag_dao.h"
+
+#include "common/persistence/database.h"
+#include "common/persistence/tables.h"
+
+using namespace Qt::StringLiterals;
+
+LibraryTagDao::LibraryTagDao(std::shared_ptr<Database> database) : db_(std::move(database)) {}
+
+QCoro::Task<TrackUpdateResult> LibraryTagDao::updateSingleTrackInDb(Audio audio, TagChanges changes) {
+    return db_->transaction([path = audio.path(), changes = std::move(changes)](SqlConnection& c) {
+        TrackUpdateResult result;
+        if (!path) return result;
+        const auto rows = c.select<TrackTableData>(u"path = ?"_s, {*path}, u"LIMIT 1"_s);
+        if (rows.isEmpty()) return result;
+        const TrackTableData& row = rows.first();
+        result.found = true;
+
+        // An empty name is no artist: no row for it (it would show as an artist without a page).
+        const QString artist = changes.artist.value_or(row.artist.value_or(QString()));
+        if (!artist.isEmpty())
+            c.insert(ArtistTableCompanion::insert(artist), InsertMode::insertOrIgnore);
+
+        std::optional<QString> albumName = changes.album;
+        if (!albumName && row.album) {
+            const auto albums = c.select<AlbumTableData>(u"id = ?"_s, {*row.album}, u"LIMIT 1"_s);
+            if (!albums.isEmpty()) albumName = albums.first().name;
+        }
+        std::optional<qint64> albumId;
+        if (albumName && !albumName->isEmpty()) {
+            const auto found = c.select<AlbumTableData>(u"name = ? AND artist = ?"_s,
+                                                        {*albumName, artist}, u"LIMIT 1"_s);
+            if (!found.isEmpty()) {
+                albumId = found.first().id;
+            } else {
+                AlbumTableCompanion album = AlbumTableCompanion::insert(*albumName, artist);
+                album.pinned = false;
+                albumId = c.insert(album);
+            }
+        }
+        result.albumId = albumId;
+
+        if (changes.genre && !changes.genre->isEmpty())
+            c.insert(GenreTableCompanion::insert(*changes.genre), InsertMode::insertOrIgnore);
+
+        TrackTableCompanion update;
+        if (changes.title) update.name = *changes.title;
+        if (changes.artist) {
+            const std::optional<QString> stored =
+                changes.artist->isEmpty() ? std::nullopt : changes.artist;
+            update.artist = stored;
+            update.albumArtist = stored;
+        }
+        if (changes.genre) update.genre = std::optional<QString>(*changes.genre);
+        if (changes.trackNumber) update.trackNumber = changes.trackNumber;
+        if (changes.discNumber) {
+            update.discNumber = changes.discNumber;
+            update.discTotal = changes.discTotal;
+        }
+        if (changes.album || (changes.artist && row.album)) update.album = albumId;
+        if (!update.toColumns().isEmpty()) c.update(update, u"path = ?"_s, {*path});
+
+        if (albumId) {
+            for (const MetadataPicture& p : changes.pictures) {
+                if (p.data.isEmpty()) continue;
+                AlbumArtTableCompanion art;
+                art.pictureData = p.data;
+                art.pictureMimeType = p.mimeType;
+                if (c.update(art, u"album = ?"_s, {*albumId}) == 0)
+                    c.insert(AlbumArtTableCompanion::insert(*albumId, p.data, p.mimeType));
+                break;
+            }
+        }
+        return result;
+    });
+}
