@@ -30,7 +30,19 @@ const QString kOptionMenuTag = u"AudioTileOptionMenu"_s;
 ScopeAudioTileOptionEnvironment::ScopeAudioTileOptionEnvironment(StateScope& scope, QObject* parent)
     : AudioTileOptionEnvironment(parent), scope_(scope) {}
 
+void ScopeAudioTileOptionEnvironment::watchState() const {
+    if (!subscriptions_.empty()) return;
+    auto* self = const_cast<ScopeAudioTileOptionEnvironment*>(this);
+    auto changed = [self](const auto&...) { Q_EMIT self->changed(); };
+    subscriptions_.push_back(scope_.listen(currentAudioManagerProvider, changed));
+    subscriptions_.push_back(
+        scope_.listen(settingsBoolManagerProvider(PreferenceKeys::hideCompletedEpisodes), changed));
+    subscriptions_.push_back(scope_.listen(podcastDownloadsOnlyManagerProvider, changed));
+    subscriptions_.push_back(scope_.listen(subscribedPodcastsManagerProvider, changed));
+}
+
 AudioTileOptionState ScopeAudioTileOptionEnvironment::state() const {
+    watchState();
     AudioTileOptionState state;
     const std::optional<Audio>& current = scope_.read(currentAudioManagerProvider).state();
     state.localCurrent = current && current->audioType() == AudioType::local;

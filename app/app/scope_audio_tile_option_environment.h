@@ -2,8 +2,11 @@
 
 #include "common/view/option_menu/audio_tile_option_environment.h"
 #include "local_audio/data/playlist_change.h"
+#include "platform/state/subscription.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <vector>
 
 class StateScope;
 
@@ -35,5 +38,9 @@ protected:
     virtual QCoro::Task<QList<Audio>> findAlbum(qint64 albumId);
 
 private:
+    void watchState() const;
+
     StateScope& scope_;
+    // Made on the first read: the managers exist from the first menu on, not from start-up.
+    mutable std::vector<Subscription> subscriptions_;
 };

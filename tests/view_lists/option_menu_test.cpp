@@ -218,23 +218,43 @@ TEST(AudioTileOptionButtonTest, AnEmptyPageIdDisablesTheButton) {
     EXPECT_EQ(enabled.toolTip(), u"More options"_s);
 }
 
-TEST(AudioTileOptionButtonTest, AnEpisodeToggleInTheOpenMenuRunsItsAction) {
+namespace {
+
+QStringList optionMenuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->text().isEmpty()) texts << action->text();
+    return texts;
+}
+
+QAction* optionMenuAction(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(AudioTileOptionButtonTest, AnOpenMenuFollowsTheStateAndAClickedToggleRunsItsAction) {
     FakeOptionEnvironment env;
     env.current.downloadsOnly = true;
     QWidget window;
     window.resize(400, 300);
-    auto* button = new AudioTileOptionButton({u"feed"_s, {optionEpisode(1)}, {}, false}, &env, &window);
+    auto* button = new AudioTileOptionButton({u"http://feed.invalid/a"_s, {optionEpisode(1)}, {}, false}, &env, &window);
     window.show();
     QTest::mouseClick(button, Qt::LeftButton);
     QMenu* menu = button->openedMenu();
     ASSERT_NE(menu, nullptr);
-    QStringList texts;
-    QAction* downloads = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (!action->text().isEmpty()) texts << action->text();
-        if (action->text() == u"Downloads only"_s) downloads = action;
-    }
-    EXPECT_EQ(texts, (QStringList{u"Show completed episodes"_s, u"Downloads only"_s}));
+    EXPECT_EQ(optionMenuTexts(menu), (QStringList{u"Show completed episodes"_s, u"Downloads only"_s}));
+
+    // The subscriptions arrive while the menu is open.
+    env.current.subscribedFeedUrls = {u"http://feed.invalid/a"_s};
+    Q_EMIT env.changed();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(optionMenuTexts(menu),
+              (QStringList{u"Show completed episodes"_s, u"Check for updates"_s, u"Downloads only"_s}));
+
+    QAction* downloads = optionMenuAction(menu, u"Downloads only"_s);
     ASSERT_NE(downloads, nullptr);
     // The row lets the click through to the menu, which runs the entry.
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(downloads).center());
@@ -260,9 +280,7 @@ TEST(AudioTileOptionButtonTest, TheOptionButtonOfATitleRowOpensTheRowsMenu) {
     auto* menu = list.viewport()->findChild<QMenu*>(u"audioTileOptionMenu"_s);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    QAction* remove = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == u"Remove from Mix"_s) remove = action;
+    QAction* remove = optionMenuAction(menu, u"Remove from Mix"_s);
     ASSERT_NE(remove, nullptr);
     remove->trigger();
     EXPECT_EQ(env.calls, QStringList{u"remove:Mix:1"_s});

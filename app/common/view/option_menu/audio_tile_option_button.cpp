@@ -75,15 +75,13 @@ AudioTileOptionButton::AudioTileOptionButton(AudioTileOptionParams params, Audio
     });
 }
 
-QMenu* AudioTileOptionButton::openMenu(const AudioTileOptionParams& params, const QPoint& globalPos,
-                                       QWidget* context, AudioTileOptionEnvironment* environment) {
-    AudioTileOptionEnvironment* env = environment ? environment : AudioTileOptionEnvironment::registered();
-    if (!env || !audioTileOptionEnabled(params)) return nullptr;
+namespace {
+
+// Puts the entries of `params` into `menu`, replacing what it held.
+void fillOptionMenu(QMenu* menu, const AudioTileOptionParams& params, AudioTileOptionEnvironment* env,
+                    QWidget* context) {
     const ColorScheme& colors = ThemeController::current().colorScheme;
-    auto* menu = new QMenu(context);
-    menu->setObjectName(u"audioTileOptionMenu"_s);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(u"QMenu::item { min-height: %1px; }"_s.arg(kOptionEntryHeight));
+    menu->clear();
     QPointer<AudioTileOptionEnvironment> guardEnv(env);
     QPointer<QWidget> guardContext(context);
     for (const AudioTileOptionEntry& entry : audioTileOptionEntries(params, env->state())) {
@@ -108,9 +106,31 @@ QMenu* AudioTileOptionButton::openMenu(const AudioTileOptionParams& params, cons
         QObject::connect(action, &QAction::triggered, menu, [menu, params, option = entry.option, guardEnv,
                                                              guardContext] {
             menu->close();
-            if (guardEnv) choose(option, params, *guardEnv, guardContext);
+            if (guardEnv) AudioTileOptionButton::choose(option, params, *guardEnv, guardContext);
         });
     }
+}
+
+}  // namespace
+
+QMenu* AudioTileOptionButton::openMenu(const AudioTileOptionParams& params, const QPoint& globalPos,
+                                       QWidget* context, AudioTileOptionEnvironment* environment) {
+    AudioTileOptionEnvironment* env = environment ? environment : AudioTileOptionEnvironment::registered();
+    if (!env || !audioTileOptionEnabled(params)) return nullptr;
+    auto* menu = new QMenu(context);
+    menu->setObjectName(u"audioTileOptionMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(u"QMenu::item { min-height: %1px; }"_s.arg(kOptionEntryHeight));
+    fillOptionMenu(menu, params, env, context);
+    // Built again while open when what it shows changes (the subscriptions arrive, a toggle
+    // flips elsewhere). Queued: the change may come while an entry of this menu runs.
+    QPointer<QWidget> guardContext(context);
+    QObject::connect(
+        env, &AudioTileOptionEnvironment::changed, menu,
+        [menu, params, env, guardContext] {
+            if (menu->isVisible()) fillOptionMenu(menu, params, env, guardContext);
+        },
+        Qt::QueuedConnection);
     menu->popup(globalPos);
     return menu;
 }

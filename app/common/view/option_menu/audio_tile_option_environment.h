@@ -17,6 +17,7 @@ class AudioTileOptionEnvironment : public QObject {
 public:
     using QObject::QObject;
 
+    // Also starts the watching that `changed` reports.
     virtual AudioTileOptionState state() const = 0;
 
     virtual void insertIntoQueue(QList<Audio> audios) = 0;
@@ -36,6 +37,10 @@ public:
 
     // The registered environment, or null.
     static AudioTileOptionEnvironment* registered();
+
+Q_SIGNALS:
+    // The state changed: an open menu is built again.
+    void changed();
 };
 
 // The dialogs of other features that the menu opens. The feature that owns a dialog fills
