@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kOptionEntryHeight = 48;
 
-// An entry drawn by the menu's own widget: the episode toggles (which show their state in the
-// primary colour) and the streaming-service row.
+// An episode entry: drawn by its own row, as the toggles show their state in the primary
+// colour.
 QWidget* optionEntryRow(const AudioTileOptionEntry& entry, const ColorScheme& colors, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setMinimumHeight(kOptionEntryHeight);
