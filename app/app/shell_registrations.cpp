@@ -10,6 +10,7 @@
 #include "app/radio_shell_seams.h"
 #include "app/scope_podcast_background_events.h"
 #include "app/scope_tile_list_environment.h"
+#include "app/scope_audio_tile_option_environment.h"
 #include "app/settings_selected_page_id_store.h"
 #include "app/sidebar_button.h"
 #include "common/navigation/play_anywhere_port.h"
@@ -68,6 +69,10 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         // Built on first use: the root scope exists by then.
         registry.registerLazySingleton<TileListEnvironment>(
             [] { return std::make_shared<ScopeTileListEnvironment>(StateScope::root()); });
+    }
+    if (!registry.isRegistered<AudioTileOptionEnvironment>()) {
+        registry.registerLazySingleton<AudioTileOptionEnvironment>(
+            [] { return std::make_shared<ScopeAudioTileOptionEnvironment>(StateScope::root()); });
     }
     registerIconSetIndex(registry);
     RadioShellSeams::install(registry);

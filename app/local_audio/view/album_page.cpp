@@ -6,6 +6,7 @@
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/images/cover_background.h"
+#include "common/view/option_menu/audio_tile_option_button.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
@@ -140,6 +141,13 @@ void AlbumPage::rebuild() {
     buttons->addStretch();
     buttons->addWidget(new PinAlbumButton(albumId_));
     buttons->addWidget(new PagePlayButton({AudioPageType::album, pageId}));
+    auto* options = new AudioTileOptionButton(AudioTileOptionParams{
+        .pageId = pageId,
+        .audios = *titles,
+        .searchTerm = artist.value_or(QString()) + u" - "_s + name.value_or(QString()),
+    });
+    options->setObjectName(u"albumPageOptionButton"_s);
+    buttons->addWidget(options);
     buttons->addStretch();
 
     auto* list = new SliverLocalAudioTileList(SliverLocalAudioTileList::Params{

@@ -4,6 +4,7 @@
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/genre_bar.h"
 #include "common/view/controls/search_button.h"
+#include "common/view/option_menu/audio_tile_option_button.h"
 #include "common/view/controls/tap_able_text.h"
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/frame/header_bar.h"
@@ -120,6 +121,13 @@ void ArtistPage::rebuild() {
     choice(Iconz::list(), false, u"listButton"_s);
     buttons->addWidget(new PagePlayButton({AudioPageType::artist, artist_}));
     buttons->addWidget(new LikeAllIconButton(titles));
+    auto* options = new AudioTileOptionButton(AudioTileOptionParams{
+        .pageId = artist_,
+        .audios = titles,
+        .searchTerm = artist_,
+    });
+    options->setObjectName(u"artistPageOptionButton"_s);
+    buttons->addWidget(options);
     buttons->addStretch();
 
     if (grid) {

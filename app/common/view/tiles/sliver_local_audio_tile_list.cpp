@@ -1,6 +1,7 @@
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 
 #include "common/view/images/tile_image_loader.h"
+#include "common/view/option_menu/audio_tile_option_button.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/tiles/audio_tile_list_model.h"
 #include "common/view/tiles/local_audio_tile_delegate.h"
@@ -52,6 +53,16 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* paren
     if (auto* theme = ServiceRegistry::instance().peek<ThemeController>()) {
         connect(theme, &ThemeController::themeChanged, viewport(), [this] { viewport()->update(); });
     }
+
+    connect(this, &SliverLocalAudioTileList::optionsRequested, this,
+            [this](const LocalAudioTile& tile, const QPoint& globalPos) {
+                AudioTileOptionParams options;
+                options.pageId = tile.pageId;
+                options.audios = {tile.audio};
+                options.searchTerm = tile.searchTerm();
+                options.allowRemove = tile.allowRemove();
+                AudioTileOptionButton::openMenu(options, globalPos, viewport());
+            });
 
     model_->setVisibleRows([this] { return visibleRows(); });
     if (params_.fetch) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/view/option_menu/audio_tile_option_entries.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+
+class AudioTileOptionEnvironment;
+
+// The three-dot button of a title row, an album or artist panel or a podcast page: a menu of
+// what can be done with its audios. The menu is built each time it opens, from the state of
+// that moment, and shown without blocking.
+class AudioTileOptionButton : public QToolButton {
+    Q_OBJECT
+public:
+    // Null environment: the registered one.
+    explicit AudioTileOptionButton(AudioTileOptionParams params,
+                                   AudioTileOptionEnvironment* environment = nullptr,
+                                   QWidget* parent = nullptr);
+
+    const AudioTileOptionParams& params() const { return params_; }
+    // The menu last opened, while it is open.
+    QMenu* openedMenu() const { return menu_; }
+
+    // Opens the menu of `params` at `globalPos`; null when the menu is disabled or there is
+    // no environment. The menu deletes itself when it closes.
+    static QMenu* openMenu(const AudioTileOptionParams& params, const QPoint& globalPos, QWidget* context,
+                           AudioTileOptionEnvironment* environment = nullptr);
+    // Runs what the entry does for `params`.
+    static void choose(AudioTileOption option, const AudioTileOptionParams& params,
+                       AudioTileOptionEnvironment& environment, QWidget* context);
+
+private:
+    AudioTileOptionParams params_;
+    AudioTileOptionEnvironment* env_;
+    QPointer<QMenu> menu_;
+};
