@@ -2,6 +2,7 @@
 // through the standard track join. Run on demand: build/bench/database_bench
 #include "common/persistence/database.h"
 #include "platform/async.h"
+#include "support/run_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -19,9 +20,11 @@ void fill(SqlConnection& c) {
     for (int g = 0; g < 40; ++g) c.insert(GenreTableCompanion::insert(u"Genre %1"_s.arg(g)));
     QList<qint64> albums;
     for (int al = 0; al < 4000; ++al)
-        albums << c.insert(AlbumTableCompanion::insert(u"Album %1"_s.arg(al), u"Artist %1"_s.arg(al % 500)));
+        albums << c.insert(
+            AlbumTableCompanion::insert(u"Album %1"_s.arg(al), u"Artist %1"_s.arg(al % 500)));
     for (int i = 0; i < kTracks; ++i) {
-        auto t = TrackTableCompanion::insert(u"Title %1"_s.arg(i), u"/music/%1/%2.flac"_s.arg(i % 4000).arg(i));
+        auto t = TrackTableCompanion::insert(u"Title %1"_s.arg(i),
+                                             u"/music/%1/%2.flac"_s.arg(i % 4000).arg(i));
         t.album = albums[i % 4000];
         t.artist = u"Artist %1"_s.arg(i % 500);
         t.albumArtist = *t.artist;
@@ -35,8 +38,9 @@ void fill(SqlConnection& c) {
 }
 
 QString standardJoin() {
-    return u"SELECT "_s + TrackTable::info.selectColumns() + u", "_s + AlbumTable::info.selectColumns() + u", "_s +
-           ArtistTable::info.selectColumns() + u", "_s + GenreTable::info.selectColumns() +
+    return u"SELECT "_s + TrackTable::info.selectColumns() + u", "_s +
+           AlbumTable::info.selectColumns() + u", "_s + ArtistTable::info.selectColumns() +
+           u", "_s + GenreTable::info.selectColumns() +
            u" FROM track_table LEFT OUTER JOIN album_table ON album_table.id = track_table.album"
            " LEFT OUTER JOIN artist_table ON artist_table.name = track_table.artist"
            " LEFT OUTER JOIN genre_table ON genre_table.name = track_table.genre"_s;
@@ -60,7 +64,8 @@ void BM_InsertTracksInOneBatch(benchmark::State& state) {
         state.ResumeTiming();
         awaitSync(db.transaction([](SqlConnection& c) { fill(c); }));
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kTracks) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(kTracks) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_InsertTracksInOneBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -77,14 +82,16 @@ void BM_ReadTracksThroughStandardJoin(benchmark::State& state) {
             c.query(standardJoin(), {}, [&](SqlStatement& st) {
                 int col = 0;
                 Joined j{TrackTableData::read(st, col), readOptional<AlbumTableData>(st, col),
-                         readOptional<ArtistTableData>(st, col), readOptional<GenreTableData>(st, col)};
+                         readOptional<ArtistTableData>(st, col),
+                         readOptional<GenreTableData>(st, col)};
                 out.append(std::move(j));
             });
             return out;
         }));
         if (rows.size() != kTracks) state.SkipWithError("wrong row count");
     }
-    state.counters["rows/s"] = benchmark::Counter(double(kTracks) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(kTracks) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadTracksThroughStandardJoin)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -92,8 +99,5 @@ BENCHMARK(BM_ReadTracksThroughStandardJoin)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

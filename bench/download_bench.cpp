@@ -9,6 +9,7 @@
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/loopback_body_server.h"
+#include "support/run_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -73,9 +74,5 @@ BENCHMARK(BM_Download200MiB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

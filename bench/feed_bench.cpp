@@ -10,6 +10,7 @@
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/loopback_body_server.h"
+#include "support/run_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -150,9 +151,5 @@ BENCHMARK(BM_ReadBackStoredFeed)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

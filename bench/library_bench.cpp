@@ -12,6 +12,7 @@
 #include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_scanner.h"
 #include "platform/async.h"
+#include "support/run_benchmarks.h"
 #include "support/synthetic_library.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,13 @@ namespace {
 // --- Generated folders ----------------------------------------------------------------------
 
 bool encode(const QString& out, const QStringList& codec) {
-    QStringList args = {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=1"_s};
+    QStringList args = {u"-v"_s,
+                        u"error"_s,
+                        u"-y"_s,
+                        u"-f"_s,
+                        u"lavfi"_s,
+                        u"-i"_s,
+                        u"sine=frequency=440:duration=1"_s};
     args += codec;
     args.append(out);
     QProcess ffmpeg;
@@ -48,7 +55,9 @@ bool encode(const QString& out, const QStringList& codec) {
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
 }
 
-TagLib::String text(const QString& s) { return TagLib::String(s.toStdString(), TagLib::String::UTF8); }
+TagLib::String text(const QString& s) {
+    return TagLib::String(s.toStdString(), TagLib::String::UTF8);
+}
 
 struct Folder {
     QTemporaryDir dir;
@@ -76,7 +85,9 @@ Folder& folder(int count) {
         const QString dir = f.root + u"/Artist %1/Album %2"_s.arg(artist).arg(album);
         if (i % 10 == 0) QDir().mkpath(dir);
         const bool isFlac = i % 2;
-        const QString path = dir + u"/%1 Title %2%3"_s.arg(i % 10 + 1, 2, 10, QChar(u'0')).arg(i).arg(isFlac ? u".flac"_s : u".mp3"_s);
+        const QString path = dir + u"/%1 Title %2%3"_s.arg(i % 10 + 1, 2, 10, QChar(u'0'))
+                                       .arg(i)
+                                       .arg(isFlac ? u".flac"_s : u".mp3"_s);
         QFile::copy(isFlac ? flac : mp3, path);
         TagLib::FileRef ref(QFile::encodeName(path).constData(), false);
         TagLib::PropertyMap props;
@@ -94,7 +105,8 @@ Folder& folder(int count) {
 }
 
 void readBare(const QString& path) {
-    TagLib::FileRef ref(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+    TagLib::FileRef ref(QFile::encodeName(path).constData(), true,
+                        TagLib::AudioProperties::Average);
     if (ref.isNull()) return;
     benchmark::DoNotOptimize(ref.tag()->title().size());
     benchmark::DoNotOptimize(ref.file()->properties().size());
@@ -198,7 +210,8 @@ BigLibrary& bigLibrary() {
             audios.append(Audio(std::move(d)));
         }
         awaitSync(LibraryImportDao(l->db).persistAudios(audios));
-        l->album = *awaitSync(l->dao->findAlbumIdForArtistAndAlbum(u"Album 2500"_s, u"Artist 500"_s));
+        l->album =
+            *awaitSync(l->dao->findAlbumIdForArtistAndAlbum(u"Album 2500"_s, u"Artist 500"_s));
         return l;
     }();
     return *lib;
@@ -333,16 +346,42 @@ void BM_Query_SearchAsciiLowerReference(benchmark::State& state) {
 
 void BM_Query_AllAlbumIds(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
-    for (auto _ : state) state.counters["result_albums"] = double(awaitSync(dao.findAllAlbumIDs()).size());
+    for (auto _ : state)
+        state.counters["result_albums"] = double(awaitSync(dao.findAllAlbumIDs()).size());
 }
 
 }  // namespace
 
-BENCHMARK(BM_Scan_BareTagLibOneCore)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Scan_BareTagLibAllCores)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Scan_ListingOnly)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Scan_ListingAndTags)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_Scan_Import)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Scan_BareTagLibOneCore)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_Scan_BareTagLibAllCores)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_Scan_ListingOnly)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_Scan_ListingAndTags)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_Scan_Import)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK(BM_Query_TrackCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_AllTitles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Query_AllTitleIds)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -358,10 +397,8 @@ BENCHMARK(BM_Query_AllAlbumIds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = runBenchmarks(argc, argv);
     // The database thread must stop while the application still delivers its events.
     bigLibrarySlot().reset();
-    return 0;
+    return result;
 }

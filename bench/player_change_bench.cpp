@@ -11,6 +11,7 @@
 #include "player/manager/volume_manager.h"
 #include "player/persistence/player_dao.h"
 #include "player/service/player_service.h"
+#include "support/run_benchmarks.h"
 
 #include <QCoreApplication>
 
@@ -124,9 +125,5 @@ BENCHMARK(BM_QueueMoveToManager)->Arg(100)->Arg(10000);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "l10n/localization_scope.h"
 #include "support/bench_tile_environment.h"
+#include "support/run_benchmarks.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,7 +24,10 @@ QList<Audio> makeTitles(int n) {
     list.reserve(n);
     for (int i = 0; i < n; ++i) {
         AudioData d;
-        d.path = u"/music/Artist %1/Album %2/%3 Title number %4.flac"_s.arg(i % 500).arg(i % 4000).arg(i % 20).arg(i);
+        d.path = u"/music/Artist %1/Album %2/%3 Title number %4.flac"_s.arg(i % 500)
+                     .arg(i % 4000)
+                     .arg(i % 20)
+                     .arg(i);
         d.title = u"Title number %1"_s.arg(i);
         d.artist = u"Artist %1"_s.arg(i % 500);
         d.album = u"Album %1"_s.arg(i % 4000);
@@ -39,7 +43,9 @@ double residentMiB() {
     QFile statm(u"/proc/self/statm"_s);
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+    return parts.size() > 1
+               ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+               : 0;
 }
 
 std::unique_ptr<SliverLocalAudioTileList> makeList(QList<Audio> titles, BenchTileEnvironment& env) {
@@ -124,8 +130,5 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     LocalizationScope l10n(QStringList{u"en"_s});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

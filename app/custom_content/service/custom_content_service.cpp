@@ -105,14 +105,11 @@ CustomContentLoaded customContentLoadFile(const QString& path) {
 
 }  // namespace
 
-CustomContentService::CustomContentService(std::shared_ptr<ExternalPathService> paths,
-                                           std::shared_ptr<LibraryCollectionsDao> collections,
-                                           std::shared_ptr<LibraryQueryDao> library,
-                                           std::shared_ptr<PodcastService> podcasts,
-                                           std::shared_ptr<PodcastDao> podcastDao,
-                                           std::shared_ptr<RadioService> radio,
-                                           std::shared_ptr<RadioDao> radioDao,
-                                           SubscribedHook onSubscribed)
+CustomContentService::CustomContentService(
+    std::shared_ptr<ExternalPathService> paths, std::shared_ptr<LibraryCollectionsDao> collections,
+    std::shared_ptr<LibraryQueryDao> library, std::shared_ptr<PodcastService> podcasts,
+    std::shared_ptr<PodcastDao> podcastDao, std::shared_ptr<RadioService> radio,
+    std::shared_ptr<RadioDao> radioDao, SubscribedHook onSubscribed)
     : paths_(std::move(paths)),
       collections_(std::move(collections)),
       library_(std::move(library)),
@@ -165,26 +162,24 @@ QCoro::Task<QByteArray> CustomContentService::starredStationsOpml() {
     co_return Opml::write(customContentStationsTitle, wrapper);
 }
 
-QCoro::Task<bool> CustomContentService::exportPodcastsToOpmlFile() {
+QCoro::Task<bool> CustomContentService::exportOpmlFile(
+    QString fileName, std::function<QCoro::Task<QByteArray>()> build) {
     auto paths = paths_;
     auto asking = paths->getPathOfDirectory();
     const std::optional<QString> folder = co_await std::move(asking);
     if (!folder) co_return false;
-    auto building = podcastsOpml();
+    auto building = build();
     const QByteArray bytes = co_await std::move(building);
-    customContentWrite(*folder + u"/podcasts.opml"_s, bytes);
+    customContentWrite(*folder + u'/' + fileName, bytes);
     co_return true;
 }
 
+QCoro::Task<bool> CustomContentService::exportPodcastsToOpmlFile() {
+    return exportOpmlFile(u"podcasts.opml"_s, [this] { return podcastsOpml(); });
+}
+
 QCoro::Task<bool> CustomContentService::exportStarredStationsToOpmlFile() {
-    auto paths = paths_;
-    auto asking = paths->getPathOfDirectory();
-    const std::optional<QString> folder = co_await std::move(asking);
-    if (!folder) co_return false;
-    auto building = starredStationsOpml();
-    const QByteArray bytes = co_await std::move(building);
-    customContentWrite(*folder + u"/starred_stations.opml"_s, bytes);
-    co_return true;
+    return exportOpmlFile(u"starred_stations.opml"_s, [this] { return starredStationsOpml(); });
 }
 
 QCoro::Task<bool> CustomContentService::exportPlaylistsAndPinnedAlbumsToM3Us() {
@@ -222,8 +217,7 @@ QCoro::Task<bool> CustomContentService::exportPlaylistsAndPinnedAlbumsToM3Us() {
             failed.append(fileName + u": "_s + QString::fromUtf8(e.what()));
         }
     }
-    if (!failed.isEmpty())
-        throw CustomContentException(u"Not written:\n"_s + failed.join(u'\n'));
+    if (!failed.isEmpty()) throw CustomContentException(u"Not written:\n"_s + failed.join(u'\n'));
     co_return true;
 }
 
@@ -287,8 +281,10 @@ QCoro::Task<void> CustomContentService::importPodcastsFromOpmlFile() {
         for (const QString& url : batch) running.push_back(subscribe(url));
         for (qsizetype i = 0; i < batch.size(); ++i) {
             const std::optional<QString> error = co_await std::move(running[size_t(i)]);
-            if (error) failures.append(batch.at(i) + u": "_s + *error);
-            else subscribed.append(batch.at(i));
+            if (error)
+                failures.append(batch.at(i) + u": "_s + *error);
+            else
+                subscribed.append(batch.at(i));
         }
     }
     if (hook && !subscribed.isEmpty()) hook(subscribed);

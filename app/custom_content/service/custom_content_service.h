@@ -59,6 +59,9 @@ public:
     QCoro::Task<QByteArray> starredStationsOpml();
 
 private:
+    // Asks for a folder and writes the built file into it; false when the choice was cancelled.
+    QCoro::Task<bool> exportOpmlFile(QString fileName,
+                                     std::function<QCoro::Task<QByteArray>()> build);
     QCoro::Task<void> importStationsFrom(QByteArray bytes);
 
     std::shared_ptr<ExternalPathService> paths_;
