@@ -25,6 +25,7 @@
 #include "player/view/mpv_metadata_stream_title.h"
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
+#include "radio/view/next_station_button.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"
@@ -54,6 +55,11 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     LocalAudioPages::registerWith(*slots);
     OnlineArtSlot::install(*slots);
     if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
+    if (!slots->nextStationButton) {
+        slots->nextStationButton = [](const QColor& iconColor, bool active, QWidget* parent) -> QWidget* {
+            return new NextStationButton(iconColor, active, parent);
+        };
+    }
     // The stream titles look their art up where the player's picture does.
     if (!registry.isRegistered<StreamTitleArt>() && slots->onlineArt)
         registry.registerInstance(std::make_shared<StreamTitleArt>(StreamTitleArt{slots->onlineArt}));
