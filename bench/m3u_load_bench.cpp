@@ -12,11 +12,13 @@
 // load:          PlaylistFiles::load, the step an import runs on a worker per chosen file
 //                (read, parse, checks, tags of each entry).
 // tags:          Audio::local over the same paths in one thread, as load reads them.
+// resolve:       load's checks and tag reading over entries parsed beforehand.
 // parse:         the M3U parse alone, no file system.
 // tags_all_cores: the same tag reading spread over all cores, for scale.
 #include "common/data/audio.h"
 #include "custom_content/service/playlist_files.h"
 #include "extensions/media_file_x.h"
+#include "platform/memory_tuning.h"
 #include "support/run_benchmarks.h"
 
 #include <QCoreApplication>
@@ -110,6 +112,31 @@ void BM_M3uTags(benchmark::State& state) {
     m3uBenchCount(state, read);
 }
 
+void BM_M3uResolve(benchmark::State& state) {
+    const auto& input = m3uBenchInput();
+    const auto entries = PlaylistFiles::parseM3u(input.m3uBytes, input.m3uFolder);
+    qsizetype read = 0;
+    for (auto _ : state) {
+        const QList<Audio> audios = PlaylistFiles::resolve(entries);
+        read = audios.size();
+        benchmark::DoNotOptimize(read);
+    }
+    m3uBenchCount(state, read);
+}
+
+void BM_M3uChecks(benchmark::State& state) {
+    const auto& input = m3uBenchInput();
+    qsizetype read = 0;
+    for (auto _ : state) {
+        read = 0;
+        for (const QString& path : input.paths)
+            if (QFileInfo(path).isFile() && MediaFileX::isPlayable(path)) ++read;
+        benchmark::DoNotOptimize(read);
+    }
+    m3uBenchCount(state, read);
+}
+BENCHMARK(BM_M3uChecks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_M3uParse(benchmark::State& state) {
     const auto& input = m3uBenchInput();
     qsizetype read = 0;
@@ -136,6 +163,11 @@ void BM_M3uTagsAllCores(benchmark::State& state) {
 // The tag runs alternate with the loads so that a drift of the machine hits both.
 BENCHMARK(BM_M3uTags)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_M3uLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_M3uResolve)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 BENCHMARK(BM_M3uParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_M3uTagsAllCores)
     ->Unit(benchmark::kMillisecond)
@@ -154,6 +186,8 @@ int m3uBenchUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program does at start: tag reading is heavy on the allocator.
+    MemoryTuning::apply();
     QCoreApplication app(argc, argv);
     // The folder is ours; the rest goes to the benchmark library.
     QString folder = qEnvironmentVariable("TAVELUNE_M3U_FOLDER");
