@@ -13,6 +13,7 @@
 //                (read, parse, checks, tags of each entry).
 // tags:          Audio::local over the same paths in one thread, as load reads them.
 // resolve:       load's checks and tag reading over entries parsed beforehand.
+// checks:        one regular-file and playable check per path, the price of checking twice.
 // parse:         the M3U parse alone, no file system.
 // tags_all_cores: the same tag reading spread over all cores, for scale.
 #include "common/data/audio.h"
