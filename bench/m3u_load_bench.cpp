@@ -13,9 +13,9 @@
 //                (read, parse, checks, tags of each entry).
 // tags:          Audio::local over the same paths in one thread, as load reads them.
 // resolve:       load's checks and tag reading over entries parsed beforehand.
-// checks:        one regular-file and playable check per path, the price of checking twice.
+// checks:        the regular-file and playable check Audio::local makes per path, alone.
 // parse:         the M3U parse alone, no file system.
-// tags_all_cores: the same tag reading spread over all cores, for scale.
+// all cores:     the same tag reading spread over all cores, for scale.
 #include "common/data/audio.h"
 #include "custom_content/service/playlist_files.h"
 #include "extensions/media_file_x.h"

@@ -164,7 +164,7 @@ QList<Audio> PlaylistFiles::resolve(const QList<PlaylistEntry>& entries) {
             continue;
         }
         // Audio::local opens only regular playable files (a FIFO or a device would block the
-        // read) and throws for the rest; checking here as well cost a tenth of the load.
+        // read) and throws for the rest: a second check here would only add a stat per entry.
         try {
             audios.append(Audio::local(entry.link));
         } catch (const std::exception&) {
