@@ -1,7 +1,6 @@
 #include "custom_content/service/playlist_files.h"
 
 #include "custom_content/data/custom_content_exception.h"
-#include "extensions/media_file_x.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,13 +163,12 @@ QList<Audio> PlaylistFiles::resolve(const QList<PlaylistEntry>& entries) {
                                           .title = entry.title}));
             continue;
         }
-        // Only regular files: a FIFO or a device would block the read.
-        const QFileInfo info(entry.link);
-        if (!info.isFile() || !MediaFileX::isPlayable(entry.link)) continue;
+        // Audio::local opens only regular playable files (a FIFO or a device would block the
+        // read) and throws for the rest: a second check here would only add a stat per entry.
         try {
             audios.append(Audio::local(entry.link));
         } catch (const std::exception&) {
-            // Gone or unreadable since the check: the entry is left out like a missing file.
+            // Missing, not a regular file, not playable, or unreadable: the entry is left out.
         }
     }
     return audios;
