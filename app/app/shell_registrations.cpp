@@ -19,6 +19,7 @@
 #include "common/view/icons/iconz.h"
 #include "external_path/manager/secure_bookmark_manager.h"
 #include "local_audio/view/local_audio_pages.h"
+#include "local_audio/view/metadata/meta_data_content.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/service/stream_title_art.h"
@@ -79,6 +80,15 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!registry.isRegistered<AudioTileOptionEnvironment>()) {
         registry.registerLazySingleton<AudioTileOptionEnvironment>(
             [] { return std::make_shared<ScopeAudioTileOptionEnvironment>(StateScope::root()); });
+    }
+    {
+        // The option menu's "Show metadata" entry opens the metadata dialog.
+        if (!registry.isRegistered<AudioTileDialogHooks>())
+            registry.registerInstance(std::make_shared<AudioTileDialogHooks>());
+        auto hooks = registry.get<AudioTileDialogHooks>();
+        if (!hooks->showMetaData) hooks->showMetaData = [](Audio audio, QWidget* context) {
+            MetaDataContent::show(audio, context);
+        };
     }
     registerIconSetIndex(registry);
     RadioShellSeams::install(registry);

@@ -1,0 +1,167 @@
+#include "local_audio/view/metadata/meta_data_content.h"
+
+#include "common/view/build_context_x.h"
+#include "common/view/controls/copy_clipboard_content.h"
+#include "common/view/stream_provider/web_url_opener.h"
+#include "l10n/app_localizations.h"
+#include "local_audio/manager/find_album_manager.h"
+#include "local_audio/view/metadata/local_metadata_views.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Saved titles compare by path; a toast is due only when the saved values differ.
+bool metadataSameSave(const Audio& a, const Audio& b) { return a.toJson() == b.toJson(); }
+
+QWidget* metadataStationRow(const QString& title, const QString& value, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(16, 4, 16, 4);
+    column->addWidget(new QLabel(title, row));
+    auto* subtitle = new QLabel(value, row);
+    subtitle->setObjectName(u"subtitle"_s);
+    subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(subtitle);
+    return row;
+}
+
+}
+
+MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(parent), audio_(audio) {
+    setObjectName(u"metaDataContent"_s);
+    setFixedWidth(300);
+    const auto& l10n = AppLocalizations::of();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 12);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(14, 8, 8, 8);
+    bar->addWidget(new QLabel(l10n.metadata(), this), 1);
+    auto* close = new QToolButton(this);
+    close->setObjectName(u"metadataClose"_s);
+    close->setText(u"✕"_s);
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, [this] { BuildContextX::pop(this); });
+    bar->addWidget(close);
+    column->addLayout(bar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    const bool local = audio.audioType() == AudioType::local;
+    if (local && audio.path() && audio.albumDbId()) {
+        auto* coverBox = new QHBoxLayout;
+        coverBox->setContentsMargins(20, 0, 20, 20);
+        covers_ = new LocalMetadataCovers(audio, body);
+        connect(covers_, &LocalMetadataCovers::failed, this,
+                [this](const QString& text) { BuildContextX::toast(this, text); });
+        coverBox->addWidget(covers_);
+        rows->addLayout(coverBox);
+        items_ = new LocalMetdadataItems(
+            audio, [self = QPointer<MetaDataContent>(this)] {
+                if (self) detachLogged(self->save(), u"MetaDataContent"_s);
+            },
+            body);
+        rows->addWidget(items_);
+    } else {
+        rows->addWidget(metadataStationRow(l10n.stationName(), audio.title().value_or(QString()), body));
+        rows->addWidget(metadataStationRow(l10n.tags(), audio.radioTags().value_or(QString()), body));
+        rows->addWidget(metadataStationRow(l10n.language(), audio.language().value_or(QString()), body));
+        rows->addWidget(metadataStationRow(l10n.quality(), audio.codec().value_or(QString()), body));
+        rows->addWidget(metadataStationRow(
+            l10n.clicks(), audio.clicks() ? QString::number(*audio.clicks()) : QString(), body));
+        auto* url = new QPushButton(body);
+        url->setObjectName(u"metadataUrl"_s);
+        url->setFlat(true);
+        url->setText(l10n.url() + u"\n"_s + audio.url().value_or(QString()));
+        connect(url, &QPushButton::clicked, this, [this] {
+            const QString link = audio_.url().value_or(QString());
+            // A station's address comes from a directory: only web addresses are offered.
+            BuildContextX::toast(this, new CopyClipboardContent(
+                                           audio_.title().value_or(QString()), true,
+                                           [link](const QString&, QWidget* parent) -> QWidget* {
+                                               auto* open = new QToolButton(parent);
+                                               open->setObjectName(u"metadataOpenUrl"_s);
+                                               open->setText(link);
+                                               QObject::connect(open, &QToolButton::clicked, open,
+                                                                [link] { WebUrlOpener::open(link); });
+                                               return open;
+                                           }));
+        });
+        rows->addWidget(url);
+    }
+
+    if (local) {
+        auto* actions = new QHBoxLayout;
+        actions->addStretch(1);
+        save_ = new QPushButton(l10n.save(), this);
+        save_->setObjectName(u"metadataSave"_s);
+        connect(save_, &QPushButton::clicked, this, [this] { detachLogged(save(), u"MetaDataContent"_s); });
+        actions->addWidget(save_);
+        column->addLayout(actions);
+        manager_ = StateScope::root().watch(changeLocalMetaDataManagerProvider(audio), [this] {
+            save_->setEnabled(manager_.state().draft.has_value());
+        });
+        save_->setEnabled(manager_.state().draft.has_value());
+        StateScope::root().listen(
+            changeLocalMetaDataManagerProvider(audio), this,
+            [this](const ChangeLocalMetaDataState* previous, const ChangeLocalMetaDataState& next) {
+                onState(previous, next);
+            });
+    }
+}
+
+void MetaDataContent::show(const Audio& audio, QWidget* context) {
+    detachLogged(showModal(new MetaDataContent(audio), context), u"MetaDataContent"_s);
+}
+
+QCoro::Task<void> MetaDataContent::save() {
+    QPointer<MetaDataContent> self(this);
+    auto saving = manager_->save();
+    co_await std::move(saving);
+    if (!self || !manager_.isActive()) co_return;
+    if (const auto& error = manager_.state().error) BuildContextX::toast(this, errorText(*error));
+}
+
+void MetaDataContent::onState(const ChangeLocalMetaDataState* previous, const ChangeLocalMetaDataState& next) {
+    if (!next.savedAudio) return;
+    if (previous && previous->savedAudio && metadataSameSave(*previous->savedAudio, *next.savedAudio)) return;
+    BuildContextX::toast(this, u"Changed metadata successfully"_s);
+    if (audio_.albumDbId()) StateScope::root().invalidate(findAlbumManagerProvider(*audio_.albumDbId()));
+}
+
+QString MetaDataContent::errorText(const ChangeMetadataError& error) {
+    const auto& l10n = AppLocalizations::of();
+    using Kind = ChangeMetadataException::Kind;
+    switch (error.kind) {
+    case Kind::noPath:
+    case Kind::fileMissing: return l10n.changeMetadataNoFile();
+    case Kind::notWritable: return l10n.changeMetadataNotWritable();
+    case Kind::unsupportedFormat: return l10n.changeMetadataUnsupportedFormat();
+    case Kind::noPictureSupport: return l10n.changeMetadataNoPictureSupport();
+    case Kind::pictureNotImage: return l10n.changeMetadataPictureNotImage();
+    case Kind::pictureTooLarge: return l10n.changeMetadataPictureTooLarge();
+    case Kind::pictureUnreadable: return l10n.changeMetadataPictureUnreadable();
+    case Kind::writeFailed: return l10n.changeMetadataWriteFailed();
+    case Kind::databaseFailed: return l10n.changeMetadataDatabaseFailed();
+    }
+    return l10n.changeMetadataWriteFailed();
+}
