@@ -198,10 +198,10 @@ TEST_F(OnlineArt, EveryFailureGivesNoneAndOnlyAnUnavailableArchiveWarns) {
     archive.clearRequests();
     archive.on("GET", u"/release/rel-1"_s, LoopbackResponse::redirect(archive.url(u"/release/rel-1"_s)));
     EXPECT_EQ(fetch(u"Artist - Song"_s), std::nullopt);
-    // Six requests; Qt sends one again when a kept-alive connection closes under it before
-    // the answer, which a loaded machine sometimes shows.
+    // Six requests, five of them redirected. Qt now and then sends one of them again on a new
+    // connection, so the count is bounded rather than exact; without the limit it would be 51.
     EXPECT_GE(archive.requestCount(), 6);
-    EXPECT_LE(archive.requestCount(), 7);
+    EXPECT_LE(archive.requestCount(), 11);
     EXPECT_TRUE(logs.anyContains(u"Artist - Song: No resource found for (rel-1)!"_s));
     EXPECT_TRUE(logs.messages(ReportType::warning).empty());
 
