@@ -10,8 +10,21 @@ class AppLocalizations;
 // one (LocalizedError), else its text form. Never throws.
 class ObjectX {
 public:
-    static QString localizedErrorMessage(const std::exception_ptr& error, const AppLocalizations& l10n);
+    static QString localizedErrorMessage(const std::exception_ptr& error,
+                                         const AppLocalizations& l10n);
     static QString localizedErrorMessage(const std::exception_ptr& error);
     // The text form: what() of a standard exception, "null" for none.
     static QString textForm(const std::exception_ptr& error);
+    // Whether the error is an E (or derived from it); false for none.
+    template <typename E>
+    static bool holds(const std::exception_ptr& error) {
+        if (!error) return false;
+        try {
+            std::rethrow_exception(error);
+        } catch (const E&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
 };

@@ -33,27 +33,6 @@ std::shared_ptr<T> registeredOrNull(ServiceRegistry& registry) {
     return registry.isRegistered<T>() ? registry.get<T>() : nullptr;
 }
 
-bool isUpdateFailures(const std::exception_ptr& error) {
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const PodcastUpdateFailuresException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool isPlayTimeout(const std::exception_ptr& error) {
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const PlayTimeoutException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 }  // namespace
 
 CommonHandlersAndCommandsMixin* CommonHandlersAndCommandsMixin::install(QWidget* view,
@@ -127,7 +106,7 @@ void CommonHandlersAndCommandsMixin::onUpdates(const PodcastUpdatesState* previo
     if (!previous || !previous->isRunning || next.isRunning) return;
     if (next.error) {
         const QString text = ObjectX::localizedErrorMessage(next.error);
-        if (!isUpdateFailures(next.error)) {
+        if (!ObjectX::holds<PodcastUpdateFailuresException>(next.error)) {
             toast({.text = text});
             return;
         }
@@ -179,7 +158,8 @@ void CommonHandlersAndCommandsMixin::listenToPlayerMessages() {
                 }
                 // A time-out counts as a remote failure even for a local file.
                 QString text = next.errorText();
-                if (isPlayTimeout(next.error()) || (current && current->url())) {
+                if (ObjectX::holds<PlayTimeoutException>(next.error()) ||
+                    (current && current->url())) {
                     const QString title =
                         current ? current->title().value_or(QString()) : QString();
                     text = AppLocalizations::of().playerCouldNotOpenRemoteMedia(title);

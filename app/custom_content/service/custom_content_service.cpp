@@ -5,6 +5,7 @@
 #include "custom_content/data/custom_content_import_exception.h"
 #include "custom_content/service/opml.h"
 #include "custom_content/service/playlist_files.h"
+#include "extensions/object_x.h"
 #include "external_path/service/external_path_service.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
@@ -39,16 +40,6 @@ namespace {
 
 const QString customContentPodcastsTitle = u"Podcasts"_s;
 const QString customContentStationsTitle = u"Starred Stations"_s;
-
-QString customContentReason(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return u"Unknown error"_s;
-    }
-}
 
 // Whole or not at all: a failed write leaves what was there.
 void customContentWrite(const QString& path, const QByteArray& bytes) {
@@ -271,7 +262,7 @@ QCoro::Task<void> CustomContentService::importPodcastsFromOpmlFile() {
             if (!now) co_return u"The feed could not be stored"_s;
             co_return std::nullopt;
         } catch (...) {
-            co_return customContentReason(std::current_exception());
+            co_return ObjectX::textForm(std::current_exception());
         }
     };
     for (qsizetype start = 0; start < urls.size(); start += feedLoadsAtOnce) {
@@ -326,7 +317,7 @@ QCoro::Task<void> CustomContentService::importStationsFrom(QByteArray bytes) {
             auto lookup = radio->getAudioByUUID(line.uuid, false);
             station = co_await std::move(lookup);
         } catch (...) {
-            reason = customContentReason(std::current_exception());
+            reason = ObjectX::textForm(std::current_exception());
         }
         const bool fromFile = line.name || line.url;
         if (!station && fromFile) {
@@ -345,7 +336,7 @@ QCoro::Task<void> CustomContentService::importStationsFrom(QByteArray bytes) {
             co_await std::move(starring);
             starred.append(line.uuid);
         } catch (...) {
-            failures.append(line.uuid + u": "_s + customContentReason(std::current_exception()));
+            failures.append(line.uuid + u": "_s + ObjectX::textForm(std::current_exception()));
         }
     }
     if (!failures.isEmpty()) customContentFailImport(failures);

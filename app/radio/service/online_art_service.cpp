@@ -1,5 +1,6 @@
 #include "radio/service/online_art_service.h"
 
+#include "extensions/object_x.h"
 #include "extensions/string_x.h"
 #include "platform/logger.h"
 #include "radio/data/radio_exception.h"
@@ -13,8 +14,8 @@
 #include <exception>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorofuture.h>
+#include <nlohmann/json.hpp>
 
 using namespace Qt::StringLiterals;
 
@@ -48,18 +49,6 @@ QString onlineArtPhrase(const QString& text) {
     return u'"' + out + u'"';
 }
 
-// A release lookup's failure that the service reports as a warning: the archive is down or
-// unreachable, not wrong.
-bool onlineArtIsClientError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const RadioNetworkException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 OnlineArtService::OnlineArtService(std::shared_ptr<QNetworkAccessManager> client,
@@ -77,7 +66,8 @@ QByteArray OnlineArtService::userAgent(const RadioEndpoints& endpoints) {
 
 OnlineArtService::Reading OnlineArtService::releaseIdOf(const QByteArray& body) {
     const OnlineArtJson doc = onlineArtParse(body);
-    if (!doc.is_object()) return {std::nullopt, u"the recording search did not answer a JSON object"_s};
+    if (!doc.is_object())
+        return {std::nullopt, u"the recording search did not answer a JSON object"_s};
     const OnlineArtJson& recordings = onlineArtMember(doc, "recordings");
     if (!recordings.is_null() && !recordings.is_array())
         return {std::nullopt, u"\"recordings\" is not a list"_s};
@@ -165,7 +155,8 @@ QCoro::Task<std::optional<QString>> OnlineArtService::fetchAlbumArtOnWorker(
         Logger::i(title + u": No release found}"_s, tag);
         co_return std::nullopt;
     }
-    Logger::i(title + u": Release ("_s + *releaseId + u") found, trying to find artwork ..."_s, tag);
+    Logger::i(title + u": Release ("_s + *releaseId + u") found, trying to find artwork ..."_s,
+              tag);
 
     auto release = fetchAlbumArtUrlFromReleaseId(std::move(param), *releaseId);
     const std::optional<QString> url = co_await std::move(release);
@@ -185,8 +176,9 @@ QCoro::Task<std::optional<QString>> OnlineArtService::fetchAlbumArtUrlFromReleas
     try {
         const RadioHttpClient::Headers headers{{"User-Agent", userAgent(param.endpoints)}};
         // The id comes from an answer: one path segment, whatever it holds.
-        const QUrl url = RadioHttpClient::join(param.endpoints.coverArtArchiveUrl,
-                                               "/release/" + RadioHttpClient::pathSegment(releaseId));
+        const QUrl url =
+            RadioHttpClient::join(param.endpoints.coverArtArchiveUrl,
+                                  "/release/" + RadioHttpClient::pathSegment(releaseId));
         RadioHttpClient http(param.client, param.endpoints.transferTimeout,
                              param.endpoints.maxBodyBytes);
         auto request = http.get(url, headers, maxRedirects);
@@ -207,7 +199,8 @@ QCoro::Task<std::optional<QString>> OnlineArtService::fetchAlbumArtUrlFromReleas
         failure = std::current_exception();
     }
     const QString text = param.title + u": "_s + Logger::describe(failure);
-    if (onlineArtIsClientError(failure)) {
+    // The archive being down or unreachable is a warning, not a wrong answer.
+    if (ObjectX::holds<RadioNetworkException>(failure)) {
         Logger::w(text, tag);
     } else {
         Logger::e(text, tag);
