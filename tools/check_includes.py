@@ -19,8 +19,10 @@ LAYERS = [
     "external_path",  # file and folder choosers, kept folder access (kept in the preferences)
     "player",         # playback, the queue, the player's views
     "local_audio",    # the music library
+    "lyrics",         # lyrics from tags, side-car files and the online source; synced ones written back
     "podcasts",       # podcast search, feeds, subscriptions and downloads
     "radio",          # the radio directory, starred stations and favourite tags
+    "search",         # the search page: one query to the library, the radio or the podcast directory
     "custom_content", # OPML, M3U and PLS files of the subscriptions, stations and playlists
     "adapters",       # our adapters from outside libraries to the plugin interfaces
     "app",            # the shell: registers every feature and builds the window

@@ -245,3 +245,15 @@ TEST(AudioType, NamesRoundTripExactly) {
 }
 
 }  // namespace
+
+#include "common/data/search_type.h"
+
+TEST(SearchTypeTest, EachAudioTypeHasItsSearchTypesInOrder) {
+    EXPECT_EQ(searchTypesFromAudioType(AudioType::local),
+              (QList<SearchType>{SearchType::localTitle, SearchType::localArtist, SearchType::localAlbum,
+                                 SearchType::localGenreName, SearchType::localPlaylists}));
+    EXPECT_EQ(searchTypesFromAudioType(AudioType::radio),
+              (QList<SearchType>{SearchType::radioName, SearchType::radioTag, SearchType::radioCountry,
+                                 SearchType::radioLanguage}));
+    EXPECT_EQ(searchTypesFromAudioType(AudioType::podcast), QList<SearchType>{SearchType::podcastTitle});
+}

@@ -46,6 +46,10 @@ struct PlayerViewSlots {
     std::function<QWidget*(const QString& artist)> artistPage;
     std::function<QWidget*(const QString& feedUrl)> podcastPage;
     std::function<QWidget*(const QString& uuid)> stationPage;
+    // The full-window player's lyrics tab (the lyrics of the current title) and history tab
+    // (the titles the stations announced).
+    std::function<QWidget*(QWidget* parent)> lyricsViewer;
+    std::function<QWidget*(QWidget* parent)> radioHistoryList;
 
     // The slots registered in the service registry (the shell fills them at start-up), else
     // empty ones.

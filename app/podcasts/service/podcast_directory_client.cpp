@@ -3,7 +3,7 @@
 #include "platform/completer.h"
 #include "platform/logger.h"
 #include "podcasts/data/podcast_failed_exception.h"
-#include "podcasts/data/podcast_genre.h"
+#include "common/data/podcast_genre.h"
 #include "podcasts/service/feed_load_cancel.h"
 #include "podcasts/service/rss_feed_parser.h"
 

@@ -7,7 +7,7 @@
 #include "podcasts/data/loaded_feed.h"
 #include "podcasts/data/ordered_string_map.h"
 #include "podcasts/data/ordered_string_set.h"
-#include "podcasts/data/podcast_genre.h"
+#include "common/data/podcast_genre.h"
 #include "podcasts/data/podcast_search_provider.h"
 #include "podcasts/data/podcast_search_result.h"
 #include "podcasts/data/podcast_short_info.h"

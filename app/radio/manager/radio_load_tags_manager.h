@@ -1,6 +1,6 @@
 #pragma once
 
-#include "radio/data/radio_tag_record.h"
+#include "common/data/radio_tag_record.h"
 #include "radio/manager/radio_connected_manager.h"
 
 #include <QList>

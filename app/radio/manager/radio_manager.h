@@ -2,7 +2,7 @@
 
 #include "common/data/audio.h"
 #include "platform/state/state_scope.h"
-#include "radio/data/radio_tag_record.h"
+#include "common/data/radio_tag_record.h"
 
 #include <QList>
 #include <QString>

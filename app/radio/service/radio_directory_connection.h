@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/data/radio_station_record.h"
-#include "radio/data/radio_tag_record.h"
+#include "common/data/radio_tag_record.h"
 
 #include <QByteArray>
 #include <QList>

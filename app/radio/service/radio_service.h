@@ -8,7 +8,7 @@
 #include "radio/data/radio_endpoints.h"
 #include "radio/data/radio_format_exception.h"
 #include "radio/data/radio_network_exception.h"
-#include "radio/data/radio_tag_record.h"
+#include "common/data/radio_tag_record.h"
 #include "radio/service/radio_directory_connection.h"
 
 #include <QObject>

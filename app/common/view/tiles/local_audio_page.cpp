@@ -1,6 +1,8 @@
 #include "common/view/tiles/local_audio_page.h"
 
 #include "common/navigation/page_ids.h"
+#include "common/navigation/search_port.h"
+#include "platform/async.h"
 #include "common/navigation/routing_manager.h"
 #include "platform/logger.h"
 #include "common/view/cards/audio_page_header.h"
@@ -10,7 +12,6 @@
 #include "common/view/controls/search_button.h"
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/frame/header_bar.h"
-#include "common/view/tiles/local_search_port.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
@@ -89,5 +90,10 @@ void LocalAudioPage::onSearchPressed() {
     } catch (const std::exception& e) {
         Logger::e(e, u"LocalAudioPage"_s);
     }
-    if (auto search = LocalSearchPort::find(); search && !search->searchesLocalAudio()) search->searchLocalTitles();
+    // A search page left on another source opens on the library's titles, with no query.
+    if (auto search = SearchPort::find(); search && search->audioType() != AudioType::local) {
+        search->setAudioType(AudioType::local);
+        search->setSearchQuery(std::nullopt);
+        detachLogged(search->search(false, false), u"LocalAudioPage"_s);
+    }
 }

@@ -1,4 +1,4 @@
-#include "podcasts/data/podcast_genre.h"
+#include "common/data/podcast_genre.h"
 
 #include "l10n/app_localizations.h"
 #include "l10n/podcast_genre_names.h"
