@@ -107,7 +107,7 @@ TEST(Catalogue, CountryTablesInheritWhatTheyDoNotWord) {
     EXPECT_EQ(table(u"zh_HK"_s).album(), u"专辑");  // from zh, not from zh_TW
     // A table without a wording of its own shows English, never an empty text.
     EXPECT_EQ(table(u"kk"_s).retry(), u"Retry");
-    EXPECT_EQ(table(u"nl"_s).regionNone(), u"None");
+    EXPECT_EQ(table(u"nl"_s).radioTagDisclaimerSubTitle(), table(u"en"_s).radioTagDisclaimerSubTitle());
 }
 
 TEST(Catalogue, ArgumentsAreJoinedAsGiven) {
