@@ -104,7 +104,8 @@ TEST(Catalogue, CountryTablesInheritWhatTheyDoNotWord) {
     EXPECT_EQ(ptBr.pause(), u"Pause");  // pt's own text, inherited
     EXPECT_EQ(table(u"zh"_s).album(), u"专辑");
     EXPECT_EQ(table(u"zh_TW"_s).album(), u"專輯");
-    EXPECT_EQ(table(u"zh_HK"_s).album(), u"专辑");  // from zh, not from zh_TW
+    EXPECT_EQ(table(u"zh_TW"_s).search(), u"搜尋");
+    EXPECT_EQ(table(u"zh_HK"_s).search(), u"搜索");  // from zh, not from zh_TW
     // A table without a wording of its own shows English, never an empty text.
     EXPECT_EQ(table(u"kk"_s).retry(), u"Retry");
     EXPECT_EQ(table(u"nl"_s).radioTagDisclaimerSubTitle(), table(u"en"_s).radioTagDisclaimerSubTitle());
