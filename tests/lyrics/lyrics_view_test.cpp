@@ -229,8 +229,8 @@ TEST_F(LyricsViewTest, StatesOfTheLyricsArea) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return online->callsFor(u"n"_s) == 1; }, 2000));
     // The online switch stores the setting.
     none.onlineSwitch()->click();
-    settle();
-    EXPECT_EQ(settings->getBool(PreferenceKeys::tryToFetchLyricsOnline), false);
+    auto& stored = scope->read(settingsBoolManagerProvider(PreferenceKeys::tryToFetchLyricsOnline));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored.state() == false; }, 2000));
 }
 
 TEST_F(LyricsViewTest, TwoFailingTitlesEachRetryTheirOwnLookup) {
@@ -251,8 +251,9 @@ TEST_F(LyricsViewTest, TwoFailingTitlesEachRetryTheirOwnLookup) {
     }, 2000));
     EXPECT_EQ(online->callsFor(u"A"_s), 1);
     EXPECT_EQ(online->callsFor(u"B"_s), 1);
-    // The countdowns run out: each title looks itself up again.
-    clock.advance(5s);
+    // The countdowns run out (five seconds down to 0, then the retry): each title looks
+    // itself up again.
+    clock.advance(6s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return online->callsFor(u"B"_s) == 2; }, 2000));
     EXPECT_EQ(online->callsFor(u"A"_s), 2);
 }
