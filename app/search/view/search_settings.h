@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The preferences the search controls read and write, through the settings managers of the
+// root scope; without a settings service they read as unset and writes are skipped.
+class SearchSettings {
+public:
+    static std::optional<bool> getBool(const QString& key);
+    static QSet<QString> stringSet(const QString& key);
+    static void setString(const QString& key, const QString& value);
+    static void addToList(const QString& key, const QString& value);
+    static void removeFromList(const QString& key, const QString& value);
+    static bool useVerdelTheme();
+    static bool usePodcastIndex();
+};
