@@ -256,9 +256,11 @@ TEST_F(SearchManagerTest, ClearEmptiesOnlyTheCurrentSource) {
     manager().setSearchQuery(u"a"_s);
     search();
     sources->library.last().complete(searchLibraryResult(1, 0, 0, 0, 0));
+    searchSettle();
     manager().setAudioType(AudioType::podcast);
     search();
     sources->podcasts.last().complete(searchPodcastResult(2));
+    searchSettle();
     manager().setAudioType(AudioType::radio);
     search();
     sources->stations.last().complete(searchStations(1));

@@ -386,6 +386,7 @@ TEST_F(SearchPageTest, SourceSwitchAndCountryPickerWithFavouritesFirst) {
     searchSettle();
     auto* picker = qobject_cast<CountryAutoCompleteWithSuffix*>(page->input()->content());
     ASSERT_TRUE(picker);
+    picker->field()->setText(QString());  // all countries, not only the current one's
     picker->field()->refresh();
     ASSERT_GE(picker->shownCountries().size(), 3);
     EXPECT_EQ(picker->shownCountries()[0], DirectoryCountry::france);
@@ -514,15 +515,16 @@ TEST_F(SearchPageTest, GenreChipAsksForTheChartsEvenWithTextInTheField) {
 
 TEST_F(SearchPageTest, CloseButtonPops) {
     auto& routing = scope->read(routingManagerProvider);
-    routing.push(PageIds::search, [] { return new QLabel(u"search"_s); });
+    routing.push(PageIds::search);
+    routing.push(u"detail"_s, [] { return new QLabel(u"detail"_s); });
     searchSettle();
     openPage();
-    EXPECT_EQ(routing.currentRouteName(), PageIds::search);
+    EXPECT_EQ(routing.currentRouteName(), u"detail"_s);
     auto* close = page->findChild<QToolButton*>(u"searchPageCloseButton"_s);
     ASSERT_TRUE(close);
-    close->click();
+    close->click();  // goes back, as the router's back does
     searchSettle();
-    EXPECT_NE(routing.currentRouteName(), PageIds::search);
+    EXPECT_EQ(routing.currentRouteName(), PageIds::search);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/localization_scope.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/completer.h"
@@ -98,6 +99,7 @@ class SearchFixture : public ::testing::Test {
 protected:
     ManualClock clock;  // outlives every timer below
     Registered<Clock> clockRegistration{clock};
+    LocalizationScope l10n{QStringList{u"en"_s}};
     QTemporaryDir dir;
     std::shared_ptr<SettingsService> settings;
     std::shared_ptr<FakeSearchSources> sources = std::make_shared<FakeSearchSources>();

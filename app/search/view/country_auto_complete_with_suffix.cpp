@@ -33,6 +33,7 @@ CountryAutoComplete::Params countrySuffixParams() {
 CountryAutoCompleteWithSuffix::CountryAutoCompleteWithSuffix(QWidget* parent)
     : CountryAutoComplete(countrySuffixParams(), parent) {
     setObjectName(u"countryAutoCompleteWithSuffix"_s);
+    SearchSettings::watchSet(PreferenceKeys::favCountryCodes, this, [this](const QSet<QString>& codes) { setFavoriteCountryCodes(codes); });
 }
 
 void CountryAutoCompleteWithSuffix::choose(DirectoryCountry country) {

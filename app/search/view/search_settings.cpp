@@ -42,5 +42,14 @@ void SearchSettings::removeFromList(const QString& key, const QString& value) {
                  u"SearchSettings"_s);
 }
 
+void SearchSettings::watchSet(const QString& key, QObject* owner,
+                              std::function<void(const QSet<QString>&)> onChange) {
+    if (!searchSettingsAvailable()) return;
+    StateScope::root().watch(settingsStringListManagerProvider(key), owner,
+                             [onChange = std::move(onChange)](const std::optional<QStringList>& list) {
+                                 onChange(list ? QSet<QString>(list->begin(), list->end()) : QSet<QString>{});
+                             });
+}
+
 bool SearchSettings::useVerdelTheme() { return getBool(PreferenceKeys::useVerdelTheme).value_or(false); }
 bool SearchSettings::usePodcastIndex() { return getBool(PreferenceKeys::usePodcastIndex).value_or(false); }
