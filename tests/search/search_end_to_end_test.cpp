@@ -142,8 +142,9 @@ protected:
     void type(const QString& text) {
         SearchInput* field = page->input()->textField();
         ASSERT_TRUE(field);
-        field->selectAll();
-        QTest::keyClicks(field, text);
+        // As typed: the edit signal, with any characters a key click cannot give.
+        field->setText(text);
+        Q_EMIT field->textEdited(text);
         clock.advance(500ms);
     }
 
@@ -208,7 +209,11 @@ TEST_F(SearchEndToEnd, PodcastSearchOpensAndPlaysAPodcast) {
     EXPECT_EQ(plays->plays, QStringList{u"AudioPageType.podcast:"_s + feed});
     grid->pressCard(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(scope->read(routingManagerProvider).currentRouteName(), feed);
+    auto& routing = scope->read(routingManagerProvider);
+    EXPECT_EQ(routing.currentRouteName(), feed);
+    const Route* top = routing.router().shell().routeAt(routing.router().shell().depth() - 1);
+    ASSERT_TRUE(top && top->build);
+    delete top->build();  // the page the shell would show
     EXPECT_EQ(opened, QStringList{feed + u"|Music"_s});
 }
 

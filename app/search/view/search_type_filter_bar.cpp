@@ -48,7 +48,11 @@ void SearchTypeFilterBar::setSearchState(const SearchState& s) {
     shownLabels_ = next;
     shownType_ = s.searchType;
     types_ = s.searchTypes;
-    delete panel_;
+    // The old chips may be the sender of the choice that led here.
+    if (panel_) {
+        panel_->hide();
+        panel_->deleteLater();
+    }
     QList<QWidget*> chips;
     QList<bool> selected;
     for (int i = 0; i < next.size(); ++i) {

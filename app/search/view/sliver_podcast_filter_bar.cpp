@@ -44,7 +44,11 @@ void SliverPodcastFilterBar::setGenre(PodcastGenre genre) {
 }
 
 void SliverPodcastFilterBar::rebuild() {
-    delete content_;
+    // The old chips may be the sender of the choice that led here.
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
     content_ = nullptr;
     panel_ = nullptr;
     switch (shown_) {
