@@ -9,6 +9,7 @@
 #include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "app/radio_shell_seams.h"
 #include "app/scope_podcast_background_events.h"
+#include "app/search_shell_seams.h"
 #include "app/scope_tile_list_environment.h"
 #include "app/scope_audio_tile_option_environment.h"
 #include "app/settings_selected_page_id_store.h"
@@ -94,6 +95,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     }
     registerIconSetIndex(registry);
     RadioShellSeams::install(registry);
+    SearchShellSeams::install(registry);
     if (!registry.isRegistered<SecureBookmarkRestore>()) {
         // The first-frame commands give back access to the kept folders.
         auto restore = std::make_shared<SecureBookmarkRestore>();
