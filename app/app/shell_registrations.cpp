@@ -27,6 +27,7 @@
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
 #include "radio/view/next_station_button.h"
+#include "radio/view/radio_pages.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"
@@ -43,6 +44,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         auto pages = std::make_shared<ShellPages>();
         LocalAudioPages::registerWith(*pages);
         SettingsPages::registerWith(*pages);
+        RadioPages::registerWith(*pages);
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
@@ -55,6 +57,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     }
     LocalAudioPages::registerWith(*slots);
     OnlineArtSlot::install(*slots);
+    RadioPages::registerWith(*slots);
     if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
     if (!slots->nextStationButton) {
         slots->nextStationButton = [](const QColor& iconColor, bool active, QWidget* parent) -> QWidget* {
