@@ -97,8 +97,9 @@ TEST_F(RadioHistoryTest, IgnoringATitleMovesItToTheIgnoredListUntilRemovedThere)
     const int before = int(blocked->titles().size());
 
     RadioHistoryTile::choose(RadioHistoryTileOption::ignoreTitle, u"Jingle of the day"_s, list);
-    ASSERT_TRUE(radioViewWait([&] { return blocked->titles().contains(u"Jingle of the day"_s); }));
-    EXPECT_EQ(list->titles(), QStringList{u"So What"_s});
+    ASSERT_TRUE(radioViewWait([&] {
+        return blocked->titles().contains(u"Jingle of the day"_s) && list->titles() == QStringList{u"So What"_s};
+    }));
     EXPECT_EQ(settings.service->getStringList(u"blockedIcyTitles"_s)->last(), u"Jingle of the day"_s);
 
     blocked->removeAt(int(blocked->titles().size()) - 1);
@@ -173,7 +174,8 @@ TEST_F(RadioHistoryTest, TheTagFieldOffersTagsContainingTheTextAnyCase) {
     AutoCompleteField* auto_ = field->field();
     EXPECT_EQ(auto_->lineEdit()->text(), u"pop"_s);
     EXPECT_EQ(auto_->lineEdit()->placeholderText(), u"Search: Tags"_s);
-    auto_->lineEdit()->setText(u"ROCK"_s);
+    auto_->lineEdit()->selectAll();
+    QTest::keyClicks(auto_->lineEdit(), u"ROCK"_s);
     QCoreApplication::processEvents();
     ASSERT_EQ(field->shownTags().size(), 3);
     EXPECT_EQ(auto_->popupSize(), QSize(335, 150));
@@ -185,7 +187,8 @@ TEST_F(RadioHistoryTest, TheTagFieldOffersTagsContainingTheTextAnyCase) {
     QList<RadioTagRecord> twelve;
     for (int i = 0; i < 12; ++i) twelve << RadioTagRecord{u"tag%1"_s.arg(i), 1};
     field->setTags(twelve);
-    auto_->lineEdit()->setText(u"tag"_s);
+    auto_->lineEdit()->selectAll();
+    QTest::keyClicks(auto_->lineEdit(), u"tag"_s);
     QCoreApplication::processEvents();
     EXPECT_EQ(auto_->popupSize(), QSize(335, 400));
 }

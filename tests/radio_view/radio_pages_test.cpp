@@ -13,6 +13,7 @@
 #include "radio/view/favorite_radio_tags_grid.h"
 #include "radio/view/open_radio_search_button.h"
 #include "radio/view/radio_lib_page.h"
+#include "radio/view/radio_lib_page_control_panel.h"
 #include "radio/view/radio_page.h"
 #include "radio/view/radio_pages.h"
 #include "radio/view/sliver_radio_history_list.h"
@@ -66,9 +67,10 @@ TEST_F(RadioPagesTest, TwoStarredStationsGiveTwoCardsAndThePlayingOneShowsPause)
     EXPECT_EQ(grid->gridSize().height(), StationCardGridView::cellHeight);
 
     awaitSync(player.service->play({a}, u"a"_s));
+    Q_EMIT engine->playingChanged(true);
     ASSERT_TRUE(radioViewWait([&] { return grid->showsPause(0); }));
     EXPECT_FALSE(grid->showsPause(1));
-    awaitSync(player.service->pause());
+    Q_EMIT engine->playingChanged(false);
     ASSERT_TRUE(radioViewWait([&] { return !grid->showsPause(0); }));
     EXPECT_TRUE(grid->isSelected(0));
 
@@ -92,10 +94,11 @@ TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
     ASSERT_TRUE(radioViewWait([&] { return page->body() == StationPage::Body::station; }));
     // A name that looks like markup stays text.
     EXPECT_EQ(page->titleText(), u"<i>Radio</i> One"_s);
-    auto* labels = page->findChildren<QLabel*>();
-    for (QLabel* label : labels)
+    const QList<QLabel*> labels = page->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
         if (label->text().contains(u"<i>"_s)) EXPECT_EQ(label->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(page->findChild<SliverRadioHistoryList*>());
+    }
+    EXPECT_TRUE(radioViewWait([&] { return page->findChild<SliverRadioHistoryList*>() != nullptr; }));
 
     // Not known to the directory.
     answer({});

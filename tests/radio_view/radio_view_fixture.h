@@ -2,6 +2,7 @@
 
 #include "radio/radio_scope_test_util.h"
 
+#include "app/scope_tile_list_environment.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/search_port.h"
 #include "l10n/localization_scope.h"
@@ -105,6 +106,7 @@ protected:
                             [this] { return std::make_unique<RoutingManager>(pageIds, &labelRouter); });
         routing = &scope->read(routingManagerProvider);
         routing->router();
+        registry.registerInstance<TileListEnvironment>(std::make_shared<ScopeTileListEnvironment>(*scope));
         window = std::make_unique<QWidget>();
         window->resize(1000, 700);
     }

@@ -34,7 +34,7 @@ public:
     static QString stationTitle(const std::optional<Audio>& station, const QString& fallBack);
     // "Station · 128 kbps · MP3": the codec only when there is one.
     static QString subTitleLine(const Audio& station);
-    // The bit rate and codec part after "Station · ".
+    // The bit rate and codec, after "Station · ".
     static QString subTitle(const Audio& station);
     // The search button's action: always a fresh radio name search.
     static void openSearch();
