@@ -18,6 +18,7 @@ void TestPickerWindow::showIfAsked() {
     QTimer::singleShot(3000, [] {
         auto* window = new QWidget;
         window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setAutoFillBackground(true);
         window->setWindowTitle(QStringLiteral("Picker: country"));
         window->resize(420, 560);
         auto* layout = new QVBoxLayout(window);

@@ -17,6 +17,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -46,6 +47,11 @@ TEST_F(RadioHistoryTest, OneEntryGivesOneTileAndNoneTheMessage) {
     const auto content = list->contentAt(0);
     EXPECT_EQ(RadioHistoryTile::subTitleText(content), u"Jazz FM"_s);
     EXPECT_EQ(content.variant, RadioHistoryTile::Variant::simple);
+    // A title of 5,000 characters takes at most ten lines.
+    RadioHistoryTile::Content longTitle = content;
+    longTitle.title = QString(5000, u'x');
+    const int lines = QFontMetrics(RadioHistoryTile::titleFont()).lineSpacing();
+    EXPECT_LE(RadioHistoryTile::heightFor(longTitle, 400), 11 * lines + QFontMetrics(RadioHistoryTile::subTitleFont()).lineSpacing() + 16);
     // A tap on the title copies it.
     list->tapAt(RadioHistoryTile::titleRect(list->tileRect(0), content).center());
     ASSERT_EQ(BuildContextX::toasts(list).size(), 1);

@@ -96,7 +96,9 @@ TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
     EXPECT_EQ(page->titleText(), u"<i>Radio</i> One"_s);
     const QList<QLabel*> labels = page->findChildren<QLabel*>();
     for (QLabel* label : labels) {
-        if (label->text().contains(u"<i>"_s)) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        if (label->text().contains(u"<i>"_s)) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
     }
     EXPECT_TRUE(radioViewWait([&] { return page->findChild<SliverRadioHistoryList*>() != nullptr; }));
 
@@ -117,12 +119,12 @@ TEST_F(RadioPagesTest, OfflineTheStationPageCountsDownToItsRetry) {
     ASSERT_TRUE(error);
     ASSERT_TRUE(radioViewWait([&] { return error->body()->retryButton()->text().contains(u"5"_s); }));
     EXPECT_FALSE(error->body()->retryButton()->isEnabled());
-    // Back online (the connect toast's reconnect), the countdown's end looks the station up
-    // again.
+    // Back online, the countdown's end connects again and looks the station up.
     answerResolver({u"de1.directory.test"_s});
     answer({radioStation(u"s1"_s)});
-    awaitSync(scope->read(radioManagerProvider).reconnect());
-    for (int i = 0; i < 6 && page->body() != StationPage::Body::station; ++i) {
+    QTest::qWait(100);
+    EXPECT_EQ(page->body(), StationPage::Body::error);
+    for (int i = 0; i < 8 && page->body() != StationPage::Body::station; ++i) {
         clock.advance(1s);
         QTest::qWait(50);
     }

@@ -2,7 +2,9 @@
 
 #include "common/data/retry_capsule.h"
 #include "common/view/controls/error_retry_body.h"
+#include "platform/async.h"
 #include "platform/state/state_scope.h"
+#include "radio/manager/radio_manager.h"
 #include "radio/manager/station_manager.h"
 
 #include <QVBoxLayout>
@@ -17,7 +19,13 @@ StationErrorPage::StationErrorPage(QString uuid, std::exception_ptr error, QWidg
     capsule.id = uuid;
     // Runs after the page may be gone: it needs nothing of it.
     capsule.onRetry = [uuid] {
-        if (StateScope::hasRoot()) StateScope::root().invalidate(stationManagerProvider(uuid));
+        if (!StateScope::hasRoot()) return;
+        StateScope& scope = StateScope::root();
+        // A failed connection stays failed until something reconnects: without this every
+        // automatic retry would only meet the old error again.
+        auto& radio = scope.read(radioManagerProvider);
+        if (radio.state().hasError()) detachLogged(radio.reconnect(), u"StationErrorPage"_s);
+        scope.invalidate(stationManagerProvider(uuid));
     };
     capsule.attempt = 1;
     capsule.autoRetry = true;
