@@ -21,6 +21,8 @@ void TestPickerWindow::showIfAsked() {
         window->setAutoFillBackground(true);
         window->setWindowTitle(QStringLiteral("Picker: country"));
         window->resize(420, 560);
+        // Placed before it shows: the pop-up opens under the field where the window is.
+        window->move(300, 60);
         auto* layout = new QVBoxLayout(window);
         CountryAutoComplete::Params params;
         params.countries = QList<DirectoryCountry>(DirectoryCountries::all().begin(), DirectoryCountries::all().end());
