@@ -29,6 +29,7 @@
 #include "player/view/player_views.h"
 #include "radio/view/next_station_button.h"
 #include "app/lyrics_and_queue_slots.h"
+#include "radio/view/radio_pages.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"
@@ -45,6 +46,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         auto pages = std::make_shared<ShellPages>();
         LocalAudioPages::registerWith(*pages);
         SettingsPages::registerWith(*pages);
+        RadioPages::registerWith(*pages);
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
@@ -58,6 +60,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     LocalAudioPages::registerWith(*slots);
     OnlineArtSlot::install(*slots);
     LyricsAndQueueSlots::install(registry, *slots);
+    RadioPages::registerWith(*slots);
     if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
     if (!slots->nextStationButton) {
         slots->nextStationButton = [](const QColor& iconColor, bool active, QWidget* parent) -> QWidget* {
