@@ -25,6 +25,7 @@
 #include "player/service/stream_title_art.h"
 #include "player/view/mpv_metadata_stream_title.h"
 #include "player/view/player_view_slots.h"
+#include "podcasts/view/podcast_collection_pages.h"
 #include "player/view/player_views.h"
 #include "radio/view/next_station_button.h"
 #include "settings/service/settings_service.h"
@@ -43,6 +44,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         auto pages = std::make_shared<ShellPages>();
         LocalAudioPages::registerWith(*pages);
         SettingsPages::registerWith(*pages);
+        PodcastCollectionPages::registerWith(*pages);
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
