@@ -26,6 +26,7 @@
 #include "player/view/mpv_metadata_stream_title.h"
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
+#include "podcasts/view/podcast_page_registrations.h"
 #include "radio/view/next_station_button.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
@@ -42,6 +43,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!registry.isRegistered<ShellPages>()) {
         auto pages = std::make_shared<ShellPages>();
         LocalAudioPages::registerWith(*pages);
+        PodcastPageRegistrations::registerWith(*pages);
         SettingsPages::registerWith(*pages);
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
@@ -54,6 +56,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         registry.registerInstance(pages);
     }
     LocalAudioPages::registerWith(*slots);
+    PodcastPageRegistrations::registerWith(*slots);
     OnlineArtSlot::install(*slots);
     if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
     if (!slots->nextStationButton) {
