@@ -27,6 +27,7 @@
 #include "player/view/player_view_slots.h"
 #include "podcasts/view/podcast_collection_pages.h"
 #include "player/view/player_views.h"
+#include "podcasts/view/podcast_page_registrations.h"
 #include "radio/view/next_station_button.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
@@ -43,6 +44,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!registry.isRegistered<ShellPages>()) {
         auto pages = std::make_shared<ShellPages>();
         LocalAudioPages::registerWith(*pages);
+        PodcastPageRegistrations::registerWith(*pages);
         SettingsPages::registerWith(*pages);
         PodcastCollectionPages::registerWith(*pages);
         PlayerViews::install(*pages, *slots);
@@ -56,6 +58,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         registry.registerInstance(pages);
     }
     LocalAudioPages::registerWith(*slots);
+    PodcastPageRegistrations::registerWith(*slots);
     OnlineArtSlot::install(*slots);
     if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
     if (!slots->nextStationButton) {
