@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -146,9 +147,16 @@ TEST_F(PodcastCollectionCheckTest, ElevenSubscriptionsAskFirst) {
     EXPECT_TRUE(collectionWaitFor([&] { return !dialog(); }));
 }
 
-TEST_F(PodcastCollectionCheckTest, ACancelledQuestionChecksNothing) {
+TEST_F(PodcastCollectionCheckTest, PullingDownAsksTooAndACancelledQuestionChecksNothing) {
     subscribeMany(11);
-    PodcastsCollectionBody::startUpdateCheck(window.get());
+    PodcastsCollectionBody* body = openCollection();
+    QWidget* viewport = body->grid()->viewport();
+    for (int i = 0; i < 2; ++i) {
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
     collectionSettle();
     ASSERT_TRUE(dialog());
     dialog()->pressCancel();

@@ -5,7 +5,8 @@
 #include "player/player_test_audios.h"
 #include "podcasts/manager/podcast_updates_manager.h"
 #include "podcasts/view/podcast_collection_pages.h"
-#include "podcasts/view/podcast_side_bar_entry.h"
+#include "podcasts/view/podcast_page.h"
+#include "podcasts/view/podcast_page_title.h"
 #include "podcasts/view/recent_downloads.h"
 #include "podcasts/view/recent_downloads_button.h"
 
@@ -21,9 +22,9 @@ protected:
         PodcastCollectionPages::registerWith(*pages);
         ServiceRegistry::instance().registerInstance<ShellPages>(pages);
     }
-    PodcastSideBarTitle* titleOf(MasterPanel* panel, const QString& feedUrl) {
+    PodcastPageTitle* titleOf(MasterPanel* panel, const QString& feedUrl) {
         MasterTile* tile = panel->tileFor(feedUrl);
-        return tile ? tile->findChild<PodcastSideBarTitle*>() : nullptr;
+        return tile ? tile->findChild<PodcastPageTitle*>() : nullptr;
     }
     DownloadManager& downloads() { return scope->read(downloadManagerProvider); }
 };
@@ -39,16 +40,19 @@ TEST_F(PodcastSidePanelTest, OpeningAMarkedPodcastClearsItsBadge) {
     auto* panel = new MasterPanel;
     show(panel);
     ASSERT_TRUE(collectionWaitFor([&] { return titleOf(panel, a) && titleOf(panel, b); }));
-    ASSERT_TRUE(collectionWaitFor([&] { return titleOf(panel, a)->hasBadge(); }));
-    EXPECT_FALSE(titleOf(panel, b)->hasBadge());
+    ASSERT_TRUE(collectionWaitFor([&] { return titleOf(panel, a)->showsBadge(); }));
+    EXPECT_FALSE(titleOf(panel, b)->showsBadge());
     EXPECT_EQ(titleOf(panel, a)->text(), u"A & Co"_s);
 
-    // What the podcast's page does once shown.
-    PodcastUpdateCapsule opened;
-    opened.type = PodcastUpdateType::remove;
-    opened.feedUrls = {a};
-    awaitSync(updates.run(opened));
-    EXPECT_TRUE(collectionWaitFor([&] { return titleOf(panel, a) && !titleOf(panel, a)->hasBadge(); }));
+    // The podcast's page, once shown, takes the mark away: in its bar and in the side panel.
+    auto* page = new PodcastPage(a);
+    page->setParent(window.get());
+    page->setGeometry(300, 0, 700, 700);
+    page->QWidget::show();
+    EXPECT_TRUE(collectionWaitFor([&] { return titleOf(panel, a) && !titleOf(panel, a)->showsBadge(); }));
+    ASSERT_TRUE(collectionWaitFor([&] { return page->barTitle() != nullptr; }));
+    EXPECT_FALSE(page->barTitle()->showsBadge());
+    EXPECT_TRUE(awaitSync(f.dao->getPodcastUpdates()).isEmpty());
 }
 
 TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {

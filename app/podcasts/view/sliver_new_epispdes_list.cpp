@@ -1,12 +1,9 @@
 #include "podcasts/view/sliver_new_epispdes_list.h"
 
-#include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
-#include "player/manager/current_audio_manager.h"
+#include "podcasts/view/sliver_podcast_page_list.h"
 
-#include <QListView>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,20 +17,8 @@ SliverNewEpispdesList::SliverNewEpispdesList(QMap<QString, QList<Audio>> updates
     setObjectName(u"newEpisodesList"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    list_ = new QListView(this);
-    auto* model = new QStandardItemModel(list_);
-    for (const Audio& episode : std::as_const(episodes_))
-        model->appendRow(new QStandardItem(episode.title().value_or(AppLocalizations::of().unknown())));
-    list_->setModel(model);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setFrameShape(QFrame::NoFrame);
-    connect(list_, &QListView::activated, this, [this](const QModelIndex& index) {
-        if (!index.isValid() || index.row() >= episodes_.size()) return;
-        // One episode alone, under the list's name.
-        detachLogged(StateScope::root().read(currentAudioManagerProvider)
-                         .play({episodes_.at(index.row())}, pageId, 0),
-                     u"SliverNewEpispdesList"_s);
-    });
+    // Not paged; each row shows its episode's picture, which opens the episode's podcast.
+    list_ = new SliverPodcastPageList(pageId, episodes_, true, this);
     column->addWidget(list_);
 }
 

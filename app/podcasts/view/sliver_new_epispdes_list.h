@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class QListView;
+class SliverPodcastPageList;
 
 // The new episodes of every podcast with an update mark, feed after feed, each with its
 // picture, under the page id and queue name "newPodcastEpisodes"; not paged. When the list
@@ -27,11 +27,11 @@ public:
     static QList<Audio> episodesOf(const QMap<QString, QList<Audio>>& updates);
     const QList<Audio>& episodes() const { return episodes_; }
     const QStringList& feedUrls() const { return feedUrls_; }
-    QListView* listView() const { return list_; }
+    SliverPodcastPageList* listView() const { return list_; }
 
 private:
     QList<Audio> episodes_;
     QStringList feedUrls_;
     QPointer<PodcastUpdatesManager> updates_;
-    QListView* list_ = nullptr;
+    SliverPodcastPageList* list_ = nullptr;
 };
