@@ -12,7 +12,10 @@
 #include "podcasts/view/podcasts_page.h"
 #include "podcasts/view/sliver_new_epispdes_list.h"
 
+#include "common/service/image_cache.h"
+
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -221,6 +224,32 @@ TEST_F(PodcastCollectionCheckTest, ACardsPlayButtonQueuesTheFeed) {
     // The card itself opens the podcast's page.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cardRect(0).topLeft() + QPoint(10, 10));
     EXPECT_EQ(routing->currentRouteName(), a);
+}
+
+TEST_F(PodcastCollectionCheckTest, ACoverIsDecodedAt300However) {
+    QImage big(1200, 900, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "PNG");
+    f.server.on("GET", u"/cover.png"_s, LoopbackResponse::bytes(png, "image/png"));
+    QByteArray xml = feed(u"Pictured"_s, {u"https://m.test/p1.mp3"_s});
+    xml.replace("<channel>", "<channel><image><url>" + f.server.url(u"/cover.png"_s).toString().toUtf8() +
+                                 "</url></image>");
+    f.server.on("GET", u"/pictured.xml"_s, LoopbackResponse::xml(xml));
+    const QString pictured = f.feedUrl(u"/pictured.xml"_s);
+    awaitSync(f.service->findEpisodes(pictured, false));
+    ImageCache::Options options;
+    options.diskFolder = f.dir.filePath(u"image-cache"_s);
+    ServiceRegistry::instance().registerInstance(std::make_shared<ImageCache>(options));
+
+    auto* grid = new PodcastCollectionGrid({{pictured, false}});
+    show(grid);
+    ASSERT_TRUE(collectionWaitFor([&] { return grid->face(pictured).image.has_value(); }));
+    const QImage image = *grid->face(pictured).image;
+    EXPECT_EQ(qMin(image.width(), image.height()), PodcastCollectionGrid::decodeSize);
+    EXPECT_LE(qMax(image.width(), image.height()), 400);
 }
 
 TEST_F(PodcastCollectionTest, TheGridAsksOnlyForTheCardsInSight) {
