@@ -12,7 +12,10 @@
 #include "podcasts/view/podcasts_page.h"
 #include "podcasts/view/sliver_new_epispdes_list.h"
 
+#include "common/navigation/page_ids.h"
 #include "common/service/image_cache.h"
+#include "common/view/controls/error_body.h"
+#include "podcast_page/recording_search_port.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -250,6 +253,42 @@ TEST_F(PodcastCollectionCheckTest, ACoverIsDecodedAt300However) {
     const QImage image = *grid->face(pictured).image;
     EXPECT_EQ(qMin(image.width(), image.height()), PodcastCollectionGrid::decodeSize);
     EXPECT_LE(qMax(image.width(), image.height()), 400);
+}
+
+TEST_F(PodcastCollectionCheckTest, AFailedCollectionOffersARetryAndAnEmptyOneTheSearch) {
+    auto rename = [&](const QString& from, const QString& to) {
+        awaitSync(f.database->run([from, to](SqlConnection& c) {
+            c.execute(u"ALTER TABLE "_s + from + u" RENAME TO "_s + to, {});
+        }));
+    };
+    rename(u"podcast_table"_s, u"podcast_table_away"_s);
+    auto* page = new PodcastsPage;
+    show(page);
+    PodcastsCollectionBody* body = page->body();
+    ASSERT_TRUE(collectionWaitFor([&] { return body->content() == PodcastCollectionContent::error; }));
+    auto* error = qobject_cast<ErrorBody*>(body->contentView());
+    ASSERT_TRUE(error);
+    // No button that closes the program.
+    ASSERT_EQ(error->buttons().size(), 2);
+
+    rename(u"podcast_table_away"_s, u"podcast_table"_s);
+    qobject_cast<QAbstractButton*>(error->buttons().first())->click();
+    ASSERT_TRUE(collectionWaitFor([&] { return body->content() == PodcastCollectionContent::empty; }));
+
+    auto search = std::make_shared<RecordingSearchPort>();
+    ServiceRegistry::instance().registerInstance<SearchPort>(search);
+    body->contentView()->findChild<QAbstractButton*>(u"discoverButton"_s)->click();
+    EXPECT_EQ(search->calls, (QStringList{u"audioType:2"_s, u"query:<none>"_s, u"search"_s}));
+    EXPECT_EQ(routing->currentRouteName(), PageIds::search);
+
+    // The header's search button leaves a search already on podcasts as it was.
+    search->calls.clear();
+    page->findChild<QAbstractButton*>(u"podcastsSearchButton"_s)->click();
+    EXPECT_TRUE(search->calls.isEmpty());
+    search->type = AudioType::local;
+    page->findChild<QAbstractButton*>(u"podcastsSearchButton"_s)->click();
+    EXPECT_EQ(search->calls, (QStringList{u"audioType:2"_s, u"searchType:%1"_s.arg(int(SearchType::podcastTitle)),
+                                          u"search"_s}));
 }
 
 TEST_F(PodcastCollectionTest, TheGridAsksOnlyForTheCardsInSight) {

@@ -165,7 +165,8 @@ void PodcastsCollectionBody::rebuild() {
                 keep = was.updates == in.updates;
                 break;
             case PodcastCollectionContent::error:
-                keep = subscribed_.state().error() == nullptr;
+                // The same failure: its body stays (it logs the error each time it is built).
+                keep = subscribed_.state().error() == shownError_;
                 break;
             case PodcastCollectionContent::empty:
                 keep = true;
@@ -175,7 +176,7 @@ void PodcastsCollectionBody::rebuild() {
             shownInput_ = in;
             return;
         }
-        if (keep && content != PodcastCollectionContent::error) {
+        if (keep) {
             // Only the chips changed.
             QWidget* slot = panel_ ? panel_->parentWidget() : nullptr;
             if (slot) {
@@ -197,6 +198,7 @@ void PodcastsCollectionBody::rebuild() {
     }
     content_ = content;
     shownInput_ = in;
+    shownError_ = subscribed_.state().error();
     progress_ = nullptr;
     progressLabel_ = nullptr;
 

@@ -72,6 +72,7 @@ private:
     PodcastCollectionContent content_ = PodcastCollectionContent::empty;
     // What the shown body was built from, to tell a change that needs a new one.
     std::optional<PodcastCollectionInput> shownInput_;
+    std::exception_ptr shownError_;
     bool rebuildQueued_ = false;
     bool firstFrameDone_ = false;
 };
