@@ -26,7 +26,9 @@
 #include "player/service/stream_title_art.h"
 #include "player/view/mpv_metadata_stream_title.h"
 #include "player/view/player_view_slots.h"
+#include "podcasts/view/podcast_collection_pages.h"
 #include "player/view/player_views.h"
+#include "podcasts/view/podcast_page_registrations.h"
 #include "radio/view/next_station_button.h"
 #include "app/lyrics_and_queue_slots.h"
 #include "radio/view/radio_pages.h"
@@ -45,8 +47,10 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!registry.isRegistered<ShellPages>()) {
         auto pages = std::make_shared<ShellPages>();
         LocalAudioPages::registerWith(*pages);
+        PodcastPageRegistrations::registerWith(*pages);
         SettingsPages::registerWith(*pages);
         RadioPages::registerWith(*pages);
+        PodcastCollectionPages::registerWith(*pages);
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
@@ -58,6 +62,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         registry.registerInstance(pages);
     }
     LocalAudioPages::registerWith(*slots);
+    PodcastPageRegistrations::registerWith(*slots);
     OnlineArtSlot::install(*slots);
     LyricsAndQueueSlots::install(registry, *slots);
     RadioPages::registerWith(*slots);
