@@ -179,7 +179,7 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     EXPECT_EQ(registry.kindOf<PlayerStateStore>(), ServiceRegistry::Kind::awaitedSingleton);
     EXPECT_EQ(registry.kindOf<PlayerColorTracker>(), ServiceRegistry::Kind::awaitedSingleton);
     EXPECT_EQ(registry.kindOf<PauseTimer>(), ServiceRegistry::Kind::awaitedSingleton);
-    EXPECT_EQ(registry.kindOf<PlayerEngine>(), ServiceRegistry::Kind::factory);
+    EXPECT_EQ(registry.kindOf<VideoController>(), ServiceRegistry::Kind::factory);
     // A station's announced titles are reported through the player's own reporter.
     EXPECT_TRUE(registry.isRegistered<TitleReporter>());
 }

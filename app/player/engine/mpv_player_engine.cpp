@@ -52,6 +52,7 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent) : Pl
 
     if (!options.audioOutput.isEmpty()) setOption(handle_, P::ao, options.audioOutput);
     setOption(handle_, P::vo, options.videoOutput);
+    videoOutput_ = options.videoOutput;
     // Stay at the end of a title (paused) instead of unloading it.
     setOption(handle_, P::keepOpen, u"yes"_s);
     // Feed and directory URLs must not make the engine run downloaders or scripts.
@@ -88,6 +89,9 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent) : Pl
     MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::speed), P::speed, MPV_FORMAT_DOUBLE);
     MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::trackList), P::trackList,
                          MPV_FORMAT_NODE);
+
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::pausedForCache),
+                                      P::pausedForCache, MPV_FORMAT_FLAG);
 
     MpvLibrary::get().setWakeupCallback(handle_, &MpvPlayerEngine::wakeup, this);
 }
@@ -197,6 +201,9 @@ void MpvPlayerEngine::handleProperty(const MpvEvent& event) {
                 Q_EMIT tracksChanged(*tracks);
             else
                 Q_EMIT tracksChanged({});
+            break;
+        case P::Observed::pausedForCache:
+            Q_EMIT bufferingChanged(flag && *flag);
             break;
         case P::Observed::metadata:
             if (!observingMetadata_) break;  // a late value after unobserving
