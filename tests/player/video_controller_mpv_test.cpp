@@ -15,6 +15,7 @@
 #include "support/audio_fixtures.h"
 
 #include <QGuiApplication>
+#include <QtOpenGLWidgets/QOpenGLWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,19 +126,26 @@ TEST_F(VideoControllerMpvTest, TheSoftwarePathDrawsFramesAtTheShownSizeCapped) {
     start();
     ASSERT_EQ(controller->renderApi(), VideoController::RenderApi::software);
     QObject small, large;
-    controller->setViewSize(&small, QSize(320, 180));
-    EXPECT_EQ(controller->renderSize(), QSize(320, 180));
+    controller->setViewSize(&small, QSize(100, 100));
     // The largest view counts, scaled down within the cap.
     controller->setViewSize(&large, QSize(3840, 2000));
     EXPECT_EQ(controller->renderSize(), QSize(1280, 666));
     controller->removeView(&large);
+    EXPECT_EQ(controller->renderSize(), QSize(100, 100));
+    controller->removeView(&small);
 
+    // The view shown offscreen paints what the controller drew at its size.
+    VideoSurface surface(controller.get());
+    surface.resize(320, 180);
+    surface.show();
+    EXPECT_EQ(controller->renderSize(), QSize(320, 180));
     awaitSync(engine->open(clip));
     ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
     const QImage frame = controller->frame();
     EXPECT_EQ(frame.size(), QSize(320, 180));
-    // The test pattern, fitted into the frame: most of it is coloured.
+    // The test pattern, fitted into the frame (black bars beside it): most of it is coloured.
     EXPECT_GT(videoLitShare(frame), 0.3);
+    EXPECT_GT(videoLitShare(surface.grab().toImage()), 0.3);
 }
 
 TEST_F(VideoControllerMpvTest, OneWakeLockIsHeldExactlyWhileAVideoPlays) {
@@ -159,8 +167,10 @@ TEST_F(VideoControllerMpvTest, OneWakeLockIsHeldExactlyWhileAVideoPlays) {
     ASSERT_TRUE(held(true));
     awaitSync(parts.service->stop());
     ASSERT_TRUE(held(false));
+    // Played again right after the stop, the video is known to play again.
     awaitSync(parts.service->play({video}, u"v2"_s));
     ASSERT_TRUE(held(true));
+    EXPECT_TRUE(parts.service->isPlaying());
     awaitSync(parts.service->shutdown());
     ASSERT_TRUE(held(false));
     parts.service.reset();
@@ -222,7 +232,8 @@ TEST_F(VideoControllerMpvTest, TheOpenGlPathDrawsIntoTheVideoView) {
     awaitSync(engine->open(clip));
     ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
     QTest::qWait(100);
-    const QImage shown = surface.grabFramebuffer();
+    ASSERT_TRUE(surface.glView());
+    const QImage shown = surface.glView()->grabFramebuffer();
     EXPECT_GT(videoLitShare(shown), 0.5);
     shown.save(QDir::temp().filePath(u"tavelune-video-opengl.png"_s));
 }

@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QTabBar>
 
 using namespace Qt::StringLiterals;
@@ -63,8 +64,10 @@ protected:
     std::unique_ptr<QWidget> windowWithBody(int width) {
         auto window = std::make_unique<QWidget>();
         window->resize(width, 800);
-        auto* body = new FullWindowPlayerBody(window.get());
-        body->resize(width, 700);
+        auto* layout = new QVBoxLayout(window.get());
+        // The shell places the player by geometry: nothing keeps the window wide.
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        layout->addWidget(new FullWindowPlayerBody(window.get()));
         window->show();
         settle();
         return window;

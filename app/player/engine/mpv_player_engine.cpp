@@ -126,6 +126,9 @@ void MpvPlayerEngine::handleEvent(const MpvEvent& event) {
         case Kind::startFile:
             if (event.playlistEntryId) currentEntry_ = *event.playlistEntryId;
             eofReached_ = false;
+            // A file starting means the player is not idle, even when libmpv folded the idle
+            // state of a stop right before it away.
+            idle_ = false;
             updatePlaying();
             break;
         case Kind::fileLoaded:
@@ -342,6 +345,10 @@ void MpvPlayerEngine::setRate(double rate) {
 
 void MpvPlayerEngine::stop() {
     command({P::stop});
+    // Stopped now: an open right after the stop may leave libmpv no idle state to report, and
+    // playing must still change (to false here, to true as the next file starts).
+    idle_ = true;
+    updatePlaying();
     // Whatever was still loading is over.
     completeAllOpens();
 }

@@ -31,13 +31,6 @@ void* videoGlProcAddress(void*, const char* name) {
     return context ? reinterpret_cast<void*>(context->getProcAddress(QByteArray(name))) : nullptr;
 }
 
-// Whether the display draws OpenGL views: the offscreen and minimal platforms give a
-// QOpenGLWidget no context even where a context of our own could be made.
-bool videoDisplayDrawsOpenGL() {
-    const QString platform = QGuiApplication::platformName();
-    return platform != u"offscreen"_s && platform != u"minimal"_s;
-}
-
 QSize fitWithin(QSize size, QSize bound) {
     if (size.width() <= bound.width() && size.height() <= bound.height()) return size;
     return size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
@@ -50,7 +43,7 @@ VideoController::VideoController(std::shared_ptr<MpvPlayerEngine> engine, Option
     : QObject(parent), engine_(std::move(engine)), options_(options) {
     mpv_handle* handle = engine_ ? engine_->handle() : nullptr;
     if (!handle || engine_->videoOutput() != u"libmpv"_s) return;
-    const bool wantGl = options_.api ? *options_.api == RenderApi::openGL : videoDisplayDrawsOpenGL();
+    const bool wantGl = options_.api ? *options_.api == RenderApi::openGL : displayDrawsOpenGL();
     if (!(wantGl && createOpenGL(handle)) && options_.api != RenderApi::openGL)
         createSoftware(handle);
     if (!context_) return;
@@ -62,6 +55,11 @@ VideoController::VideoController(std::shared_ptr<MpvPlayerEngine> engine, Option
 VideoController::~VideoController() {
     if (engine_) engine_->setBeforeReleaseHook(nullptr);
     release();
+}
+
+bool VideoController::displayDrawsOpenGL() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != u"offscreen"_s && platform != u"minimal"_s;
 }
 
 std::shared_ptr<PlayerEngine> VideoController::engine() const {

@@ -42,6 +42,9 @@ public:
     ~VideoController() override;
 
     std::shared_ptr<PlayerEngine> engine() const;
+    // Whether the display shows OpenGL views: the offscreen and minimal platforms give one no
+    // context (and cannot show it), even where a context of our own could be made.
+    static bool displayDrawsOpenGL();
     // How frames are drawn; nothing without a render context (another video output, a
     // failure, or released).
     std::optional<RenderApi> renderApi() const { return api_; }

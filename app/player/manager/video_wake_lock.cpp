@@ -19,10 +19,22 @@ const QString kWakeLockTag = u"VideoWakeLock"_s;
 
 VideoWakeLock::VideoWakeLock(StateScope& scope, std::shared_ptr<WakeLockPlugin> lock, QObject* parent)
     : QObject(parent), lock_(std::move(lock)) {
+    audio_ = scope.watch(currentAudioManagerProvider, [this] { refresh(); });
     isVideo_ = scope.watch(isVideoManagerProvider, [this] { refresh(); });
     isPlaying_ = scope.watch(playPauseManagerProvider, [this] { refresh(); });
-    // The player stops answering as it shuts down: let go before that.
     if (auto* player = ServiceRegistry::instance().peek<PlayerService>()) {
+        connect(player, &PlayerService::changed, this, [this](const PlayerChange& change) {
+            // The manager keeps its last value through a stop; the next playing change, even
+            // one to the same value, ends the stop.
+            if (std::holds_alternative<ResetChange>(change))
+                stopped_ = true;
+            else if (std::holds_alternative<IsPlayingChange>(change))
+                stopped_ = false;
+            else
+                return;
+            refresh();
+        });
+        // The player stops answering as it shuts down: let go before that.
         connect(player, &PlayerService::shuttingDown, this, [this] {
             shutDown_ = true;
             refresh();
@@ -36,7 +48,8 @@ VideoWakeLock::~VideoWakeLock() {
 }
 
 void VideoWakeLock::refresh() {
-    wanted_ = !shutDown_ && isVideo_.state() && isPlaying_.state();
+    wanted_ = !shutDown_ && !stopped_ && audio_.state().has_value() && isVideo_.state() &&
+              isPlaying_.state();
     apply();
 }
 

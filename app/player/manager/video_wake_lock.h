@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/state/watch.h"
+#include "player/manager/current_audio_manager.h"
 #include "player/manager/is_video_manager.h"
 #include "player/manager/play_pause_manager.h"
 
@@ -29,9 +30,12 @@ private:
     void apply();
 
     std::shared_ptr<WakeLockPlugin> lock_;
+    Watch<CurrentAudioManager> audio_;
     Watch<IsVideoManager> isVideo_;
     Watch<PlayPauseManager> isPlaying_;
     bool shutDown_ = false;
+    // Stopping resets the player without a playing change: nothing plays until the next one.
+    bool stopped_ = false;
     bool wanted_ = false;
     bool held_ = false;
     bool busy_ = false;
