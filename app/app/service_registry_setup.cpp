@@ -59,6 +59,9 @@
 #include "adapters/player_engine_module.h"
 #include "adapters/preferences_module.h"
 #include "adapters/window_control_module.h"
+#include "lyrics/service/local_lyrics_service.h"
+#include "lyrics/service/online_lyrics_service.h"
+#include "settings/service/preference_keys.h"
 
 #include <QNetworkAccessManager>
 
@@ -132,7 +135,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         r->registerFactory<ExternalPathService>([externalPaths] { return externalPaths; });
     }
 
-    // 2 LocalLyricsService: added with the lyrics.
+    // 2
+    r->registerFactory<LocalLyricsService>([] { return std::make_shared<LocalLyricsService>(); });
 
     // 3
     r->registerFactory<QNetworkAccessManager>(
@@ -248,7 +252,14 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<ImageCache>(ImageCache::Options{}, r->get<CoverSource>());
     });
 
-    // 21 OnlineLyricsService: added with the lyrics.
+    // 21 A new service for every lookup, with its own client.
+    r->registerFactory<OnlineLyricsService>([r] {
+        const QString base = r->get<SettingsService>()
+                                 ->getString(PreferenceKeys::lrcLibBaseUrl)
+                                 .value_or(PreferenceDefaults::lrcLibBaseUrl);
+        return std::make_shared<OnlineLyricsService>(r->get<QNetworkAccessManager>(),
+                                                     r->get<LibraryTagDao>(), QUrl(base));
+    });
 
     // 22, 23 Build nothing until the first report or the settings page asks.
     r->registerLazySingleton<LastfmService>([r] {

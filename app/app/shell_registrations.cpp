@@ -27,6 +27,7 @@
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
 #include "radio/view/next_station_button.h"
+#include "app/lyrics_and_queue_slots.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"
@@ -55,6 +56,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     }
     LocalAudioPages::registerWith(*slots);
     OnlineArtSlot::install(*slots);
+    LyricsAndQueueSlots::install(registry, *slots);
     if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
     if (!slots->nextStationButton) {
         slots->nextStationButton = [](const QColor& iconColor, bool active, QWidget* parent) -> QWidget* {

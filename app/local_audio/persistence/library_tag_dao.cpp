@@ -2,6 +2,9 @@
 
 #include "common/persistence/database.h"
 #include "common/persistence/tables.h"
+#include "platform/logger.h"
+
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -72,5 +75,32 @@ QCoro::Task<TrackUpdateResult> LibraryTagDao::updateSingleTrackInDb(Audio audio,
             }
         }
         return result;
+    });
+}
+
+QCoro::Task<void> LibraryTagDao::updateLyricsForTitleAndArtistAndAlbum(std::optional<QString> album,
+                                                                       QString artist,
+                                                                       QString lyrics,
+                                                                       QString title) {
+    QString message = u"Updating lyrics in DB for \""_s + title + u"\" by \""_s + artist + u"\""_s;
+    if (album) message += u" from album \""_s + *album + u"\""_s;
+    Logger::i(message, u"LocalAudioDao"_s);
+    return db_->run([album = std::move(album), artist = std::move(artist),
+                     lyrics = std::move(lyrics), title = std::move(title)](SqlConnection& c) {
+        QString sql =
+            u"SELECT t.path FROM track_table t LEFT OUTER JOIN album_table al ON al.id = t.album"
+            u" INNER JOIN artist_table ar ON ar.name = t.artist"
+            u" WHERE t.name = ? AND ar.name = ? AND "_s;
+        SqlArgs args{title, artist};
+        if (album) {
+            sql += u"al.name = ?"_s;
+            args.append(*album);
+        } else {
+            sql += u"al.id IS NULL"_s;
+        }
+        QStringList paths;
+        c.query(sql, args, [&](SqlStatement& st) { paths.append(st.text(0)); });
+        for (const QString& path : paths)
+            c.execute(u"UPDATE track_table SET lyrics = ? WHERE path = ?"_s, {lyrics, path});
     });
 }

@@ -29,6 +29,12 @@ public:
     // as that album's art. Albums, artists and genres that lose their last title stay.
     QCoro::Task<TrackUpdateResult> updateSingleTrackInDb(Audio audio, TagChanges changes);
 
+    // Stores lyrics found online on every title of that name by that artist, on that album
+    // when one is given, else on titles without an album. The files are not touched.
+    QCoro::Task<void> updateLyricsForTitleAndArtistAndAlbum(std::optional<QString> album,
+                                                            QString artist, QString lyrics,
+                                                            QString title);
+
 private:
     std::shared_ptr<Database> db_;
 };

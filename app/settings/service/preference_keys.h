@@ -28,6 +28,8 @@ struct PreferenceKeys {
     static inline const QString lastLanguageCode = QStringLiteral("lastLanguageCode");
     static inline const QString lastScannedFilesCount = QStringLiteral("lastScannedFilesCount");
     static inline const QString listenBrainzApiKey = QStringLiteral("listenBrainzApiKey");
+    // The lyrics service's address; tests point it at a loopback server.
+    static inline const QString lrcLibBaseUrl = QStringLiteral("lrcLibBaseUrl");
     static inline const QString localAudioIndex = QStringLiteral("localAudioIndex");
     static inline const QString neverShowImportFails = QStringLiteral("neverShowImportFails");
     static inline const QString onlineLyricsSource = QStringLiteral("onlineLyricsSource");
@@ -64,4 +66,5 @@ struct PreferenceDefaults {
     static inline const QString selectedPageId = QStringLiteral("searchPageId");
     static inline const QString selectedSearchAudioType = QStringLiteral("podcast");
     static inline const QString onlineLyricsSource = QStringLiteral("lrcLib");
+    static inline const QString lrcLibBaseUrl = QStringLiteral("https://lrclib.net");
 };
