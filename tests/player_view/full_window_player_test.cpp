@@ -12,6 +12,7 @@
 #include "player/view/player_main_controls.h"
 #include "player/view/player_pause_timer_button.h"
 #include "player/view/player_view.h"
+#include "player/view/queue/queue_body.h"
 #include "player/view/video_overlay_controls.h"
 #include "player/view/video_surface.h"
 #include "player/view/volume_slider_popup.h"
@@ -142,6 +143,7 @@ TEST_F(FullWindowPlayerTest, AStationShowsItsHearingHistoryAndLyricsComeFromThei
     auto window = windowWithBody(1200);
     auto* explorer = window->findChild<PlayerExplorer*>();
     EXPECT_EQ(explorer->tabLabel(0), u"Queue"_s);
+    EXPECT_TRUE(qobject_cast<QueueBody*>(explorer->tabContent(0)));
     EXPECT_EQ(qobject_cast<QLabel*>(explorer->tabContent(1))->text(), u"lyrics view"_s);
 
     play({fullWindowStation()});

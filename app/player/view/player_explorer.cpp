@@ -6,10 +6,10 @@
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
 #include "player/view/player_view_slots.h"
+#include "player/view/queue/queue_body.h"
 #include "settings/manager/settings_manager.h"
 #include "settings/service/settings_service.h"
 
-#include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -22,16 +22,6 @@ namespace {
 
 bool explorerShowsStation(const std::optional<Audio>& audio) {
     return audio && audio->audioType() == AudioType::radio;
-}
-
-// The queue of the explorer's list tab.
-// TODO(queue view): the queue view of the queue issue takes this place once it lands.
-QWidget* explorerQueueView(const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(AppLocalizations::of().queue(), parent);
-    label->setObjectName(u"explorerQueuePlaceholder"_s);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(u"color: %1;"_s.arg(color.name()));
-    return label;
 }
 
 // A tab whose view nobody plugged in stays empty.
@@ -99,7 +89,7 @@ void PlayerExplorer::refreshListTab() {
     tabs_->setTabText(index, radio_ ? l10n.hearingHistory() : l10n.queue());
     QWidget* old = stack_->widget(index);
     list_ = radio_ ? explorerSlotOrEmpty(PlayerViewSlots::current().radioHistoryList, stack_)
-                   : explorerQueueView(color_, stack_);
+                   : static_cast<QWidget*>(new QueueBody(color_, stack_));
     const bool wasCurrent = stack_->currentIndex() == index;
     stack_->insertWidget(index, list_);
     if (old) {
