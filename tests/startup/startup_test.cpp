@@ -22,6 +22,7 @@
 #include "platform/state/state_scope.h"
 #include "podcasts/manager/podcast_clean_manager.h"
 #include "player/engine/player_engine.h"
+#include "player/engine/video_controller.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/persistence/player_dao.h"
 #include "player/service/media_controls_handler.h"
