@@ -68,13 +68,13 @@ void VideoSeekBar::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QRectF track = trackRect();
-    const auto part = [&](double fraction, int alpha) {
+    const auto fill = [&](double fraction, int alpha) {
         painter.setBrush(QColor(255, 255, 255, alpha));
         painter.drawRect(QRectF(track.left(), track.top(), track.width() * fraction, track.height()));
     };
-    part(1.0, 77);
-    part(bufferedFraction(), 153);
-    part(playedFraction(), 230);
+    fill(1.0, 77);
+    fill(bufferedFraction(), 153);
+    fill(playedFraction(), 230);
     painter.setBrush(Qt::white);
     const QPointF centre(track.left() + track.width() * playedFraction(), track.center().y());
     painter.drawEllipse(centre, kSeekThumbDiameter / 2, kSeekThumbDiameter / 2);

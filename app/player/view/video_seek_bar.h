@@ -7,8 +7,8 @@
 
 #include <optional>
 
-// The seek bar over the video: a thin track (white 30 %), the buffered part (white 60 %), the
-// played part (white 90 %) and a round white thumb; a press or drag seeks by whole seconds.
+// The seek bar over the video: a thin track (white 30 %), the buffered stretch (white 60 %), the
+// played stretch (white 90 %) and a round white thumb; a press or drag seeks by whole seconds.
 class VideoSeekBar : public QWidget {
     Q_OBJECT
 public:
