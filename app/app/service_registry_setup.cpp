@@ -26,6 +26,7 @@
 #include "platform/plugins/platform_plugins.h"
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/engine/player_engine.h"
+#include "player/engine/video_controller.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/service/scrobbling/expose_service.h"
 #include "player/service/scrobbling/lastfm_service.h"
@@ -153,7 +154,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     }
 
     // 6 the video controller: a new engine on every lookup.
-    r->registerFactory<PlayerEngine>(
+    r->registerFactory<VideoController>(
         [playerEngineModule] { return playerEngineModule->videoController(); });
 
     // 7
@@ -306,7 +307,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             // as not: no thread can start while the loader is busy, and painting starts some.
             auto engineLibrary = PlayerEngineModule::load();
             co_await engineLibrary;
-            auto engine = r->get<PlayerEngine>();
+            auto videoController = r->get<VideoController>();
+            auto engine = videoController->engine();
             auto covers = r->get<CoverSource>();
             // The parts share the player's engine: each lookup of PlayerEngine gives a new one.
             auto store = std::make_shared<PlayerStateStore>(r->get<PlayerDao>());
@@ -321,6 +323,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
                                                           pauseTimer, std::move(reporter),
                                                           std::move(covers),
                                                           std::move(downloads));
+            player->setVideoController(std::move(videoController));
             co_await player->init();
             r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);
             r->registerInstance<PlayerColorTracker>(colors, Kind::awaitedSingleton);

@@ -22,6 +22,7 @@
 #include "platform/state/state_scope.h"
 #include "podcasts/manager/podcast_clean_manager.h"
 #include "player/engine/player_engine.h"
+#include "player/engine/video_controller.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/persistence/player_dao.h"
 #include "player/service/media_controls_handler.h"
@@ -179,7 +180,7 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     EXPECT_EQ(registry.kindOf<PlayerStateStore>(), ServiceRegistry::Kind::awaitedSingleton);
     EXPECT_EQ(registry.kindOf<PlayerColorTracker>(), ServiceRegistry::Kind::awaitedSingleton);
     EXPECT_EQ(registry.kindOf<PauseTimer>(), ServiceRegistry::Kind::awaitedSingleton);
-    EXPECT_EQ(registry.kindOf<PlayerEngine>(), ServiceRegistry::Kind::factory);
+    EXPECT_EQ(registry.kindOf<VideoController>(), ServiceRegistry::Kind::factory);
     // A station's announced titles are reported through the player's own reporter.
     EXPECT_TRUE(registry.isRegistered<TitleReporter>());
 }
