@@ -106,6 +106,11 @@ TEST_F(PodcastPageViewTest, SevenControlsInOrderReorderOnlyWhenSubscribedPullIne
     ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed(); }, 5000));
     settle();
     EXPECT_TRUE(reorder->isEnabled());
+    // Not while the episodes are scrolled down.
+    page->list()->verticalScrollBar()->setValue(40);
+    for (int i = 0; i < 4; ++i) QApplication::sendEvent(page, &pull);
+    EXPECT_FALSE(page->isRefreshing());
+    page->list()->verticalScrollBar()->setValue(0);
     for (int i = 0; i < 4; ++i) QApplication::sendEvent(page, &pull);
     EXPECT_TRUE(page->isRefreshing());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isRefreshing(); }, 10000));
