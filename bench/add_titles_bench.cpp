@@ -1,8 +1,8 @@
 // The add-titles field of a playlist page over a 50,000-title library: the time of one
 // keystroke (the options filtered from the whole library and handed to the field's pop-up),
 // typing an artist's name and the start of a title one character at a time, and the time of
-// preparing the options when the library or the playlist changes. Target: a keystroke within
-// one frame (16 ms).
+// preparing the options when the library changes and when the playlist changes. Target: a
+// keystroke within one frame (16 ms).
 //
 //   build/release/bench/add_titles_bench [--benchmark_filter=...]
 #include "common/view/auto_complete/auto_complete_field.h"
@@ -42,14 +42,22 @@ const QList<Audio>& addTitlesLibrary() {
 
 QList<Audio> addTitlesPlaylist() { return addTitlesLibrary().mid(0, kAddTitlesPlaylist); }
 
-void BM_AddTitlesPrepareOptions(benchmark::State& state) {
+// Once per change of the library (the field's first showing, a rescan).
+void BM_AddTitlesPrepareLibrary(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(PlaylistAddAudioOptions::prepare(addTitlesLibrary()));
+}
+BENCHMARK(BM_AddTitlesPrepareLibrary)->Unit(benchmark::kMillisecond);
+
+// Once per change of the playlist (each chosen title).
+void BM_AddTitlesPlaylistChanged(benchmark::State& state) {
+    const auto prepared = PlaylistAddAudioOptions::prepare(addTitlesLibrary());
     const QList<Audio> playlist = addTitlesPlaylist();
     for (auto _ : state) {
-        PlaylistAddAudioOptions options(addTitlesLibrary(), playlist);
+        PlaylistAddAudioOptions options(prepared, playlist);
         benchmark::DoNotOptimize(options);
     }
 }
-BENCHMARK(BM_AddTitlesPrepareOptions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddTitlesPlaylistChanged)->Unit(benchmark::kMillisecond);
 
 // One keystroke as the field handles it: the text changes, the options are built again and
 // the pop-up's model is replaced. Each iteration types the whole text, so the figure is the
@@ -57,13 +65,7 @@ BENCHMARK(BM_AddTitlesPrepareOptions)->Unit(benchmark::kMillisecond);
 void BM_AddTitlesPerKeystroke(benchmark::State& state) {
     const PlaylistAddAudioOptions options(addTitlesLibrary(), addTitlesPlaylist());
     QList<int> shown;
-    AutoCompleteField field([&](const QString& typed) {
-        shown = options.filter(typed);
-        QList<AutoCompleteOption> rows;
-        rows.reserve(shown.size());
-        for (int index : shown) rows.append(AutoCompleteOption{options.label(index), {}, false});
-        return rows;
-    });
+    AutoCompleteField field([&](const QString& typed) { return options.rows(typed, &shown); });
     const QString text = state.range(0) == 0 ? u"artist 1234 title number 3"_s : u"zzz"_s;
     qint64 totalNs = 0;
     qint64 slowestNs = 0;

@@ -12,7 +12,7 @@ Audio addOptionTitle(const QString& path, std::optional<QString> artist, std::op
 
 QStringList addOptionPaths(const PlaylistAddAudioOptions& options, const QString& text) {
     QStringList paths;
-    for (int index : options.filter(text)) paths << *options.candidates().at(index).path();
+    for (int index : options.filter(text)) paths << *options.candidate(index).path();
     return paths;
 }
 
@@ -41,4 +41,10 @@ TEST(PlaylistAddAudioOptions, OffersTheLibraryTitlesThePlaylistLacksMatchingArti
     };
     for (const auto& c : cases) EXPECT_EQ(addOptionPaths(options, c.text), c.expected) << c.text.toStdString();
     EXPECT_EQ(options.label(0), u"ABBA - Dancing Queen"_s);
+    QList<int> shown;
+    const QList<AutoCompleteOption> rows = options.rows(u"cure"_s, &shown);
+    EXPECT_EQ(shown, QList<int>{1});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().title, u"The Cure - Lullaby"_s);
+    EXPECT_EQ(options.rows(QString(), &shown).size(), 3);
 }

@@ -28,7 +28,10 @@ PlaylistAddAudioAutoComplete::PlaylistAddAudioAutoComplete(QString playlist, QWi
     column->setSpacing(0);
     StateScope& scope = StateScope::root();
     load_ = scope.watch(localAudioManagerProvider, [this] { rebuild(); });
-    library_ = scope.watch(findAllTracksManagerProvider, [this] { rebuildOptions(); });
+    library_ = scope.watch(findAllTracksManagerProvider, [this] {
+        prepared_.reset();
+        rebuildOptions();
+    });
     playlistTitles_ = scope.watch(playlistManagerProvider(playlist_), [this] { rebuildOptions(); });
     rebuild();
 }
@@ -70,13 +73,7 @@ void PlaylistAddAudioAutoComplete::rebuild() {
         auto settings = ServiceRegistry::instance().peek<SettingsService>();
         const bool desktopLook = settings && settings->getBool(PreferenceKeys::useVerdelTheme).value_or(false);
         edit->setProperty("desktopInput", desktopLook);
-        field_->setOptionsBuilder([this](const QString& typed) {
-            shown_ = options_.filter(typed);
-            QList<AutoCompleteOption> options;
-            options.reserve(shown_.size());
-            for (int index : shown_) options.append(AutoCompleteOption{options_.label(index), {}, false});
-            return options;
-        });
+        field_->setOptionsBuilder([this](const QString& typed) { return options_.rows(typed, &shown_); });
         connect(field_, &AutoCompleteField::optionChosen, this, &PlaylistAddAudioAutoComplete::choose);
         content_ = field_;
         rebuildOptions();
@@ -89,14 +86,16 @@ void PlaylistAddAudioAutoComplete::rebuildOptions() {
     const auto* library = library_.state().valueOrNull();
     const auto* held = playlistTitles_.state().valueOrNull();
     const QList<Audio> none;
-    options_ = PlaylistAddAudioOptions(library ? *library : none, held && *held ? **held : none);
+    // The library's keys are prepared once per library; a change of the playlist reuses them.
+    if (!prepared_) prepared_ = PlaylistAddAudioOptions::prepare(library ? *library : none);
+    options_ = PlaylistAddAudioOptions(prepared_, held && *held ? **held : none);
     if (field_) field_->refresh();
 }
 
 QList<Audio> PlaylistAddAudioAutoComplete::offeredAudios() const {
     QList<Audio> audios;
     audios.reserve(shown_.size());
-    for (int index : shown_) audios.append(options_.candidates().at(index));
+    for (int index : shown_) audios.append(options_.candidate(index));
     return audios;
 }
 
@@ -104,7 +103,7 @@ void PlaylistAddAudioAutoComplete::choose(int row) {
     if (row < 0 || row >= shown_.size()) return;
     PlaylistChange change;
     change.id = playlist_;
-    change.audios = QList<Audio>{options_.candidates().at(shown_.at(row))};
+    change.audios = QList<Audio>{options_.candidate(shown_.at(row))};
     change.action = PlaylistAction::addTo;
     detachLogged(StateScope::root().read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)),
                  u"PlaylistAddAudioAutoComplete"_s);

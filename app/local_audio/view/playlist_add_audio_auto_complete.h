@@ -41,6 +41,7 @@ private:
     Watch<LocalAudioManager> load_;
     Watch<FindAllTracksManager> library_;
     Watch<PlaylistManager> playlistTitles_;
+    std::shared_ptr<const PlaylistAddAudioOptions::Library> prepared_;
     PlaylistAddAudioOptions options_;
     // What the field shows: indices into the options' candidates.
     QList<int> shown_;
