@@ -3,6 +3,7 @@
 #include "app/app_router_factory.h"
 #include "app/common_handlers/common_handlers_and_commands_mixin.h"
 #include "app/common_handlers/secure_bookmark_restore.h"
+#include "app/custom_content_playlist_export.h"
 #include "app/master_detail_shell.h"
 #include "app/online_art_slot.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
@@ -19,6 +20,8 @@
 #include "common/navigation/shell_pages.h"
 #include "common/view/icons/iconz.h"
 #include "external_path/manager/secure_bookmark_manager.h"
+#include "local_audio/service/playlist_export_port.h"
+#include "local_audio/view/add_to_playlist_dialog.h"
 #include "local_audio/view/local_audio_pages.h"
 #include "local_audio/view/metadata/meta_data_content.h"
 #include "platform/service_registry.h"
@@ -100,7 +103,14 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         if (!hooks->showMetaData) hooks->showMetaData = [](Audio audio, QWidget* context) {
             MetaDataContent::show(audio, context);
         };
+        // Its "Add to playlist ..." entry opens the add-to-playlist dialog.
+        if (!hooks->addToPlaylist) hooks->addToPlaylist = [](QList<Audio> audios, QWidget* context) {
+            AddToPlaylistDialog::open(std::move(audios), context);
+        };
     }
+    // The playlist page's export writes through the custom content service.
+    if (!registry.isRegistered<PlaylistExportPort>())
+        registry.registerInstance<PlaylistExportPort>(std::make_shared<CustomContentPlaylistExport>());
     registerIconSetIndex(registry);
     RadioShellSeams::install(registry);
     SearchShellSeams::install(registry);
