@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QUrl>
+
 #include "platform/service_registry.h"
 #include "player/engine/mpv_engine_options.h"
 
@@ -15,6 +17,8 @@ struct ServiceRegistryConfig {
     MpvEngineOptions engineOptions;
     // The platform's credential store of the settings; the system keychain when empty.
     std::function<std::shared_ptr<SecureStore>()> secureStore;
+    // Where the release API client asks; tests point it at a loopback address.
+    QUrl releaseApiBaseUrl{QStringLiteral("https://api.github.com")};
 };
 
 // Fills the registry in its fixed order. The numbers in the source are the places in that
