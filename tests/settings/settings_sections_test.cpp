@@ -319,7 +319,8 @@ TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubm
         else EXPECT_EQ(settings->service->getString(u"lastFmApiKey"_s), std::nullopt);
         if (c.storedSecret) EXPECT_TRUE(waitFor([&] { return settings->service->getString(u"lastFmSecret"_s) == c.storedSecret; }));
         EXPECT_EQ(section->lastFmRing()->isVisibleTo(section), c.authorizing);
-        EXPECT_EQ(browser.opener->opened.isEmpty(), !c.authorizing);
+        if (c.authorizing) EXPECT_TRUE(waitFor([&] { return browser.opener->opened.size() == 1; }));
+        else EXPECT_TRUE(browser.opener->opened.isEmpty());
         delete section;
         settle();
     }
@@ -368,8 +369,8 @@ TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureU
 
     // The ListenBrainz row follows its switch.
     EXPECT_EQ(section->listenBrainzTile()->position(), ListTilePosition::last);
-    set(u"enableListenBrainzScrobbling"_s, true);
-    EXPECT_EQ(section->listenBrainzTile()->position(), ListTilePosition::middle);
+    section->listenBrainzSwitch()->click();
+    ASSERT_TRUE(waitFor([&] { return section->listenBrainzTile()->position() == ListTilePosition::middle; }));
     EXPECT_TRUE(section->listenBrainzFormTile()->isVisibleTo(section));
 }
 
@@ -418,6 +419,7 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
     ThemeController controller;
     Registered<ThemeController> themeRegistration(controller);
     ThemeWatcher watcher(*scope, controller, nullptr);
+    controller.install(qApp);
     set(u"usePodcastIndex"_s, true);
     set(u"enableLastFmScrobbling"_s, true);
     QDir().mkpath(out);

@@ -2,6 +2,7 @@
 
 #include "common/view/controls/progress.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/plugins/package_info_plugin.h"
 #include "platform/service_registry.h"
@@ -69,6 +70,7 @@ void AboutTile::refresh() {
     ring_->setVisible(state.isLoading());
     title_->setVisible(!state.isLoading());
     qint64 downloads = 0;
+    WidgetX::applyTextStyle(title_, ThemeController::current().textTheme.bodyLarge);
     if (state.hasError()) {
         title_->setText(version);
         title_->setCursor(Qt::ArrowCursor);
@@ -83,7 +85,6 @@ void AboutTile::refresh() {
             title_->setPalette(palette);
             title_->setText(l10n.updateAvailable() + u": "_s + *release.tagName);
         } else {
-            title_->setPalette(QPalette());
             title_->setText(version);
         }
         title_->setCursor(release.tagName ? Qt::PointingHandCursor : Qt::ArrowCursor);
