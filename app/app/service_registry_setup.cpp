@@ -50,6 +50,8 @@
 #include "radio/service/online_art_service.h"
 #include "radio/service/radio_service.h"
 #include "settings/service/keychain_secure_store.h"
+#include "settings/service/license_store.h"
+#include "settings/service/release_api_client.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "adapters/app_info_module.h"
@@ -142,7 +144,10 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerFactory<QNetworkAccessManager>(
         [httpClientModule] { return httpClientModule->client(); });
 
-    // 4 the release API client: added with the latest-release check.
+    // 4 A new anonymous client on every lookup.
+    r->registerFactory<ReleaseApiClient>([r, base = config.releaseApiBaseUrl] {
+        return std::make_shared<ReleaseApiClient>(r->get<QNetworkAccessManager>(), base);
+    });
 
     // 5
     {
@@ -185,7 +190,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         co_await std::move(step);
     }
 
-    // 10 LicenseStore: added with the about page.
+    // 10 Filled the first time the licences dialog opens.
+    r->registerLazySingleton<LicenseStore>([] { return std::make_shared<LicenseStore>(); });
 
     // 11
     r->registerLazySingleton<Database>([] { return DatabaseModule::database(); });
@@ -419,6 +425,9 @@ QCoro::Task<void> configureDependencies() {
         endpoints.coverArtArchiveUrl = hostBase;
         config.radioEndpoints = std::move(endpoints);
     }
+    // Runs of the program in tests ask a loopback address for the newest release.
+    if (qEnvironmentVariableIsSet("TAVELUNE_TEST_RELEASE_API"))
+        config.releaseApiBaseUrl = QUrl(qEnvironmentVariable("TAVELUNE_TEST_RELEASE_API"));
 #endif
     auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance(), std::move(config));
     co_await std::move(setup);

@@ -13,6 +13,9 @@
 #include "app/search_shell_seams.h"
 #include "app/scope_tile_list_environment.h"
 #include "app/scope_audio_tile_option_environment.h"
+#include "app/app_restart_notifier.h"
+#include "app/scope_start_up_notes.h"
+#include "app/settings_sections/settings_section_registrations.h"
 #include "app/settings_selected_page_id_store.h"
 #include "app/sidebar_button.h"
 #include "common/navigation/play_anywhere_port.h"
@@ -28,6 +31,7 @@
 #include "platform/state/state_scope.h"
 #include "player/service/stream_title_art.h"
 #include "player/view/mpv_metadata_stream_title.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "player/view/player_view_slots.h"
 #include "podcasts/view/podcast_collection_pages.h"
 #include "player/view/player_views.h"
@@ -37,6 +41,7 @@
 #include "radio/view/radio_pages.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
+#include "settings/view/settings_button.h"
 #include "settings/view/settings_sections.h"
 
 using namespace Qt::StringLiterals;
@@ -54,6 +59,17 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         SettingsPages::registerWith(*pages);
         RadioPages::registerWith(*pages);
         PodcastCollectionPages::registerWith(*pages);
+        // The settings entry closes the drawer first.
+        pages->settingsTile = []() -> QWidget* {
+            return new SettingsTile([] {
+                if (MasterDetailShell* shell = masterScaffold()) shell->closeEndDrawer();
+            });
+        };
+        pages->leaveFullWindowMode = [] {
+            if (StateScope::hasRoot())
+                StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false);
+        };
+        pages->restartApp = [] { appRestartNotifier().restart(); };
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
@@ -81,7 +97,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
 
     if (!registry.isRegistered<SettingsSections>()) {
         auto sections = std::make_shared<SettingsSections>();
-        LocalAudioPages::registerWith(*sections);
+        SettingsSectionRegistrations::registerWith(*sections);
         registry.registerInstance(sections);
     }
     if (!registry.isRegistered<PlayAnywherePort>())
@@ -112,6 +128,8 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!registry.isRegistered<PlaylistExportPort>())
         registry.registerInstance<PlaylistExportPort>(std::make_shared<CustomContentPlaylistExport>());
     registerIconSetIndex(registry);
+    if (!registry.isRegistered<StartUpNotes>())
+        registry.registerInstance<StartUpNotes>(std::make_shared<ScopeStartUpNotes>());
     RadioShellSeams::install(registry);
     SearchShellSeams::install(registry);
     if (!registry.isRegistered<SecureBookmarkRestore>()) {
