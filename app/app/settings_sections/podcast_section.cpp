@@ -1,5 +1,7 @@
 #include "app/settings_sections/podcast_section.h"
 
+#include "podcasts/manager/podcast_load_genres_manager.h"
+
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
@@ -11,6 +13,7 @@
 #include "platform/state/state_scope.h"
 #include "podcasts/data/podcast_search_provider.h"
 #include "podcasts/manager/download_manager.h"
+#include "podcasts/manager/podcast_load_genres_manager.h"
 #include "podcasts/service/podcast_service.h"
 #include "settings/manager/settings_manager.h"
 #include "settings/service/preference_keys.h"
@@ -193,6 +196,20 @@ void PodcastSection::refresh() {
     saveSecret_->setIcon(Iconz::icon(Iconz::check(), secretSaved() ? saved : normal));
 }
 
+// The genre lists of the pages follow the directory in force; a failure reaches the dialog.
+static QCoro::Task<void> podcastSectionReloadGenres() {
+    if (!StateScope::hasRoot()) {
+        auto loading = ServiceRegistry::instance().get<PodcastService>()->loadGenres();
+        (void)co_await std::move(loading);
+        co_return;
+    }
+    auto& manager = StateScope::root().read(podcastLoadGenresManagerProvider);
+    QPointer<PodcastLoadGenresManager> watched(&manager);
+    auto loading = manager.loadGenres();
+    (void)co_await std::move(loading);
+    if (watched && watched->state().hasError()) std::rethrow_exception(watched->state().error());
+}
+
 void PodcastSection::switchOff() {
     const auto& l10n = AppLocalizations::of();
     ConfirmationDialogOptions<bool> options;
@@ -201,8 +218,7 @@ void PodcastSection::switchOff() {
     options.onConfirmAsync = []() -> QCoro::Task<bool> {
         auto podcasts = ServiceRegistry::instance().get<PodcastService>();
         podcasts->initSearchProvider(PodcastSearchProvider::iTunes());
-        auto genres = podcasts->loadGenres();
-        co_await std::move(genres);
+        co_await podcastSectionReloadGenres();
         auto storing = StateScope::root().read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex)).set(false);
         co_await std::move(storing);
         co_return true;
@@ -229,8 +245,7 @@ void PodcastSection::confirmPodcastIndex() {
             throw std::runtime_error("Save the Podcast Index key and secret first");
         auto podcasts = ServiceRegistry::instance().get<PodcastService>();
         podcasts->initSearchProvider(PodcastSearchProvider::podcastIndex(key, secret));
-        auto genres = podcasts->loadGenres();
-        co_await std::move(genres);
+        co_await podcastSectionReloadGenres();
         co_return true;
     };
     ConfirmationDialog<bool>::open(this, std::move(options));
