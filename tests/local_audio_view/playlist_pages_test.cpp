@@ -377,6 +377,12 @@ TEST_F(PlaylistPagesTest, TheLikedPageRetriesAFailedLoadOnItsCountdown) {
     auto* shared = qobject_cast<LocalAudioPage*>(page->content());
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(titlesOf(shared->list()->audios()), QStringList{u"Money"_s});
+    // The retry state holds timers of this test's clock: it goes first.
+    window.reset();
+    settle();
+    tiles.reset();
+    StateScope::setRoot(nullptr);
+    scope.reset();
 }
 
 }  // namespace
