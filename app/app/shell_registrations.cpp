@@ -28,6 +28,9 @@
 #include "player/view/player_views.h"
 #include "radio/view/next_station_button.h"
 #include "app/lyrics_and_queue_slots.h"
+#include "common/navigation/page_ids.h"
+#include "custom_content/view/custom_content_page.h"
+#include "custom_content/view/reset_section.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"
@@ -46,6 +49,8 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         SettingsPages::registerWith(*pages);
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
+        pages->setPage(PageIds::newCustomContent,
+                       [] { return new CustomContentPage(StateScope::root()); });
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
         // Each shell reports background events and runs the start-up commands.
         pages->firstFrame = [previous = pages->firstFrame](QWidget* shell) {
@@ -70,6 +75,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!registry.isRegistered<SettingsSections>()) {
         auto sections = std::make_shared<SettingsSections>();
         LocalAudioPages::registerWith(*sections);
+        sections->set(ResetSection::index, [] { return new ResetSection(StateScope::root()); });
         registry.registerInstance(sections);
     }
     if (!registry.isRegistered<PlayAnywherePort>())

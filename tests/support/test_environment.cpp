@@ -15,7 +15,9 @@ QTemporaryDir* homeDir = nullptr;
 }
 
 void TestEnvironment::prepareProcess() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A script that wants pictures of a real display names its platform here.
+    const char* platform = getenv("TAVELUNE_TEST_QPA");
+    setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     setenv("TAVELUNE_TEST", "1", 1);
     setenv("TZ", "UTC", 1);
     tzset();
