@@ -4,6 +4,7 @@
 #include "platform/service_registry.h"
 #include "startup_trace.h"
 #include "tavelune_application.h"
+#include "test_picker_window.h"
 
 #include <clocale>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     // The window deletes itself at the end of the shutdown sequence.
     auto* window = new MainWindow;
     window->start();
+    TestPickerWindow::showIfAsked();
     const int status = TaveluneApplication::exec();
     // Services and plugins go while the application object still exists.
     ServiceRegistry::instance().reset();

@@ -18,6 +18,8 @@ MasterItemPage::MasterItemPage(QString pageId, QWidget* parent) : QWidget(parent
 }
 
 void MasterItemPage::refresh() {
+    // A list may still answer while the registry is taken down with the shell.
+    if (!ShellPages::find()) return;
     const MasterSource::Snapshot playlists = sources_[0].snapshot(), podcasts = sources_[1].snapshot(),
                                  albums = sources_[2].snapshot(), stations = sources_[3].snapshot();
     const QList<MasterItem> items = getAllMasterItems(albums.ids, playlists.ids, stations.ids, podcasts.ids);

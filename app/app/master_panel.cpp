@@ -90,6 +90,8 @@ MasterTile* MasterPanel::tileFor(const QString& pageId) const {
 }
 
 void MasterPanel::rebuild() {
+    // A list may still answer while the registry is taken down with the shell.
+    if (!ShellPages::find()) return;
     const QString selected = StateScope::root().read(routingManagerProvider).state();
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);

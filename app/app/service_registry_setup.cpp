@@ -209,7 +209,9 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerFactory<RadioDao>([r] { return std::make_shared<RadioDao>(r->get<Database>()); });
 
     // 16 lives for the process; opens no connection until its first directory call.
-    r->registerLazySingleton<RadioService>([r] {
+    r->registerLazySingleton<RadioService>([r, endpoints = config.radioEndpoints] {
+        if (endpoints)
+            return std::make_shared<RadioService>(r->get<RadioDao>(), r->get<QNetworkAccessManager>(), *endpoints);
         return std::make_shared<RadioService>(r->get<RadioDao>(), r->get<QNetworkAccessManager>());
     });
 
@@ -407,6 +409,16 @@ QCoro::Task<void> configureDependencies() {
     // into nothing. Debug builds only.
     if (qEnvironmentVariableIsSet("TAVELUNE_TEST_AUDIO_OUTPUT"))
         config.engineOptions.audioOutput = qEnvironmentVariable("TAVELUNE_TEST_AUDIO_OUTPUT");
+    // The radio directory on a loopback server: its resolver, and one base for every host.
+    if (qEnvironmentVariableIsSet("TAVELUNE_TEST_RADIO_RESOLVER")) {
+        RadioEndpoints endpoints = RadioEndpoints::production();
+        endpoints.resolverUrl = QUrl(qEnvironmentVariable("TAVELUNE_TEST_RADIO_RESOLVER"));
+        const QUrl hostBase(qEnvironmentVariable("TAVELUNE_TEST_RADIO_HOST_BASE"));
+        endpoints.hostBaseUrl = [hostBase](const QString&) { return hostBase; };
+        endpoints.musicBrainzUrl = hostBase;
+        endpoints.coverArtArchiveUrl = hostBase;
+        config.radioEndpoints = std::move(endpoints);
+    }
 #endif
     auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance(), std::move(config));
     co_await std::move(setup);

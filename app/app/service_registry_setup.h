@@ -2,9 +2,11 @@
 
 #include "platform/service_registry.h"
 #include "player/engine/mpv_engine_options.h"
+#include "radio/data/radio_endpoints.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -15,6 +17,8 @@ struct ServiceRegistryConfig {
     MpvEngineOptions engineOptions;
     // The platform's credential store of the settings; the system keychain when empty.
     std::function<std::shared_ptr<SecureStore>()> secureStore;
+    // Where the radio directory is found; the public one when empty.
+    std::optional<RadioEndpoints> radioEndpoints;
 };
 
 // Fills the registry in its fixed order. The numbers in the source are the places in that

@@ -9,6 +9,7 @@
 #include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "app/radio_shell_seams.h"
 #include "app/scope_podcast_background_events.h"
+#include "app/search_shell_seams.h"
 #include "app/scope_tile_list_environment.h"
 #include "app/scope_audio_tile_option_environment.h"
 #include "app/settings_selected_page_id_store.h"
@@ -25,12 +26,15 @@
 #include "player/service/stream_title_art.h"
 #include "player/view/mpv_metadata_stream_title.h"
 #include "player/view/player_view_slots.h"
+#include "podcasts/view/podcast_collection_pages.h"
 #include "player/view/player_views.h"
+#include "podcasts/view/podcast_page_registrations.h"
 #include "radio/view/next_station_button.h"
 #include "app/lyrics_and_queue_slots.h"
 #include "common/navigation/page_ids.h"
 #include "custom_content/view/custom_content_page.h"
 #include "custom_content/view/reset_section.h"
+#include "radio/view/radio_pages.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"
@@ -46,7 +50,10 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!registry.isRegistered<ShellPages>()) {
         auto pages = std::make_shared<ShellPages>();
         LocalAudioPages::registerWith(*pages);
+        PodcastPageRegistrations::registerWith(*pages);
         SettingsPages::registerWith(*pages);
+        RadioPages::registerWith(*pages);
+        PodcastCollectionPages::registerWith(*pages);
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
         pages->setPage(PageIds::newCustomContent,
@@ -60,8 +67,10 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         registry.registerInstance(pages);
     }
     LocalAudioPages::registerWith(*slots);
+    PodcastPageRegistrations::registerWith(*slots);
     OnlineArtSlot::install(*slots);
     LyricsAndQueueSlots::install(registry, *slots);
+    RadioPages::registerWith(*slots);
     if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
     if (!slots->nextStationButton) {
         slots->nextStationButton = [](const QColor& iconColor, bool active, QWidget* parent) -> QWidget* {
@@ -100,6 +109,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     }
     registerIconSetIndex(registry);
     RadioShellSeams::install(registry);
+    SearchShellSeams::install(registry);
     if (!registry.isRegistered<SecureBookmarkRestore>()) {
         // The first-frame commands give back access to the kept folders.
         auto restore = std::make_shared<SecureBookmarkRestore>();

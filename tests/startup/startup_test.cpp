@@ -327,12 +327,15 @@ TEST_F(StartupTest, AThemeIndexOutOfRangeFollowsTheSystem) {
             auto prefs = awaitSync(PreferencesStore::load(prefsPath_));
             awaitSync(prefs->set(u"themeIndex"_s, c.stored));
         }
-        Tavelune root(nullptr, configure());
-        waitForPhase(root);
-        auto* app = qobject_cast<MaterialTaveluneApp*>(root.content());
-        ASSERT_NE(app, nullptr);
-        EXPECT_EQ(ThemeSelection::mode(app->themeController().inputs()), c.mode) << c.stored;
-        root.setParent(nullptr);
+        {
+            // Gone before the registry is reset, as at the end of every other test: its pages
+            // would otherwise meet the lists that arrive meanwhile without their services.
+            Tavelune root(nullptr, configure());
+            waitForPhase(root);
+            auto* app = qobject_cast<MaterialTaveluneApp*>(root.content());
+            ASSERT_NE(app, nullptr);
+            EXPECT_EQ(ThemeSelection::mode(app->themeController().inputs()), c.mode) << c.stored;
+        }
         TearDown();
         installPlugins();
     }

@@ -51,6 +51,8 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
     column->addSpacing(20);
 
     title_ = new QLabel(this);
+    // Titles come from tags, feeds and stations: never read as markup.
+    title_->setTextFormat(Qt::PlainText);
     const TextStyle titleStyle = ThemeDataX::pageHeaderStyle(theme);
     title_->setFont(titleStyle.font());
     title_->setAlignment(Qt::AlignCenter);

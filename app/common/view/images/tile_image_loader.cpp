@@ -41,6 +41,10 @@ QString TileImageLoader::keyFor(const Audio& audio) {
     return audio.imageUrl().value_or(QString());
 }
 
+bool TileImageLoader::hasFailed(const Audio& audio, int pixelSide) const {
+    return failed_.contains(keyFor(audio) + u'@' + QString::number(pixelSide));
+}
+
 std::optional<QImage> TileImageLoader::imageFor(const Audio& audio, int pixelSide) {
     if (!hasPicture(audio)) return std::nullopt;
     const QString key = keyFor(audio) + u'@' + QString::number(pixelSide);

@@ -25,6 +25,8 @@ public:
     // The key `imageReady` reports for an audio.
     static QString keyFor(const Audio& audio);
     int pendingCount() const { return int(pending_.size()); }
+    // Whether the picture of `audio` at `pixelSide` failed to load (its fall-back stays).
+    bool hasFailed(const Audio& audio, int pixelSide) const;
 
 Q_SIGNALS:
     void imageReady(const QString& key);

@@ -1,0 +1,42 @@
+#include "app/search_shell_seams.h"
+
+#include "app/shell_command_hooks.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/search_port.h"
+#include "common/navigation/shell_pages.h"
+#include "platform/service_registry.h"
+#include "player/view/player_view_slots.h"
+#include "search/manager/search_manager.h"
+#include "search/view/search_page.h"
+#include "search/view/search_page_slots.h"
+
+void SearchShellSeams::install(ServiceRegistry& registry) {
+    if (!registry.isRegistered<SearchPort>())
+        registry.registerInstance<SearchPort>(std::make_shared<SearchPortForwarder>());
+    if (!registry.isRegistered<ShellCommandHooks>())
+        registry.registerInstance(std::make_shared<ShellCommandHooks>());
+    auto hooks = registry.get<ShellCommandHooks>();
+    if (!hooks->setSearchAudioType) {
+        hooks->setSearchAudioType = [](AudioType type) { SearchPortForwarder().setAudioType(type); };
+    }
+    if (registry.isRegistered<ShellPages>()) {
+        auto pages = registry.get<ShellPages>();
+        if (!pages->hasPage(PageIds::search)) pages->setPage(PageIds::search, [] { return new SearchPage; });
+    }
+    if (!registry.isRegistered<SearchPageSlots>()) {
+        // The podcast and station pages are the ones the player's title opens.
+        auto slots = std::make_shared<SearchPageSlots>();
+        ServiceRegistry* r = &registry;
+        slots->podcastPage = [r](const QString& feedUrl, const std::optional<QString>&) -> QWidget* {
+            if (!r->isRegistered<PlayerViewSlots>()) return nullptr;
+            auto player = r->get<PlayerViewSlots>();
+            return player->podcastPage ? player->podcastPage(feedUrl) : nullptr;
+        };
+        slots->stationPage = [r](const QString& uuid) -> QWidget* {
+            if (!r->isRegistered<PlayerViewSlots>()) return nullptr;
+            auto player = r->get<PlayerViewSlots>();
+            return player->stationPage ? player->stationPage(uuid) : nullptr;
+        };
+        registry.registerInstance(slots);
+    }
+}

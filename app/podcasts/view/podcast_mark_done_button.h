@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/state/watch.h"
+#include "player/manager/audio_progress_manager.h"
+
+#include <QString>
+#include <QToolButton>
+
+class PodcastIconButtonProgress;
+
+// The podcast page's "Mark all episodes as done": marks every episode that passes the page's
+// filters, not only the ones scrolled into the list. Disabled, with the busy ring, while a
+// progress change runs.
+class PodcastMarkDoneButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit PodcastMarkDoneButton(QString feedUrl, QWidget* parent = nullptr);
+
+    bool showsBusyRing() const;
+
+    // The episodes a page-wide progress action changes: all filtered ones (none while the
+    // list loads).
+    static QList<Audio> episodesToChange(const QString& feedUrl);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString feedUrl_;
+    Watch<AudioProgressManager> progress_;
+    PodcastIconButtonProgress* busy_;
+};

@@ -1,0 +1,57 @@
+#include "podcasts/view/podcast_page_title.h"
+
+#include "common/view/build_context_x.h"
+#include "extensions/string_x.h"
+#include "l10n/app_localizations.h"
+#include "platform/state/state_scope.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+PodcastPageTitle::PodcastPageTitle(QString feedUrl, QWidget* parent)
+    : QWidget(parent), feedUrl_(std::move(feedUrl)) {
+    setObjectName(u"podcastPageTitle"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    label_ = new QLabel(this);
+    label_->setObjectName(u"pageTitle"_s);
+    label_->setTextFormat(Qt::PlainText);
+    row->addWidget(label_);
+    StateScope& scope = StateScope::root();
+    info_ = scope.watch(podcastShortInfoManagerProvider(feedUrl_), [this] { refresh(); });
+    marks_ = scope.watch(podcastUpdatedFeedsManagerProvider, [this] { refresh(); });
+    refresh();
+}
+
+QString PodcastPageTitle::titleFor(const std::optional<PodcastShortInfo>& info) {
+    if (info && info->name && !info->name->isEmpty()) {
+        const QString decoded = NullableStringX::unEscapeHtml(*info->name);
+        return decoded.isEmpty() ? *info->name : decoded;
+    }
+    return AppLocalizations::of().podcast();
+}
+
+QString PodcastPageTitle::text() const { return label_->text(); }
+
+void PodcastPageTitle::refresh() {
+    const auto* info = info_.state().valueOrNull();
+    label_->setText(titleFor(info ? *info : std::nullopt));
+    const auto* marked = marks_.state().valueOrNull();
+    badge_ = marked && marked->contains(feedUrl_);
+    // The text keeps room for the dot.
+    layout()->setContentsMargins(0, 0, badge_ ? badgeSpace : 0, 0);
+    update();
+}
+
+void PodcastPageTitle::paintEvent(QPaintEvent*) {
+    if (!badge_) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BuildContextX::colorScheme().primary);
+    const QRect text = label_->geometry();
+    painter.drawEllipse(QRectF(text.right() + 2, text.top() + 2, 6, 6));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class HeaderBar;
+class RadioLibPage;
+
+// The radio collection (page id "radio"): a header with the search button over RadioLibPage.
+class RadioPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit RadioPage(QWidget* parent = nullptr);
+
+    HeaderBar* headerBar() const { return header_; }
+    RadioLibPage* libPage() const { return lib_; }
+    // The search button's action: the search page, prepared for stations by name unless
+    // the search is on radio already.
+    static void openSearch();
+
+private:
+    HeaderBar* header_;
+    RadioLibPage* lib_;
+};

@@ -1,0 +1,11 @@
+#include "radio/view/sliver_radio_history_list.h"
+
+#include <QAbstractItemModel>
+
+SliverRadioHistoryList::SliverRadioHistoryList(std::optional<QString> stationFilter, bool navigate, QWidget* parent)
+    : RadioHistoryListView(std::move(stationFilter), navigate, RadioHistoryTile::Variant::regular, parent) {}
+
+QSize SliverRadioHistoryList::viewportSizeHint() const {
+    if (!model() || model()->rowCount() == 0) return QListView::viewportSizeHint();
+    return {viewport()->width(), contentsSize().height()};
+}

@@ -1,0 +1,38 @@
+#include "search/service/search_sources.h"
+
+#include "local_audio/persistence/library_query_dao.h"
+#include "platform/service_registry.h"
+#include "podcasts/service/podcast_service.h"
+#include "radio/service/radio_service.h"
+
+std::shared_ptr<SearchSources> SearchSources::find() {
+    auto& registry = ServiceRegistry::instance();
+    if (registry.isRegistered<SearchSources>()) return registry.get<SearchSources>();
+    return std::make_shared<RegistrySearchSources>();
+}
+
+QCoro::Task<LocalSearchResult> RegistrySearchSources::searchLibrary(QString query) {
+    auto dao = ServiceRegistry::instance().get<LibraryQueryDao>();
+    co_return co_await dao->search(std::move(query));
+}
+
+QCoro::Task<PodcastSearchResult> RegistrySearchSources::searchPodcasts(
+    std::optional<QString> country, std::optional<QString> language, int limit,
+    PodcastGenre genre, std::optional<QString> query) {
+    auto service = ServiceRegistry::instance().get<PodcastService>();
+    co_return co_await service->search(std::move(country), std::move(language), limit, genre,
+                                       std::move(query));
+}
+
+QCoro::Task<QList<Audio>> RegistrySearchSources::searchStations(
+    int limit, std::optional<QString> name, std::optional<QString> country,
+    std::optional<QString> tag, std::optional<QString> language) {
+    auto service = ServiceRegistry::instance().get<RadioService>();
+    co_return co_await service->search(limit, std::move(name), std::move(country),
+                                       std::move(tag), std::move(language));
+}
+
+QCoro::Task<QList<PodcastGenre>> RegistrySearchSources::loadPodcastGenres() {
+    auto service = ServiceRegistry::instance().get<PodcastService>();
+    co_return co_await service->loadGenres();
+}

@@ -1,0 +1,63 @@
+#include "search/view/audio_type_filter_switcher.h"
+
+#include "common/data/audio_type_icons.h"
+#include "common/util/color/color_scheme.h"
+#include "common/view/build_context_x.h"
+#include "l10n/app_localizations.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+#include "search/manager/search_manager.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+AudioTypeFilterSwitcher::AudioTypeFilterSwitcher(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"audioTypeFilterSwitcher"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const AppLocalizations& l10n = AppLocalizations::of();
+    for (AudioType type : {AudioType::local, AudioType::radio, AudioType::podcast}) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(u"audioTypeFilter_"_s + audioTypeName(type));
+        button->setIconSize(QSize(20, 20));
+        button->setFixedSize(32, 32);
+        button->setAutoRaise(true);
+        button->setToolTip(type == AudioType::local ? l10n.localAudio()
+                           : type == AudioType::radio ? l10n.radio()
+                                                      : l10n.podcast());
+        connect(button, &QToolButton::clicked, this, [type] { choose(type); });
+        row->addWidget(button);
+        buttons_ << button;
+    }
+    applyLook();
+}
+
+void AudioTypeFilterSwitcher::setAudioType(AudioType audioType) {
+    if (selected_ == audioType) return;
+    selected_ = audioType;
+    applyLook();
+}
+
+void AudioTypeFilterSwitcher::applyLook() {
+    const ColorScheme& colors = BuildContextX::colorScheme();
+    const AudioType types[] = {AudioType::local, AudioType::radio, AudioType::podcast};
+    for (int i = 0; i < 3; ++i) {
+        const bool selected = types[i] == selected_;
+        QToolButton* button = buttons_.at(i);
+        button->setCheckable(true);
+        button->setChecked(selected);
+        button->setIcon(selected ? selectedIconData(types[i]) : iconData(types[i]));
+        button->setStyleSheet(selected ? u"QToolButton { border: none; border-radius: 0; padding: 0; background: %1; color: %2; }"_s
+                                             .arg(colors.primary.name(), colors.onPrimary.name())
+                                       : u"QToolButton { border: none; border-radius: 0; padding: 0; }"_s);
+    }
+}
+
+void AudioTypeFilterSwitcher::choose(AudioType audioType) {
+    auto& manager = StateScope::root().read(searchManagerProvider);
+    manager.setAudioType(audioType);
+    detachLogged(manager.search(true, false), u"AudioTypeFilterSwitcher"_s);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/data/audio_type.h"
+
+#include <QList>
+#include <QWidget>
+
+class QToolButton;
+
+// Three square icon buttons, local, radio and podcast; the source searched is filled in the
+// primary colour. A press switches the source and searches it afresh.
+class AudioTypeFilterSwitcher : public QWidget {
+    Q_OBJECT
+public:
+    explicit AudioTypeFilterSwitcher(QWidget* parent = nullptr);
+
+    const QList<QToolButton*>& buttons() const { return buttons_; }
+    void setAudioType(AudioType audioType);
+
+    // What a press does.
+    static void choose(AudioType audioType);
+
+private:
+    void applyLook();
+
+    QList<QToolButton*> buttons_;
+    AudioType selected_ = AudioType::podcast;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/view/pickers/language_auto_complete.h"
+
+// The language picker of a radio language search: starred languages first, the source switch
+// at its end. A choice sets the language, searches, then keeps it as the last one.
+class LanguageAutoCompleteWithSuffix : public LanguageAutoComplete {
+    Q_OBJECT
+public:
+    explicit LanguageAutoCompleteWithSuffix(QWidget* parent = nullptr);
+
+    static void choose(const SimpleLanguage& language);
+};

@@ -1,0 +1,125 @@
+#include "search/view/radio_search_result_tile.h"
+
+#include "common/view/buttons/starred_stations_source.h"
+#include "common/view/build_context_x.h"
+#include "common/util/color/color_scheme.h"
+#include "common/view/icons/iconz.h"
+#include "l10n/app_localizations.h"
+#include "search/view/radio_search_result_model.h"
+
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kRadioTileLeading = 15 + RadioSearchResultTile::imageSize + 15;
+constexpr int kRadioTileTrailing = 50;
+constexpr int kRadioTileSpacing = 20;
+}  // namespace
+
+QStringList RadioSearchResultTile::extraColumns(const Audio& s, int width, const AppLocalizations& l10n) {
+    QStringList columns;
+    if (width > 500) {
+        const qint64 rate = s.bitRate().value_or(0);
+        columns << (rate < 1 ? l10n.unknown() : QString::number(rate) + u" kbps"_s);
+    }
+    if (width > 800) {
+        const QString codec = s.codec().value_or(QString());
+        columns << (codec.isEmpty() ? l10n.unknown() : codec);
+    }
+    if (width > 1100) {
+        const qint64 clicks = s.clicks().value_or(0);
+        columns << (clicks < 1 ? l10n.unknown() : QString::number(clicks) + u' ' + l10n.clicks());
+    }
+    if (width > 1200) {
+        const QString languages = s.language().value_or(QString());
+        if (languages.trimmed().isEmpty()) {
+            columns << l10n.unknown();
+        } else {
+            columns << languages.split(u',').join(u", "_s);
+        }
+    }
+    return columns;
+}
+
+QString RadioSearchResultTile::tagLine(const Audio& s, const AppLocalizations& l10n) {
+    const auto tags = s.tags();
+    if (!tags || tags->isEmpty()) return l10n.station();
+    return tags->mid(0, 2).join(u", "_s);
+}
+
+QRect RadioSearchResultTile::titleRect(const QRect& row, int extraColumnCount) {
+    const int free = row.width() - kRadioTileLeading - kRadioTileTrailing -
+                     kRadioTileSpacing * extraColumnCount;
+    const int shares = 3 + extraColumnCount;
+    const int titleWidth = std::max(0, free * 3 / shares);
+    return QRect(row.left() + kRadioTileLeading, row.top() + 10, titleWidth, 20);
+}
+
+QRect RadioSearchResultTile::starRect(const QRect& row) {
+    return QRect(row.right() - kRadioTileTrailing + 5, row.top() + (rowHeight - 40) / 2, 40, 40);
+}
+
+QSize RadioSearchResultTile::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), rowHeight + gap);
+}
+
+void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    const auto* model = qobject_cast<const RadioSearchResultModel*>(index.model());
+    if (!model) return;
+    const AppLocalizations& l10n = AppLocalizations::of();
+    const ColorScheme& colors = BuildContextX::colorScheme();
+    const Audio& s = model->station(index.row());
+    const bool current = model->isCurrent(index.row());
+    const QRect row(option.rect.left(), option.rect.top(), option.rect.width(), rowHeight);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (current || (option.state & QStyle::State_MouseOver)) {
+        QColor fill = colors.primary;
+        fill.setAlphaF(current ? 0.15 : 0.06);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(row, 8, 8);
+    }
+    const QRectF image(row.left() + 15, row.top() + (rowHeight - imageSize) / 2.0, imageSize, imageSize);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colors.surfaceVariant);
+    painter->drawRoundedRect(image, imageSize / 6.0, imageSize / 6.0);
+    Iconz::icon(Iconz::radio(), colors.onSurfaceVariant, 20)
+        .paint(painter, image.toAlignedRect().adjusted(10, 10, -10, -10));
+
+    const QStringList columns = extraColumns(s, row.width(), l10n);
+    const QRect title = titleRect(row, int(columns.size()));
+    const QColor text = current ? colors.primary : colors.onSurface;
+    painter->setPen(text);
+    QFont font = option.font;
+    painter->setFont(font);
+    const QString name = s.title().value_or(QString()).isEmpty() ? l10n.unknown() : *s.title();
+    painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(name, Qt::ElideRight, title.width()));
+    QColor faint = colors.onSurface;
+    faint.setAlphaF(0.7);
+    painter->setPen(faint);
+    const QRect tagRect(title.left(), title.bottom() + 2, title.width(), 18);
+    painter->drawText(tagRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(tagLine(s, l10n), Qt::ElideRight, tagRect.width()));
+
+    if (!columns.isEmpty()) {
+        const int columnWidth = title.width() / 3;
+        int x = title.right() + kRadioTileSpacing;
+        for (const QString& column : columns) {
+            const QRect cell(x, row.top() + 5, columnWidth, rowHeight - 10);
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, column);
+            x += columnWidth + kRadioTileSpacing;
+        }
+    }
+
+    auto starred = StarredStationsSource::find();
+    const bool isStarred = starred && s.uuid() && starred->starredUuids().contains(*s.uuid());
+    const QColor starColor = current && model->isPlaying() ? colors.primary : colors.onSurface;
+    Iconz::icon(isStarred ? Iconz::starFilled() : Iconz::star(), starColor, 20)
+        .paint(painter, starRect(row).adjusted(10, 10, -10, -10));
+    painter->restore();
+}

@@ -1,0 +1,90 @@
+#include "search/view/search_page_input.h"
+
+#include "common/data/audio_type_l10n.h"
+#include "common/view/controls/search_input.h"
+#include "l10n/app_localizations.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+#include "search/manager/search_manager.h"
+#include "search/view/audio_type_filter_button.h"
+#include "search/view/country_auto_complete_with_suffix.h"
+#include "search/view/language_auto_complete_with_suffix.h"
+#include "search/view/podcast_search_input_prefix.h"
+#include "search/view/search_settings.h"
+#include "search/view/tag_auto_complete_with_suffix.h"
+
+#include <QHBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+SearchPageInput::SearchPageInput(QWidget* parent) : QFrame(parent) {
+    setObjectName(u"searchPageInput"_s);
+    setFixedSize(width, height);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(0);
+    auto& manager = StateScope::root().watch(searchManagerProvider, this, [this](const SearchState& s) { rebuild(s); });
+    rebuild(manager.state());
+}
+
+SearchInput* SearchPageInput::textField() const { return textField_; }
+
+int SearchPageInput::cornerRadius() const { return SearchSettings::useVerdelTheme() ? 8 : 100; }
+
+void SearchPageInput::onTextChanged(const QString& text) {
+    auto& manager = StateScope::root().read(searchManagerProvider);
+    manager.setSearchQuery(text);
+    if (text.isEmpty()) manager.setPodcastGenre(PodcastGenre::all);
+    detachLogged(manager.search(false, false), u"SearchPageInput"_s);
+}
+
+void SearchPageInput::rebuild(const SearchState& s) {
+    // The text field stays while only the kind of text search changes (the library's switch
+    // to the first group with matches), so typing goes on undisturbed.
+    const bool picker = s.searchType == SearchType::radioCountry || s.searchType == SearchType::radioTag ||
+                        s.searchType == SearchType::radioLanguage;
+    const std::optional<SearchType> kind = picker ? std::optional<SearchType>(s.searchType) : std::nullopt;
+    if (content_ && shownType_ == kind && shownAudioType_ == s.audioType) return;
+    shownType_ = kind;
+    shownAudioType_ = s.audioType;
+    if (content_) content_->deleteLater();
+    textField_ = nullptr;
+    QWidget* content = nullptr;
+    switch (s.searchType) {
+    case SearchType::radioCountry: content = new CountryAutoCompleteWithSuffix(this); break;
+    case SearchType::radioTag: content = new TagAutoCompleteWithSuffix(this); break;
+    case SearchType::radioLanguage: content = new LanguageAutoCompleteWithSuffix(this); break;
+    default: {
+        auto* box = new QWidget(this);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* field = new SearchInput(s.searchQuery.value_or(QString()), &SearchPageInput::onTextChanged,
+                                      localizedSearchHint(s.audioType, AppLocalizations::of()), box);
+        field->setFixedHeight(height);
+        // Prefix and switch sit inside the field's frame.
+        auto* inner = new QHBoxLayout(field);
+        inner->setContentsMargins(4, 0, 6, 0);
+        int left = 0;
+        if (s.audioType == AudioType::podcast) {
+            auto* prefix = new PodcastSearchInputPrefix(field);
+            inner->addWidget(prefix);
+            left = prefix->sizeHint().width() + 4;
+        }
+        inner->addStretch();
+        QWidget* switcher = AudioTypeFilterButton::create(OverlayMode::popup, field);
+        inner->addWidget(switcher);
+        QMargins margins = field->textMargins();
+        margins.setLeft(margins.left() + left);
+        margins.setRight(margins.right() + switcher->sizeHint().width() + 6);
+        field->setTextMargins(margins);
+        row->addWidget(field);
+        textField_ = field;
+        content = box;
+        break;
+    }
+    }
+    content_ = content;
+    row_->addWidget(content);
+    setStyleSheet(u"#searchPageInput { border-radius: %1px; }"_s.arg(std::min(cornerRadius(), height / 2)));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "search/data/search_state.h"
+
+#include <QFrame>
+#include <QPointer>
+
+class SearchInput;
+class QHBoxLayout;
+
+// The input in the search page's header, 335 by 36: the country, tag or language picker for
+// those radio searches, else the debounced text field with the source switch at its end and,
+// for podcasts, the flag that opens the location filter at its start.
+class SearchPageInput : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int width = 335;
+    static constexpr int height = 36;
+
+    explicit SearchPageInput(QWidget* parent = nullptr);
+
+    QWidget* content() const { return content_; }
+    SearchInput* textField() const;
+    int cornerRadius() const;
+
+    // What the text field does 500 ms after the last change.
+    static void onTextChanged(const QString& text);
+
+private:
+    void rebuild(const SearchState& state);
+
+    QHBoxLayout* row_;
+    QPointer<QWidget> content_;
+    QPointer<SearchInput> textField_;
+    std::optional<SearchType> shownType_;
+    std::optional<AudioType> shownAudioType_;
+};

@@ -1,0 +1,71 @@
+#include "search/view/search_type_filter_bar.h"
+
+#include "common/view/cards/common_control_panel.h"
+#include "l10n/app_localizations.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+#include "search/manager/search_manager.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+SearchTypeFilterBar::SearchTypeFilterBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"searchTypeFilterBar"_s);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+}
+
+QStringList SearchTypeFilterBar::labels(const SearchState& s, const AppLocalizations& l10n) {
+    QStringList out;
+    const bool counted = s.searchQuery && !s.searchQuery->isEmpty();
+    for (SearchType type : s.searchTypes) {
+        QString label = localize(type, l10n);
+        if (counted && audioTypeOf(type) == AudioType::local) {
+            qsizetype n = 0;
+            if (const auto& r = s.localSearchResult) {
+                switch (type) {
+                case SearchType::localTitle: n = r->titles.size(); break;
+                case SearchType::localAlbum: n = r->albums.size(); break;
+                case SearchType::localArtist: n = r->artists.size(); break;
+                case SearchType::localGenreName: n = r->genres.size(); break;
+                case SearchType::localPlaylists: n = r->playlists.size(); break;
+                default: break;
+                }
+            }
+            label += u" ("_s + QString::number(n) + u')';
+        }
+        out << label;
+    }
+    return out;
+}
+
+void SearchTypeFilterBar::setSearchState(const SearchState& s) {
+    const QStringList next = labels(s, AppLocalizations::of());
+    if (panel_ && next == shownLabels_ && shownType_ == s.searchType) return;
+    shownLabels_ = next;
+    shownType_ = s.searchType;
+    types_ = s.searchTypes;
+    // The old chips may be the sender of the choice that led here.
+    if (panel_) {
+        panel_->hide();
+        panel_->deleteLater();
+    }
+    QList<QWidget*> chips;
+    QList<bool> selected;
+    for (int i = 0; i < next.size(); ++i) {
+        chips << new QLabel(next.at(i));
+        selected << (types_.at(i) == s.searchType);
+    }
+    panel_ = new CommonControlPanel(chips, selected, [this](int index) { choose(index); }, this);
+    row_->addWidget(panel_);
+}
+
+void SearchTypeFilterBar::choose(int index) {
+    if (index < 0 || index >= types_.size()) return;
+    auto& manager = StateScope::root().read(searchManagerProvider);
+    manager.setSearchType(types_.at(index));
+    detachLogged(manager.search(false, true), u"SearchTypeFilterBar"_s);
+}

@@ -1,0 +1,93 @@
+#include "search/view/sliver_local_search_result.h"
+
+#include "common/view/controls/no_search_result_page.h"
+#include "common/view/frame/sliver_fill_remaining_progress.h"
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "l10n/app_localizations.h"
+#include "local_audio/manager/local_audio_manager.h"
+#include "local_audio/service/local_audio_service.h"
+#include "local_audio/view/albums_view.h"
+#include "local_audio/view/library_navigation.h"
+#include "local_audio/view/round_cell_grid.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+SliverLocalSearchResult::SliverLocalSearchResult(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"localSearchResult"_s);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    // The library load decides between the ring and the results; without a library service
+    // (nothing to load) there is no ring.
+    if (ServiceRegistry::instance().isRegistered<LocalAudioService>() && StateScope::hasRoot()) {
+        QPointer<SliverLocalSearchResult> self(this);
+        auto watch = std::make_shared<Watch<LocalAudioManager>>(StateScope::root().watch(localAudioManagerProvider, [self] {
+            if (self && self->last_) self->setSearchState(*self->last_);
+        }));
+        libraryWatch_ = watch;
+    }
+}
+
+SliverLocalSearchResult::~SliverLocalSearchResult() = default;
+
+bool SliverLocalSearchResult::libraryLoading() const {
+    if (!libraryWatch_) return false;
+    return std::static_pointer_cast<Watch<LocalAudioManager>>(libraryWatch_)->state().isLoading();
+}
+
+void SliverLocalSearchResult::show(QWidget* widget, Shown shown) {
+    if (content_) content_->deleteLater();
+    content_ = widget;
+    shown_ = shown;
+    column_->addWidget(widget, 1);
+}
+
+void SliverLocalSearchResult::setSearchState(const SearchState& s) {
+    last_ = s;
+    if (libraryLoading()) {
+        if (shown_ != Shown::progress || !content_) show(new SliverFillRemainingProgress, Shown::progress);
+        return;
+    }
+    if (!s.searchQuery || s.searchQuery->isEmpty()) {
+        if (shown_ != Shown::search || !content_)
+            show(new NoSearchResultPage(AppLocalizations::of().search()), Shown::search);
+        shownResult_.reset();
+        return;
+    }
+    if (shown_ == Shown::results && content_ && shownType_ == s.searchType && shownResult_ == s.localSearchResult)
+        return;
+    shownType_ = s.searchType;
+    shownResult_ = s.localSearchResult;
+    const LocalSearchResult empty;
+    const LocalSearchResult& r = s.localSearchResult ? *s.localSearchResult : empty;
+    QWidget* view = nullptr;
+    switch (s.searchType) {
+    case SearchType::localArtist: view = RoundCellViews::artists(r.artists); break;
+    case SearchType::localAlbum: view = AlbumsView::create(r.albums); break;
+    case SearchType::localGenreName: view = RoundCellViews::genres(r.genres); break;
+    case SearchType::localPlaylists: view = RoundCellViews::playlists(r.playlists); break;
+    default: {
+        if (r.titles.isEmpty()) {
+            view = new NoSearchResultPage();
+            break;
+        }
+        SliverLocalAudioTileList::Params params;
+        params.audios = r.titles;
+        params.pageId = u"searchPageId"_s;
+        params.audioPageType = AudioPageType::allTitlesView;
+        params.onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); };
+        auto context = std::make_shared<QPointer<QWidget>>();
+        params.onAlbumTap = [context](const Audio& audio) {
+            LibraryNavigation::openAlbumOf(audio.album(), audio.artist(), *context);
+        };
+        auto* list = new SliverLocalAudioTileList(std::move(params));
+        *context = list;
+        view = list;
+        break;
+    }
+    }
+    show(view, Shown::results);
+}

@@ -1,0 +1,122 @@
+#include "search/view/sliver_radio_search_results.h"
+
+#include "common/view/buttons/starred_stations_source.h"
+#include "common/view/controls/no_search_result_page.h"
+#include "common/view/tiles/tile_list_environment.h"
+#include "l10n/app_localizations.h"
+#include "platform/logger.h"
+#include "platform/service_registry.h"
+#include "radio/view/radio_connect_mixin.h"
+#include "search/view/radio_search_result_model.h"
+#include "search/view/radio_search_result_tile.h"
+#include "search/view/search_navigation.h"
+
+#include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+TileListEnvironment* radioResultsEnvironment() {
+    auto& registry = ServiceRegistry::instance();
+    if (!registry.isRegistered<TileListEnvironment>()) return nullptr;
+    return registry.get<TileListEnvironment>().get();
+}
+}  // namespace
+
+SliverRadioSearchResults::SliverRadioSearchResults(QWidget* parent)
+    : QListView(parent), model_(new RadioSearchResultModel(this)), tile_(new RadioSearchResultTile(this)) {
+    setObjectName(u"radioSearchResults"_s);
+    setModel(model_);
+    setItemDelegate(tile_);
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    message_ = new NoSearchResultPage(QString(), nullptr, viewport());
+    if (auto* env = radioResultsEnvironment()) {
+        connect(env, &TileListEnvironment::currentAudioChanged, this, [this] { refreshCurrent(); });
+        connect(env, &TileListEnvironment::playingChanged, this, [this] { refreshCurrent(); });
+    }
+    if (auto starred = StarredStationsSource::find())
+        connect(starred.get(), &StarredStationsSource::changed, viewport(), qOverload<>(&QWidget::update));
+    try {
+        RadioConnectMixin::registerRadioConnectHandler(this);
+    } catch (const std::exception& e) {
+        Logger::w(QString::fromUtf8(e.what()), u"SliverRadioSearchResults"_s);
+    }
+    refreshCurrent();
+}
+
+SliverRadioSearchResults::Shown SliverRadioSearchResults::shownFor(const SearchState& s) {
+    if (!s.radioSearchResult) return Shown::hint;
+    const bool anyWithUuid = std::any_of(s.radioSearchResult->begin(), s.radioSearchResult->end(),
+                                         [](const Audio& a) { return a.uuid() && !a.uuid()->isEmpty(); });
+    if (s.searchQuery && s.searchQuery->isEmpty() && !anyWithUuid) return Shown::hint;
+    if (anyWithUuid || s.isLoading) return Shown::list;
+    return Shown::noStationFound;
+}
+
+void SliverRadioSearchResults::setSearchState(const SearchState& s) {
+    shown_ = shownFor(s);
+    const AppLocalizations& l10n = AppLocalizations::of();
+    model_->setStations(shown_ == Shown::list && s.radioSearchResult ? *s.radioSearchResult : QList<Audio>{});
+    if (shown_ == Shown::list) {
+        message_->hide();
+    } else {
+        delete message_;
+        const QString text = shown_ == Shown::hint ? l10n.search() + u' ' + localize(s.searchType, l10n)
+                                                   : l10n.noStationFound();
+        message_ = new NoSearchResultPage(text, nullptr, viewport());
+        message_->setGeometry(viewport()->rect());
+        message_->show();
+    }
+}
+
+QString SliverRadioSearchResults::messageText() const {
+    return shown_ == Shown::list ? QString() : message_->messageText();
+}
+
+void SliverRadioSearchResults::refreshCurrent() {
+    auto* env = radioResultsEnvironment();
+    if (!env) return;
+    const auto current = env->currentAudio();
+    model_->setCurrent(current ? current->uuid() : std::nullopt, env->isPlaying());
+}
+
+void SliverRadioSearchResults::pressTitle(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    SearchNavigation::openStation(*model_->station(row).uuid());
+}
+
+void SliverRadioSearchResults::pressTile(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    SearchNavigation::playStation(*model_->station(row).uuid());
+}
+
+void SliverRadioSearchResults::mouseReleaseEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid()) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const QRect row = visualRect(index);
+    const QPoint at = event->position().toPoint();
+    const AppLocalizations& l10n = AppLocalizations::of();
+    const int columns =
+        int(RadioSearchResultTile::extraColumns(model_->station(index.row()), row.width(), l10n).size());
+    if (RadioSearchResultTile::starRect(row).contains(at)) {
+        if (auto starred = StarredStationsSource::find())
+            starred->toggleStarredStation(model_->station(index.row()));
+    } else if (RadioSearchResultTile::titleRect(row, columns).contains(at)) {
+        pressTitle(index.row());
+    } else {
+        pressTile(index.row());
+    }
+    event->accept();
+}
+
+void SliverRadioSearchResults::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (message_) message_->setGeometry(viewport()->rect());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/navigation/search_port.h"
+
+#include <QStringList>
+
+// Records the setters and searches a page calls, in order.
+class RecordingSearchPort : public SearchPort {
+public:
+    QStringList calls;
+    AudioType type = AudioType::local;
+
+    AudioType audioType() const override { return type; }
+    void setAudioType(AudioType audioType) override {
+        type = audioType;
+        calls << QStringLiteral("audioType:%1").arg(int(audioType));
+    }
+    void setSearchType(SearchType searchType) override {
+        calls << QStringLiteral("searchType:%1").arg(int(searchType));
+    }
+    void setSearchQuery(const std::optional<QString>& query) override {
+        calls << QStringLiteral("query:") + query.value_or(QStringLiteral("<none>"));
+    }
+    void setTag(const std::optional<RadioTagRecord>&) override { calls << QStringLiteral("tag"); }
+    void setPodcastGenre(PodcastGenre genre) override {
+        calls << QStringLiteral("genre:") + PodcastGenreX::name(genre);
+    }
+    void setLanguage(const std::optional<SimpleLanguage>&) override { calls << QStringLiteral("language"); }
+    void setCountry(std::optional<DirectoryCountry>) override { calls << QStringLiteral("country"); }
+    QCoro::Task<void> search(bool, bool) override {
+        calls << QStringLiteral("search");
+        co_return;
+    }
+    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override { co_return std::nullopt; }
+};

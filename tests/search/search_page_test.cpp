@@ -1,0 +1,530 @@
+#include "search_test_support.h"
+
+#include "common/navigation/play_anywhere_port.h"
+#include "common/navigation/routing_manager.h"
+#include "common/view/auto_complete/auto_complete_field.h"
+#include "common/view/build_context_x.h"
+#include "common/view/dialogs/toast.h"
+#include "common/view/cards/common_control_panel.h"
+#include "common/view/controls/error_retry_body.h"
+#include "common/view/controls/search_input.h"
+#include "l10n/app_localizations.h"
+#include "search/data/search_timeout_exception.h"
+#include "search/view/audio_type_filter_switcher.h"
+#include "search/view/country_auto_complete_with_suffix.h"
+#include "search/view/location_filter.h"
+#include "search/view/podcast_search_input_prefix.h"
+#include "search/view/podcast_search_result_model.h"
+#include "search/view/radio_search_result_model.h"
+#include "search/view/radio_search_result_tile.h"
+#include "search/view/search_page.h"
+#include "search/view/search_page_input.h"
+#include "search/view/search_page_slots.h"
+#include "search/view/search_paging.h"
+#include "search/view/search_type_filter_bar.h"
+#include "search/view/sliver_podcast_filter_bar.h"
+#include "search/view/sliver_podcast_search_results.h"
+#include "search/view/sliver_radio_search_results.h"
+#include "settings/service/preference_keys.h"
+#include "support/fake_page_id_store.h"
+#include "support/label_router.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest/QTest>
+
+namespace {
+
+class RecordingPlayAnywhere : public PlayAnywherePort {
+public:
+    QStringList plays;
+    void play(AudioPageType type, const QString& pageId) override {
+        plays << toDebugText(type) + u':' + pageId;
+    }
+};
+
+PodcastItem searchPodcastItem(const QString& feed, const QString& name) {
+    PodcastItem item;
+    if (!feed.isEmpty()) item.feedUrl = feed;
+    item.collectionName = name;
+    item.primaryGenreName = u"Music"_s;
+    return item;
+}
+
+PodcastSearchResult searchPodcasts(int count) {
+    PodcastSearchResult r;
+    r.successful = true;
+    for (int i = 0; i < count; ++i) r.items << searchPodcastItem(u"http://feed.test/"_s + QString::number(i), u"P"_s);
+    return r;
+}
+
+QList<Audio> searchPageStations(int count) {
+    QList<Audio> list;
+    for (int i = 0; i < count; ++i) list << searchStation(u"u"_s + QString::number(i));
+    return list;
+}
+
+class SearchPageTest : public SearchFixture {
+protected:
+    std::shared_ptr<FakePageIdStore> store = std::make_shared<FakePageIdStore>(u"radio"_s);
+    std::shared_ptr<RecordingPlayAnywhere> plays = std::make_shared<RecordingPlayAnywhere>();
+    QStringList opened;
+    Watch<SearchManager> watch;
+    std::unique_ptr<SearchPage> page;
+
+    void SetUp() override {
+        SearchFixture::SetUp();
+        scope->overrideWith(routingManagerProvider,
+                            [this] { return std::make_unique<RoutingManager>(store, &labelRouter); });
+        scope->read(routingManagerProvider).router();
+        auto& registry = ServiceRegistry::instance();
+        registry.registerInstance<PlayAnywherePort>(plays);
+        auto slots = std::make_shared<SearchPageSlots>();
+        slots->podcastPage = [this](const QString& feed, const std::optional<QString>& genre) -> QWidget* {
+            opened << u"podcast:"_s + feed + u'|' + genre.value_or(u"none"_s);
+            return new QLabel(feed);
+        };
+        slots->stationPage = [this](const QString& uuid) -> QWidget* {
+            opened << u"station:"_s + uuid;
+            return new QLabel(uuid);
+        };
+        registry.registerInstance(slots);
+        watch = scope->watch(searchManagerProvider);
+    }
+
+    void TearDown() override {
+        page.reset();
+        watch.reset();
+        SearchFixture::TearDown();
+    }
+
+    SearchManager& manager() { return watch.manager(); }
+    const SearchState& state() { return watch.state(); }
+
+    void openPage(int width = 1000) {
+        page = std::make_unique<SearchPage>();
+        page->resize(width, 700);
+        page->show();
+        searchSettle();
+    }
+
+    // Builds the page on top of the shell navigator, as the shell would.
+    QString topRouteName() {
+        auto& routing = scope->read(routingManagerProvider);
+        const int depth = routing.router().shell().depth();
+        const Route* top = routing.router().shell().routeAt(depth - 1);
+        if (top && top->build) delete top->build();
+        return routing.currentRouteName();
+    }
+};
+
+TEST_F(SearchPageTest, TypingSearchesOnce500msAfterTheLastKey) {
+    manager().setAudioType(AudioType::radio);
+    openPage();
+    SearchInput* field = page->input()->textField();
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, u"jaz"_s);
+    clock.advance(300ms);
+    QTest::keyClicks(field, u"z"_s);
+    clock.advance(499ms);
+    searchSettle();
+    EXPECT_TRUE(sources->calls.isEmpty());
+    clock.advance(1ms);
+    searchSettle();
+    ASSERT_EQ(sources->calls.size(), 1);
+    EXPECT_EQ(sources->calls[0].name, u"jazz"_s);
+    EXPECT_EQ(state().searchQuery, u"jazz"_s);
+    EXPECT_TRUE(page->loadingBubble()->isVisible());
+    sources->stations.last().complete(searchPageStations(3));
+    searchSettle();
+    EXPECT_FALSE(page->loadingBubble()->isVisible());
+    EXPECT_EQ(page->radioResults()->resultModel()->rowCount(), 3);
+}
+
+TEST_F(SearchPageTest, EmptyingThePodcastFieldAsksForTheChartsOfAllGenres) {
+    manager().setSearchQuery(u"a"_s);
+    manager().setPodcastGenre(PodcastGenre::music);
+    openPage();
+    sources->calls.clear();  // the list's own first search
+    SearchInput* field = page->input()->textField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), u"a"_s);
+    field->setFocus();
+    field->end(false);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    clock.advance(500ms);
+    searchSettle();
+    ASSERT_EQ(sources->calls.size(), 1);
+    EXPECT_EQ(sources->calls[0].kind, u"podcast"_s);
+    EXPECT_EQ(sources->calls[0].genre, PodcastGenre::all);
+    EXPECT_EQ(sources->calls[0].query, u""_s);
+}
+
+TEST_F(SearchPageTest, PodcastListSearchesOnceWhenFirstShownNotOnThemeOrLocaleChange) {
+    openPage();
+    ASSERT_EQ(sources->calls.size(), 1);
+    EXPECT_EQ(sources->calls[0].kind, u"podcast"_s);
+    QEvent style(QEvent::StyleChange), language(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(page->podcastResults(), &style);
+    QCoreApplication::sendEvent(page->podcastResults(), &language);
+    page->podcastResults()->hide();
+    page->podcastResults()->show();
+    searchSettle();
+    EXPECT_EQ(sources->calls.size(), 1);
+    // While it runs with no items, 50 placeholders; then the grid.
+    EXPECT_EQ(page->podcastResults()->shown(), SliverPodcastSearchResults::Shown::placeholders);
+    EXPECT_EQ(page->podcastResults()->resultModel()->rowCount(), PodcastSearchResultModel::placeholderCount);
+    sources->podcasts.last().complete(searchPodcasts(2));
+    searchSettle();
+    EXPECT_EQ(page->podcastResults()->shown(), SliverPodcastSearchResults::Shown::grid);
+    EXPECT_EQ(page->podcastResults()->resultModel()->rowCount(), 2);
+}
+
+TEST_F(SearchPageTest, LibraryChipsCountMatchesAndAChosenChipIsKept) {
+    manager().setAudioType(AudioType::local);
+    openPage();
+    SearchState s = state();
+    const QStringList bare = SearchTypeFilterBar::labels(s, AppLocalizations::of());
+    EXPECT_EQ(bare, (QStringList{u"Titles"_s, u"Artists"_s, u"Albums"_s, u"Genres"_s, u"Playlists"_s}));
+
+    manager().setSearchQuery(u"x"_s);
+    startFuture(manager().search());
+    searchSettle();
+    LocalSearchResult result;
+    result.titles = {Audio(AudioData{.path = u"/a"_s}), Audio(AudioData{.path = u"/b"_s}),
+                     Audio(AudioData{.path = u"/c"_s})};
+    result.albums = {7};
+    result.genres = {u"Rock"_s};
+    sources->library.last().complete(result);
+    searchSettle();
+    EXPECT_EQ(SearchTypeFilterBar::labels(state(), AppLocalizations::of()),
+              (QStringList{u"Titles (3)"_s, u"Artists (0)"_s, u"Albums (1)"_s, u"Genres (1)"_s,
+                           u"Playlists (0)"_s}));
+    auto* bar = page->searchTypeFilterBar();
+    ASSERT_TRUE(bar && bar->panel());
+    ASSERT_EQ(bar->panel()->chips().size(), 5);
+    bar->panel()->chips()[2]->click();  // Albums
+    searchSettle();
+    EXPECT_EQ(state().searchType, SearchType::localAlbum);
+    sources->library.last().complete(result);  // titles match too
+    searchSettle();
+    EXPECT_EQ(state().searchType, SearchType::localAlbum);
+    EXPECT_TRUE(bar->panel()->chips()[2]->isChecked());
+}
+
+TEST_F(SearchPageTest, RadioEmptyStates) {
+    struct Row {
+        const char* name;
+        std::optional<QString> query;
+        std::optional<QList<Audio>> result;
+        bool loading;
+        SliverRadioSearchResults::Shown expected;
+    };
+    const QList<Audio> noUuid = {searchStation(QString())};
+    const QList<Row> rows = {
+        {"no result", u"abc"_s, std::nullopt, false, SliverRadioSearchResults::Shown::hint},
+        {"empty query, no uuid", u""_s, noUuid, false, SliverRadioSearchResults::Shown::hint},
+        {"no query, no uuid", std::nullopt, noUuid, false, SliverRadioSearchResults::Shown::noStationFound},
+        {"query, no uuid", u"abc"_s, noUuid, false, SliverRadioSearchResults::Shown::noStationFound},
+        {"running, nothing yet", u"abc"_s, QList<Audio>{}, true, SliverRadioSearchResults::Shown::list},
+        {"stations", u"abc"_s, searchPageStations(1), false, SliverRadioSearchResults::Shown::list},
+    };
+    SliverRadioSearchResults results;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SearchState s;
+        s.audioType = AudioType::radio;
+        s.searchType = SearchType::radioName;
+        s.searchQuery = row.query;
+        s.radioSearchResult = row.result;
+        s.isLoading = row.loading;
+        results.setSearchState(s);
+        EXPECT_EQ(results.shown(), row.expected);
+        if (row.expected == SliverRadioSearchResults::Shown::hint) {
+            EXPECT_EQ(results.messageText(), u"Search Name"_s);
+        }
+        if (row.expected == SliverRadioSearchResults::Shown::noStationFound) {
+            EXPECT_EQ(results.messageText(), u"Sorry, no stations found with this search query"_s);
+        }
+    }
+    // Stations without a uuid are not listed.
+    SearchState mixed;
+    mixed.searchQuery = u"a"_s;
+    mixed.radioSearchResult = QList<Audio>{searchStation(u"x"_s), searchStation(QString())};
+    results.setSearchState(mixed);
+    EXPECT_EQ(results.resultModel()->rowCount(), 1);
+}
+
+TEST_F(SearchPageTest, StationTileColumnsGrowWithTheWidth) {
+    AudioData data;
+    data.audioType = AudioType::radio;
+    data.uuid = u"u"_s;
+    data.bitRate = 128;
+    data.codec = u"MP3"_s;
+    data.clicks = 0;
+    data.language = u"de,en"_s;
+    const Audio station(data);
+    const AppLocalizations& l10n = AppLocalizations::of();
+    EXPECT_EQ(RadioSearchResultTile::extraColumns(station, 500, l10n), QStringList{});
+    EXPECT_EQ(RadioSearchResultTile::extraColumns(station, 900, l10n), (QStringList{u"128 kbps"_s, u"MP3"_s}));
+    EXPECT_EQ(RadioSearchResultTile::extraColumns(station, 1300, l10n),
+              (QStringList{u"128 kbps"_s, u"MP3"_s, u"Unknown"_s, u"de, en"_s}));
+    AudioData bare;
+    bare.uuid = u"b"_s;
+    bare.clicks = 12;
+    EXPECT_EQ(RadioSearchResultTile::extraColumns(Audio(bare), 1300, l10n),
+              (QStringList{u"Unknown"_s, u"Unknown"_s, u"12 clicks"_s, u"Unknown"_s}));
+    EXPECT_EQ(RadioSearchResultTile::tagLine(Audio(bare), l10n), u"Station"_s);
+}
+
+TEST_F(SearchPageTest, ScrollingToTheEndAsksForMoreUntilTheEnd) {
+    manager().setAudioType(AudioType::radio);
+    manager().setSearchQuery(u"a"_s);
+    openPage(900);
+    startFuture(manager().search());
+    searchSettle();
+    sources->stations.last().complete(searchPageStations(64));
+    searchSettle();
+    QScrollBar* bar = page->radioResults()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    // At the top nothing; resting at the bottom +16.
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    clock.advance(SearchPaging::restDelay);
+    searchSettle();
+    EXPECT_EQ(state().radioLimit, 64);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    clock.advance(SearchPaging::restDelay);
+    searchSettle();
+    EXPECT_EQ(state().radioLimit, 80);
+    EXPECT_EQ(sources->calls.last().limit, 80);
+
+    // A gesture starting beyond 60 % and ending at the bottom: +8 and +16.
+    sources->stations.last().complete(searchPageStations(80));
+    searchSettle();
+    bar->setValue(bar->maximum() * 7 / 10);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    clock.advance(SearchPaging::restDelay);
+    searchSettle();
+    EXPECT_EQ(state().radioLimit, 104);
+
+    // A short answer ends the paging for this query.
+    sources->stations.last().complete(searchPageStations(90));
+    searchSettle();
+    const int asked = sources->calls.size();
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    clock.advance(SearchPaging::restDelay);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    clock.advance(SearchPaging::restDelay);
+    searchSettle();
+    EXPECT_EQ(sources->calls.size(), asked);
+    EXPECT_EQ(state().radioLimit, 104);
+}
+
+TEST_F(SearchPageTest, PodcastPagingAndNoneOnTheLibrary) {
+    manager().setSearchQuery(u"a"_s);
+    openPage(600);
+    sources->podcasts.last().complete(searchPodcasts(32));
+    searchSettle();
+    QScrollBar* bar = page->podcastResults()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    clock.advance(SearchPaging::restDelay);
+    searchSettle();
+    EXPECT_EQ(state().podcastLimit, 48);
+
+    manager().setAudioType(AudioType::local);
+    searchSettle();
+    const int asked = sources->calls.size();
+    page->paging()->attach(bar, nullptr);  // even a scroll bar reporting the bottom asks nothing
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    clock.advance(SearchPaging::restDelay);
+    searchSettle();
+    EXPECT_EQ(sources->calls.size(), asked);
+    EXPECT_EQ(state().radioLimit, 64);
+}
+
+TEST_F(SearchPageTest, ErrorBodyRetriesAfterFiveSeconds) {
+    manager().setAudioType(AudioType::radio);
+    manager().setSearchQuery(u"a"_s);
+    openPage();
+    startFuture(manager().search());
+    searchSettle();
+    sources->stations.last().completeError(std::make_exception_ptr(SearchTimeoutException()));
+    searchSettle();
+    ErrorRetryBody* error = page->errorBody();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(page->filterBar());
+    EXPECT_EQ(error->messageText(), AppLocalizations::of().searchTimeoutMessage());
+    EXPECT_FALSE(error->retryButton()->isEnabled());
+    clock.advance(4s);
+    searchSettle();
+    EXPECT_FALSE(error->retryButton()->isEnabled());
+    clock.advance(1s);
+    searchSettle();
+    ASSERT_TRUE(error->retryButton()->isEnabled());
+    error->retryButton()->click();
+    searchSettle();
+    EXPECT_FALSE(state().error);
+    EXPECT_FALSE(state().radioSearchResult);  // the retry clears
+    EXPECT_FALSE(page->errorBody());
+    EXPECT_TRUE(page->radioResults());
+}
+
+TEST_F(SearchPageTest, SourceSwitchAndCountryPickerWithFavouritesFirst) {
+    set(PreferenceKeys::favCountryCodes, QStringList{u"fr"_s, u"de"_s});
+    manager().setAudioType(AudioType::radio);
+    openPage();
+    auto* switcher = page->input()->findChild<AudioTypeFilterSwitcher*>();
+    ASSERT_TRUE(switcher);
+    ASSERT_EQ(switcher->buttons().size(), 3);
+    EXPECT_EQ(switcher->buttons()[0]->toolTip(), u"Local Audio"_s);
+    EXPECT_TRUE(switcher->buttons()[1]->isChecked());
+
+    manager().setSearchType(SearchType::radioCountry);
+    searchSettle();
+    auto* picker = qobject_cast<CountryAutoCompleteWithSuffix*>(page->input()->content());
+    ASSERT_TRUE(picker);
+    picker->field()->setText(QString());  // all countries, not only the current one's
+    picker->field()->refresh();
+    ASSERT_GE(picker->shownCountries().size(), 3);
+    EXPECT_EQ(picker->shownCountries()[0], DirectoryCountry::france);
+    EXPECT_EQ(picker->shownCountries()[1], DirectoryCountry::germany);
+    EXPECT_FALSE(picker->shownCountries().contains(DirectoryCountry::none));
+    CountryAutoCompleteWithSuffix::choose(DirectoryCountry::austria);
+    searchSettle();
+    EXPECT_EQ(state().country, DirectoryCountry::austria);
+    EXPECT_EQ(settings->getString(PreferenceKeys::lastCountryCode), u"at"_s);
+    EXPECT_EQ(sources->calls.last().country, u"Austria"_s);
+
+    // The podcast switch searches the new source afresh.
+    switcher = page->input()->findChild<AudioTypeFilterSwitcher*>();
+    ASSERT_TRUE(switcher);
+    switcher->buttons()[2]->click();
+    searchSettle();
+    EXPECT_EQ(state().audioType, AudioType::podcast);
+    EXPECT_EQ(sources->calls.last().kind, u"podcast"_s);
+}
+
+TEST_F(SearchPageTest, PodcastPrefixAndBothLocationFilters) {
+    manager().setCountry(std::nullopt);
+    openPage();
+    auto* prefix = page->input()->findChild<PodcastSearchInputPrefix*>();
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(prefix->toolTip(), u"Country"_s);
+    EXPECT_TRUE(prefix->text().contains(PodcastSearchInputPrefix::noCountryFlag));
+    sources->podcasts.last().complete(searchPodcasts(3));
+    searchSettle();
+
+    // Without the Podcast Index directory: countries, and a new country clears the results.
+    {
+        LocationFilter filter;
+        EXPECT_FALSE(filter.isLanguagePicker());
+        LocationFilter::chooseCountry(nullptr, int(DirectoryCountry::japan));
+        searchSettle();
+        EXPECT_EQ(state().country, DirectoryCountry::japan);
+        EXPECT_FALSE(state().podcastSearchResult);
+        EXPECT_EQ(settings->getString(PreferenceKeys::lastCountryCode), u"jp"_s);
+        EXPECT_FALSE(prefix->text().contains(PodcastSearchInputPrefix::noCountryFlag));
+    }
+    sources->podcasts.last().complete(searchPodcasts(3));
+    searchSettle();
+
+    // With it: languages, and the old results stay while searching.
+    set(PreferenceKeys::usePodcastIndex, true);
+    LocationFilter filter;
+    EXPECT_TRUE(filter.isLanguagePicker());
+    LocationFilter::chooseLanguage(nullptr, u"de"_s);
+    searchSettle();
+    EXPECT_EQ(state().language->name, u"German"_s);
+    EXPECT_TRUE(state().podcastSearchResult);
+    EXPECT_TRUE(state().isLoading);
+    EXPECT_EQ(settings->getString(PreferenceKeys::lastLanguageCode), u"de"_s);
+    EXPECT_EQ(sources->calls.last().language, u"de"_s);
+    PodcastSearchInputPrefix again;
+    EXPECT_EQ(again.toolTip(), u"Language"_s);
+}
+
+TEST_F(SearchPageTest, ResultsLeadToPlayingAndToTheirPages) {
+    manager().setAudioType(AudioType::radio);
+    manager().setSearchQuery(u"a"_s);
+    openPage();
+    startFuture(manager().search());
+    searchSettle();
+    sources->stations.last().complete(searchPageStations(2));
+    searchSettle();
+    page->radioResults()->pressTile(1);
+    EXPECT_EQ(plays->plays, QStringList{u"AudioPageType.radio:u1"_s});
+    page->radioResults()->pressTitle(0);
+    searchSettle();
+    EXPECT_EQ(topRouteName(), u"u0"_s);
+    EXPECT_EQ(opened.last(), u"station:u0"_s);
+
+    manager().setAudioType(AudioType::podcast);
+    searchSettle();
+    ASSERT_TRUE(page->podcastResults());
+    PodcastSearchResult result;
+    result.successful = true;
+    result.items << searchPodcastItem(u"http://feed.test/a"_s, u"A"_s) << searchPodcastItem(QString(), u"B"_s);
+    PodcastItem firstGenre = searchPodcastItem(u"http://feed.test/c"_s, u"C"_s);
+    firstGenre.primaryGenreName.reset();
+    firstGenre.genres = {u"News"_s, u"Talk"_s};
+    result.items << firstGenre;
+    sources->podcasts.last().complete(result);
+    searchSettle();
+    auto* grid = page->podcastResults();
+    ASSERT_EQ(grid->resultModel()->rowCount(), 3);
+    grid->pressPlay(0);
+    EXPECT_EQ(plays->plays.last(), u"AudioPageType.podcast:http://feed.test/a"_s);
+    grid->pressCard(0);
+    searchSettle();
+    EXPECT_EQ(topRouteName(), u"http://feed.test/a"_s);
+    EXPECT_EQ(opened.last(), u"podcast:http://feed.test/a|Music"_s);
+    grid->pressCard(2);
+    searchSettle();
+    EXPECT_EQ(topRouteName(), u"http://feed.test/c"_s);
+    EXPECT_EQ(opened.last(), u"podcast:http://feed.test/c|News"_s);
+
+    // Without a feed: no play, and a toast.
+    const int playsBefore = int(plays->plays.size());
+    grid->pressPlay(1);
+    grid->pressCard(1);
+    EXPECT_EQ(plays->plays.size(), playsBefore);
+    const auto toasts = BuildContextX::toasts(grid);
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_TRUE(toasts.last()->findChild<QLabel*>());
+}
+
+TEST_F(SearchPageTest, GenreChipAsksForTheChartsEvenWithTextInTheField) {
+    manager().setSearchQuery(u"old text"_s);
+    openPage();
+    auto* bar = page->podcastFilterBar();
+    ASSERT_TRUE(bar);
+    searchSettle();
+    ASSERT_EQ(bar->shown(), SliverPodcastFilterBar::Shown::chips);
+    ASSERT_EQ(bar->panel()->chips().size(), 3);
+    bar->panel()->chips()[2]->click();
+    searchSettle();
+    EXPECT_FALSE(state().searchQuery);
+    EXPECT_EQ(state().podcastGenre, PodcastGenre::news);
+    EXPECT_EQ(sources->calls.last().genre, PodcastGenre::news);
+    EXPECT_FALSE(sources->calls.last().query);
+    EXPECT_EQ(page->input()->textField()->text(), u"old text"_s);
+}
+
+TEST_F(SearchPageTest, CloseButtonPops) {
+    auto& routing = scope->read(routingManagerProvider);
+    routing.push(PageIds::search);
+    routing.push(u"detail"_s, [] { return new QLabel(u"detail"_s); });
+    searchSettle();
+    openPage();
+    EXPECT_EQ(routing.currentRouteName(), u"detail"_s);
+    auto* close = page->findChild<QToolButton*>(u"searchPageCloseButton"_s);
+    ASSERT_TRUE(close);
+    close->click();  // goes back, as the router's back does
+    searchSettle();
+    EXPECT_EQ(routing.currentRouteName(), PageIds::search);
+}
+
+}  // namespace
