@@ -1,5 +1,6 @@
 #include "custom_content/manager/backup_manager.h"
 #include "custom_content/view/backup_dialog.h"
+#include "l10n/localization_scope.h"
 #include "platform/async.h"
 #include "platform/completer.h"
 #include "platform/plugins/package_info_plugin.h"
@@ -27,6 +28,7 @@ const AudioType backupKinds[] = {AudioType::local, AudioType::radio, AudioType::
 
 class BackupDialogTest : public ::testing::Test {
 protected:
+    LocalizationScope l10n{QStringList{u"en"_s}};
     QTemporaryDir tmp;
     std::shared_ptr<SettingsService> settings;
     std::unique_ptr<StateScope> scope;

@@ -173,7 +173,7 @@ TEST_F(CustomContentPageTest, RemovingTheLastImportableDraftDisablesAdd) {
                   {u"S.pls"_s, {pageStream(u"http://s.test/x"_s)}}});
     QCoreApplication::processEvents();
     ASSERT_EQ(s->draftRows().size(), 1);
-    QTest::mouseClick(s->draftRows().first()->findChild<QPushButton*>(), Qt::LeftButton);
+    s->draftRows().first()->findChild<QPushButton*>()->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(s->draftRows().isEmpty());
     EXPECT_FALSE(s->importButton()->isEnabled());

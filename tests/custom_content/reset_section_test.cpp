@@ -3,6 +3,7 @@
 #include "custom_content/service/wipe_steps.h"
 #include "custom_content/view/reset_section.h"
 #include "l10n/localization_scope.h"
+#include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 
@@ -69,7 +70,7 @@ protected:
     }
     ConfirmationDialogView* dialog() {
         ConfirmationDialogView* found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 found = window->findChild<ConfirmationDialogView*>();
                 return found != nullptr;
@@ -98,6 +99,7 @@ TEST_F(ResetSectionTest, AFailedResetShowsItsErrorAndKeepsTheWindowOpen) {
     view->pressConfirm();
     ASSERT_TRUE(QTest::qWaitFor([view] { return view->isFailed(); }, 5000));
     EXPECT_TRUE(view->errorText().contains(u"read-only"_s)) << view->errorText().toStdString();
+    view->pressOk();
     QTest::qWait(50);
     EXPECT_EQ(window->closes, 0);
     EXPECT_EQ(scope->read(wipeManagerProvider).state().status, WipeState::Status::failed);
@@ -110,6 +112,28 @@ TEST_F(ResetSectionTest, CancellingChangesNothing) {
     view->pressCancel();
     QTest::qWait(50);
     EXPECT_TRUE(steps->calls.isEmpty());
+    EXPECT_EQ(window->closes, 0);
+}
+
+TEST_F(ResetSectionTest, RemoveAllWipesOnlyItsKindAfterItsOwnConfirmation) {
+    struct Case {
+        WipeType type;
+        QString kind;
+        bool dismissible;
+    };
+    for (const Case& c : {Case{WipeType::podcasts, u"podcasts"_s, true},
+                          Case{WipeType::radio, u"radio"_s, false}}) {
+        steps->calls.clear();
+        detachLogged(ResetSection::confirmRemoveAll(section, *scope, c.type), u"test"_s);
+        ConfirmationDialogView* view = dialog();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->barrierDismissible(), c.dismissible);
+        view->pressConfirm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return steps->calls.size() == 2; }, 5000));
+        EXPECT_EQ(steps->calls, (QStringList{c.kind, u"vacuum"_s}));
+        (void)QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                        2000);
+    }
     EXPECT_EQ(window->closes, 0);
 }
 

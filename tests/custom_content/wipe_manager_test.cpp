@@ -219,6 +219,7 @@ TEST_F(WipeTest, EachKindEmptiesOnlyItsOwnTablesAndCompacts) {
                             {WipeType::player, wipePlayerTables},
                             {WipeType::settings, {}}};
     for (const Case& c : cases) {
+        emptyEveryTable();
         fillEveryTable();
         steps->calls.clear();
         wipe(QSet<WipeType>{c.type});
@@ -228,7 +229,6 @@ TEST_F(WipeTest, EachKindEmptiesOnlyItsOwnTablesAndCompacts) {
         }
         EXPECT_EQ(steps->calls.last(), u"vacuum"_s);
         EXPECT_EQ(steps->calls.size(), 2);
-        emptyEveryTable();
     }
     EXPECT_EQ(scope->read(wipeManagerProvider).state().status, WipeState::Status::done);
 }

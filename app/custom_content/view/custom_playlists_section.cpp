@@ -150,8 +150,12 @@ QList<QWidget*> CustomPlaylistsSection::draftRows() const {
 }
 
 void CustomPlaylistsSection::showDrafts(const PlaylistDrafts& drafts) {
+    // Later: the row's own remove button may be the one that changed the drafts.
     while (QLayoutItem* item = rows_->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
     const auto& l10n = AppLocalizations::of();

@@ -54,6 +54,33 @@ QCoro::Task<bool> ResetSection::wipeEverything(StateScope* scope) {
     co_return true;
 }
 
+namespace {
+
+QCoro::Task<bool> resetSectionWipe(StateScope* scope, WipeType type) {
+    auto wiping = scope->read(wipeManagerProvider).wipe(QSet<WipeType>{type});
+    co_await std::move(wiping);
+    co_return true;
+}
+
+}  // namespace
+
+QCoro::Task<void> ResetSection::confirmRemoveAll(QWidget* context, StateScope& scope,
+                                                 WipeType type) {
+    const auto& l10n = AppLocalizations::of();
+    const bool podcasts = type == WipeType::podcasts;
+    StateScope* s = &scope;
+    ConfirmationDialogOptions<bool> options;
+    options.title = podcasts ? l10n.removeAllPodcastsConfirm() : l10n.removeAllStarredStationsConfirm();
+    options.content =
+        podcasts ? l10n.removeAllPodcastsDescription() : l10n.removeAllStarredStationsDescription();
+    options.modalLevel = ModalLevel::error;
+    // Removing the stations cannot be dismissed by a click beside the dialog.
+    options.barrierDismissible = podcasts;
+    options.onConfirmAsync = [s, type] { return resetSectionWipe(s, type); };
+    auto asking = ConfirmationDialog<bool>::show(context, std::move(options));
+    co_await std::move(asking);
+}
+
 QCoro::Task<void> ResetSection::confirmReset() {
     QPointer<ResetSection> alive(this);
     const auto& l10n = AppLocalizations::of();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "custom_content/data/wipe_type.h"
+
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -23,6 +25,9 @@ public:
 
     // Wipes everything; throws what failed.
     static QCoro::Task<bool> wipeEverything(StateScope* scope);
+    // The "remove all" of the podcast and station sections: its own confirmation, then the
+    // wipe of that kind. A failure stays in the dialog.
+    static QCoro::Task<void> confirmRemoveAll(QWidget* context, StateScope& scope, WipeType type);
 
 private:
     QCoro::Task<void> confirmReset();
