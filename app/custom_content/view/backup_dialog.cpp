@@ -56,6 +56,7 @@ void BackupDialog::addSection(AudioType type, const QString& action) {
     section->header->setCheckable(true);
     section->header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     section->header->setAutoRaise(true);
+    section->header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     section->tick = new QCheckBox(box);
     row->addWidget(section->header, 1);
     row->addWidget(section->tick);

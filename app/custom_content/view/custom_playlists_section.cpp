@@ -38,13 +38,18 @@ QFrame* playlistsSectionLine(QWidget* parent) {
 
 CustomPlaylistsSection::Navigation CustomPlaylistsSection::defaultNavigation() {
     Navigation n;
-    n.openPlaylist = [](const QString& name) { LibraryNavigation::openPlaylist(name); };
+    // Without the application's scope (a page shown on its own) there is nowhere to go.
+    n.openPlaylist = [](const QString& name) {
+        if (StateScope::hasRoot()) LibraryNavigation::openPlaylist(name);
+    };
     n.openLibrarySettings = [] {
+        if (!StateScope::hasRoot()) return;
         StateScope::root().read(settingsScrollIndexProvider).set(2);
         StateScope::root().read(routingManagerProvider).push(PageIds::settings);
     };
     n.searchStations = [] {
         if (auto search = SearchPort::find()) search->setAudioType(AudioType::radio);
+        if (!StateScope::hasRoot()) return;
         StateScope::root().read(routingManagerProvider).push(PageIds::search);
     };
     return n;
