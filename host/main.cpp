@@ -11,6 +11,8 @@
 int main(int argc, char** argv) {
     StartupTrace::begin();
     MemoryTuning::apply();
+    // The video controller's OpenGL context hands its frames to the views' contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TaveluneApplication app(argc, argv);
     StartupTrace::watchPaints();
     // libmpv refuses to start unless numbers are formatted the C way; QApplication has just

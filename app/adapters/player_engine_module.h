@@ -5,13 +5,13 @@
 
 #include <memory>
 
-class PlayerEngine;
+class VideoController;
 
-// Builds a new player engine over libmpv: the one a video view renders from.
+// Builds a new player engine over libmpv and the video controller that draws its video.
 class PlayerEngineModule {
 public:
     explicit PlayerEngineModule(MpvEngineOptions options = {}) : options_(std::move(options)) {}
-    std::shared_ptr<PlayerEngine> videoController() const;
+    std::shared_ptr<VideoController> videoController() const;
     // Loads the engine's library off the UI thread; videoController() after it does not block
     // on the load. Fails when the library cannot be loaded.
     static Future<void> load();

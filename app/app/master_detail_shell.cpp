@@ -77,6 +77,8 @@ MasterDetailShell::MasterDetailShell(AppRouter&, QWidget* page, QWidget* parent)
     drawer_->hide();
     scrim_->hide();
 
+    // The full-window player covers the row, which grows when the bar hides (a video).
+    row_->installEventFilter(this);
     StateScope::root().watch(fullWindowModeManagerProvider, this, [this](bool on) { setFullWindow(on); });
     setFullWindow(StateScope::root().read(fullWindowModeManagerProvider).state());
     layOut();
@@ -143,6 +145,12 @@ void MasterDetailShell::layOut() {
         fullWindowPlayer_->show();
         fullWindowPlayer_->raise();
     }
+}
+
+bool MasterDetailShell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == row_ && fullWindowPlayer_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        fullWindowPlayer_->setGeometry(row_->geometry());
+    return QWidget::eventFilter(watched, event);
 }
 
 void MasterDetailShell::resizeEvent(QResizeEvent* event) {

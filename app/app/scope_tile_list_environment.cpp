@@ -5,6 +5,7 @@
 #include "common/view/build_context_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/liked_audio_paths_manager.h"
+#include "local_audio/view/added_to_playlist_snack_bar.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
@@ -71,13 +72,5 @@ void ScopeTileListEnvironment::removeLikedAudios(QList<Audio> audios) {
 }
 
 void ScopeTileListEnvironment::showAddedToLikedSongs(QWidget* context) {
-    RoutingManager& routing = scope_.read(routingManagerProvider);
-    if (routing.state() == PageIds::likedAudios) return;
-    const auto& l10n = AppLocalizations::of();
-    StateScope* scope = &scope_;
-    BuildContextX::clearToasts(context);
-    BuildContextX::toast(context, l10n.addedTo() + u' ' + l10n.likedSongs(),
-                         ToastAction{l10n.likedSongs(),
-                                     [scope]() { scope->read(routingManagerProvider).push(PageIds::likedAudios); }},
-                         BuildContextX::defaultToastDuration, true);
+    showAddedToPlaylistSnackBar(context, PageIds::likedAudios);
 }

@@ -6,6 +6,7 @@
 #include "common/navigation/shell_pages.h"
 #include "platform/service_registry.h"
 #include "player/view/player_view_slots.h"
+#include "podcasts/view/podcast_page.h"
 #include "search/manager/search_manager.h"
 #include "search/view/search_page.h"
 #include "search/view/search_page_slots.h"
@@ -27,10 +28,9 @@ void SearchShellSeams::install(ServiceRegistry& registry) {
         // The podcast and station pages are the ones the player's title opens.
         auto slots = std::make_shared<SearchPageSlots>();
         ServiceRegistry* r = &registry;
-        slots->podcastPage = [r](const QString& feedUrl, const std::optional<QString>&) -> QWidget* {
-            if (!r->isRegistered<PlayerViewSlots>()) return nullptr;
-            auto player = r->get<PlayerViewSlots>();
-            return player->podcastPage ? player->podcastPage(feedUrl) : nullptr;
+        // A podcast found by search opens with its primary genre, which the page stores.
+        slots->podcastPage = [](const QString& feedUrl, const std::optional<QString>& genre) -> QWidget* {
+            return new PodcastPage(feedUrl, genre);
         };
         slots->stationPage = [r](const QString& uuid) -> QWidget* {
             if (!r->isRegistered<PlayerViewSlots>()) return nullptr;

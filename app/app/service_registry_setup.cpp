@@ -27,6 +27,7 @@
 #include "platform/plugins/platform_plugins.h"
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/engine/player_engine.h"
+#include "player/engine/video_controller.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/service/scrobbling/expose_service.h"
 #include "player/service/scrobbling/lastfm_service.h"
@@ -50,6 +51,8 @@
 #include "radio/service/online_art_service.h"
 #include "radio/service/radio_service.h"
 #include "settings/service/keychain_secure_store.h"
+#include "settings/service/license_store.h"
+#include "settings/service/release_api_client.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "adapters/app_info_module.h"
@@ -142,7 +145,10 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerFactory<QNetworkAccessManager>(
         [httpClientModule] { return httpClientModule->client(); });
 
-    // 4 the release API client: added with the latest-release check.
+    // 4 A new anonymous client on every lookup.
+    r->registerFactory<ReleaseApiClient>([r, base = config.releaseApiBaseUrl] {
+        return std::make_shared<ReleaseApiClient>(r->get<QNetworkAccessManager>(), base);
+    });
 
     // 5
     {
@@ -154,7 +160,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     }
 
     // 6 the video controller: a new engine on every lookup.
-    r->registerFactory<PlayerEngine>(
+    r->registerFactory<VideoController>(
         [playerEngineModule] { return playerEngineModule->videoController(); });
 
     // 7
@@ -185,7 +191,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         co_await std::move(step);
     }
 
-    // 10 LicenseStore: added with the about page.
+    // 10 Filled the first time the licences dialog opens.
+    r->registerLazySingleton<LicenseStore>([] { return std::make_shared<LicenseStore>(); });
 
     // 11
     r->registerLazySingleton<Database>([] { return DatabaseModule::database(); });
@@ -307,7 +314,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             // as not: no thread can start while the loader is busy, and painting starts some.
             auto engineLibrary = PlayerEngineModule::load();
             co_await engineLibrary;
-            auto engine = r->get<PlayerEngine>();
+            auto videoController = r->get<VideoController>();
+            auto engine = videoController->engine();
             auto covers = r->get<CoverSource>();
             // The parts share the player's engine: each lookup of PlayerEngine gives a new one.
             auto store = std::make_shared<PlayerStateStore>(r->get<PlayerDao>());
@@ -322,6 +330,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
                                                           pauseTimer, std::move(reporter),
                                                           std::move(covers),
                                                           std::move(downloads));
+            player->setVideoController(std::move(videoController));
             co_await player->init();
             r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);
             r->registerInstance<PlayerColorTracker>(colors, Kind::awaitedSingleton);
@@ -419,6 +428,9 @@ QCoro::Task<void> configureDependencies() {
         endpoints.coverArtArchiveUrl = hostBase;
         config.radioEndpoints = std::move(endpoints);
     }
+    // Runs of the program in tests ask a loopback address for the newest release.
+    if (qEnvironmentVariableIsSet("TAVELUNE_TEST_RELEASE_API"))
+        config.releaseApiBaseUrl = QUrl(qEnvironmentVariable("TAVELUNE_TEST_RELEASE_API"));
 #endif
     auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance(), std::move(config));
     co_await std::move(setup);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QUrl>
+
 #include "platform/service_registry.h"
 #include "player/engine/mpv_engine_options.h"
 #include "radio/data/radio_endpoints.h"
@@ -19,6 +21,8 @@ struct ServiceRegistryConfig {
     std::function<std::shared_ptr<SecureStore>()> secureStore;
     // Where the radio directory is found; the public one when empty.
     std::optional<RadioEndpoints> radioEndpoints;
+    // Where the release API client asks; tests point it at a loopback address.
+    QUrl releaseApiBaseUrl{QStringLiteral("https://api.github.com")};
 };
 
 // Fills the registry in its fixed order. The numbers in the source are the places in that

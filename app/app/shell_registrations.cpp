@@ -3,6 +3,7 @@
 #include "app/app_router_factory.h"
 #include "app/common_handlers/common_handlers_and_commands_mixin.h"
 #include "app/common_handlers/secure_bookmark_restore.h"
+#include "app/custom_content_playlist_export.h"
 #include "app/master_detail_shell.h"
 #include "app/online_art_slot.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
@@ -12,6 +13,9 @@
 #include "app/search_shell_seams.h"
 #include "app/scope_tile_list_environment.h"
 #include "app/scope_audio_tile_option_environment.h"
+#include "app/app_restart_notifier.h"
+#include "app/scope_start_up_notes.h"
+#include "app/settings_sections/settings_section_registrations.h"
 #include "app/settings_selected_page_id_store.h"
 #include "app/sidebar_button.h"
 #include "common/navigation/play_anywhere_port.h"
@@ -19,12 +23,15 @@
 #include "common/navigation/shell_pages.h"
 #include "common/view/icons/iconz.h"
 #include "external_path/manager/secure_bookmark_manager.h"
+#include "local_audio/service/playlist_export_port.h"
+#include "local_audio/view/add_to_playlist_dialog.h"
 #include "local_audio/view/local_audio_pages.h"
 #include "local_audio/view/metadata/meta_data_content.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/service/stream_title_art.h"
 #include "player/view/mpv_metadata_stream_title.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "player/view/player_view_slots.h"
 #include "podcasts/view/podcast_collection_pages.h"
 #include "player/view/player_views.h"
@@ -37,6 +44,7 @@
 #include "radio/view/radio_pages.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
+#include "settings/view/settings_button.h"
 #include "settings/view/settings_sections.h"
 
 using namespace Qt::StringLiterals;
@@ -54,6 +62,17 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         SettingsPages::registerWith(*pages);
         RadioPages::registerWith(*pages);
         PodcastCollectionPages::registerWith(*pages);
+        // The settings entry closes the drawer first.
+        pages->settingsTile = []() -> QWidget* {
+            return new SettingsTile([] {
+                if (MasterDetailShell* shell = masterScaffold()) shell->closeEndDrawer();
+            });
+        };
+        pages->leaveFullWindowMode = [] {
+            if (StateScope::hasRoot())
+                StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false);
+        };
+        pages->restartApp = [] { appRestartNotifier().restart(); };
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
         pages->setPage(PageIds::newCustomContent,
@@ -83,7 +102,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
 
     if (!registry.isRegistered<SettingsSections>()) {
         auto sections = std::make_shared<SettingsSections>();
-        LocalAudioPages::registerWith(*sections);
+        SettingsSectionRegistrations::registerWith(*sections);
         sections->set(ResetSection::index, [] { return new ResetSection(StateScope::root()); });
         registry.registerInstance(sections);
     }
@@ -106,8 +125,17 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         if (!hooks->showMetaData) hooks->showMetaData = [](Audio audio, QWidget* context) {
             MetaDataContent::show(audio, context);
         };
+        // Its "Add to playlist ..." entry opens the add-to-playlist dialog.
+        if (!hooks->addToPlaylist) hooks->addToPlaylist = [](QList<Audio> audios, QWidget* context) {
+            AddToPlaylistDialog::open(std::move(audios), context);
+        };
     }
+    // The playlist page's export writes through the custom content service.
+    if (!registry.isRegistered<PlaylistExportPort>())
+        registry.registerInstance<PlaylistExportPort>(std::make_shared<CustomContentPlaylistExport>());
     registerIconSetIndex(registry);
+    if (!registry.isRegistered<StartUpNotes>())
+        registry.registerInstance<StartUpNotes>(std::make_shared<ScopeStartUpNotes>());
     RadioShellSeams::install(registry);
     SearchShellSeams::install(registry);
     if (!registry.isRegistered<SecureBookmarkRestore>()) {

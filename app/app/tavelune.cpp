@@ -12,6 +12,13 @@
 #include "l10n/localization_scope.h"
 #include "platform/state/logging_state_observer.h"
 #include "platform/state/state_scope.h"
+#include "platform/plugins/platform_plugins.h"
+#include "platform/plugins/wake_lock_plugin.h"
+#include "player/manager/video_wake_lock.h"
+#include "player/service/player_service.h"
+#include "app/video_full_screen_window.h"
+#include "app/window_size_to_settings_listener.h"
+#include "platform/plugins/window_manager_plugin.h"
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -60,6 +67,10 @@ Tavelune::Tavelune(QWidget* parent, Configure configure) : QWidget(parent) {
 
 Tavelune::~Tavelune() {
     *alive_ = false;
+    if (auto* listener = ServiceRegistry::instance().peek<WindowSizeToSettingsListener>())
+        listener->setFullScreenNotOwn(nullptr);
+    videoFullScreen_.reset();
+    videoWakeLock_.reset();
     // The application's views go before the scope their watches point into.
     if (content_) delete content_;
     content_ = nullptr;
@@ -76,6 +87,18 @@ void Tavelune::onSetupFinished(std::exception_ptr error) {
         observer_ = std::make_unique<LoggingStateObserver>();
         scope_ = std::make_unique<StateScope>(std::vector<StateObserver*>{observer_.get()});
         StateScope::setRoot(scope_.get());
+        auto& plugins = PlatformPlugins::instance();
+        if (plugins.has<WakeLockPlugin>() && ServiceRegistry::instance().isRegistered<PlayerService>())
+            videoWakeLock_ = std::make_unique<VideoWakeLock>(*scope_, plugins.get<WakeLockPlugin>());
+        auto& registry = ServiceRegistry::instance();
+        if (registry.isRegistered<WindowManagerPlugin>()) {
+            videoFullScreen_ =
+                std::make_unique<VideoFullScreenWindow>(*scope_, registry.get<WindowManagerPlugin>());
+            if (auto* listener = registry.peek<WindowSizeToSettingsListener>()) {
+                listener->setFullScreenNotOwn(
+                    [video = videoFullScreen_.get()] { return video->ownsFullScreen(); });
+            }
+        }
     }
     build();
     Q_EMIT phaseChanged(phase_);

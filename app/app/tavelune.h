@@ -8,6 +8,9 @@
 
 #include <qcoro/qcorotask.h>
 
+class VideoFullScreenWindow;
+class VideoWakeLock;
+
 class LoggingStateObserver;
 class QStackedLayout;
 class StateScope;
@@ -45,5 +48,8 @@ private:
     std::exception_ptr error_;
     std::unique_ptr<LoggingStateObserver> observer_;
     std::unique_ptr<StateScope> scope_;
+    // Kept for the run, after the scope it watches.
+    std::unique_ptr<VideoWakeLock> videoWakeLock_;
+    std::unique_ptr<VideoFullScreenWindow> videoFullScreen_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -99,6 +99,7 @@ void WindowSizeToSettingsListener::storeFlag(const QString& key, bool value) {
 }
 
 void WindowSizeToSettingsListener::onWindowEnterFullScreen() {
+    if (fullScreenNotOwn_ && fullScreenNotOwn_()) return;
     storeFlag(PreferenceKeys::windowFullscreen, true);
 }
 void WindowSizeToSettingsListener::onWindowLeaveFullScreen() {
@@ -128,7 +129,7 @@ QCoro::Task<void> WindowSizeToSettingsListener::closed() {
 QCoro::Task<void> WindowSizeToSettingsListener::storeSize() {
     if (!flag(PreferenceKeys::saveWindowSize, true) ||
         flag(PreferenceKeys::windowMaximized, false) ||
-        flag(PreferenceKeys::windowFullscreen, false))
+        flag(PreferenceKeys::windowFullscreen, false) || (fullScreenNotOwn_ && fullScreenNotOwn_()))
         co_return;
     const QSize size = window_->size();
     if (size.width() <= 0 || size.height() <= 0) co_return;

@@ -42,6 +42,9 @@ public:
     ~WindowSizeToSettingsListener() override;
 
     QCoro::Task<void> init();
+    // While it answers true, a full screen entered is not the window's own (the video's) and
+    // is not stored.
+    void setFullScreenNotOwn(std::function<bool()> check) { fullScreenNotOwn_ = std::move(check); }
 
     void onWindowResized() override;
     void onWindowEnterFullScreen() override;
@@ -64,6 +67,7 @@ private:
     std::shared_ptr<PreferencesStore> preferences_;
     std::function<QCoro::Task<void>()> shutdownPlayer_;
     Clock& clock_;
+    std::function<bool()> fullScreenNotOwn_;
     bool closing_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     struct Sequence;

@@ -28,6 +28,7 @@ protected:
         env.insert(u"XDG_DATA_HOME"_s, home_.filePath(u"data"_s));
         env.insert(u"XDG_CACHE_HOME"_s, home_.filePath(u"cache"_s));
         env.insert(u"XDG_RUNTIME_DIR"_s, home_.path());
+        env.insert(u"TAVELUNE_TEST_RELEASE_API"_s, u"http://127.0.0.1:9"_s);
         env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
         // The program runs with the tests' sanitizer settings (leaks off, for the reason given
         // in tests/CMakeLists.txt); without them a leak found at exit would end it with 1.

@@ -14,12 +14,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
 #include <cerrno>
 #include <vector>
 
@@ -322,3 +326,33 @@ TEST(LocalAudioScanner, AFolderThatCannotBeOpenedIsRecordedAndTheListingGoesOn) 
 }
 
 }  // namespace
+
+// Entries that block or never end when read as files or walked as folders: a named pipe with an
+// audio name, a link to an endless device, link loops and a deep nesting. The scan must finish,
+// keep the nested file and leave the others out.
+TEST(LocalAudioScanner, HostileFolderIsScannedToItsEnd) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + u"/music"_s;
+    mkdir(root);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + u"/pipe.mp3"_s).constData(), 0600), 0);
+    symlink(u"/dev/zero"_s, root + u"/zero.flac"_s);
+    symlink(root, root + u"/self"_s);
+    symlink(root + u"/loop-b"_s, root + u"/loop-a"_s);
+    symlink(root + u"/loop-a"_s, root + u"/loop-b.mp3"_s);
+    QString deep = root;
+    for (int level = 0; level < 60; ++level) deep += u"/d"_s;
+    mkdir(deep);
+    AudioFixtures::write(deep, u"deep"_s, FixtureFormat::mp3, tags(u"Deep"_s));
+
+    auto scan = std::async(std::launch::async, [root] {
+        return LocalAudioScanner(2).readAudiosFromDirectory(root);
+    });
+    if (scan.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "the scan did not end within 60 s";
+        std::_Exit(1);  // the scanning thread is stuck; nothing else can end the process
+    }
+    const LocalAudioScanResult r = scan.get();
+    ASSERT_EQ(r.audios.size(), 1);
+    EXPECT_EQ(*r.audios.first().path(), deep + u"/deep.mp3"_s);
+    EXPECT_EQ(r.audios.first().title(), u"Deep"_s);
+}

@@ -6,7 +6,11 @@
 #include "common/view/build_context_x.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/dialogs/toast.h"
+#include "common/view/cards/html_text.h"
 #include "player/manager/play_pause_manager.h"
+#include "podcasts/manager/download_manager.h"
+#include "podcasts/view/download_button.h"
+#include "podcasts/view/podcast_episode_list_model.h"
 #include "podcasts/manager/episodes_manager.h"
 #include "podcasts/manager/podcast_updated_feeds_manager.h"
 #include "podcasts/view/podcast_mark_done_button.h"
@@ -19,6 +23,7 @@
 #include "support/label_router.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -101,6 +106,11 @@ TEST_F(PodcastPageViewTest, SevenControlsInOrderReorderOnlyWhenSubscribedPullIne
     ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed(); }, 5000));
     settle();
     EXPECT_TRUE(reorder->isEnabled());
+    // Not while the episodes are scrolled down.
+    page->list()->verticalScrollBar()->setValue(40);
+    for (int i = 0; i < 4; ++i) QApplication::sendEvent(page, &pull);
+    EXPECT_FALSE(page->isRefreshing());
+    page->list()->verticalScrollBar()->setValue(0);
     for (int i = 0; i < 4; ++i) QApplication::sendEvent(page, &pull);
     EXPECT_TRUE(page->isRefreshing());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isRefreshing(); }, 10000));
@@ -232,4 +242,61 @@ TEST_F(PodcastPageViewTest, AFailingFirstLoadShowsTheErrorPageAndItsRetryRecover
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->form() == PodcastPage::Form::loaded; }, 10000));
     settle();
     EXPECT_EQ(page->list()->episodeCount(), 3);
+}
+
+TEST_F(PodcastPageViewTest, ARunningDownloadOutlivesItsRowAndEndsWhenThePageIsLeft) {
+    store(40, true);
+    LoopbackResponse slow = LoopbackResponse::bytes(downloadBody(512 * 1024), "audio/mpeg");
+    slow.pieceSize = 4096;
+    slow.pieceInterval = std::chrono::milliseconds(20);
+    server.on("GET", u"/media/1.mp3"_s, slow);
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    SliverPodcastPageList* list = page->list();
+    ASSERT_EQ(list->listModel()->episodeAt(0)->title(), u"Episode 1"_s);
+    list->press(0, SliverPodcastPageList::Area::download);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->tileAt(0).download == DownloadButton::State::loading; }, 5000));
+    const QString url = episode(1).url().value();
+    EXPECT_TRUE(episodesList().heldDownloads().contains(url));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QTest::qWait(100);
+    settle();
+    EXPECT_TRUE(scope->read(podcastEpisodeDownloadManagerProvider(episode(1))).isRunning());
+
+    window.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto* s = scope->read(downloadManagerProvider).state().valueOrNull();
+        return s && s->lastEvent && s->lastEvent->status == DownloadStatus::cancelled;
+    }, 5000));
+    EXPECT_TRUE(index->rows.isEmpty());
+}
+
+TEST_F(PodcastPageViewTest, FeedHtmlLoadsNothingAndOpensOnlyWebAndMailLinks) {
+    const QString html = u"<p>Hi <a href=\"file:///etc/passwd\">local</a> <a href=\"https://example.test/\">web</a>"
+                         u"<img src=\"%1\"></p>"_s.arg(server.url(u"/pixel.png"_s).toString());
+    Audio described({.url = server.url(u"/media/1.mp3"_s).toString(),
+                     .audioType = AudioType::podcast,
+                     .title = u"Episode 1"_s,
+                     .durationMs = 600000.0,
+                     .feedUrl = feed(),
+                     .podcastTitle = u"Show"_s,
+                     .episodeDescription = html});
+    window = std::make_unique<QWidget>();
+    window->resize(900, 600);
+    auto* layout = new QVBoxLayout(window.get());
+    auto* list = new SliverPodcastPageList(feed(), QList<Audio>{described}, false, window.get());
+    layout->addWidget(list);
+    window->show();
+    list->toggleExpanded(0);
+    QTest::qWait(400);
+    list->viewport()->repaint();
+    list->press(0, SliverPodcastPageList::Area::description);
+    settle();
+    auto texts = window->window()->findChildren<HtmlText*>();
+    ASSERT_EQ(texts.size(), 1);
+    texts.first()->repaint();
+    QTest::qWait(100);
+    EXPECT_TRUE(server.requestsTo(u"/pixel.png"_s).isEmpty());
+    for (const auto& [link, opens] : {std::pair{u"file:///etc/passwd"_s, false}, std::pair{u"https://example.test/"_s, true},
+                                      std::pair{u"mailto:a@b.test"_s, true}, std::pair{u"tavelune://x"_s, false}})
+        EXPECT_EQ(HtmlText::isOpenableLink(QUrl(link)), opens) << link.toStdString();
 }

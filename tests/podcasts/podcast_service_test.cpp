@@ -7,6 +7,7 @@
 #include "support/log_capture.h"
 #include "support/registered.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -174,6 +175,19 @@ TEST(PodcastSearchTest, UnsuccessfulOrMistypedAnswersFailTyped) {
     EXPECT_EQ(result.items.first().feedUrl, std::nullopt);
     EXPECT_EQ(result.items.first().collectionName, u"Show"_s);
     EXPECT_EQ(result.items.first().genres, QStringList{u"Arts"_s});
+}
+
+// A directory that accepts the request and never answers ends the search in its time-out.
+TEST(PodcastSearchTest, ASilentDirectoryEndsInItsTimeOut) {
+    PodcastServiceOptions shortLimit;
+    shortLimit.requestTimeout = 300ms;
+    PodcastFixture silent(shortLimit);
+    silent.server.on("GET", u"/itunes/search"_s, LoopbackResponse::stallForever());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(awaitSync(silent.service->search({}, {}, 5, PodcastGenre::all, u"x"_s)),
+                 PodcastFailedException);
+    EXPECT_LT(clock.elapsed(), 10'000);
 }
 
 TEST(PodcastGenreTest, FromStringMatchesWholeIdsThenNames) {

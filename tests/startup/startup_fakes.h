@@ -113,6 +113,9 @@ public:
     void sendEnterFullScreen() {
         notifyListeners([](WindowListener& l) { l.onWindowEnterFullScreen(); });
     }
+    void sendLeaveFullScreen() {
+        notifyListeners([](WindowListener& l) { l.onWindowLeaveFullScreen(); });
+    }
 };
 
 class FakeNotifier : public NotificationsPlugin {

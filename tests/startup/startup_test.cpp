@@ -1,3 +1,8 @@
+#include "player/manager/full_window_mode_manager.h"
+#include "settings/manager/settings_scroll_index.h"
+#include "settings/service/license_store.h"
+#include "settings/service/release_api_client.h"
+#include "settings/view/theme_section.h"
 #include "app/app_restart_notifier.h"
 #include "app/play_anywhere/registry_play_anywhere_sources.h"
 #include "app/material_tavelune_app.h"
@@ -22,6 +27,7 @@
 #include "platform/state/state_scope.h"
 #include "podcasts/manager/podcast_clean_manager.h"
 #include "player/engine/player_engine.h"
+#include "player/engine/video_controller.h"
 #include "player/persistence/database_player_dao.h"
 #include "player/persistence/player_dao.h"
 #include "player/service/media_controls_handler.h"
@@ -97,6 +103,8 @@ protected:
         c.engineOptions.audioOutput = u"null"_s;
         c.engineOptions.videoOutput = u"null"_s;
         c.secureStore = [] { return std::make_shared<InMemorySecureStore>(); };
+        // The side panel's release check asks nobody outside.
+        c.releaseApiBaseUrl = QUrl(u"http://127.0.0.1:9"_s);
         return c;
     }
     static Tavelune::Configure configure() {
@@ -179,7 +187,7 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     EXPECT_EQ(registry.kindOf<PlayerStateStore>(), ServiceRegistry::Kind::awaitedSingleton);
     EXPECT_EQ(registry.kindOf<PlayerColorTracker>(), ServiceRegistry::Kind::awaitedSingleton);
     EXPECT_EQ(registry.kindOf<PauseTimer>(), ServiceRegistry::Kind::awaitedSingleton);
-    EXPECT_EQ(registry.kindOf<PlayerEngine>(), ServiceRegistry::Kind::factory);
+    EXPECT_EQ(registry.kindOf<VideoController>(), ServiceRegistry::Kind::factory);
     // A station's announced titles are reported through the player's own reporter.
     EXPECT_TRUE(registry.isRegistered<TitleReporter>());
 }
@@ -309,6 +317,28 @@ TEST_F(StartupTest, ARestartKeyRebuildsTheContentButNeverTheSetUp) {
     EXPECT_NE(qobject_cast<MaterialTaveluneApp*>(root.content()), nullptr);
     EXPECT_EQ(root.scope(), scope);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(StartupTest, ChoosingAnIconSetRebuildsTheViewsWhileManagersKeepTheirState) {
+    Tavelune root(nullptr, configure());
+    waitForPhase(root);
+    ASSERT_EQ(root.phase(), Tavelune::Phase::ready);
+    QWidget* first = root.content();
+    StateScope* scope = root.scope();
+    scope->read(fullWindowModeManagerProvider).setFullWindowMode(true);
+    scope->read(settingsScrollIndexProvider).set(5);
+    auto* section = new ThemeSection(first);
+    section->chooseIconSet(section->iconSetButton()->text() == u"material"_s ? 0 : 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root.content() != first; }));
+    EXPECT_EQ(root.scope(), scope);
+    EXPECT_TRUE(scope->read(fullWindowModeManagerProvider).state());
+    EXPECT_EQ(scope->read(settingsScrollIndexProvider).state(), 0);
+    auto& registry = ServiceRegistry::instance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registry.get<SettingsService>()->getInt(u"iconSetIndex"_s).has_value(); }));
+    // The release client is new on every lookup; the licences wait for their dialog.
+    EXPECT_NE(registry.get<ReleaseApiClient>(), registry.get<ReleaseApiClient>());
+    EXPECT_EQ(registry.kindOf<LicenseStore>(), ServiceRegistry::Kind::lazySingleton);
+    EXPECT_FALSE(registry.isCreated<LicenseStore>());
 }
 
 TEST_F(StartupTest, AThemeIndexOutOfRangeFollowsTheSystem) {

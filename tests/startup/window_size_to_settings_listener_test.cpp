@@ -1,4 +1,7 @@
 #include "app/window_size_to_settings_listener.h"
+#include "app/video_full_screen_window.h"
+#include "platform/state/state_scope.h"
+#include "player/manager/video_full_screen_manager.h"
 #include "platform/logger.h"
 #include "platform/async.h"
 #include "platform/clock.h"
@@ -184,6 +187,46 @@ TEST_F(WindowSizeListenerTest, AFailingOrStuckShutdownStillDestroysTheWindow) {
         for (const auto& r : logs_) timedOut |= r.message.contains(u"timed out"_s);
         EXPECT_TRUE(timedOut);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowSizeListenerTest, AFullScreenForTheVideoIsNotStoredAndEndsWithIt) {
+    auto prefs = loadPrefs();
+    auto listener = makeListener(prefs);
+    awaitSync(listener->init());
+    StateScope scope;
+    VideoFullScreenWindow video(scope, window_);
+    listener->setFullScreenNotOwn([&video] { return video.ownsFullScreen(); });
+    auto& manager = scope.read(videoFullScreenManagerProvider);
+
+    // Entered for the video: the window goes full screen, and nothing is stored.
+    manager.setVideoFullScreen(true);
+    EXPECT_TRUE(window_->isFullScreen());
+    window_->sendEnterFullScreen();
+    QCoreApplication::processEvents();
+    EXPECT_NE(prefs->get(u"windowFullscreen"_s), QVariant(true));
+    // Left by the video (its view went): the window leaves it too.
+    manager.setVideoFullScreen(false);
+    EXPECT_FALSE(window_->isFullScreen());
+
+    // The window leaving full screen by other means ends the video's.
+    manager.setVideoFullScreen(true);
+    window_->setFullScreen(false);
+    window_->sendLeaveFullScreen();
+    EXPECT_FALSE(manager.state());
+
+    // A window in full screen of its own stays so after the video's.
+    window_->setFullScreen(true);
+    window_->sendEnterFullScreen();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prefs->get(u"windowFullscreen"_s), QVariant(true));
+    manager.setVideoFullScreen(true);
+    manager.setVideoFullScreen(false);
+    EXPECT_TRUE(window_->isFullScreen());
+    EXPECT_EQ(prefs->get(u"windowFullscreen"_s), QVariant(true));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ QTemporaryDir* homeDir = nullptr;
 }
 
 void TestEnvironment::prepareProcess() {
-    // A script that wants pictures of a real display names its platform here.
+    // Offscreen, unless a script runs the tests that need a display under a virtual one.
     const char* platform = getenv("TAVELUNE_TEST_QPA");
     setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     setenv("TAVELUNE_TEST", "1", 1);

@@ -78,6 +78,10 @@ public:
     std::shared_ptr<MasterPlayAnywhere> playAnywhere;
     // Runs on each new shell's first frame: the common handlers and first-frame commands.
     std::function<void(QWidget* shell)> firstFrame;
+    // Builds the window's views again with the services and managers kept (a new icon set).
+    std::function<void()> restartApp;
+    // Leaves the full-window player (a settings button does it before it opens the page).
+    std::function<void()> leaveFullWindowMode;
     // Sets the settings page's section index to 0 (the back button does it first).
     std::function<void()> resetSettingsScrollIndex;
     // Whether a shell frames the pages now; a page header offers the sidebar button only then.

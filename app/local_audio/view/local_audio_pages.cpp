@@ -9,7 +9,11 @@
 #include "local_audio/view/album_page_side_bar_artist.h"
 #include "local_audio/view/album_page_side_bar_icon.h"
 #include "local_audio/view/album_page_side_bar_name.h"
+#include "common/navigation/page_ids.h"
+#include "local_audio/view/liked_audio_page.h"
+#include "local_audio/view/liked_audio_page_icon.h"
 #include "local_audio/view/local_audio_library_page.h"
+#include "local_audio/view/playlist_page.h"
 #include "local_audio/view/local_audio_section.h"
 #include "local_audio/view/player_local_cover.h"
 #include "platform/service_registry.h"
@@ -21,6 +25,9 @@ using namespace Qt::StringLiterals;
 
 void LocalAudioPages::registerWith(ShellPages& pages) {
     pages.setPage(u"localAudio"_s, [] { return new LocalAudioLibraryPage; });
+    pages.setPage(PageIds::likedAudios, [] { return new LikedAudioPage; });
+    pages.setIcon(PageIds::likedAudios, [](const QString&, bool selected) { return new LikedAudioPageIcon(selected); });
+    pages.playlists.page = [](const QString& name) { return new PlaylistPage(name); };
 
     pages.playlists.source = MasterSource::of(playlistIDsManagerProvider);
     pages.albums.source = MasterSource::of(pinnedAlbumIDsManagerProvider, [](const QList<qint64>& ids) {

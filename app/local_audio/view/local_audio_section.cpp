@@ -10,6 +10,7 @@
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_manager.h"
 #include "settings/service/preference_keys.h"
+#include "settings/view/preference_switch.h"
 #include "settings/view/settings_list_tile.h"
 
 #include <QPushButton>
@@ -37,6 +38,16 @@ LocalAudioSection::LocalAudioSection(QWidget* parent)
                                        l10n.musicCollectionLocation(), {}, select_);
     musicFolder_->setObjectName(u"musicFolderTile"_s);
     addEntry(musicFolder_);
+    // "Don't show again: "Failed to import the following files"".
+    QString failed = l10n.failedToImport();
+    failed.remove(u':');
+    addEntry(new SettingsListTile(ListTilePosition::middle, {},
+                                  l10n.dontShowAgain() + u": \""_s + failed + u"\""_s, {},
+                                  new PreferenceSwitch(PreferenceKeys::neverShowImportFails, false)));
+    // Only stored: no part of the library reads it yet.
+    addEntry(new SettingsListTile(ListTilePosition::last, {}, l10n.groupAlbumsOnlyByAlbumName(),
+                                  l10n.groupAlbumsOnlyByAlbumNameDescription(),
+                                  new PreferenceSwitch(PreferenceKeys::groupAlbumsOnlyByAlbumName, false)));
     connect(select_, &QPushButton::clicked, this,
             [] { detachLogged(selectMusicFolder(), kTag); });
 

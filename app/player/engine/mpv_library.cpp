@@ -42,6 +42,13 @@ const MpvLibrary& MpvLibrary::open() {
     resolveMpvFunction(handle, lib->setPropertyAsync, "mpv_set_property_async");
     resolveMpvFunction(handle, lib->getProperty, "mpv_get_property");
     resolveMpvFunction(handle, lib->errorString, "mpv_error_string");
+    resolveMpvFunction(handle, lib->renderContextCreate, "mpv_render_context_create");
+    resolveMpvFunction(handle, lib->renderContextFree, "mpv_render_context_free");
+    resolveMpvFunction(handle, lib->renderContextRender, "mpv_render_context_render");
+    resolveMpvFunction(handle, lib->renderContextSetUpdateCallback,
+                       "mpv_render_context_set_update_callback");
+    resolveMpvFunction(handle, lib->renderContextUpdate, "mpv_render_context_update");
+    resolveMpvFunction(handle, lib->renderContextReportSwap, "mpv_render_context_report_swap");
     return *lib;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/completer.h"
 
 #include <mpv/client.h>
+#include <mpv/render.h>
 
 // libmpv's client functions, loaded when the player is first built instead of with the
 // program: libmpv brings some 190 shared libraries whose loading and symbol binding took about
@@ -30,6 +31,13 @@ public:
     decltype(&::mpv_set_property_async) setPropertyAsync = nullptr;
     decltype(&::mpv_get_property) getProperty = nullptr;
     decltype(&::mpv_error_string) errorString = nullptr;
+    // The render API, through which the video controller draws the frames.
+    decltype(&::mpv_render_context_create) renderContextCreate = nullptr;
+    decltype(&::mpv_render_context_free) renderContextFree = nullptr;
+    decltype(&::mpv_render_context_render) renderContextRender = nullptr;
+    decltype(&::mpv_render_context_set_update_callback) renderContextSetUpdateCallback = nullptr;
+    decltype(&::mpv_render_context_update) renderContextUpdate = nullptr;
+    decltype(&::mpv_render_context_report_swap) renderContextReportSwap = nullptr;
 
 private:
     MpvLibrary() = default;

@@ -52,6 +52,7 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent) : Pl
 
     if (!options.audioOutput.isEmpty()) setOption(handle_, P::ao, options.audioOutput);
     setOption(handle_, P::vo, options.videoOutput);
+    videoOutput_ = options.videoOutput;
     // Stay at the end of a title (paused) instead of unloading it.
     setOption(handle_, P::keepOpen, u"yes"_s);
     // Feed and directory URLs must not make the engine run downloaders or scripts.
@@ -89,6 +90,9 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent) : Pl
     MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::trackList), P::trackList,
                          MPV_FORMAT_NODE);
 
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::pausedForCache),
+                                      P::pausedForCache, MPV_FORMAT_FLAG);
+
     MpvLibrary::get().setWakeupCallback(handle_, &MpvPlayerEngine::wakeup, this);
 }
 
@@ -122,6 +126,9 @@ void MpvPlayerEngine::handleEvent(const MpvEvent& event) {
         case Kind::startFile:
             if (event.playlistEntryId) currentEntry_ = *event.playlistEntryId;
             eofReached_ = false;
+            // A file starting means the player is not idle, even when libmpv folded the idle
+            // state of a stop right before it away.
+            idle_ = false;
             updatePlaying();
             break;
         case Kind::fileLoaded:
@@ -197,6 +204,9 @@ void MpvPlayerEngine::handleProperty(const MpvEvent& event) {
                 Q_EMIT tracksChanged(*tracks);
             else
                 Q_EMIT tracksChanged({});
+            break;
+        case P::Observed::pausedForCache:
+            Q_EMIT bufferingChanged(flag && *flag);
             break;
         case P::Observed::metadata:
             if (!observingMetadata_) break;  // a late value after unobserving
@@ -335,6 +345,10 @@ void MpvPlayerEngine::setRate(double rate) {
 
 void MpvPlayerEngine::stop() {
     command({P::stop});
+    // Stopped now: an open right after the stop may leave libmpv no idle state to report, and
+    // playing must still change (to false here, to true as the next file starts).
+    idle_ = true;
+    updatePlaying();
     // Whatever was still loading is over.
     completeAllOpens();
 }

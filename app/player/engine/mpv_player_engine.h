@@ -42,6 +42,8 @@ public:
     // open, and frees it in the release hook: libmpv needs the render context gone
     // before the handle is destroyed.
     mpv_handle* handle() const { return handle_; }
+    // The video output driver it was made with ("libmpv": frames drawn by a render context).
+    const QString& videoOutput() const { return videoOutput_; }
     void setBeforeReleaseHook(std::function<void(mpv_handle*)> hook) {
         beforeRelease_ = std::move(hook);
     }
@@ -66,6 +68,7 @@ private:
     void setDouble(const char* name, double value);
 
     mpv_handle* handle_ = nullptr;
+    QString videoOutput_;
     std::atomic<bool> drainPending_{false};
     std::uint64_t nextReply_ = 1000;
     std::map<std::uint64_t, PendingOpen> opens_;

@@ -16,6 +16,7 @@ inline constexpr const char* volume = "volume";
 inline constexpr const char* speed = "speed";
 inline constexpr const char* trackList = "track-list";
 inline constexpr const char* metadata = "metadata";
+inline constexpr const char* pausedForCache = "paused-for-cache";
 
 // Options set before initialisation.
 inline constexpr const char* ao = "ao";
@@ -57,6 +58,7 @@ enum class Observed : std::uint64_t {
     speed,
     trackList,
     metadata,
+    pausedForCache,
 };
 
 }  // namespace MpvProperties

@@ -52,4 +52,6 @@ Q_SIGNALS:
     void tracksChanged(QList<EngineTrack> tracks);
     // The stream's metadata as a JSON object text, while observed.
     void metadataChanged(QString json);
+    // True while playback waits for the network to fill the cache.
+    void bufferingChanged(bool buffering);
 };

@@ -591,6 +591,7 @@ QCoro::Task<void> PlayerService::dispose(bool disposePlayer) {
 QCoro::Task<void> PlayerService::shutdown() {
     QPointer<PlayerService> self(this);
     ++playGeneration_;
+    Q_EMIT shuttingDown();
     try {
         if (callbacks_.onStop) callbacks_.onStop();
     } catch (...) {

@@ -25,6 +25,7 @@
 #include <qcoro/qcorotask.h>
 
 class PlayerEngine;
+class VideoController;
 class PlayerStateStore;
 class PlayerColorTracker;
 class PauseTimer;
@@ -80,6 +81,11 @@ public:
     double rate() const { return rate_; }
     bool firstPlay() const { return firstPlay_; }
     PlayerEngine* engine() const { return engine_.get(); }
+    // What draws the engine's video; null where nothing does (tests, no video output).
+    const std::shared_ptr<VideoController>& videoController() const { return videoController_; }
+    void setVideoController(std::shared_ptr<VideoController> controller) {
+        videoController_ = std::move(controller);
+    }
 
     // --- Playback -----------------------------------------------------------------------
     // Subscribes to the engine where not yet subscribed, takes the engine's volume and, on
@@ -136,6 +142,8 @@ Q_SIGNALS:
     void newAudio(const std::optional<Audio>& audio);
     // Texts for the user and failures.
     void message(const PlayerMessage& message);
+    // The player is shutting down: what it keeps for its media (the screen's wake lock) goes.
+    void shuttingDown();
 
 private:
     enum Subscription {
@@ -169,6 +177,7 @@ private:
     QCoro::Task<void> _loadPlayerState();
 
     std::shared_ptr<PlayerEngine> engine_;
+    std::shared_ptr<VideoController> videoController_;
     std::shared_ptr<PlayerStateStore> store_;
     std::shared_ptr<PlayerColorTracker> colors_;
     std::shared_ptr<PauseTimer> pauseTimer_;

@@ -8,6 +8,9 @@
 #include "player/view/player_fall_back_image.h"
 #include "player/view/player_remote_source_image.h"
 #include "player/view/player_view_slots.h"
+#include "player/view/video_surface.h"
+#include "platform/service_registry.h"
+#include "player/service/player_service.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -43,16 +46,11 @@ void BottomPlayerImage::rebuild() {
         content_ = Content::empty;
         view_ = new QWidget(this);
     } else if (isVideo_) {
-        // The live video surface belongs to the full-window player; here a black square
-        // that opens it.
+        // The live video, fitted on black; a click opens the full-window player.
         content_ = Content::video;
-        view_ = new QWidget(this);
+        auto* service = ServiceRegistry::instance().peek<PlayerService>();
+        view_ = new VideoSurface(service ? service->videoController().get() : nullptr, this);
         view_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        view_->setStyleSheet(u"background: black;"_s);
-        view_->setAutoFillBackground(true);
-        QPalette palette = view_->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        view_->setPalette(palette);
         setCursor(Qt::PointingHandCursor);
     } else if (audio_.canHaveLocalCover()) {
         content_ = Content::localCover;

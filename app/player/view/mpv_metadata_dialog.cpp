@@ -37,7 +37,7 @@ MpvMetadataDialog::MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaDat
         row->setStyleSheet(u"text-align: left;"_s);
         if (key == u"icy-url"_s) {
             // The stream announced it: only a web address is opened, never a local handler.
-            connect(row, &QPushButton::clicked, this, [value] { WebUrlOpener::open(value); });
+            connect(row, &QPushButton::clicked, this, [url = value] { WebUrlOpener::open(url); });
         }
         column->addWidget(row);
     }

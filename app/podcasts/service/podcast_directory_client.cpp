@@ -123,6 +123,14 @@ QByteArray PodcastDirectoryClient::podcastIndexAuthorization(const QString& key,
     return QCryptographicHash::hash(input, QCryptographicHash::Sha1).toHex();
 }
 
+PodcastSearchResult PodcastDirectoryClient::readITunesAnswer(const QByteArray& body) {
+    return fromITunes(body);
+}
+
+PodcastSearchResult PodcastDirectoryClient::readPodcastIndexAnswer(const QByteArray& body) {
+    return fromPodcastIndex(body);
+}
+
 QUrl PodcastDirectoryClient::iTunesSearchUrl(const QString& term, const QString& country,
                                              const QString& language, int limit) const {
     QUrl url = endpoints_.iTunes;

@@ -52,6 +52,10 @@ public:
     // Lower-case hex SHA-1 of key, secret and date.
     static QByteArray podcastIndexAuthorization(const QString& key, const QString& secret,
                                                 qint64 unixSeconds);
+    // The two directories' JSON answers read into results; throws PodcastFailedException
+    // (parse) for a body that is no JSON.
+    static PodcastSearchResult readITunesAnswer(const QByteArray& body);
+    static PodcastSearchResult readPodcastIndexAnswer(const QByteArray& body);
 
 private:
     using Headers = QList<std::pair<QByteArray, QByteArray>>;

@@ -26,6 +26,8 @@
 #include "podcasts/view/podcast_page_title.h"
 #include "podcasts/view/sliver_podcast_page_list.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -176,6 +178,15 @@ void PodcastPage::wheelEvent(QWheelEvent* event) {
         pulled_ = 0;
         QWidget::wheelEvent(event);
         return;
+    }
+    // Only past the top: a wheel over the header while the episodes are scrolled does not pull.
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+        const QScrollBar* bar = area->verticalScrollBar();
+        if (area->isVisible() && bar->value() > bar->minimum()) {
+            pulled_ = 0;
+            QWidget::wheelEvent(event);
+            return;
+        }
     }
     if (!lastPull_.isValid() || lastPull_.elapsed() > 600) pulled_ = 0;
     lastPull_.restart();

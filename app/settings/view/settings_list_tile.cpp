@@ -49,6 +49,7 @@ SettingsListTile::SettingsListTile(ListTilePosition position, const QIcon& icon,
     : QWidget(parent), position_(position), trailing_(trailing) {
     setObjectName(u"settingsListTile"_s);
     auto* row = new QHBoxLayout(this);
+    row_ = row;
     row->setContentsMargins(24, 12, 24, 12 + gapBelow(position));
     row->setSpacing(16);
     if (!icon.isNull()) {
@@ -57,11 +58,15 @@ SettingsListTile::SettingsListTile(ListTilePosition position, const QIcon& icon,
         row->addWidget(leading, 0, Qt::AlignVCenter);
     }
     auto* texts = new QVBoxLayout;
+    texts_ = texts;
     texts->setSpacing(2);
     title_ = WidgetX::plainLabel(title, this);
     title_->setObjectName(u"settingsListTileTitle"_s);
     title_->setWordWrap(true);
-    texts->addWidget(title_);
+    titleRow_ = new QHBoxLayout;
+    titleRow_->setSpacing(8);
+    titleRow_->addWidget(title_, 1);
+    texts->addLayout(titleRow_);
     description_ = WidgetX::plainLabel(description, this);
     description_->setObjectName(u"settingsListTileDescription"_s);
     description_->setWordWrap(true);
@@ -76,6 +81,27 @@ SettingsListTile::SettingsListTile(ListTilePosition position, const QIcon& icon,
 }
 
 QString SettingsListTile::title() const { return title_->text(); }
+
+void SettingsListTile::setTitle(const QString& title) { title_->setText(title); }
+
+void SettingsListTile::setTitleLeading(QWidget* leading) {
+    leading->setParent(this);
+    titleRow_->insertWidget(0, leading, 0, Qt::AlignVCenter);
+}
+
+void SettingsListTile::setBody(QWidget* body) {
+    title_->hide();
+    description_->hide();
+    body->setParent(this);
+    texts_->addWidget(body);
+}
+
+void SettingsListTile::setPosition(ListTilePosition position) {
+    if (position == position_) return;
+    position_ = position;
+    row_->setContentsMargins(24, 12, 24, 12 + gapBelow(position));
+    update();
+}
 QString SettingsListTile::description() const { return description_->text(); }
 
 void SettingsListTile::setDescription(const QString& description) {

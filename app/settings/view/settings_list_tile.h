@@ -5,7 +5,9 @@
 #include <QIcon>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 // Where an entry sits in its group: it decides the rounded corners and the gap below, so
 // that a group reads as one block.
@@ -23,7 +25,14 @@ public:
                      QWidget* parent = nullptr);
 
     ListTilePosition position() const { return position_; }
+    // Entries that come and go with a switch move their neighbours' corners.
+    void setPosition(ListTilePosition position);
     QString title() const;
+    void setTitle(const QString& title);
+    // A row of widgets before the title text (a brand icon).
+    void setTitleLeading(QWidget* leading);
+    // Replaces the title and description by a widget of its own (previews, a form).
+    void setBody(QWidget* body);
     QString description() const;
     void setDescription(const QString& description);
     QWidget* trailing() const { return trailing_; }
@@ -38,6 +47,9 @@ private:
     void applyLook();
 
     ListTilePosition position_;
+    QHBoxLayout* row_ = nullptr;
+    QVBoxLayout* texts_ = nullptr;
+    QHBoxLayout* titleRow_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* description_ = nullptr;
     QWidget* trailing_ = nullptr;

@@ -17,7 +17,16 @@ public:
     // Theme, podcasts, library, radio, online services, device resources, reset, lyrics,
     // about: the index of each is its place here.
     static constexpr int sectionCount = 9;
+    static constexpr int themeIndex = 0;
+    static constexpr int podcastIndex = 1;
     static constexpr int localAudioIndex = 2;
+    static constexpr int radioIndex = 3;
+    static constexpr int exposeOnlineIndex = 4;
+    static constexpr int resourceIndex = 5;
+    // The reset section comes with the backup and wipe.
+    static constexpr int resetIndex = 6;
+    static constexpr int lyricsIndex = 7;
+    static constexpr int aboutIndex = 8;
     // The list's content stays 900 wide and centred in wider windows.
     static constexpr int maxContentWidth = 900;
 

@@ -4,11 +4,23 @@
 #include "common/navigation/shell_pages.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_scroll_index.h"
+#include "settings/view/about_section.h"
+#include "settings/view/lyrics_section.h"
+#include "settings/view/resource_section.h"
 #include "settings/view/settings_page.h"
+#include "settings/view/settings_sections.h"
+#include "settings/view/theme_section.h"
 
 void SettingsPages::registerWith(ShellPages& pages) {
     pages.setPage(PageIds::settings, [] { return new SettingsPage; });
     pages.resetSettingsScrollIndex = [] {
         if (StateScope::hasRoot()) StateScope::root().read(settingsScrollIndexProvider).set(0);
     };
+}
+
+void SettingsPages::registerWith(SettingsSections& sections) {
+    sections.set(SettingsPage::themeIndex, [] { return new ThemeSection; });
+    sections.set(SettingsPage::resourceIndex, [] { return new ResourceSection; });
+    sections.set(SettingsPage::lyricsIndex, [] { return new LyricsSection; });
+    sections.set(SettingsPage::aboutIndex, [] { return new AboutSection; });
 }

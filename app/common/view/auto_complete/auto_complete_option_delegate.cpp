@@ -30,12 +30,16 @@ void AutoCompleteOptionDelegate::paint(QPainter* painter, const QStyleOptionView
     }
     const QRect star = starRect(option.rect);
     QRect text = option.rect.marginsRemoved(look_.padding);
-    text.setRight(star.left() - 1);
+    if (look_.showStar) text.setRight(star.left() - 1);
     const QString title = index.data(Qt::DisplayRole).toString();
     painter->setPen(option.palette.color(QPalette::Text));
     painter->setFont(option.font);
     painter->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
                       option.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
+    if (!look_.showStar) {
+        painter->restore();
+        return;
+    }
     const bool starred = index.data(AutoCompleteOptionModel::starredRole).toBool();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QPixmap icon = Iconz::pixmap(starred ? Iconz::starFilled() : Iconz::star(), look_.starIconSize,
@@ -54,7 +58,7 @@ bool AutoCompleteOptionDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
     if (event->type() != QEvent::MouseButtonRelease) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint())) return false;
-    if (starRect(option.rect).contains(mouse->position().toPoint())) Q_EMIT starPressed(index.row());
+    if (look_.showStar && starRect(option.rect).contains(mouse->position().toPoint())) Q_EMIT starPressed(index.row());
     else Q_EMIT rowPressed(index.row());
     return true;
 }

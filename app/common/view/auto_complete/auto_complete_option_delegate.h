@@ -15,6 +15,8 @@ public:
         QMargins padding{10, 0, 5, 0};
         int starIconSize = 24;
         int starButtonWidth = 40;
+        // Off: rows without a star, the title over the whole row.
+        bool showStar = true;
     };
 
     AutoCompleteOptionDelegate(std::function<int()> highlightedRow, QObject* parent = nullptr);

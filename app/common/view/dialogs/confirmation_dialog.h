@@ -21,6 +21,8 @@ struct ConfirmationDialogOptions {
     std::optional<IconData> headerIconData{};
     ModalLevel modalLevel = ModalLevel::info;
     std::function<void()> onConfirm{};
+    // Runs after the dialog closed through its cancel button.
+    std::function<void()> onCancel{};
     std::function<QCoro::Task<T>()> onConfirmAsync{};
     std::function<QCoro::Task<T>()> initialFuture{};
     QString confirmLabel{};
@@ -89,6 +91,7 @@ private:
         s.headerIconData = o.headerIconData;
         s.modalLevel = o.modalLevel;
         s.onConfirm = o.onConfirm;
+        s.onCancel = o.onCancel;
         if (o.onConfirmAsync)
             s.onConfirmAsync = [f = o.onConfirmAsync]() -> QCoro::Task<std::any> {
                 co_return std::any(co_await f());

@@ -15,5 +15,5 @@ QColor FallBackHeaderImage::baseColor() const {
 
 void FallBackHeaderImage::paintEvent(QPaintEvent*) {
     const ThemeData& theme = ThemeController::current();
-    paintFallBack(this, baseColor(), icon_, theme.iconSize, theme.iconColor);
+    paintFallBack(this, baseColor(), icon_, iconSide_.value_or(theme.iconSize), theme.iconColor);
 }

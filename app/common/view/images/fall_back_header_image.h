@@ -14,6 +14,11 @@ public:
     explicit FallBackHeaderImage(IconData icon, std::optional<QColor> color = {},
                                  QWidget* parent = nullptr);
     QColor baseColor() const;
+    // The icon's side; the theme's icon size unless set.
+    void setIconSize(int side) {
+        iconSide_ = side;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,4 +26,5 @@ protected:
 private:
     IconData icon_;
     std::optional<QColor> color_;
+    std::optional<int> iconSide_;
 };

@@ -10,7 +10,12 @@
 #include "platform/async.h"
 #include "platform/service_registry.h"
 
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QMouseEvent>
@@ -272,23 +277,148 @@ void SliverLocalAudioTileList::updateRows(const QList<int>& rows) {
 }
 
 void SliverLocalAudioTileList::mouseMoveEvent(QMouseEvent* event) {
-    setHovered(indexAt(event->position().toPoint()).row());
+    const QPoint pos = event->position().toPoint();
+    if (params_.onMove && !model_->isPaged() && pressedRow_ >= 0 &&
+        event->buttons().testFlag(Qt::LeftButton)) {
+        if (!dragging_ && (pos - pressPos_).manhattanLength() >= QApplication::startDragDistance())
+            startDrag();
+        if (dragging_) {
+            dragTo(pos);
+            event->accept();
+            return;
+        }
+    }
+    setHovered(indexAt(pos).row());
     QListView::mouseMoveEvent(event);
 }
 
+int SliverLocalAudioTileList::dropIndexAt(int y) const {
+    const int count = model_->rowCount();
+    if (count == 0) return 0;
+    const int x = viewport()->width() / 2;
+    const QModelIndex index = indexAt(QPoint(x, y));
+    if (!index.isValid()) {
+        // Between two rows, above the first or below the last.
+        const QRect first = visualRect(model_->index(0));
+        if (y < first.top()) return 0;
+        for (int row = 0; row < count; ++row)
+            if (y < visualRect(model_->index(row)).top()) return row;
+        return count;
+    }
+    const QRect rect = visualRect(index);
+    return y < rect.center().y() ? index.row() : index.row() + 1;
+}
+
+void SliverLocalAudioTileList::startDrag() {
+    dragging_ = true;
+    setHovered(-1);
+    const QRect rect = visualRect(model_->index(pressedRow_));
+    dragOffset_ = pressPos_.y() - rect.top();
+    // The row lifted on a card-coloured surface with rounded corners, a little transparent.
+    auto* tile = new QLabel(viewport());
+    tile->setObjectName(u"draggedTile"_s);
+    tile->setPixmap(viewport()->grab(rect));
+    tile->setGeometry(rect);
+    tile->setStyleSheet(u"QLabel#draggedTile { background: %1; border-radius: 8px; }"_s.arg(
+        ThemeController::current().cardColor.name(QColor::HexArgb)));
+    auto* opacity = new QGraphicsOpacityEffect(tile);
+    opacity->setOpacity(0.8);
+    tile->setGraphicsEffect(opacity);
+    tile->show();
+    dragTile_ = tile;
+    if (!autoScroll_) {
+        autoScroll_ = new QTimer(this);
+        autoScroll_->setInterval(20);
+        connect(autoScroll_, &QTimer::timeout, this, &SliverLocalAudioTileList::autoScroll);
+    }
+}
+
+void SliverLocalAudioTileList::dragTo(const QPoint& pos) {
+    lastDragY_ = pos.y();
+    dropIndex_ = dropIndexAt(pos.y());
+    if (dragTile_) dragTile_->move(0, pos.y() - dragOffset_);
+    viewport()->update();
+    const QRect seen = viewport()->visibleRegion().boundingRect();
+    const bool nearEdge = pos.y() < seen.top() + 40 || pos.y() > seen.bottom() - 40;
+    if (nearEdge && !autoScroll_->isActive()) autoScroll_->start();
+    if (!nearEdge) autoScroll_->stop();
+}
+
+void SliverLocalAudioTileList::autoScroll() {
+    if (!dragging_) {
+        autoScroll_->stop();
+        return;
+    }
+    const QRect seen = viewport()->visibleRegion().boundingRect();
+    const int step = lastDragY_ < seen.top() + 40 ? -10 : lastDragY_ > seen.bottom() - 40 ? 10 : 0;
+    if (step == 0) return;
+    // Its own scroll bar, or the page's when the list grows inside a scrolling page; there
+    // the pointer's place in the list moves with the page.
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + step);
+        dragTo(QPoint(0, lastDragY_));
+        return;
+    }
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* page = qobject_cast<QScrollArea*>(w)) {
+            QScrollBar* bar = page->verticalScrollBar();
+            const int before = bar->value();
+            bar->setValue(before + step);
+            dragTo(QPoint(0, lastDragY_ + bar->value() - before));
+            return;
+        }
+    }
+}
+
+void SliverLocalAudioTileList::endDrag(bool drop) {
+    const int from = pressedRow_;
+    const int to = dropIndex_;
+    dragging_ = false;
+    dropIndex_ = -1;
+    pressedRow_ = -1;
+    if (autoScroll_) autoScroll_->stop();
+    if (dragTile_) dragTile_->deleteLater();
+    viewport()->update();
+    // Dropped where it was: no move.
+    if (drop && from >= 0 && to >= 0 && to != from && to != from + 1) params_.onMove(from, to);
+}
+
+void SliverLocalAudioTileList::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (!dragging_ || dropIndex_ < 0) return;
+    // The gap the row would drop into.
+    const int count = model_->rowCount();
+    int y = 0;
+    if (dropIndex_ < count) {
+        y = visualRect(model_->index(dropIndex_)).top();
+    } else if (count > 0) {
+        y = visualRect(model_->index(count - 1)).bottom() + 1;
+    }
+    QPainter painter(viewport());
+    painter.fillRect(QRect(0, y - 1, viewport()->width(), 3), ThemeController::current().colorScheme.primary);
+}
+
 void SliverLocalAudioTileList::leaveEvent(QEvent* event) {
+    if (dragging_) return;
     setHovered(-1);
     QListView::leaveEvent(event);
 }
 
 void SliverLocalAudioTileList::mousePressEvent(QMouseEvent* event) {
     pressedRow_ = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
+    pressPos_ = event->position().toPoint();
     event->accept();
 }
 
 void SliverLocalAudioTileList::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragging_) {
+        dragTo(event->position().toPoint());
+        event->accept();
+        endDrag(event->button() == Qt::LeftButton);
+        return;
+    }
     const QPoint pos = event->position().toPoint();
     const int row = indexAt(pos).row();
     const bool same = row >= 0 && row == pressedRow_;

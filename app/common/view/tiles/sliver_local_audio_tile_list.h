@@ -6,6 +6,7 @@
 #include "common/view/tiles/tile_layout.h"
 
 #include <QListView>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -18,6 +19,7 @@ class AudioTileListModel;
 class LocalAudioTileDelegate;
 class TileImageLoader;
 class TileListEnvironment;
+class QTimer;
 
 // A lazy list of title rows: only the rows in sight are painted, by one delegate, however
 // long the list. The width decides the row style and columns; a click on a row's play button
@@ -41,6 +43,9 @@ public:
         bool playWholeList = true;
         // Null: the application's.
         TileListEnvironment* environment = nullptr;
+        // Given: rows can be dragged to another place (not in a paged list). Reports the old
+        // row and the new index, counted in the list before the row is taken out.
+        std::function<void(int oldIndex, int newIndex)> onMove{};
     };
 
     explicit SliverLocalAudioTileList(Params params, QWidget* parent = nullptr);
@@ -70,6 +75,12 @@ public:
 
     // Lays the rows out for `width` (the list's own width unless the page gives one).
     void setAvailableWidth(std::optional<double> width);
+    // While a row is dragged: where it would land, else -1.
+    int dropIndex() const { return dragging_ ? dropIndex_ : -1; }
+    // Where a row dropped at `y` (viewport coordinates) lands, before the moved row is taken
+    // out.
+    int dropIndexAt(int y) const;
+
     // How many rows the delegate painted since the last reset of the counter.
     int paintedRows() const { return paintedRows_; }
     void resetPaintedRows() { paintedRows_ = 0; }
@@ -96,6 +107,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class LocalAudioTileDelegate;
@@ -108,6 +120,10 @@ private:
     void toggleLike(const Audio& audio);
     void playFrom(int row);
     std::pair<int, int> visibleRows() const;
+    void startDrag();
+    void dragTo(const QPoint& pos);
+    void endDrag(bool drop);
+    void autoScroll();
 
     Params params_;
     TileListEnvironment* env_;
@@ -121,6 +137,13 @@ private:
     QSet<QString> liked_;
     int hovered_ = -1;
     int pressedRow_ = -1;
+    QPoint pressPos_;
+    bool dragging_ = false;
+    int dropIndex_ = -1;
+    int dragOffset_ = 0;
+    int lastDragY_ = 0;
+    QPointer<QWidget> dragTile_;
+    QTimer* autoScroll_ = nullptr;
     // The latest play asked for; an earlier one still fetching is dropped.
     quint64 playTicket_ = 0;
     mutable int paintedRows_ = 0;

@@ -1,0 +1,261 @@
+#include "app/settings_sections/podcast_section.h"
+#include "custom_content/view/reset_section.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+
+#include "podcasts/manager/podcast_load_genres_manager.h"
+
+#include "common/view/dialogs/confirmation_dialog.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/theme_controller.h"
+#include "custom_content/service/custom_content_service.h"
+#include "extensions/string_x.h"
+#include "l10n/app_localizations.h"
+#include "platform/async.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "podcasts/data/podcast_search_provider.h"
+#include "podcasts/manager/download_manager.h"
+#include "podcasts/manager/podcast_load_genres_manager.h"
+#include "podcasts/service/podcast_service.h"
+#include "settings/manager/settings_manager.h"
+#include "settings/service/preference_keys.h"
+#include "settings/view/credential_field.h"
+#include "settings/view/preference_switch.h"
+#include "settings/view/settings_list_tile.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kPodcastSectionTag = u"PodcastSection"_s;
+
+QString podcastSectionStored(const QString& key) {
+    return StateScope::root().read(settingsStringManagerProvider(key)).state().value_or(QString());
+}
+
+// A waiting dialog: a ring and its title while the task runs, closing by itself, or the
+// failure with an OK button.
+void podcastSectionWait(QWidget* context, const QString& title, std::function<QCoro::Task<bool>()> task) {
+    ConfirmationDialogOptions<bool> options;
+    options.loadingTitle = title;
+    options.initialFuture = std::move(task);
+    ConfirmationDialog<bool>::open(context, std::move(options));
+}
+
+QToolButton* podcastSectionIconButton(const IconData& icon, const QString& tooltip, const QString& name) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(Iconz::icon(icon));
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    return button;
+}
+}  // namespace
+
+DownloadsTile::DownloadsTile(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"downloadsTile"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto& l10n = AppLocalizations::of();
+    select_ = new QPushButton(l10n.select());
+    select_->setObjectName(u"selectDownloadsFolder"_s);
+    tile_ = new SettingsListTile(ListTilePosition::first, {}, l10n.downloadsDirectory(), {}, select_);
+    column->addWidget(tile_);
+    connect(select_, &QPushButton::clicked, this, [this] {
+        const auto& l10n = AppLocalizations::of();
+        ConfirmationDialogOptions<bool> options;
+        options.content = l10n.downloadsChangeWarning();
+        options.modalLevel = ModalLevel::info;
+        // A cancelled folder dialog or the same folder deletes nothing.
+        options.onConfirmAsync = []() -> QCoro::Task<bool> {
+            auto choosing = StateScope::root().read(downloadManagerProvider).setDownloadsDirectory();
+            co_await std::move(choosing);
+            co_return true;
+        };
+        ConfirmationDialog<bool>::open(this, std::move(options));
+    });
+    auto show = [this] {
+        const auto* state = StateScope::root().read(downloadManagerProvider).valueOrNull();
+        tile_->setDescription(state && state->downloadsDirectory ? *state->downloadsDirectory : QString());
+    };
+    StateScope::root().watch(downloadManagerProvider, this, show);
+    show();
+}
+
+ControlCollectionTile::ControlCollectionTile(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"controlCollectionTile"_s);
+    const auto& l10n = AppLocalizations::of();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    export_ = podcastSectionIconButton(Iconz::exportIcon(), l10n.exportPodcastsToOpmlFile(), u"exportPodcasts"_s);
+    import_ = podcastSectionIconButton(Iconz::importIcon(), l10n.importPodcastsFromOpmlFile(), u"importPodcasts"_s);
+    row->addWidget(export_);
+    row->addWidget(import_);
+    auto* removeAll = podcastSectionIconButton(Iconz::remove(), l10n.removeAllPodcastsDescription(), u"removeAllPodcasts"_s);
+    row->addWidget(removeAll);
+    connect(removeAll, &QToolButton::clicked, this, [this] {
+        if (StateScope::hasRoot())
+            detachLogged(ResetSection::confirmRemoveAll(this, StateScope::root(), WipeType::podcasts), u"removeAllPodcasts"_s);
+    });
+    // The removal of all podcasts joins these with the reset.
+    column->addWidget(new SettingsListTile(ListTilePosition::middle, {}, l10n.podcastSubscriptions(), {}, buttons));
+    connect(export_, &QToolButton::clicked, this, [this] {
+        podcastSectionWait(this, AppLocalizations::of().exportingPodcastsPleaseWait(), []() -> QCoro::Task<bool> {
+            auto exporting = ServiceRegistry::instance().get<CustomContentService>()->exportPodcastsToOpmlFile();
+            co_return co_await std::move(exporting);
+        });
+    });
+    connect(import_, &QToolButton::clicked, this, [this] {
+        podcastSectionWait(this, AppLocalizations::of().importingPodcastsPleaseWait(), []() -> QCoro::Task<bool> {
+            auto importing = ServiceRegistry::instance().get<CustomContentService>()->importPodcastsFromOpmlFile();
+            co_await std::move(importing);
+            co_return true;
+        });
+    });
+}
+
+PodcastSection::PodcastSection(QWidget* parent)
+    : SettingsSection(AppLocalizations::of().podcasts(), {}, parent) {
+    setObjectName(u"podcastSection"_s);
+    const auto& l10n = AppLocalizations::of();
+    downloads_ = new DownloadsTile;
+    addEntry(downloads_);
+    collection_ = new ControlCollectionTile;
+    addEntry(collection_);
+
+    usePodcastIndex_ = new PreferenceSwitch(PreferenceKeys::usePodcastIndex, false);
+    usePodcastIndex_->setOnToggle([this](bool on) {
+        if (!on) {
+            switchOff();
+            return;
+        }
+        // The provider changes with the confirm button, or at the next start.
+        detachLogged(StateScope::root().read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex)).set(true),
+                     kPodcastSectionTag);
+    });
+    switchTile_ = new SettingsListTile(ListTilePosition::last, {}, l10n.usePodcastIndex(), {}, usePodcastIndex_);
+    addEntry(switchTile_);
+
+    // The fields start from the stored values, read once; typing keeps its text.
+    fields_ = new QWidget;
+    auto* column = new QVBoxLayout(fields_);
+    column->setContentsMargins(8, 8, 8, 20);
+    column->setSpacing(8);
+    auto field = [&](const QString& key, CredentialField*& edit, QToolButton*& save) {
+        auto* row = new QHBoxLayout;
+        edit = new CredentialField(StringExtension::camelToSentence(key), podcastSectionStored(key), fields_);
+        edit->setObjectName(key);
+        save = new QToolButton(fields_);
+        save->setObjectName(key + u"Save"_s);
+        save->setToolTip(AppLocalizations::of().save());
+        save->setAutoRaise(true);
+        row->addWidget(edit, 1);
+        row->addWidget(save);
+        column->addLayout(row);
+        CredentialField* typed = edit;
+        connect(save, &QToolButton::clicked, this, [typed, key] {
+            detachLogged(StateScope::root().read(settingsStringManagerProvider(key)).set(typed->text()),
+                         kPodcastSectionTag);
+        });
+        connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
+        StateScope::root().watch(settingsStringManagerProvider(key), this, [this] { refresh(); });
+    };
+    field(PreferenceKeys::podcastIndexApiKey, key_, saveKey_);
+    field(PreferenceKeys::podcastIndexApiSecret, secret_, saveSecret_);
+    fieldsTile_ = new SettingsListTile(ListTilePosition::middle);
+    fieldsTile_->setBody(fields_);
+    addEntry(fieldsTile_);
+
+    confirm_ = new QPushButton(l10n.confirm());
+    confirm_->setObjectName(u"confirmPodcastIndex"_s);
+    connect(confirm_, &QPushButton::clicked, this, [this] { confirmPodcastIndex(); });
+    confirmTile_ = new SettingsListTile(ListTilePosition::last, {}, {}, {}, confirm_);
+    addEntry(confirmTile_);
+
+    connect(usePodcastIndex_, &PreferenceSwitch::storedChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+bool PodcastSection::keySaved() const {
+    return podcastSectionStored(PreferenceKeys::podcastIndexApiKey) == key_->text();
+}
+
+bool PodcastSection::secretSaved() const {
+    return podcastSectionStored(PreferenceKeys::podcastIndexApiSecret) == secret_->text();
+}
+
+void PodcastSection::refresh() {
+    const bool on = usePodcastIndex_->shownValue();
+    switchTile_->setPosition(on ? ListTilePosition::middle : ListTilePosition::last);
+    fieldsTile_->setVisible(on);
+    confirmTile_->setVisible(on);
+    secret_->setEnabled(!key_->text().isEmpty());
+    confirm_->setEnabled(!secret_->text().isEmpty());
+    const QColor normal = ThemeController::current().iconColor;
+    const QColor saved = QColor::fromRgba(ThemeData::successColor);
+    saveKey_->setIcon(Iconz::icon(Iconz::check(), keySaved() ? saved : normal));
+    saveSecret_->setIcon(Iconz::icon(Iconz::check(), secretSaved() ? saved : normal));
+}
+
+// The genre lists of the pages follow the directory in force; a failure reaches the dialog.
+static QCoro::Task<void> podcastSectionReloadGenres() {
+    if (!StateScope::hasRoot()) {
+        auto loading = ServiceRegistry::instance().get<PodcastService>()->loadGenres();
+        (void)co_await std::move(loading);
+        co_return;
+    }
+    auto& manager = StateScope::root().read(podcastLoadGenresManagerProvider);
+    QPointer<PodcastLoadGenresManager> watched(&manager);
+    auto loading = manager.loadGenres();
+    (void)co_await std::move(loading);
+    if (watched && watched->state().hasError()) std::rethrow_exception(watched->state().error());
+}
+
+void PodcastSection::switchOff() {
+    const auto& l10n = AppLocalizations::of();
+    ConfirmationDialogOptions<bool> options;
+    options.title = l10n.iTunes() + u"?"_s;
+    options.modalLevel = ModalLevel::warning;
+    options.onConfirmAsync = []() -> QCoro::Task<bool> {
+        auto podcasts = ServiceRegistry::instance().get<PodcastService>();
+        podcasts->initSearchProvider(PodcastSearchProvider::iTunes());
+        co_await podcastSectionReloadGenres();
+        auto storing = StateScope::root().read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex)).set(false);
+        co_await std::move(storing);
+        co_return true;
+    };
+    auto opened = ConfirmationDialog<bool>::open(this, std::move(options));
+    // Cancelled: the switch stays on.
+    detachLogged(
+        [](Future<Result<bool>> result, QPointer<PreferenceSwitch> toggle) -> QCoro::Task<void> {
+            (void)co_await result;
+            if (toggle) toggle->showStored();
+        }(opened.result, QPointer<PreferenceSwitch>(usePodcastIndex_)),
+        kPodcastSectionTag);
+}
+
+void PodcastSection::confirmPodcastIndex() {
+    const auto& l10n = AppLocalizations::of();
+    ConfirmationDialogOptions<bool> options;
+    options.title = l10n.usePodcastIndex() + u"?"_s;
+    options.onConfirmAsync = []() -> QCoro::Task<bool> {
+        const QString key = podcastSectionStored(PreferenceKeys::podcastIndexApiKey);
+        const QString secret = podcastSectionStored(PreferenceKeys::podcastIndexApiSecret);
+        // The dialog shows this; the provider in force stays.
+        if (key.isEmpty() || secret.isEmpty())
+            throw std::runtime_error("Save the Podcast Index key and secret first");
+        auto podcasts = ServiceRegistry::instance().get<PodcastService>();
+        podcasts->initSearchProvider(PodcastSearchProvider::podcastIndex(key, secret));
+        co_await podcastSectionReloadGenres();
+        co_return true;
+    };
+    ConfirmationDialog<bool>::open(this, std::move(options));
+}

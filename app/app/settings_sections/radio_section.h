@@ -1,0 +1,18 @@
+#pragma once
+
+#include "settings/view/settings_section.h"
+
+class QToolButton;
+
+// The starred stations: export and import.
+class RadioSection : public SettingsSection {
+    Q_OBJECT
+public:
+    explicit RadioSection(QWidget* parent = nullptr);
+    QToolButton* exportButton() const { return export_; }
+    QToolButton* importButton() const { return import_; }
+
+private:
+    QToolButton* export_ = nullptr;
+    QToolButton* import_ = nullptr;
+};

@@ -1,0 +1,17 @@
+#include "app/settings_sections/settings_section_registrations.h"
+
+#include "app/settings_sections/expose_online_section.h"
+#include "app/settings_sections/podcast_section.h"
+#include "app/settings_sections/radio_section.h"
+#include "local_audio/view/local_audio_pages.h"
+#include "settings/view/settings_page.h"
+#include "settings/view/settings_pages.h"
+#include "settings/view/settings_sections.h"
+
+void SettingsSectionRegistrations::registerWith(SettingsSections& sections) {
+    SettingsPages::registerWith(sections);
+    LocalAudioPages::registerWith(sections);
+    sections.set(SettingsPage::podcastIndex, [] { return new PodcastSection; });
+    sections.set(SettingsPage::radioIndex, [] { return new RadioSection; });
+    sections.set(SettingsPage::exposeOnlineIndex, [] { return new ExposeOnlineSection; });
+}

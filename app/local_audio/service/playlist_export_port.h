@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/data/audio.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+// What the playlist page needs of the custom content feature: writing one playlist as an M3U
+// file (the file dialog included). The shell registers the implementation in the service
+// registry.
+class PlaylistExportPort {
+public:
+    virtual ~PlaylistExportPort() = default;
+    virtual QCoro::Task<void> exportPlaylistToM3u(QList<Audio> audios, QString id) = 0;
+
+    // The registry's implementation, or null.
+    static std::shared_ptr<PlaylistExportPort> find();
+};

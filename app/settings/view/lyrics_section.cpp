@@ -1,0 +1,60 @@
+#include "settings/view/lyrics_section.h"
+
+#include "common/data/online_lyrics_source.h"
+#include "l10n/app_localizations.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
+#include "settings/manager/settings_manager.h"
+#include "settings/service/preference_keys.h"
+#include "settings/view/preference_switch.h"
+#include "settings/view/settings_list_tile.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+LyricsSection::LyricsSection(QWidget* parent) : SettingsSection(AppLocalizations::of().lyrics(), {}, parent) {
+    setObjectName(u"lyricsSection"_s);
+    const auto& l10n = AppLocalizations::of();
+    online_ = new PreferenceSwitch(PreferenceKeys::tryToFetchLyricsOnline,
+                                   PreferenceDefaults::tryToFetchLyricsOnline);
+    onlineTile_ = new SettingsListTile(ListTilePosition::first, {}, l10n.tryToFetchLyricsOnlineTitle(),
+                                       l10n.tryToFetchLyricsOnlineDescription(), online_);
+    addEntry(onlineTile_);
+
+    source_ = new QToolButton;
+    source_->setObjectName(u"onlineLyricsSourceButton"_s);
+    source_->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(source_);
+    for (OnlineLyricsSource value : {OnlineLyricsSource::lrcLib}) {
+        QAction* item = menu->addAction(localize(value, l10n));
+        connect(item, &QAction::triggered, this, [value] {
+            detachLogged(StateScope::root()
+                             .read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource))
+                             .set(onlineLyricsSourceName(value)),
+                         u"LyricsSection"_s);
+        });
+    }
+    source_->setMenu(menu);
+    sourceTile_ = new SettingsListTile(ListTilePosition::last, {}, l10n.onlineLyricsSourceTitle(),
+                                       l10n.onlineLyricsSourceDescription(), source_);
+    addEntry(sourceTile_);
+
+    connect(online_, &PreferenceSwitch::storedChanged, this, [this] { refresh(); });
+    StateScope::root().watch(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource), this,
+                             [this] { refresh(); });
+    refresh();
+}
+
+void LyricsSection::refresh() {
+    const bool on = online_->shownValue();
+    onlineTile_->setPosition(on ? ListTilePosition::first : ListTilePosition::single);
+    sourceTile_->setVisible(on);
+    const auto stored =
+        StateScope::root().read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource)).state();
+    // A name no source has shows the first one.
+    const OnlineLyricsSource source =
+        onlineLyricsSourceFromName(stored.value_or(QString())).value_or(OnlineLyricsSource::lrcLib);
+    source_->setText(localize(source, AppLocalizations::of()));
+}

@@ -1,0 +1,51 @@
+#include "settings/view/preference_switch.h"
+
+#include "platform/async.h"
+#include "platform/logger.h"
+#include "platform/state/state_scope.h"
+#include "settings/manager/settings_manager.h"
+
+#include <QPointer>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+PreferenceSwitch::PreferenceSwitch(QString key, bool whenUnset, QWidget* parent)
+    : CommonSwitch(false, {}, parent), key_(std::move(key)), whenUnset_(whenUnset) {
+    setObjectName(key_);
+    setOnChanged([this](bool on) {
+        if (onToggle_) {
+            onToggle_(on);
+            return;
+        }
+        store(on);
+    });
+    StateScope::root().watch(settingsBoolManagerProvider(key_), this, [this] {
+        showStored();
+        Q_EMIT storedChanged(shownValue());
+    });
+    showStored();
+}
+
+bool PreferenceSwitch::shownValue() const {
+    return StateScope::root().read(settingsBoolManagerProvider(key_)).state().value_or(whenUnset_);
+}
+
+void PreferenceSwitch::showStored() {
+    const QSignalBlocker quiet(this);
+    setChecked(shownValue());
+    update();
+}
+
+void PreferenceSwitch::store(bool value) {
+    auto storing = [](QPointer<PreferenceSwitch> self, QString key, bool value) -> QCoro::Task<void> {
+        try {
+            auto storing = StateScope::root().read(settingsBoolManagerProvider(key)).set(value);
+            co_await std::move(storing);
+        } catch (...) {
+            Logger::e(std::current_exception(), u"PreferenceSwitch"_s);
+        }
+        if (self) self->showStored();
+    }(QPointer<PreferenceSwitch>(this), key_, value);
+    detachLogged(std::move(storing), u"PreferenceSwitch"_s);
+}

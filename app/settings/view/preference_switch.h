@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/view/controls/common_switch.h"
+
+#include <QString>
+
+#include <functional>
+
+// A switch bound to one bool preference: it shows the stored value (or `whenUnset`) and
+// stores every toggle through the key's settings manager. A write that fails leaves it
+// showing the stored value.
+class PreferenceSwitch : public CommonSwitch {
+    Q_OBJECT
+public:
+    PreferenceSwitch(QString key, bool whenUnset, QWidget* parent = nullptr);
+
+    const QString& key() const { return key_; }
+    // The value as stored, or the default while unset.
+    bool shownValue() const;
+    // Replaces the plain store with `onToggle` (a flow that asks first); it gets the new value.
+    void setOnToggle(std::function<void(bool)> onToggle) { onToggle_ = std::move(onToggle); }
+    // Shows the stored value again (after a refused or cancelled change).
+    void showStored();
+
+Q_SIGNALS:
+    // After the stored value changed.
+    void storedChanged(bool value);
+
+private:
+    void store(bool value);
+
+    QString key_;
+    bool whenUnset_;
+    std::function<void(bool)> onToggle_;
+};

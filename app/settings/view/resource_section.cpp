@@ -1,0 +1,24 @@
+#include "settings/view/resource_section.h"
+
+#include "l10n/app_localizations.h"
+#include "settings/service/preference_keys.h"
+#include "settings/view/preference_switch.h"
+#include "settings/view/settings_list_tile.h"
+
+using namespace Qt::StringLiterals;
+
+ResourceSection::ResourceSection(QWidget* parent)
+    : SettingsSection(AppLocalizations::of().resourceSectionTitle(), {}, parent) {
+    setObjectName(u"resourceSection"_s);
+    const auto& l10n = AppLocalizations::of();
+    addEntry(new SettingsListTile(ListTilePosition::first, {}, l10n.useMoreAnimationsTitle(),
+                                  l10n.useMoreAnimationsDescription(),
+                                  new PreferenceSwitch(PreferenceKeys::useMoreAnimations, false)));
+    addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.enableDataSafeModeSettingTitle(),
+                                  l10n.enableDataSafeModeSettingDescription(),
+                                  new PreferenceSwitch(PreferenceKeys::dataSafeMode, false)));
+    // Off while unset, although the window-size listener stores true at start.
+    addEntry(new SettingsListTile(ListTilePosition::last, {}, l10n.saveWindowSizeTitle(),
+                                  l10n.saveWindowSizeDescription(),
+                                  new PreferenceSwitch(PreferenceKeys::saveWindowSize, false)));
+}

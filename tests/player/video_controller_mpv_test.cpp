@@ -1,0 +1,241 @@
+// The video through real libmpv: frames of a generated 25 fps clip, the one wake lock, and the
+// order in which the render context and the player go.
+#include "platform/async.h"
+#include "platform/plugins/wake_lock_plugin.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "player/engine/mpv_library.h"
+#include "player/engine/mpv_player_engine.h"
+#include "player/engine/video_controller.h"
+#include "player/manager/video_wake_lock.h"
+#include "player/player_fakes.h"
+#include "player/player_parts.h"
+#include "player/service/player_service.h"
+#include "player/view/video_surface.h"
+#include "support/audio_fixtures.h"
+
+#include <QGuiApplication>
+#include <QtOpenGLWidgets/QOpenGLWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Counts what the holder asks of the screen's wake lock.
+class RecordingWakeLock : public WakeLockPlugin {
+public:
+    QCoro::Task<void> enable() override {
+        calls << u"enable"_s;
+        if (enabled_) ++doubleTakes;
+        enabled_ = true;
+        co_return;
+    }
+    QCoro::Task<void> disable() override {
+        calls << u"disable"_s;
+        enabled_ = false;
+        co_return;
+    }
+    bool enabled() const override { return enabled_; }
+
+    QStringList calls;
+    int doubleTakes = 0;
+
+private:
+    bool enabled_ = false;
+};
+
+// The share of pixels that are clearly not black.
+double videoLitShare(const QImage& image) {
+    if (image.isNull()) return 0;
+    qint64 lit = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) + qGreen(p) + qBlue(p) > 90) ++lit;
+        }
+    }
+    return double(lit) / (qint64(image.width()) * image.height());
+}
+
+class VideoControllerMpvTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        clipDir = new QTemporaryDir;
+        clip = AudioFixtures::writeVideo(clipDir->path(), u"clip"_s, 25, 3000, QSize(320, 240));
+        song = AudioFixtures::write(clipDir->path(), u"song"_s, FixtureFormat::mp3, {}, 3000);
+    }
+    static void TearDownTestSuite() {
+        delete clipDir;
+        clipDir = nullptr;
+    }
+
+    void start(std::optional<VideoController::RenderApi> api = VideoController::RenderApi::software) {
+        MpvEngineOptions options;
+        options.audioOutput = u"null"_s;
+        options.videoOutput = u"libmpv"_s;
+        engine = std::make_shared<MpvPlayerEngine>(options);
+        VideoController::Options videoOptions;
+        videoOptions.api = api;
+        controller = std::make_shared<VideoController>(engine, videoOptions);
+    }
+
+    void startPlayer() {
+        start();
+        parts = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), nullptr);
+        parts.service->setVideoController(controller);
+        awaitSync(parts.service->init());
+        parts.registerAll();
+        scope = std::make_unique<StateScope>();
+        holder = std::make_unique<VideoWakeLock>(*scope, lock);
+    }
+
+    void TearDown() override {
+        holder.reset();
+        scope.reset();
+        if (parts.service) awaitSync(parts.service->shutdown());
+        parts = {};
+        ServiceRegistry::instance().reset();
+        controller.reset();
+        engine.reset();
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, int ms = 8000) {
+        return QTest::qWaitFor(condition, ms);
+    }
+
+    static QTemporaryDir* clipDir;
+    static QString clip, song;
+    std::shared_ptr<MpvPlayerEngine> engine;
+    std::shared_ptr<VideoController> controller;
+    PlayerParts parts;
+    std::unique_ptr<StateScope> scope;
+    std::shared_ptr<RecordingWakeLock> lock = std::make_shared<RecordingWakeLock>();
+    std::unique_ptr<VideoWakeLock> holder;
+};
+
+QTemporaryDir* VideoControllerMpvTest::clipDir = nullptr;
+QString VideoControllerMpvTest::clip;
+QString VideoControllerMpvTest::song;
+
+TEST_F(VideoControllerMpvTest, TheSoftwarePathDrawsFramesAtTheShownSizeCapped) {
+    start();
+    ASSERT_EQ(controller->renderApi(), VideoController::RenderApi::software);
+    QObject small, large;
+    controller->setViewSize(&small, QSize(100, 100));
+    // The largest view counts, scaled down within the cap.
+    controller->setViewSize(&large, QSize(3840, 2000));
+    EXPECT_EQ(controller->renderSize(), QSize(1280, 666));
+    controller->removeView(&large);
+    EXPECT_EQ(controller->renderSize(), QSize(100, 100));
+    controller->removeView(&small);
+
+    // The view shown offscreen paints what the controller drew at its size.
+    VideoSurface surface(controller.get());
+    surface.resize(320, 180);
+    surface.show();
+    EXPECT_EQ(controller->renderSize(), QSize(320, 180));
+    awaitSync(engine->open(clip));
+    ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
+    const QImage frame = controller->frame();
+    EXPECT_EQ(frame.size(), QSize(320, 180));
+    // The test pattern, fitted into the frame (black bars beside it): most of it is coloured.
+    EXPECT_GT(videoLitShare(frame), 0.3);
+    EXPECT_GT(videoLitShare(surface.grab().toImage()), 0.3);
+}
+
+TEST_F(VideoControllerMpvTest, OneWakeLockIsHeldExactlyWhileAVideoPlays) {
+    startPlayer();
+    const Audio video(AudioData{.path = clip, .title = u"Clip"_s});
+    const Audio audio(AudioData{.path = song, .title = u"Song"_s});
+    auto held = [&](bool on) { return waitFor([&] { return lock->enabled() == on && holder->held() == on; }); };
+
+    awaitSync(parts.service->play({video}, u"q"_s));
+    ASSERT_TRUE(held(true));
+    awaitSync(parts.service->pause());
+    ASSERT_TRUE(held(false));
+    awaitSync(parts.service->playOrPause());
+    ASSERT_TRUE(held(true));
+    // An audio without video lets go; a video again takes it.
+    awaitSync(parts.service->play({audio}, u"a"_s));
+    ASSERT_TRUE(held(false));
+    awaitSync(parts.service->play({video}, u"v"_s));
+    ASSERT_TRUE(held(true));
+    awaitSync(parts.service->stop());
+    ASSERT_TRUE(held(false));
+    // Played again right after the stop, the video is known to play again.
+    awaitSync(parts.service->play({video}, u"v2"_s));
+    ASSERT_TRUE(held(true));
+    EXPECT_TRUE(parts.service->isPlaying());
+    awaitSync(parts.service->shutdown());
+    ASSERT_TRUE(held(false));
+    parts.service.reset();
+
+    EXPECT_EQ(lock->doubleTakes, 0);
+    EXPECT_EQ(lock->calls.count(u"enable"_s), lock->calls.count(u"disable"_s));
+    EXPECT_GE(lock->calls.count(u"enable"_s), 4);
+}
+
+TEST_F(VideoControllerMpvTest, TheRenderContextGoesFirstWhileThePlayerStillExists) {
+    start();
+    QObject view;
+    controller->setViewSize(&view, QSize(160, 120));
+    awaitSync(engine->open(clip));
+    ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 2; }));
+
+    mpv_handle* handle = engine->handle();
+    int releases = 0;
+    bool playerAliveAtRelease = false;
+    QObject::connect(controller.get(), &VideoController::released, [&] {
+        ++releases;
+        // The engine has not let go of its handle yet: libmpv still answers.
+        int idle = 0;
+        playerAliveAtRelease = engine->handle() == handle &&
+                               MpvLibrary::get().getProperty(handle, "idle-active", MPV_FORMAT_FLAG, &idle) >= 0;
+    });
+    engine->dispose();
+    EXPECT_EQ(releases, 1);
+    EXPECT_TRUE(playerAliveAtRelease);
+    EXPECT_FALSE(controller->renderApi());
+    EXPECT_EQ(engine->handle(), nullptr);
+
+    // Nothing is drawn afterwards, and the controller going later releases nothing twice.
+    const int drawn = controller->framesDrawn();
+    QTest::qWait(200);
+    EXPECT_EQ(controller->framesDrawn(), drawn);
+    controller.reset();
+    EXPECT_EQ(releases, 1);
+}
+
+TEST_F(VideoControllerMpvTest, WithoutTheLibmpvOutputThereIsNoRenderContext) {
+    MpvEngineOptions options;
+    options.audioOutput = u"null"_s;
+    options.videoOutput = u"null"_s;
+    engine = std::make_shared<MpvPlayerEngine>(options);
+    controller = std::make_shared<VideoController>(engine);
+    EXPECT_FALSE(controller->renderApi());
+}
+
+// Needs a display with OpenGL: run by scripts/video-opengl-check under a virtual display.
+TEST_F(VideoControllerMpvTest, TheOpenGlPathDrawsIntoTheVideoView) {
+    if (QGuiApplication::platformName() != u"xcb"_s) GTEST_SKIP() << "needs a display with OpenGL";
+    start(VideoController::RenderApi::openGL);
+    ASSERT_EQ(controller->renderApi(), VideoController::RenderApi::openGL);
+    VideoSurface surface(controller.get());
+    surface.resize(320, 240);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    awaitSync(engine->open(clip));
+    ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
+    QTest::qWait(100);
+    ASSERT_TRUE(surface.glView());
+    const QImage shown = surface.glView()->grabFramebuffer();
+    EXPECT_GT(videoLitShare(shown), 0.5);
+    shown.save(QDir::temp().filePath(u"tavelune-video-opengl.png"_s));
+}
+
+}  // namespace

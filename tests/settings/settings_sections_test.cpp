@@ -1,0 +1,453 @@
+#include "app/settings_sections/expose_online_section.h"
+#include "app/settings_sections/podcast_section.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/shell_pages.h"
+#include "common/view/controls/progress.h"
+#include "common/view/dialogs/confirmation_dialog_view.h"
+#include "common/view/dialogs/modal_overlay.h"
+#include "player/manager/full_window_mode_manager.h"
+#include "player/service/scrobbling/expose_service.h"
+#include "player/service/scrobbling/lastfm_service.h"
+#include "player/service/scrobbling/listen_brainz_service.h"
+#include "podcasts/service/download_index.h"
+#include "podcasts/service/download_service.h"
+#include "settings/manager/settings_scroll_index.h"
+#include "settings/settings_view_fixture.h"
+#include "settings/view/credential_field.h"
+#include "settings/view/lyrics_section.h"
+#include "settings/view/preference_switch.h"
+#include "settings/view/settings_button.h"
+#include "settings/view/settings_list_tile.h"
+#include "settings/view/theme_section.h"
+#include "support/fake_external_path_service.h"
+#include "support/loopback_http_server.h"
+#include "support/recording_url_opener.h"
+
+#include <QColorDialog>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUrlQuery>
+
+namespace {
+
+QList<ConfirmationDialogView*> openDialogs(QWidget* window) {
+    QList<ConfirmationDialogView*> out;
+    for (ModalOverlay* overlay : ModalOverlay::openOverlays(window))
+        if (auto* view = qobject_cast<ConfirmationDialogView*>(overlay->card())) out << view;
+    return out;
+}
+
+class SettingsSectionsTest : public SettingsViewTest {
+protected:
+    std::shared_ptr<ShellPages> pages = std::make_shared<ShellPages>();
+    void SetUp() override {
+        SettingsViewTest::SetUp();
+        pages->leaveFullWindowMode = [this] { scope->read(fullWindowModeManagerProvider).setFullWindowMode(false); };
+        ServiceRegistry::instance().registerInstance(pages);
+    }
+    void set(const QString& key, const QVariant& value) {
+        awaitSync(settings->service->setValue(key, value));
+        invalidateSettingsManagers(*scope);
+        settle();
+    }
+    static void typeInto(QLineEdit* field, const QString& text) {
+        field->setText(text);
+    }
+};
+
+TEST_F(SettingsSectionsTest, ASettingsButtonLeavesFullWindowModeThenOpensItsSectionAfter300Ms) {
+    auto& fullWindow = scope->read(fullWindowModeManagerProvider);
+    fullWindow.setFullWindowMode(true);
+    auto* button = show(new SettingsButton(SettingsButtonMode::icon, 3));
+    ASSERT_NE(button->button(), nullptr);
+    EXPECT_EQ(button->button()->toolTip(), u"Settings"_s);
+    button->button()->click();
+    settle();
+    EXPECT_FALSE(fullWindow.state());
+    EXPECT_NE(routing->state(), PageIds::settings);
+    clock.advance(Millis(SettingsButton::delayMs - 1));
+    EXPECT_EQ(scope->read(settingsScrollIndexProvider).state(), 0);
+    clock.advance(Millis(1));
+    settle();
+    EXPECT_EQ(scope->read(settingsScrollIndexProvider).state(), 3);
+    EXPECT_EQ(routing->state(), PageIds::settings);
+
+    // The side-panel entry opens the page at the section last chosen, and shows it selected.
+    routing->push(u"localAudio"_s);
+    int closedDrawer = 0;
+    auto* tile = show(new SettingsTile([&] { ++closedDrawer; }));
+    EXPECT_FALSE(tile->isSelected());
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(closedDrawer, 1);
+    EXPECT_EQ(routing->state(), PageIds::settings);
+    EXPECT_TRUE(tile->isSelected());
+    EXPECT_EQ(scope->read(settingsScrollIndexProvider).state(), 3);
+}
+
+TEST_F(SettingsSectionsTest, TheThemeSectionShowsItsUnsetDefaultsAndStoresEachChange) {
+    auto* section = show(new ThemeSection);
+    EXPECT_EQ(section->selectedThemeIndex(), 0);
+    EXPECT_EQ(section->iconSetButton()->text(), u"appleStyle"_s);
+    EXPECT_TRUE(section->usePlayerColorSwitch()->isChecked());
+    EXPECT_FALSE(section->useCustomColorSwitch()->isEnabled());
+    EXPECT_FALSE(section->colorTile()->isVisibleTo(section));
+
+    section->themeModeButtons()[2]->click();
+    section->usePlayerColorSwitch()->click();
+    ASSERT_TRUE(waitFor([&] { return section->useCustomColorSwitch()->isEnabled(); }));
+    section->useCustomColorSwitch()->click();
+    ASSERT_TRUE(waitFor([&] { return section->colorTile()->isVisibleTo(section); }));
+    EXPECT_EQ(settings->service->getInt(u"themeIndex"_s), 2);
+    EXPECT_EQ(settings->service->getBool(u"usePlayerColor"_s), false);
+    EXPECT_EQ(section->selectedThemeIndex(), 2);
+
+    // Every colour passed over is stored at once; cancelling keeps the last one.
+    section->colorButton()->click();
+    QColorDialog* dialog = section->colorDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->currentColor().rgba(), ThemeSection::defaultCustomColor);
+    dialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
+    dialog->setCurrentColor(QColor(0x44, 0x55, 0x66));
+    dialog->reject();
+    settle();
+    EXPECT_EQ(settings->service->getInt(u"customThemeColor"_s), qint64(QColor(0x44, 0x55, 0x66).rgba()));
+}
+
+TEST_F(SettingsSectionsTest, LyricsSourceFollowsItsSwitchAndAnUnknownNameShowsTheFirstSource) {
+    set(u"onlineLyricsSource"_s, u"elsewhere"_s);
+    auto* section = show(new LyricsSection);
+    EXPECT_TRUE(section->onlineSwitch()->isChecked());
+    EXPECT_EQ(section->onlineTile()->position(), ListTilePosition::first);
+    EXPECT_TRUE(section->sourceTile()->isVisibleTo(section));
+    EXPECT_EQ(section->sourceButton()->text(), u"LrcLib"_s);
+    section->onlineSwitch()->click();
+    ASSERT_TRUE(waitFor([&] { return !section->sourceTile()->isVisibleTo(section); }));
+    EXPECT_EQ(section->onlineTile()->position(), ListTilePosition::single);
+}
+
+// Keeps what the downloads index is asked to delete.
+class RecordingDownloadIndex : public DownloadIndex {
+public:
+    QCoro::Task<void> addDownload(QString, QString, QString) override { co_return; }
+    QCoro::Task<void> removeDownload(QString, QString) override { co_return; }
+    QCoro::Task<void> removeAllDownloads() override {
+        ++removals;
+        co_return;
+    }
+    QCoro::Task<void> loadDownloads() override { co_return; }
+    std::optional<QString> getDownloadPath(const std::optional<Audio>&) override { return std::nullopt; }
+    int removals = 0;
+};
+
+class PodcastSectionTest : public SettingsSectionsTest {
+protected:
+    std::shared_ptr<FakeExternalPathService> dialogs = std::make_shared<FakeExternalPathService>();
+    std::shared_ptr<RecordingDownloadIndex> index = std::make_shared<RecordingDownloadIndex>();
+    QTemporaryDir downloads;
+    void SetUp() override {
+        SettingsSectionsTest::SetUp();
+        auto& registry = ServiceRegistry::instance();
+        registry.registerInstance<ExternalPathService>(dialogs);
+        registry.registerInstance<DownloadIndex>(index);
+        auto service = std::make_shared<DownloadService>(
+            dialogs, settings->service, std::make_shared<QNetworkAccessManager>(), nullptr,
+            [this]() -> std::shared_ptr<DownloadIndex> { return index; });
+        registry.registerInstance(service);
+        awaitSync(settings->service->setValue(u"downloadsCustomDir"_s, downloads.path()));
+    }
+};
+
+TEST_F(PodcastSectionTest, ACancelledDownloadsFolderDialogDeletesNothing) {
+    auto* section = show(new PodcastSection);
+    ASSERT_TRUE(waitFor([&] { return section->downloadsTile()->tile()->description() == downloads.path(); }));
+    for (const std::optional<QString>& answer : {std::optional<QString>{}, std::optional<QString>{downloads.path()}}) {
+        dialogs->folder = answer;
+        section->downloadsTile()->selectButton()->click();
+        settle();
+        auto dialogsOpen = openDialogs(window.get());
+        ASSERT_EQ(dialogsOpen.size(), 1);
+        EXPECT_EQ(dialogsOpen[0]->findChild<QLabel*>() != nullptr, true);
+        dialogsOpen[0]->confirmButton()->click();
+        ASSERT_TRUE(waitFor([&] { return openDialogs(window.get()).isEmpty(); }));
+    }
+    EXPECT_EQ(dialogs->asked, 2);
+    EXPECT_EQ(index->removals, 0);
+    EXPECT_EQ(settings->service->getString(u"downloadsCustomDir"_s), downloads.path());
+}
+
+TEST_F(PodcastSectionTest, PodcastIndexCredentialsGoToTheSecureStoreOnlyAndConfirmWantsThemSaved) {
+    auto* section = show(new PodcastSection);
+    EXPECT_FALSE(section->podcastIndexSwitch()->isChecked());
+    EXPECT_EQ(section->switchTile()->position(), ListTilePosition::last);
+    EXPECT_FALSE(section->keyField()->isVisibleTo(section));
+
+    section->podcastIndexSwitch()->click();
+    ASSERT_TRUE(waitFor([&] { return section->keyField()->isVisibleTo(section); }));
+    EXPECT_EQ(section->switchTile()->position(), ListTilePosition::middle);
+    EXPECT_EQ(section->keyField()->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(section->keyField()->inputMethodHints() & Qt::ImhSensitiveData);
+    EXPECT_EQ(section->keyField()->placeholderText(), u"Podcast Index Api Key"_s);
+    EXPECT_FALSE(section->secretField()->isEnabled());
+    EXPECT_FALSE(section->confirmButton()->isEnabled());
+
+    const QString key = u"PIKEY-123456"_s, secret = u"PISECRET-abcdef"_s;
+    typeInto(section->keyField(), key);
+    typeInto(section->secretField(), secret);
+    EXPECT_TRUE(section->secretField()->isEnabled());
+    EXPECT_TRUE(section->confirmButton()->isEnabled());
+    EXPECT_FALSE(section->keySaved());
+
+    // Confirming before saving fails inside the dialog and changes nothing.
+    section->confirmButton()->click();
+    settle();
+    auto open = openDialogs(window.get());
+    ASSERT_EQ(open.size(), 1);
+    open[0]->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return open[0]->isFailed(); }));
+    EXPECT_FALSE(open[0]->errorText().contains(key));
+    open[0]->okButton()->click();
+    settle();
+
+    section->saveKeyButton()->click();
+    section->saveSecretButton()->click();
+    ASSERT_TRUE(waitFor([&] { return section->keySaved() && section->secretSaved(); }));
+    EXPECT_EQ(settings->secure->entries().value(u"podcastIndexApiKey"_s), key);
+    EXPECT_EQ(settings->secure->entries().value(u"podcastIndexApiSecret"_s), secret);
+    const QByteArray file = settings->fileBytes();
+    EXPECT_FALSE(file.contains(key.toUtf8()));
+    EXPECT_FALSE(file.contains(secret.toUtf8()));
+    EXPECT_FALSE(logged(key));
+    EXPECT_FALSE(logged(secret));
+    EXPECT_TRUE(section->keyField()->toolTip().isEmpty());
+
+    // Cancelling the switch-off keeps Podcast Index on.
+    section->podcastIndexSwitch()->click();
+    settle();
+    open = openDialogs(window.get());
+    ASSERT_EQ(open.size(), 1);
+    open[0]->cancelButton()->click();
+    settle();
+    EXPECT_TRUE(section->podcastIndexSwitch()->isChecked());
+    EXPECT_EQ(settings->service->getBool(u"usePodcastIndex"_s), true);
+}
+
+// --- The online services
+// -------------------------------------------------------------------------------------------
+
+// A Last.fm that hands out tokens and answers sessions once `approved` is set.
+class ExposeSectionTest : public SettingsSectionsTest {
+protected:
+    LoopbackHttpServer server;
+    RecordingUrlOpener::Installed browser;
+    std::atomic<bool> approved{false};
+    std::shared_ptr<LastfmService> lastfm;
+    std::shared_ptr<ListenBrainzService> listenBrainz;
+
+    void SetUp() override {
+        SettingsSectionsTest::SetUp();
+        server.on("POST", u"/2.0/"_s, [this](const LoopbackRequest& r) {
+            const QUrlQuery form(QString::fromUtf8(r.body));
+            const QString method = form.queryItemValue(u"method"_s);
+            if (method == u"auth.getToken"_s) return LoopbackResponse::json(R"({"token":"tok"})");
+            if (method == u"auth.getSession"_s && approved)
+                return LoopbackResponse::json(R"({"session":{"name":"user","key":"granted","subscriber":0}})");
+            return LoopbackResponse::json(R"({"error":14,"message":"Unauthorized Token"})", 403);
+        });
+        ScrobblingOptions options;
+        options.lastFmApiRoot = server.url(u"/2.0/"_s);
+        options.listenBrainzApiRoot = server.baseUrl();
+        options.transferTimeout = std::chrono::milliseconds(2000);
+        auto network = std::make_shared<QNetworkAccessManager>();
+        lastfm = std::make_shared<LastfmService>(settings->service, network, options, &clock);
+        listenBrainz = std::make_shared<ListenBrainzService>(settings->service, network, options);
+        auto& registry = ServiceRegistry::instance();
+        registry.registerInstance(lastfm);
+        registry.registerInstance(listenBrainz);
+        registry.registerInstance(std::make_shared<ExposeService>(lastfm, listenBrainz));
+        set(u"enableLastFmScrobbling"_s, true);
+    }
+    int sessionRequests() const {
+        int n = 0;
+        for (const auto& r : server.requests())
+            if (QUrlQuery(QString::fromUtf8(r.body)).queryItemValue(u"method"_s) == u"auth.getSession"_s) ++n;
+        return n;
+    }
+    // Moves the clock and lets the session request it starts end and the next wait begin.
+    void advance(std::chrono::milliseconds delta, int expectedSessionRequests, const std::function<bool()>& ended) {
+        clock.advance(delta);
+        ASSERT_TRUE(waitFor([&] {
+            return sessionRequests() == expectedSessionRequests && (clock.pendingTimers() == 1 || ended());
+        }));
+    }
+};
+
+TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubmit) {
+    struct Case {
+        const char* name;
+        QString key, secret;
+        enum { enterInKey, enterInSecret, authorize } action;
+        QStringList errors;  // shown under the key, then the secret
+        std::optional<QString> storedKey, storedSecret;
+        bool authorizing;
+    };
+    const QString keyEmpty = u"Please enter an API key"_s, secretEmpty = u"Please enter the shared secret"_s;
+    const std::vector<Case> cases{
+        {"enter in the secret with no key", u""_s, u"s1"_s, Case::enterInSecret, {keyEmpty, u""_s}, {}, {}, false},
+        {"both empty, authorise", u""_s, u""_s, Case::authorize, {keyEmpty, secretEmpty}, {}, {}, false},
+        {"key only, authorise", u"k1"_s, u""_s, Case::authorize, {u""_s, secretEmpty}, {}, {}, false},
+        {"enter in the key, both given", u"k1"_s, u"s1"_s, Case::enterInKey, {u""_s, u""_s}, u"k1"_s, {}, false},
+        {"authorise, both given", u"k2"_s, u"s2"_s, Case::authorize, {u""_s, u""_s}, u"k2"_s, u"s2"_s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* section = show(new ExposeOnlineSection);
+        const auto& state = section->state();
+        typeInto(state.lastFmKey, c.key);
+        typeInto(state.lastFmSecret, c.secret);
+        if (c.action == Case::enterInKey) QTest::keyClick(state.lastFmKey, Qt::Key_Return);
+        if (c.action == Case::enterInSecret) QTest::keyClick(state.lastFmSecret, Qt::Key_Return);
+        if (c.action == Case::authorize) section->authorizeButton()->click();
+        settle();
+        for (int i = 0; i < 2; ++i) {
+            QLabel* error = state.lastFmForm.errors[i];
+            EXPECT_EQ(error->isVisibleTo(section) ? error->text() : QString(), c.errors[i]) << i;
+        }
+        if (c.storedKey) EXPECT_TRUE(waitFor([&] { return settings->service->getString(u"lastFmApiKey"_s) == c.storedKey; }));
+        else EXPECT_EQ(settings->service->getString(u"lastFmApiKey"_s), std::nullopt);
+        if (c.storedSecret) EXPECT_TRUE(waitFor([&] { return settings->service->getString(u"lastFmSecret"_s) == c.storedSecret; }));
+        EXPECT_EQ(section->lastFmRing()->isVisibleTo(section), c.authorizing);
+        if (c.authorizing) EXPECT_TRUE(waitFor([&] { return browser.opener->opened.size() == 1; }));
+        else EXPECT_TRUE(browser.opener->opened.isEmpty());
+        delete section;
+        settle();
+    }
+    // The last authorisation ends.
+    approved = true;
+    advance(std::chrono::seconds(10), 1, [] { return true; });
+    ASSERT_TRUE(waitFor([&] { return lastfm->isAuthorized(); }));
+}
+
+TEST_F(ExposeSectionTest, TheAuthorisationShowsItsRingWhilePollingThenConnectedToOrItsFailure) {
+    auto* section = show(new ExposeOnlineSection);
+    EXPECT_FALSE(section->lastFmConnected()->isVisibleTo(section));
+    typeInto(section->state().lastFmKey, u"key-1"_s);
+    typeInto(section->state().lastFmSecret, u"secret-1"_s);
+    section->authorizeButton()->click();
+    ASSERT_TRUE(waitFor([&] { return browser.opener->opened.size() == 1; }));
+    EXPECT_TRUE(section->lastFmRing()->isVisibleTo(section));
+    EXPECT_FALSE(section->authorizeButton()->isEnabled());
+    const auto connected = [&] { return section->lastFmConnected()->isVisibleTo(section); };
+    advance(std::chrono::seconds(10), 1, connected);  // first try: not yet approved
+    EXPECT_TRUE(section->lastFmRing()->isVisibleTo(section));
+    approved = true;
+    advance(std::chrono::seconds(10), 2, connected);
+    ASSERT_TRUE(waitFor([&] { return section->lastFmConnected()->isVisibleTo(section); }));
+    EXPECT_FALSE(section->lastFmRing()->isVisibleTo(section));
+    EXPECT_FALSE(section->lastFmFailure()->isVisibleTo(section));
+    EXPECT_FALSE(logged(u"secret-1"_s));
+}
+
+TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureUnderTheForm) {
+    auto* section = show(new ExposeOnlineSection);
+    typeInto(section->state().lastFmKey, u"key-1"_s);
+    typeInto(section->state().lastFmSecret, u"secret-1"_s);
+    section->authorizeButton()->click();
+    ASSERT_TRUE(waitFor([&] { return browser.opener->opened.size() == 1; }));
+    const auto failed = [&] { return section->lastFmFailure()->isVisibleTo(section); };
+    for (int attempt = 1; attempt <= 11; ++attempt) advance(std::chrono::seconds(10), attempt, failed);
+    EXPECT_TRUE(section->lastFmRing()->isVisibleTo(section));
+    advance(std::chrono::seconds(10), 11, failed);  // 120 s: no further try
+    ASSERT_TRUE(waitFor([&] { return section->lastFmFailure()->isVisibleTo(section); }));
+    EXPECT_FALSE(section->lastFmRing()->isVisibleTo(section));
+    EXPECT_TRUE(section->authorizeButton()->isEnabled());
+    EXPECT_FALSE(section->lastFmFailure()->text().isEmpty());
+    EXPECT_FALSE(section->lastFmFailure()->text().contains(u"key-1"_s));
+    EXPECT_FALSE(section->lastFmConnected()->isVisibleTo(section));
+
+    // The ListenBrainz row follows its switch.
+    EXPECT_EQ(section->listenBrainzTile()->position(), ListTilePosition::last);
+    section->listenBrainzSwitch()->click();
+    ASSERT_TRUE(waitFor([&] { return section->listenBrainzTile()->position() == ListTilePosition::middle; }));
+    EXPECT_TRUE(section->listenBrainzFormTile()->isVisibleTo(section));
+}
+
+// --- Pictures of the whole page
+// -------------------------------------------------------------------------------------------
+
+}  // namespace
+
+#include "app/settings_sections/settings_section_registrations.h"
+#include "app/theme_watcher.h"
+#include "common/view/theme/theme_controller.h"
+#include "settings/manager/latest_release_manager.h"
+#include "settings/service/release_api_client.h"
+#include "settings/view/settings_page.h"
+#include "settings/view/settings_sections.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+// Saves pictures of the settings page in both theme families, light and dark, when
+// TAVELUNE_SCREENSHOT_DIR names a folder (scripts/settings-screenshots runs it on a display).
+class SettingsScreenshotTest : public PodcastSectionTest {};
+
+TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
+    const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
+    if (out.isEmpty()) GTEST_SKIP() << "TAVELUNE_SCREENSHOT_DIR is not set";
+    LoopbackHttpServer server;
+    server.on("GET", u"/repos/brimwell/tavelune/releases"_s,
+              LoopbackResponse::json(R"([{"tag_name":"v3.1.0","assets":[{"download_count":1234}]}])"));
+    auto network = std::make_shared<QNetworkAccessManager>();
+    auto& registry = ServiceRegistry::instance();
+    const QUrl base = server.baseUrl();
+    registry.registerFactory<ReleaseApiClient>([network, base] { return std::make_shared<ReleaseApiClient>(network, base); });
+    ScrobblingOptions options;
+    options.lastFmApiRoot = server.url(u"/2.0/"_s);
+    auto lastfm = std::make_shared<LastfmService>(settings->service, network, options, &clock);
+    auto listenBrainz = std::make_shared<ListenBrainzService>(settings->service, network, options);
+    registry.registerInstance(lastfm);
+    registry.registerInstance(listenBrainz);
+    registry.registerInstance(std::make_shared<ExposeService>(lastfm, listenBrainz));
+    auto sections = std::make_shared<SettingsSections>();
+    SettingsSectionRegistrations::registerWith(*sections);
+    registry.registerInstance(sections);
+    ThemeController controller;
+    Registered<ThemeController> themeRegistration(controller);
+    ThemeWatcher watcher(*scope, controller, nullptr);
+    controller.install(qApp);
+    set(u"usePodcastIndex"_s, true);
+    set(u"enableLastFmScrobbling"_s, true);
+    QDir().mkpath(out);
+    for (const bool desktop : {false, true}) {
+        for (const int mode : {1, 2}) {
+            set(u"useVerdelTheme"_s, desktop);
+            set(u"themeIndex"_s, mode);
+            settle();
+            auto* page = show(new SettingsPage);
+            window->resize(1300, 900);
+            page->resize(1300, 900);
+            ASSERT_TRUE(waitFor([&] { return !scope->read(latestReleaseManagerProvider).state().isLoading(); }));
+            settle();
+            const QString name = u"%1/settings-%2-%3"_s.arg(out, desktop ? u"desktop"_s : u"seed"_s,
+                                                           mode == 2 ? u"dark"_s : u"light"_s);
+            page->scrollToSection(0, false);
+            settle();
+            EXPECT_TRUE(window->grab().save(name + u"-top.png"_s));
+            page->scrollToSection(SettingsPage::exposeOnlineIndex, false);
+            settle();
+            EXPECT_TRUE(window->grab().save(name + u"-middle.png"_s));
+            page->scrollToSection(SettingsPage::aboutIndex, false);
+            settle();
+            EXPECT_TRUE(window->grab().save(name + u"-end.png"_s));
+            delete page;
+            settle();
+        }
+    }
+}
+
+}  // namespace
