@@ -1,5 +1,6 @@
 #include "app/service_registry_setup.h"
 
+#include "app/app_wipe_steps.h"
 #include "app/podcast_download_index.h"
 #include "app/window_size_to_settings_listener.h"
 #include "platform/logger.h"
@@ -386,6 +387,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
                                                  std::move(saveBookmark), std::move(index));
     });
     r->registerFactory<DownloadPathSource>([r] { return r->get<DownloadService>(); });
+    // The reset empties the stores through these steps.
+    r->registerLazySingleton<WipeSteps>([r] { return std::make_shared<AppWipeSteps>(*r); });
 
     // 32
     {

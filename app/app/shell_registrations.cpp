@@ -38,6 +38,9 @@
 #include "podcasts/view/podcast_page_registrations.h"
 #include "radio/view/next_station_button.h"
 #include "app/lyrics_and_queue_slots.h"
+#include "common/navigation/page_ids.h"
+#include "custom_content/view/custom_content_page.h"
+#include "custom_content/view/reset_section.h"
 #include "radio/view/radio_pages.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/settings_pages.h"
@@ -72,6 +75,8 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         pages->restartApp = [] { appRestartNotifier().restart(); };
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
+        pages->setPage(PageIds::newCustomContent,
+                       [] { return new CustomContentPage(StateScope::root()); });
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
         // Each shell reports background events and runs the start-up commands.
         pages->firstFrame = [previous = pages->firstFrame](QWidget* shell) {
@@ -98,6 +103,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!registry.isRegistered<SettingsSections>()) {
         auto sections = std::make_shared<SettingsSections>();
         SettingsSectionRegistrations::registerWith(*sections);
+        sections->set(ResetSection::index, [] { return new ResetSection(StateScope::root()); });
         registry.registerInstance(sections);
     }
     if (!registry.isRegistered<PlayAnywherePort>())

@@ -272,9 +272,11 @@ TEST_F(CustomContent, LoadingPlaylistFilesGivesEachFileItsOwnOutcome) {
     EXPECT_EQ(result.drafts[1].second.value(0).url(), u"http://s/2"_s);
     EXPECT_EQ(result.drafts[2].second.value(0).url(), u"http://s/3"_s);
     EXPECT_TRUE(result.drafts[3].second.isEmpty());
-    ASSERT_EQ(result.failures.size(), 2);
+    // A file of another kind is named with the failures, not dropped in silence.
+    ASSERT_EQ(result.failures.size(), 3);
     EXPECT_TRUE(result.failures[0].startsWith(u"folder.m3u: "_s));
     EXPECT_TRUE(result.failures[1].startsWith(u"gone.pls: "_s));
+    EXPECT_TRUE(result.failures[2].startsWith(u"notes.txt: "_s));
 }
 
 }  // namespace

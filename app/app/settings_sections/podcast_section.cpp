@@ -1,4 +1,7 @@
 #include "app/settings_sections/podcast_section.h"
+#include "custom_content/view/reset_section.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
 
 #include "podcasts/manager/podcast_load_genres_manager.h"
 
@@ -96,6 +99,12 @@ ControlCollectionTile::ControlCollectionTile(QWidget* parent) : QWidget(parent) 
     import_ = podcastSectionIconButton(Iconz::importIcon(), l10n.importPodcastsFromOpmlFile(), u"importPodcasts"_s);
     row->addWidget(export_);
     row->addWidget(import_);
+    auto* removeAll = podcastSectionIconButton(Iconz::remove(), l10n.removeAllPodcastsDescription(), u"removeAllPodcasts"_s);
+    row->addWidget(removeAll);
+    connect(removeAll, &QToolButton::clicked, this, [this] {
+        if (StateScope::hasRoot())
+            detachLogged(ResetSection::confirmRemoveAll(this, StateScope::root(), WipeType::podcasts), u"removeAllPodcasts"_s);
+    });
     // The removal of all podcasts joins these with the reset.
     column->addWidget(new SettingsListTile(ListTilePosition::middle, {}, l10n.podcastSubscriptions(), {}, buttons));
     connect(export_, &QToolButton::clicked, this, [this] {

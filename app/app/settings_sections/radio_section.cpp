@@ -1,4 +1,7 @@
 #include "app/settings_sections/radio_section.h"
+#include "custom_content/view/reset_section.h"
+#include "platform/async.h"
+#include "platform/state/state_scope.h"
 
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/icons/iconz.h"
@@ -42,6 +45,12 @@ RadioSection::RadioSection(QWidget* parent) : SettingsSection(AppLocalizations::
     import_ = radioSectionIconButton(Iconz::importIcon(), l10n.importStarredStationsFromOpmlFile(), u"importStations"_s);
     row->addWidget(export_);
     row->addWidget(import_);
+    auto* removeAll = radioSectionIconButton(Iconz::remove(), l10n.removeAllStarredStations(), u"removeAllStations"_s);
+    row->addWidget(removeAll);
+    connect(removeAll, &QToolButton::clicked, this, [this] {
+        if (StateScope::hasRoot())
+            detachLogged(ResetSection::confirmRemoveAll(this, StateScope::root(), WipeType::radio), u"removeAllStations"_s);
+    });
     // The removal of all starred stations joins these with the reset.
     addEntry(new SettingsListTile(ListTilePosition::single, {}, l10n.starredStations(), {}, buttons));
     connect(export_, &QToolButton::clicked, this, [this] {

@@ -349,8 +349,13 @@ QCoro::Task<PlaylistFilesResult> CustomContentService::loadPlaylistsFromFiles() 
     PlaylistFilesResult result;
     QSet<QString> taken;
     for (const QString& path : chosen) {
-        if (!PlaylistFiles::isPlaylistFile(path)) continue;
         const QString fileName = QFileInfo(path).fileName();
+        // A file of another kind is named too: the user chose it and should learn why it
+        // brought nothing.
+        if (!PlaylistFiles::isPlaylistFile(path)) {
+            result.failures.append(fileName + u": "_s + u"Not an M3U or PLS playlist"_s);
+            continue;
+        }
         const qsizetype dot = fileName.lastIndexOf(u'.');
         // Two files of one name both become drafts.
         QString key = fileName;

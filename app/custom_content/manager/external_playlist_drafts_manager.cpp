@@ -1,0 +1,108 @@
+#include "custom_content/manager/external_playlist_drafts_manager.h"
+
+#include "custom_content/service/custom_content_service.h"
+#include "local_audio/data/playlist_change.h"
+#include "local_audio/data/playlist_name_exception.h"
+#include "local_audio/manager/playlist_ids_manager.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "platform/service_registry.h"
+#include "platform/state/ref.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+QCoro::Task<QStringList> ExternalPlaylistDraftsManager::addPlaylists() {
+    QPointer<ExternalPlaylistDraftsManager> alive(this);
+    auto service = ServiceRegistry::instance().get<CustomContentService>();
+    auto loading = service->loadPlaylistsFromFiles();
+    PlaylistFilesResult result = co_await std::move(loading);
+    if (alive) merge(result.drafts);
+    co_return result.failures;
+}
+
+void ExternalPlaylistDraftsManager::merge(const PlaylistDrafts& drafts) {
+    PlaylistDrafts next = state();
+    for (const auto& draft : drafts) {
+        auto same = std::find_if(next.begin(), next.end(),
+                                 [&draft](const auto& d) { return d.first == draft.first; });
+        if (same != next.end()) {
+            same->second = draft.second;
+        } else {
+            next.append(draft);
+        }
+    }
+    setState(next);
+}
+
+void ExternalPlaylistDraftsManager::removePlaylist(const QString& name) {
+    PlaylistDrafts next = state();
+    next.removeIf([&name](const auto& d) { return d.first == name; });
+    setState(next);
+}
+
+bool ExternalPlaylistDraftsManager::isImportable(const QList<Audio>& audios) {
+    return std::any_of(audios.begin(), audios.end(),
+                       [](const Audio& a) { return a.audioType() == AudioType::local; });
+}
+
+namespace {
+
+QString externalDraftCandidateName(const QString& name, int attempt) {
+    return attempt == 1 ? name : u"%1 (%2)"_s.arg(name).arg(attempt);
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> ExternalPlaylistDraftsManager::importPlaylists() {
+    QPointer<ExternalPlaylistDraftsManager> alive(this);
+    auto dao = ServiceRegistry::instance().get<LibraryCollectionsDao>();
+    const PlaylistDrafts drafts = state();
+    std::optional<QString> first;
+    std::exception_ptr failure;
+    QStringList done;
+    for (const auto& [name, audios] : drafts) {
+        if (!isImportable(audios)) continue;
+        try {
+            for (int attempt = 1;; ++attempt) {
+                PlaylistChange change;
+                change.id = externalDraftCandidateName(name, attempt);
+                change.audios = audios;
+                change.action = PlaylistAction::create;
+                change.fromExternalSource = true;
+                const QString chosen = change.id;
+                bool taken = false;
+                try {
+                    co_await dao->applyPlaylistChange(std::move(change));
+                } catch (const PlaylistNameException&) {
+                    // Taken or refused: the next numbered name is tried.
+                    if (attempt >= maxNameAttempts) throw;
+                    taken = true;
+                }
+                if (taken) continue;
+                if (!first) first = chosen;
+                break;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        done.append(name);
+    }
+    if (!alive) {
+        if (failure) std::rethrow_exception(failure);
+        co_return first;
+    }
+    ref().invalidate(playlistIDsManagerProvider);
+    if (failure) {
+        PlaylistDrafts left = state();
+        left.removeIf([&done](const auto& d) { return done.contains(d.first); });
+        setState(left);
+        std::rethrow_exception(failure);
+    }
+    setState(PlaylistDrafts{});
+    co_return first;
+}

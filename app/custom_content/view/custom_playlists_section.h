@@ -1,0 +1,73 @@
+#pragma once
+
+#include "custom_content/manager/external_playlist_drafts_manager.h"
+#include "local_audio/manager/has_tracks_manager.h"
+#include "platform/state/watch.h"
+
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class StateScope;
+
+// Makes playlists: an empty one by name, or one from each playlist file the user loads.
+// Shown on the custom content page and, in a dialog, from the library.
+class CustomPlaylistsSection : public QWidget {
+    Q_OBJECT
+
+public:
+    // How long after an empty playlist is made its page opens: the side panel lists it first.
+    static constexpr std::chrono::milliseconds openDelay{200};
+    // Where the section sends the user; the defaults use the router.
+    struct Navigation {
+        std::function<void(const QString& name)> openPlaylist;
+        std::function<void()> openLibrarySettings;
+        std::function<void()> searchStations;
+    };
+
+    CustomPlaylistsSection(StateScope& scope, bool inDialog, QWidget* parent = nullptr);
+    CustomPlaylistsSection(StateScope& scope, bool inDialog, Navigation navigation,
+                           QWidget* parent = nullptr);
+
+    static Navigation defaultNavigation();
+
+    QLineEdit* nameField() const { return name_; }
+    QPushButton* createButton() const { return create_; }
+    QPushButton* loadButton() const { return load_; }
+    QPushButton* importButton() const { return import_; }
+    QWidget* warning() const { return warning_; }
+    QLabel* failures() const { return failures_; }
+    QLabel* emptyLibrary() const { return emptyText_; }
+    QPushButton* settingsButton() const { return settings_; }
+    // The shown draft rows, each with its name as object name.
+    QList<QWidget*> draftRows() const;
+
+private:
+    void showLibrary(const AsyncValue<bool>& hasTracks);
+    void showDrafts(const PlaylistDrafts& drafts);
+    QCoro::Task<void> createEmpty();
+    QCoro::Task<void> loadFiles();
+    QCoro::Task<void> importDrafts();
+
+    StateScope* scope_;
+    bool inDialog_;
+    Navigation navigation_;
+    Watch<HasTracksManager> hasTracks_;
+    Watch<ExternalPlaylistDraftsManager> drafts_;
+    QWidget* emptyBox_ = nullptr;
+    QLabel* emptyText_ = nullptr;
+    QPushButton* settings_ = nullptr;
+    QWidget* form_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QPushButton* create_ = nullptr;
+    QPushButton* load_ = nullptr;
+    QLabel* failures_ = nullptr;
+    QVBoxLayout* rows_ = nullptr;
+    QWidget* warning_ = nullptr;
+    QPushButton* import_ = nullptr;
+};

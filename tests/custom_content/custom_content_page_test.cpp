@@ -1,0 +1,270 @@
+#include "common/persistence/database.h"
+#include "common/persistence/database_config.h"
+#include "common/view/build_context_x.h"
+#include "common/view/dialogs/toast.h"
+#include "custom_content/manager/external_playlist_drafts_manager.h"
+#include "custom_content/view/custom_content_page.h"
+#include "custom_content/view/custom_playlists_section.h"
+#include "custom_content/view/custom_podcast_section.h"
+#include "custom_content/view/custom_station_section.h"
+#include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_cover_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
+#include "local_audio/service/local_audio_service.h"
+#include "local_audio/service/local_cover_service.h"
+#include "platform/async.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+#include "podcasts/persistence/podcast_dao.h"
+#include "podcasts/service/podcast_service.h"
+#include "settings/service/in_memory_secure_store.h"
+#include "settings/service/preferences_store.h"
+#include "settings/service/settings_service.h"
+#include "support/loopback_http_server.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Audio pageLocal(const QString& path) {
+    return Audio(AudioData{.path = path, .audioType = AudioType::local, .title = path});
+}
+
+Audio pageStream(const QString& url) {
+    return Audio(AudioData{.url = url, .audioType = AudioType::radio, .title = url});
+}
+
+class CustomContentPageTest : public ::testing::Test {
+protected:
+    LocalizationScope l10n{QStringList{u"en"_s}};
+    QTemporaryDir tmp;
+    std::shared_ptr<Database> db;
+    std::shared_ptr<SettingsService> settings;
+    std::shared_ptr<LibraryCollectionsDao> collections;
+    std::unique_ptr<StateScope> scope;
+    std::unique_ptr<QWidget> window;
+    QStringList opened;
+    int settingsOpened = 0;
+    int searches = 0;
+
+    void SetUp() override {
+        DatabaseConfig config;
+        config.supportDir = tmp.path();
+        db = std::make_shared<Database>(config);
+        auto store = awaitSync(PreferencesStore::load(tmp.filePath(u"preferences.json"_s)));
+        settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        collections = std::make_shared<LibraryCollectionsDao>(db);
+        auto& r = ServiceRegistry::instance();
+        r.registerInstance(settings);
+        r.registerInstance(collections);
+        r.registerInstance(std::make_shared<LibraryQueryDao>(db));
+        r.registerInstance(std::make_shared<LocalCoverService>(
+            std::make_shared<LibraryCoverDao>(db), tmp.filePath(u"images"_s)));
+        r.registerInstance(
+            std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings));
+        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        window = std::make_unique<QWidget>();
+        window->resize(800, 700);
+    }
+    void TearDown() override {
+        window.reset();
+        scope.reset();
+        ServiceRegistry::instance().reset();
+    }
+
+    void withTitle() {
+        awaitSync(LibraryImportDao(db).persistAudios({pageLocal(u"/music/a.mp3"_s)}));
+    }
+    CustomPlaylistsSection* section() {
+        CustomPlaylistsSection::Navigation nav;
+        nav.openPlaylist = [this](const QString& name) { opened.append(name); };
+        nav.openLibrarySettings = [this] { ++settingsOpened; };
+        nav.searchStations = [this] { ++searches; };
+        auto* s = new CustomPlaylistsSection(*scope, false, nav, window.get());
+        window->show();
+        return s;
+    }
+    static bool formShown(CustomPlaylistsSection* s) {
+        return QTest::qWaitFor([s] { return s->nameField()->isVisible(); }, 10000);
+    }
+    QStringList toastTexts() {
+        QStringList out;
+        for (Toast* t : BuildContextX::toasts(window.get()))
+            for (QLabel* l : t->findChildren<QLabel*>()) out << l->text();
+        return out;
+    }
+};
+
+TEST_F(CustomContentPageTest, AnEmptyLibraryOffersOnlyTheSettings) {
+    CustomPlaylistsSection* s = section();
+    ASSERT_TRUE(QTest::qWaitFor([s] { return s->emptyLibrary()->isVisible(); }, 10000));
+    EXPECT_FALSE(s->nameField()->isVisible());
+    QTest::mouseClick(s->settingsButton(), Qt::LeftButton);
+    EXPECT_EQ(settingsOpened, 1);
+}
+
+TEST_F(CustomContentPageTest, ANamedPlaylistIsMadeAndOpensAfterAPause) {
+    withTitle();
+    CustomPlaylistsSection* s = section();
+    ASSERT_TRUE(formShown(s));
+    EXPECT_FALSE(s->createButton()->isEnabled());
+    QTest::keyClicks(s->nameField(), u"   "_s);
+    EXPECT_FALSE(s->createButton()->isEnabled());
+    QTest::keyClick(s->nameField(), Qt::Key_Return);
+    s->nameField()->setText(u"Road trip"_s);
+    EXPECT_TRUE(s->createButton()->isEnabled());
+    QTest::keyClick(s->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened, QStringList{u"Road trip"_s});
+    EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()), QStringList{u"Road trip"_s});
+}
+
+TEST_F(CustomContentPageTest, DraftsShowOnlyImportableRowsAndImportUnderAFreeName) {
+    withTitle();
+    PlaylistChange taken;
+    taken.id = u"Mix.m3u"_s;
+    taken.action = PlaylistAction::create;
+    awaitSync(collections->applyPlaylistChange(taken));
+    CustomPlaylistsSection* s = section();
+    ASSERT_TRUE(formShown(s));
+    EXPECT_FALSE(s->importButton()->isEnabled());
+    auto& drafts = scope->read(externalPlaylistDraftsManagerProvider);
+    drafts.merge({{u"Streams.pls"_s, {pageStream(u"http://s.test/x"_s)}},
+                  {u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
+    // The same file loaded again stays one draft.
+    drafts.merge({{u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s->draftRows().size(), 1);
+    EXPECT_EQ(s->draftRows().first()->objectName(), u"Mix.m3u"_s);
+    EXPECT_TRUE(s->warning()->isVisible());
+    EXPECT_TRUE(s->importButton()->isEnabled());
+
+    QTest::mouseClick(s->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened, QStringList{u"Mix.m3u (2)"_s});
+    EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()),
+              (QStringList{u"Mix.m3u"_s, u"Mix.m3u (2)"_s}));
+    EXPECT_TRUE(s->draftRows().isEmpty());
+    EXPECT_FALSE(s->warning()->isVisible());
+}
+
+TEST_F(CustomContentPageTest, RemovingTheLastImportableDraftDisablesAdd) {
+    withTitle();
+    CustomPlaylistsSection* s = section();
+    ASSERT_TRUE(formShown(s));
+    auto& drafts = scope->read(externalPlaylistDraftsManagerProvider);
+    drafts.merge({{u"A.m3u"_s, {pageLocal(u"/music/a.mp3"_s)}},
+                  {u"S.pls"_s, {pageStream(u"http://s.test/x"_s)}}});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s->draftRows().size(), 1);
+    s->draftRows().first()->findChild<QPushButton*>()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s->draftRows().isEmpty());
+    EXPECT_FALSE(s->importButton()->isEnabled());
+    EXPECT_TRUE(s->warning()->isVisible());
+}
+
+TEST_F(CustomContentPageTest, StationLookupsToastWhatWentWrong) {
+    struct Case {
+        const char* name;
+        std::function<std::optional<Audio>()> answer;
+        QString toast;
+    };
+    const QList<Case> cases{
+        {"unknown", [] { return std::nullopt; }, AppLocalizations::of().noStationFound()},
+        {"no uuid", [] { return std::optional<Audio>(pageStream(u"http://r.test/a"_s)); },
+         AppLocalizations::of().noStationFound()},
+        {"server error",
+         []() -> std::optional<Audio> { throw std::runtime_error("Directory answered 503"); },
+         u"Directory answered 503"_s},
+    };
+    for (const Case& c : cases) {
+        BuildContextX::clearToasts(window.get());
+        auto answer = c.answer;
+        auto* station = new CustomStationSection(
+            *scope,
+            [answer](QString) -> QCoro::Task<std::optional<Audio>> { co_return answer(); },
+            window.get());
+        window->show();
+        station->show();
+        station->field()->setText(u"http://r.test/a"_s);
+        ASSERT_TRUE(station->searchButton()->isEnabled()) << c.name;
+        QTest::mouseClick(station->searchButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !toastTexts().isEmpty(); }, 5000)) << c.name;
+        EXPECT_TRUE(toastTexts().contains(c.toast)) << c.name;
+        delete station;
+    }
+}
+
+TEST_F(CustomContentPageTest, PodcastLookupAgainstAServer) {
+    LoopbackHttpServer feeds;
+    feeds.on("GET", u"/show"_s, LoopbackResponse::xml(R"(<?xml version="1.0"?>
+<rss version="2.0"><channel><title>Show</title>
+<item><title>E1</title><enclosure url="https://media.test/e1.mp3" type="audio/mpeg" length="1"/></item>
+</channel></rss>)"));
+    feeds.on("GET", u"/empty"_s, LoopbackResponse::xml(R"(<?xml version="1.0"?>
+<rss version="2.0"><channel><title>Empty</title></channel></rss>)"));
+    feeds.on("GET", u"/broken"_s, LoopbackResponse::withStatus(500));
+    auto podcasts = std::make_shared<PodcastService>(std::make_shared<PodcastDao>(db), settings,
+                                                     std::make_shared<QNetworkAccessManager>());
+    QStringList pages;
+    auto* podcast = new CustomPodcastSection(
+        [podcasts](QString url) { return podcasts->findEpisodes(url, false); },
+        [&pages](const QString& url) { pages.append(url); }, window.get());
+    window->show();
+
+    for (const QString& bad : {u"httpx://feeds.test/a"_s, u"http://"_s, u"feeds.test/rss"_s}) {
+        podcast->field()->setText(bad);
+        EXPECT_FALSE(podcast->searchButton()->isEnabled()) << bad.toStdString();
+    }
+    podcast->field()->setText(feeds.url(u"/empty"_s).toString());
+    QTest::mouseClick(podcast->searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !toastTexts().isEmpty(); }, 10000));
+    EXPECT_EQ(toastTexts().first(), AppLocalizations::of().noPodcastFound());
+    EXPECT_TRUE(pages.isEmpty());
+
+    BuildContextX::clearToasts(window.get());
+    podcast->field()->setText(feeds.url(u"/broken"_s).toString());
+    QTest::mouseClick(podcast->searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !toastTexts().isEmpty(); }, 10000));
+    EXPECT_NE(toastTexts().first(), AppLocalizations::of().noPodcastFound());
+    EXPECT_TRUE(pages.isEmpty());
+
+    const QString show = feeds.url(u"/show"_s).toString();
+    podcast->field()->setText(show);
+    QTest::mouseClick(podcast->searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&pages] { return !pages.isEmpty(); }, 10000));
+    EXPECT_EQ(pages, QStringList{show});
+}
+
+TEST_F(CustomContentPageTest, OneSectionOpenAtATime) {
+    auto* page = new CustomContentPage(*scope, window.get());
+    window->show();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(page->isOpen(i));
+    page->header(0)->click();
+    EXPECT_TRUE(page->isOpen(0));
+    page->header(2)->click();
+    EXPECT_FALSE(page->isOpen(0));
+    EXPECT_TRUE(page->isOpen(2));
+    EXPECT_FALSE(page->header(0)->isChecked());
+    page->header(2)->click();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(page->isOpen(i));
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "common/view/dialogs/confirmation_dialog_view.h"
+#include "custom_content/manager/wipe_manager.h"
+#include "custom_content/service/wipe_steps.h"
+#include "custom_content/view/reset_section.h"
+#include "l10n/localization_scope.h"
+#include "platform/async.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ResetFakeSteps : public WipeSteps {
+public:
+    QStringList calls;
+    bool failSettings = false;
+    QCoro::Task<void> wipePodcasts() override { calls.append(u"podcasts"_s); co_return; }
+    QCoro::Task<void> wipeRadio() override { calls.append(u"radio"_s); co_return; }
+    QCoro::Task<void> wipeLocalAudio() override { calls.append(u"localAudio"_s); co_return; }
+    QCoro::Task<void> resetPlayer() override { calls.append(u"player"_s); co_return; }
+    QCoro::Task<void> wipeSettings() override {
+        calls.append(u"settings"_s);
+        if (failSettings) throw std::runtime_error("The preferences file is read-only.");
+        co_return;
+    }
+    QCoro::Task<void> reclaimDiskSpace() override { calls.append(u"vacuum"_s); co_return; }
+};
+
+// A top-level window that counts the closes it accepts.
+class ResetWindow : public QWidget {
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closes;
+        event->accept();
+    }
+};
+
+class ResetSectionTest : public ::testing::Test {
+protected:
+    LocalizationScope l10n{QStringList{u"en"_s}};
+    std::shared_ptr<ResetFakeSteps> steps = std::make_shared<ResetFakeSteps>();
+    std::unique_ptr<StateScope> scope;
+    std::unique_ptr<ResetWindow> window;
+    ResetSection* section = nullptr;
+
+    void SetUp() override {
+        ServiceRegistry::instance().registerInstance<WipeSteps>(steps);
+        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        window = std::make_unique<ResetWindow>();
+        window->resize(800, 600);
+        section = new ResetSection(*scope, window.get());
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        scope.reset();
+        ServiceRegistry::instance().reset();
+    }
+    ConfirmationDialogView* dialog() {
+        ConfirmationDialogView* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                found = window->findChild<ConfirmationDialogView*>();
+                return found != nullptr;
+            },
+            5000);
+        return found;
+    }
+};
+
+TEST_F(ResetSectionTest, AConfirmedResetWipesEverythingThenClosesTheWindow) {
+    QTest::mouseClick(section->resetButton(), Qt::LeftButton);
+    ConfirmationDialogView* view = dialog();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->barrierDismissible());
+    view->pressConfirm();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->closes == 1; }, 5000));
+    EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"radio"_s, u"localAudio"_s,
+                                         u"player"_s, u"settings"_s, u"vacuum"_s}));
+}
+
+TEST_F(ResetSectionTest, AFailedResetShowsItsErrorAndKeepsTheWindowOpen) {
+    steps->failSettings = true;
+    QTest::mouseClick(section->resetButton(), Qt::LeftButton);
+    ConfirmationDialogView* view = dialog();
+    ASSERT_NE(view, nullptr);
+    view->pressConfirm();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isFailed(); }, 5000));
+    EXPECT_TRUE(view->errorText().contains(u"read-only"_s)) << view->errorText().toStdString();
+    view->pressOk();
+    QTest::qWait(50);
+    EXPECT_EQ(window->closes, 0);
+    EXPECT_EQ(scope->read(wipeManagerProvider).state().status, WipeState::Status::failed);
+}
+
+TEST_F(ResetSectionTest, CancellingChangesNothing) {
+    QTest::mouseClick(section->resetButton(), Qt::LeftButton);
+    ConfirmationDialogView* view = dialog();
+    ASSERT_NE(view, nullptr);
+    view->pressCancel();
+    QTest::qWait(50);
+    EXPECT_TRUE(steps->calls.isEmpty());
+    EXPECT_EQ(window->closes, 0);
+}
+
+TEST_F(ResetSectionTest, RemoveAllWipesOnlyItsKindAfterItsOwnConfirmation) {
+    struct Case {
+        WipeType type;
+        QString kind;
+        bool dismissible;
+    };
+    for (const Case& c : {Case{WipeType::podcasts, u"podcasts"_s, true},
+                          Case{WipeType::radio, u"radio"_s, false}}) {
+        steps->calls.clear();
+        detachLogged(ResetSection::confirmRemoveAll(section, *scope, c.type), u"test"_s);
+        ConfirmationDialogView* view = dialog();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->barrierDismissible(), c.dismissible);
+        view->pressConfirm();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return steps->calls.size() == 2; }, 5000));
+        EXPECT_EQ(steps->calls, (QStringList{c.kind, u"vacuum"_s}));
+        (void)QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                        2000);
+    }
+    EXPECT_EQ(window->closes, 0);
+}
+
+}  // namespace
