@@ -77,10 +77,12 @@ QString artistTitlesOrder(AudioFilter filter) {
     return u"al.name, t.disc_number, t.track_number"_s;
 }
 
-// Every title with its row id, in table order. The same rows as the name joins give, without
-// two name lookups per title: the artist and genre tables are small and read once. The rows
-// are copied raw and turned into records on all cores.
-std::pair<QList<Audio>, QList<qint64>> readAllTracks(SqlConnection& c) {
+// Every title with its row id, in table order, or those `where` keeps (a condition on the
+// title table aliased "t"). The same rows as the name joins give, without two name lookups
+// per title: the artist and genre tables are small and read once. The rows are copied raw and
+// turned into records on all cores.
+std::pair<QList<Audio>, QList<qint64>> readAllTracks(SqlConnection& c, const QString& where = {},
+                                                     const SqlArgs& args = {}) {
     LibraryRows::KnownNames known;
     for (const ArtistTableData& row : c.select<ArtistTableData>()) known.artists.insert(row.name);
     for (const GenreTableData& row : c.select<GenreTableData>()) known.genres.insert(row.name);
@@ -90,8 +92,9 @@ std::pair<QList<Audio>, QList<qint64>> readAllTracks(SqlConnection& c) {
         u"SELECT t.path, t.name, t.duration_ms, t.track_number, t.disc_number, t.disc_total, "
         u"t.year, "
         "t.lyrics, t.artist, al.name, al.id, t.genre, t.rowid FROM track_table t"
-        " LEFT JOIN album_table al ON al.id = t.album"_s,
-        {}, [&](SqlStatement& st) { rows.append(st); });
+        " LEFT JOIN album_table al ON al.id = t.album"_s +
+            (where.isEmpty() ? QString() : u" WHERE "_s + where),
+        args, [&](SqlStatement& st) { rows.append(st); });
     constexpr qsizetype kPerChunk = 4096;
     auto parts = std::vector<QList<Audio>>(size_t(Parallel::chunkCount(rows.size(), kPerChunk)));
     Parallel::forChunks(rows.size(), kPerChunk, [&](int chunk, qsizetype begin, qsizetype end) {
@@ -280,11 +283,8 @@ QCoro::Task<LocalSearchResult> LibraryQueryDao::search(QString query) {
         const QString match = u"casefold(%1) LIKE casefold(?)"_s;
         const QString byName = match.arg(u"name"_s);
         LocalSearchResult r;
-        r.titles = LibraryRows::queryTitles(
-            c,
-            u"SELECT "_s + LibraryRows::titleColumns() + u" FROM track_table t"_s +
-                LibraryRows::nameJoins() + u" WHERE "_s + match.arg(u"t.name"_s),
-            pattern);
+        // A query matching most of a large library must not cost two name lookups per title.
+        r.titles = readAllTracks(c, match.arg(u"t.name"_s), pattern).first;
         for (const ArtistTableData& row : c.select<ArtistTableData>(byName, pattern))
             r.artists.append(row.name);
         r.albums = albumIds(
