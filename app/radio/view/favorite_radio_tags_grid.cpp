@@ -146,17 +146,8 @@ void FavoriteRadioTagsGrid::refresh() {
             grid_ = nullptr;
         }
         if (empty_) return;
-        empty_ = new QWidget(this);
-        empty_->setObjectName(u"noStarredTags"_s);
-        auto* column = new QVBoxLayout(empty_);
-        column->setSpacing(20);
-        column->addStretch();
-        auto* text = WidgetX::plainLabel(AppLocalizations::of().noStarredTags(), empty_);
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignCenter);
-        column->addWidget(text);
-        column->addWidget(new OpenRadioSearchButton(SearchType::radioTag, empty_), 0, Qt::AlignCenter);
-        column->addStretch();
+        empty_ = OpenRadioSearchButton::emptyState(u"noStarredTags"_s, AppLocalizations::of().noStarredTags(),
+                                                  SearchType::radioTag, this);
         layout()->addWidget(empty_);
         return;
     }

@@ -174,17 +174,8 @@ void StarredStationsGrid::refresh() {
             grid_ = nullptr;
         }
         if (empty_) return;
-        empty_ = new QWidget(this);
-        empty_->setObjectName(u"noStarredStations"_s);
-        auto* column = new QVBoxLayout(empty_);
-        column->setSpacing(20);
-        column->addStretch();
-        auto* text = WidgetX::plainLabel(AppLocalizations::of().noStarredStations(), empty_);
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignCenter);
-        column->addWidget(text);
-        column->addWidget(new OpenRadioSearchButton(SearchType::radioName, empty_), 0, Qt::AlignCenter);
-        column->addStretch();
+        empty_ = OpenRadioSearchButton::emptyState(u"noStarredStations"_s, AppLocalizations::of().noStarredStations(),
+                                                  SearchType::radioName, this);
         layout()->addWidget(empty_);
         return;
     }
