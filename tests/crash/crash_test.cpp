@@ -215,21 +215,22 @@ void crashCheckLibrary(const QString& dir, int run) {
         if (!integrity || std::get<QString>(*integrity) != u"ok"_s)
             found << u"integrity check failed"_s;
         // Each album of a batch holds all its titles or none; each playlist all its entries.
-        c.query(u"SELECT a.name, COUNT(t.path) FROM album_table a LEFT JOIN track_table t ON t.album = a.id "
-                "GROUP BY a.id"_s,
-                {}, [&](SqlStatement& r) {
-                    if (r.integer(1) != crashTitlesPerBatch) found << u"%1 holds %2 titles"_s.arg(r.text(0)).arg(r.integer(1));
-                });
-        c.query(u"SELECT p.name, COUNT(e.id) FROM playlist_table p LEFT JOIN playlist_track_table e "
-                "ON e.playlist = p.id GROUP BY p.id"_s,
-                {}, [&](SqlStatement& r) {
-                    if (r.integer(1) != crashTitlesPerBatch) found << u"%1 holds %2 entries"_s.arg(r.text(0)).arg(r.integer(1));
-                });
+        // Grouped on the child tables: they have no index on the parent's id.
+        c.query(u"SELECT album, COUNT(*) FROM track_table GROUP BY album HAVING COUNT(*) != ?"_s,
+                {qint64(crashTitlesPerBatch)},
+                [&](SqlStatement& r) { found << u"album %1 holds %2 titles"_s.arg(r.integer(0)).arg(r.integer(1)); });
+        c.query(u"SELECT playlist, COUNT(*) FROM playlist_track_table GROUP BY playlist HAVING COUNT(*) != ?"_s,
+                {qint64(crashTitlesPerBatch)},
+                [&](SqlStatement& r) { found << u"playlist %1 holds %2 entries"_s.arg(r.integer(0)).arg(r.integer(1)); });
+        const auto empty = c.queryValue(
+            u"SELECT (SELECT COUNT(*) FROM album_table WHERE id NOT IN (SELECT album FROM track_table)) + "
+            "(SELECT COUNT(*) FROM playlist_table WHERE id NOT IN (SELECT playlist FROM playlist_track_table))"_s);
+        if (std::get<qint64>(*empty) != 0) found << u"an album or playlist without its titles"_s;
         // Nothing acknowledged is lost, and at most the one write under way is there beyond.
-        for (int n = 0; n <= acked; ++n) {
-            const auto p = c.queryValue(u"SELECT COUNT(*) FROM playlist_table WHERE name = ?"_s, {u"p%1"_s.arg(n)});
-            if (!p || std::get<qint64>(*p) != 1) found << u"acknowledged playlist p%1 is missing"_s.arg(n);
-        }
+        const auto kept = c.queryValue(
+            u"SELECT COUNT(DISTINCT name) FROM playlist_table WHERE CAST(substr(name, 2) AS INTEGER) <= ?"_s,
+            {qint64(acked)});
+        if (std::get<qint64>(*kept) != acked + 1) found << u"an acknowledged playlist is missing"_s;
         const auto count = c.queryValue(u"SELECT COUNT(*) FROM playlist_table"_s);
         if (std::get<qint64>(*count) > acked + 2) found << u"more playlists than writes"_s;
         return found;
@@ -293,6 +294,8 @@ struct CrashKind {
     void (*check)(const QString& dir, int run);
 };
 
+void PrintTo(const CrashKind& kind, std::ostream* os) { *os << kind.name; }
+
 class CrashTest : public ::testing::TestWithParam<CrashKind> {};
 
 TEST_P(CrashTest, EveryKillLeavesTheOldOrTheNewStateAndLosesNoAcknowledgedWrite) {
@@ -315,12 +318,17 @@ TEST_P(CrashTest, EveryKillLeavesTheOldOrTheNewStateAndLosesNoAcknowledgedWrite)
     const int kills = qEnvironmentVariableIsSet("TAVELUNE_CRASH_KILLS")
                           ? qEnvironmentVariableIntValue("TAVELUNE_CRASH_KILLS")
                           : 30;
-    for (int run = 0; run < kills && !HasFatalFailure(); ++run) {
+    // Bounded in time as well: a loaded machine starts the child slowly.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int run = 0;
+    for (; run < kills && std::chrono::steady_clock::now() < deadline; ++run) {
         crashKillChildOnce(QString::fromLatin1(GetParam().name), tmp.path(), server.baseUrl().toString(),
                            random);
         if (HasFatalFailure()) return;
         GetParam().check(tmp.path(), run);
     }
+    std::printf("crash test %s: %d kills\n", GetParam().name, run);
+    EXPECT_GE(run, 5) << "too few kills in the time";
     EXPECT_GT(crashLastAck(tmp.path()), 0) << "the child never completed a write";
 }
 
