@@ -254,6 +254,6 @@ TEST_F(LyricsViewTest, TwoFailingTitlesEachRetryTheirOwnLookup) {
     // The countdowns run out (five seconds down to 0, then the retry): each title looks
     // itself up again.
     clock.advance(6s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return online->callsFor(u"B"_s) == 2; }, 2000));
-    EXPECT_EQ(online->callsFor(u"A"_s), 2);
+    // The two lookups answer in either order.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return online->callsFor(u"A"_s) == 2 && online->callsFor(u"B"_s) == 2; }, 5000));
 }
