@@ -62,6 +62,11 @@ TEST_F(PatchNotesTest, BothButtonsDismissTheNotesAndSponsorMeOpensTheSponsorPage
     auto* notes = dialog->findChild<PatchNotesDialog*>();
     ASSERT_NE(notes, nullptr);
     EXPECT_FALSE(notes->failed());
+    // The card is sized around the notes, not collapsed to a line.
+    EXPECT_GE(notes->width(), 500);
+    EXPECT_GE(notes->height(), 400);
+    EXPECT_TRUE(dialog->rect().contains(notes->geometry().translated(notes->parentWidget()->mapTo(dialog, QPoint(0, 0)))));
+    EXPECT_GE(dialog->height(), notes->height() + dialog->confirmButton()->height());
     EXPECT_TRUE(notes->text()->toPlainText().contains(u"Changelog"_s));
     EXPECT_FALSE(dialog->barrierDismissible());
     // Only https links leave for the browser.

@@ -69,7 +69,13 @@ QSize ConfirmationDialogView::sizeHint() const {
 }
 
 int ConfirmationDialogView::heightForWidth(int width) const {
-    return root_ ? root_->totalHeightForWidth(width) : QFrame::heightForWidth(width);
+    if (!root_) return QFrame::heightForWidth(width);
+    if (root_->hasHeightForWidth()) return root_->totalHeightForWidth(width);
+    // A content widget with a fixed minimum (a text browser, a list) and no wrapped text: the
+    // layout has no height for a width, so its own hint and minimum hold.
+    return root_->totalSizeHint().height() > root_->totalMinimumSize().height()
+               ? root_->totalSizeHint().height()
+               : root_->totalMinimumSize().height();
 }
 
 void ConfirmationDialogView::rebuild() {
