@@ -418,7 +418,6 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
     registry.registerInstance(sections);
     ThemeController controller;
     Registered<ThemeController> themeRegistration(controller);
-    ThemeWatcher watcher(*scope, controller, nullptr);
     controller.install(qApp);
     set(u"usePodcastIndex"_s, true);
     set(u"enableLastFmScrobbling"_s, true);
@@ -427,6 +426,8 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
         for (const int mode : {1, 2}) {
             set(u"useVerdelTheme"_s, desktop);
             set(u"themeIndex"_s, mode);
+            // Setting a value renews the settings managers, so the watcher starts on the new ones.
+            ThemeWatcher watcher(*scope, controller, nullptr);
             settle();
             auto* page = show(new SettingsPage);
             window->resize(1300, 900);
