@@ -414,6 +414,18 @@ TEST_F(SearchPageTest, PodcastPrefixAndBothLocationFilters) {
     ASSERT_TRUE(prefix);
     EXPECT_EQ(prefix->toolTip(), u"Country"_s);
     EXPECT_TRUE(prefix->text().contains(PodcastSearchInputPrefix::noCountryFlag));
+    // The typed text starts after the flag, not under it, also once the flag grows.
+    const auto textClearsTheFlag = [&] {
+        QLineEdit* field = page->input()->textField();
+        field->setCursorPosition(0);
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > prefix->geometry().right();
+    };
+    EXPECT_TRUE(textClearsTheFlag());
+    QFont larger = prefix->font();
+    larger.setPixelSize(40);
+    prefix->setFont(larger);
+    searchSettle();
+    EXPECT_TRUE(textClearsTheFlag());
     sources->podcasts.last().complete(searchPodcasts(3));
     searchSettle();
 

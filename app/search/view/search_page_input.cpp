@@ -13,6 +13,7 @@
 #include "search/view/search_settings.h"
 #include "search/view/tag_auto_complete_with_suffix.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,32 @@ SearchPageInput::SearchPageInput(QWidget* parent) : QFrame(parent) {
 }
 
 SearchInput* SearchPageInput::textField() const { return textField_; }
+
+bool SearchPageInput::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == prefix_ || watched == switcher_) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        fitTextMargins();
+    return QFrame::eventFilter(watched, event);
+}
+
+void SearchPageInput::fitTextMargins() {
+    if (!textField_) return;
+    QMargins margins = baseTextMargins_;
+    // Before the first layout the hints stand in for the geometry.
+    if (prefix_) {
+        const int right = prefix_->geometry().isValid() && prefix_->width() > 0
+                              ? prefix_->geometry().right() + 1
+                              : 4 + prefix_->sizeHint().width();
+        margins.setLeft(margins.left() + right + 4);
+    }
+    if (switcher_) {
+        const int width = switcher_->width() > 0 && switcher_->geometry().isValid()
+                              ? textField_->width() - switcher_->geometry().left()
+                              : switcher_->sizeHint().width() + 6;
+        margins.setRight(margins.right() + width);
+    }
+    if (margins != textField_->textMargins()) textField_->setTextMargins(margins);
+}
 
 int SearchPageInput::cornerRadius() const { return SearchSettings::useVerdelTheme() ? 8 : 100; }
 
@@ -65,21 +92,20 @@ void SearchPageInput::rebuild(const SearchState& s) {
         // Prefix and switch sit inside the field's frame.
         auto* inner = new QHBoxLayout(field);
         inner->setContentsMargins(4, 0, 6, 0);
-        int left = 0;
+        prefix_ = nullptr;
         if (s.audioType == AudioType::podcast) {
-            auto* prefix = new PodcastSearchInputPrefix(field);
-            inner->addWidget(prefix);
-            left = prefix->sizeHint().width() + 4;
+            prefix_ = new PodcastSearchInputPrefix(field);
+            inner->addWidget(prefix_);
+            prefix_->installEventFilter(this);
         }
         inner->addStretch();
-        QWidget* switcher = AudioTypeFilterButton::create(OverlayMode::popup, field);
-        inner->addWidget(switcher);
-        QMargins margins = field->textMargins();
-        margins.setLeft(margins.left() + left);
-        margins.setRight(margins.right() + switcher->sizeHint().width() + 6);
-        field->setTextMargins(margins);
-        row->addWidget(field);
+        switcher_ = AudioTypeFilterButton::create(OverlayMode::popup, field);
+        inner->addWidget(switcher_);
+        switcher_->installEventFilter(this);
+        baseTextMargins_ = field->textMargins();
         textField_ = field;
+        fitTextMargins();
+        row->addWidget(field);
         content = box;
         break;
     }

@@ -26,12 +26,21 @@ public:
     // What the text field does 500 ms after the last change.
     static void onTextChanged(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild(const SearchState& state);
+    // The text starts after the flag and ends before the switch, wherever their final sizes
+    // put them (a colour-emoji flag can be wider than its first measure).
+    void fitTextMargins();
 
     QHBoxLayout* row_;
     QPointer<QWidget> content_;
     QPointer<SearchInput> textField_;
+    QPointer<QWidget> prefix_;
+    QPointer<QWidget> switcher_;
+    QMargins baseTextMargins_;
     std::optional<SearchType> shownType_;
     std::optional<AudioType> shownAudioType_;
 };

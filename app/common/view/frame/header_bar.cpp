@@ -78,6 +78,7 @@ void HeaderBar::buildWindowButtons() {
     lay->addWidget(minimize);
     lay->addWidget(maximize);
     lay->addWidget(close);
+    windowButtons_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Only the top-level window's own bar carries the window buttons.
     windowButtons_->setVisible(false);
 }
@@ -104,8 +105,14 @@ void HeaderBar::refresh() {
     row_->setContentsMargins(10, 0, 10, 0);
     row_->setSpacing(5);
     if (leadingWidget_ && leadingInSlot_) row_->addWidget(leadingWidget_);
-    if (title_) row_->addWidget(title_, 1);
-    else row_->addStretch(1);
+    if (title_) {
+        row_->addWidget(title_, 1);
+        // A title of bounded width (the search field) leaves the rest of the bar empty,
+        // instead of handing it to the window buttons.
+        if (title_->maximumWidth() < QWIDGETSIZE_MAX) row_->addStretch(1);
+    } else {
+        row_->addStretch(1);
+    }
     if (leadingWidget_ && !leadingInSlot_) {
         row_->addSpacing(10);
         row_->addWidget(leadingWidget_);
