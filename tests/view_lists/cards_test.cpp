@@ -7,6 +7,8 @@
 #include "common/view/cards/genre_bar.h"
 #include "common/view/cards/html_text.h"
 #include "common/view/controls/tap_able_text.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_palette.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
@@ -24,6 +26,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +285,19 @@ TEST_F(AvatarPlayButtonTest, PauseOnlyWhileThisPagesQueuePlays) {
     EXPECT_FALSE(button.showsPause());
     button.click();
     EXPECT_EQ(pressed, 1);
+
+    // Under the application's style sheet, whose tool buttons have a smaller minimum, the
+    // button keeps its whole circle in a column with room to spare.
+    QWidget host;
+    host.setStyleSheet(ThemePalette::styleSheet(ThemeController::current()));
+    auto* column = new QVBoxLayout(&host);
+    auto* inColumn = new AvatarPlayButton(u"album-1"_s, AudioPageType::album, {}, &environment);
+    column->addWidget(inColumn);
+    column->addStretch();
+    host.resize(300, 400);
+    host.show();
+    settle();
+    EXPECT_EQ(inColumn->size(), QSize(61, 51));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "custom_content/view/custom_playlists_section.h"
 #include "custom_content/view/custom_podcast_section.h"
 #include "custom_content/view/custom_station_section.h"
+#include "common/view/frame/header_bar.h"
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -17,13 +18,11 @@ CustomContentPage::CustomContentPage(StateScope& scope, QWidget* parent) : QWidg
     const auto& l10n = AppLocalizations::of();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     auto* title = new QLabel(l10n.customContentTitle(), this);
-    QFont font = title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    font.setBold(true);
-    title->setFont(font);
-    title->setContentsMargins(20, 10, 20, 0);
-    outer->addWidget(title);
+    title->setObjectName(u"pageTitle"_s);
+    // The window's own bar on this page too: in a frameless window it holds the window buttons.
+    outer->addWidget(new HeaderBar(title, {}, true, true, this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -16,6 +16,10 @@ public:
     explicit PagePlayButton(PlayAnywhereParam param, QWidget* parent = nullptr);
     bool showsPause() const { return showsPause_; }
 
+    // The style's minimum for tool buttons would otherwise shrink the painted circle.
+    QSize sizeHint() const override { return {50, 50}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -95,7 +95,14 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
     if (params_.description) {
         column->addSpacing(10);
         params_.description->setParent(this);
-        column->addWidget(params_.description, 0, Qt::AlignHCenter);
+        // A wrapped text takes the whole width, centred inside: an aligned item gets its one-line
+        // width, so it would be given too little height and cut.
+        if (auto* label = qobject_cast<QLabel*>(params_.description); label && label->wordWrap()) {
+            label->setAlignment(Qt::AlignHCenter);
+            column->addWidget(label);
+        } else {
+            column->addWidget(params_.description, 0, Qt::AlignHCenter);
+        }
     }
 }
 

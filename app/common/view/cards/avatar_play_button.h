@@ -19,6 +19,10 @@ public:
 
     bool showsPause() const { return playing_ && queueIsPage_; }
 
+    // The style's minimum for tool buttons would otherwise shrink the painted circle.
+    QSize sizeHint() const override { return {61, 51}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
