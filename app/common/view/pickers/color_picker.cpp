@@ -363,6 +363,7 @@ ColorPicker::ColorPicker(const QColor& initial, QList<ColorSwatch> customSet, QW
     column->addWidget(swatches_);
     column->addWidget(shadeHeading_);
     column->addWidget(shades_);
+    column->addStretch(1);
 
     auto* chosen = new QHBoxLayout;
     chosen->setSpacing(10);
@@ -382,6 +383,9 @@ ColorPicker::ColorPicker(const QColor& initial, QList<ColorSwatch> customSet, QW
     connect(shades_, &ColorSwatchGrid::picked, this, &ColorPicker::pickShade);
     connect(wheel_, &ColorWheel::colorPicked, this, &ColorPicker::pickOnWheel);
 
+    // As high as the wheel's page, so switching pages does not move the dialog around.
+    setPickerType(PickerType::wheel);
+    setMinimumHeight(sizeHint().height());
     PickerType first = PickerType::wheel;
     for (PickerType type : {PickerType::primary, PickerType::accent, PickerType::custom})
         if (find(type, initial)) {
