@@ -90,6 +90,12 @@ TEST_F(ColorPickerTest, SwitchingPagesPicksNothingAndAnEmptyCustomSetHasNoPage) 
     EXPECT_EQ(changes[0][0].value<QColor>(), ColorSwatches::accents()[3].main);
     EXPECT_EQ(picker->shadeGrid()->colors(), ColorSwatches::accents()[3].shades);
     EXPECT_EQ(picker->colorCode()->text(), ColorSwatches::accents()[3].main.name().toUpper());
+
+    // From the keyboard: the ring starts on the chosen shade; an arrow past the end stays put.
+    for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Space})
+        QTest::keyClick(picker->shadeGrid(), Qt::Key(key));
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(picker->color(), ColorSwatches::accents()[3].shades[2]);
 }
 
 TEST_F(ColorPickerTest, TheWheelSignalsEveryColourMovedToAndOffersItsShades) {

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QConicalGradient>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -144,6 +145,7 @@ ColorSwatch ColorSwatches::shadesOf(const QColor& color) {
 
 ColorSwatchGrid::ColorSwatchGrid(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -153,6 +155,7 @@ void ColorSwatchGrid::setColors(const QList<QColor>& colors, int selected) {
     const bool resized = colors.size() != colors_.size();
     colors_ = colors;
     selected_ = selected;
+    focused_ = qBound(0, selected, qMax(0, int(colors_.size()) - 1));
     if (resized) updateGeometry();
     update();
 }
@@ -181,19 +184,40 @@ QSize ColorSwatchGrid::minimumSizeHint() const { return {swatchSize, 0}; }
 void ColorSwatchGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor border = ThemeController::current().colorScheme.outlineVariant;
+    const ColorScheme& scheme = ThemeController::current().colorScheme;
     for (int i = 0; i < colors_.size(); ++i) {
         const QRectF r = QRectF(swatchRect(i)).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(border, 1));
+        const bool ring = hasFocus() && i == focused_;
+        painter.setPen(ring ? QPen(scheme.primary, 2) : QPen(scheme.outlineVariant, 1));
         painter.setBrush(colors_[i]);
-        painter.drawRoundedRect(r, 6, 6);
+        painter.drawRoundedRect(ring ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r, 6, 6);
         if (i == selected_) colorPickerMark(painter, r, colors_[i]);
     }
+}
+
+void ColorSwatchGrid::keyPressEvent(QKeyEvent* event) {
+    const int perRow = columns(width());
+    int next = focused_;
+    switch (event->key()) {
+        case Qt::Key_Left: next -= 1; break;
+        case Qt::Key_Right: next += 1; break;
+        case Qt::Key_Up: next -= perRow; break;
+        case Qt::Key_Down: next += perRow; break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (focused_ < colors_.size()) Q_EMIT picked(focused_);
+            return;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    if (next >= 0 && next < colors_.size()) focused_ = next;
+    update();
 }
 
 void ColorSwatchGrid::mousePressEvent(QMouseEvent* event) {
     for (int i = 0; i < colors_.size(); ++i)
         if (swatchRect(i).contains(event->position().toPoint())) {
+            focused_ = i;
             Q_EMIT picked(i);
             return;
         }

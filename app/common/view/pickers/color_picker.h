@@ -30,7 +30,8 @@ public:
     static constexpr int ownShadeIndex = 5;
 };
 
-// Colour squares in rows that wrap; a click picks one, and one may be marked selected.
+// Colour squares in rows that wrap; a click picks one, and one may be marked selected. From the
+// keyboard, the arrows move a focus ring and Space or Enter picks.
 class ColorSwatchGrid : public QWidget {
     Q_OBJECT
 public:
@@ -55,12 +56,14 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int columns(int width) const;
 
     QList<QColor> colors_;
     int selected_ = -1;
+    int focused_ = 0;
 };
 
 // A hue ring around a square of saturation (left to right) and value (bottom to top).
