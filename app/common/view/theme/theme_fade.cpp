@@ -3,6 +3,7 @@
 #include "common/view/theme/theme_controller.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -43,6 +44,8 @@ private:
 ThemeFade::ThemeFade(ThemeController& controller, QWidget* anchor) : QObject(anchor), anchor_(anchor) {
     // Direct: the picture must be taken while the old theme is still the current one.
     connect(&controller, &ThemeController::themeAboutToChange, this, &ThemeFade::start, Qt::DirectConnection);
+    // Timed from when the new look is in place: restyling a large window takes a while.
+    connect(&controller, &ThemeController::themeChanged, this, &ThemeFade::run, Qt::DirectConnection);
 }
 
 ThemeFade::~ThemeFade() { delete overlay_.data(); }
@@ -56,6 +59,11 @@ void ThemeFade::start() {
     overlay_->raise();
     overlay_->show();
     window->installEventFilter(this);
+    startedAt_.reset();
+}
+
+void ThemeFade::run() {
+    if (!overlay_ || startedAt_) return;
     Clock& clock = Clock::instance();
     startedAt_ = clock.now();
     frames_ = clock.createTimer();
@@ -75,12 +83,15 @@ void ThemeFade::finish() {
 }
 
 double ThemeFade::opacity() const {
-    const auto elapsed = Clock::instance().now() - startedAt_;
+    if (!startedAt_) return 1.0;
+    const auto elapsed = Clock::instance().now() - *startedAt_;
     return std::clamp(1.0 - double(elapsed.count()) / double(duration.count()), 0.0, 1.0);
 }
 
 bool ThemeFade::eventFilter(QObject* watched, QEvent* event) {
     // The picture no longer fits a resized window.
-    if (overlay_ && watched == overlay_->parentWidget() && event->type() == QEvent::Resize) finish();
+    if (overlay_ && watched == overlay_->parentWidget() && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->size() != overlay_->size())
+        finish();
     return QObject::eventFilter(watched, event);
 }

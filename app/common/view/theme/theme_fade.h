@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ThemeController;
 
@@ -32,12 +33,13 @@ protected:
 
 private:
     void start();
+    void run();
     void finish();
     double opacity() const;
 
     QWidget* anchor_;
     QPointer<QWidget> overlay_;
-    Millis startedAt_{0};
+    std::optional<Millis> startedAt_;
     std::unique_ptr<ClockTimer> frames_;
     std::unique_ptr<ClockTimer> end_;
 };
