@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 
 #include <QObject>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
