@@ -3,6 +3,7 @@
 #include "app/desktop_tavelune_app.h"
 #include "common/view/theme/system_appearance.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_fade.h"
 #include "app/theme_watcher.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/service_registry.h"
@@ -22,6 +23,7 @@ MaterialTaveluneApp::MaterialTaveluneApp(StateScope& scope, QWidget* parent) : Q
     watcher_ = new ThemeWatcher(scope, *theme_, appearance_.get(), this);
     ServiceRegistry::instance().registerInstance(theme_);
     theme_->install(qApp);
+    new ThemeFade(*theme_, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -23,7 +23,6 @@
 #include "support/loopback_http_server.h"
 #include "support/recording_url_opener.h"
 
-#include <QColorDialog>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTest>
@@ -104,16 +103,38 @@ TEST_F(SettingsSectionsTest, TheThemeSectionShowsItsUnsetDefaultsAndStoresEachCh
     EXPECT_EQ(settings->service->getBool(u"usePlayerColor"_s), false);
     EXPECT_EQ(section->selectedThemeIndex(), 2);
 
-    // Every colour passed over is stored at once; cancelling keeps the last one.
+    // Every colour picked is stored at once; cancelling keeps the last one.
+    // As confirmed by the store: what the section shows.
+    auto stored = [&] { return scope->read(settingsIntManagerProvider(u"customThemeColor"_s)).state(); };
     section->colorButton()->click();
-    QColorDialog* dialog = section->colorDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->currentColor().rgba(), ThemeSection::defaultCustomColor);
-    dialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
-    dialog->setCurrentColor(QColor(0x44, 0x55, 0x66));
-    dialog->reject();
     settle();
-    EXPECT_EQ(settings->service->getInt(u"customThemeColor"_s), qint64(QColor(0x44, 0x55, 0x66).rgba()));
+    ColorPickerDialog* dialog = section->colorDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ModalOverlay::of(dialog)->parentWidget(), window.get());
+    EXPECT_EQ(dialog->heading(), u"Select color"_s);
+    ColorPicker* picker = dialog->picker();
+    EXPECT_EQ(picker->color().rgba(), ThemeSection::defaultCustomColor);
+    picker->pickerTypeButton(ColorPicker::PickerType::primary)->click();
+    settle();
+    const QList<ColorSwatch>& primaries = ColorSwatches::primaries();
+    QTest::mouseClick(picker->swatchGrid(), Qt::LeftButton, {}, picker->swatchGrid()->swatchRect(5).center());
+    ASSERT_TRUE(waitFor([&] { return stored() == qint64(primaries[5].main.rgba()); }));
+    QTest::mouseClick(picker->shadeGrid(), Qt::LeftButton, {}, picker->shadeGrid()->swatchRect(2).center());
+    ASSERT_TRUE(waitFor([&] { return stored() == qint64(primaries[5].shades[2].rgba()); }));
+    dialog->cancelButton()->click();
+    settle();
+    EXPECT_TRUE(ModalOverlay::openOverlays(window.get()).isEmpty());
+    EXPECT_EQ(settings->service->getInt(u"customThemeColor"_s), qint64(primaries[5].shades[2].rgba()));
+
+    // Opened again, it shows the stored colour on its page.
+    section->colorButton()->click();
+    settle();
+    ASSERT_NE(section->colorDialog(), nullptr);
+    picker = section->colorDialog()->picker();
+    EXPECT_EQ(picker->color().rgba(), primaries[5].shades[2].rgba());
+    EXPECT_EQ(picker->pickerType(), ColorPicker::PickerType::primary);
+    EXPECT_EQ(picker->swatchGrid()->selected(), 5);
+    EXPECT_EQ(picker->shadeGrid()->selected(), 2);
 }
 
 TEST_F(SettingsSectionsTest, LyricsSourceFollowsItsSwitchAndAnUnknownNameShowsTheFirstSource) {

@@ -1,5 +1,6 @@
 #include "player/manager/full_window_mode_manager.h"
 #include "settings/manager/settings_scroll_index.h"
+#include "settings/manager/settings_manager.h"
 #include "settings/service/license_store.h"
 #include "settings/service/release_api_client.h"
 #include "settings/view/theme_section.h"
@@ -369,6 +370,25 @@ TEST_F(StartupTest, AThemeIndexOutOfRangeFollowsTheSystem) {
         TearDown();
         installPlugins();
     }
+}
+
+TEST_F(StartupTest, AThemeChangeFadesTheShownWindowFromItsOldLook) {
+    Tavelune root(nullptr, configure());
+    waitForPhase(root);
+    ASSERT_EQ(root.phase(), Tavelune::Phase::ready);
+    auto* app = qobject_cast<MaterialTaveluneApp*>(root.content());
+    ASSERT_NE(app, nullptr);
+    root.resize(800, 700);
+    root.show();
+    auto overlay = [&] { return root.findChild<QWidget*>(u"themeFadeOverlay"_s); };
+    // Looked at as soon as the new theme is applied: the fade runs on the real clock.
+    std::optional<QRect> overlaid;
+    QObject::connect(&app->themeController(), &ThemeController::themeChanged, &root, [&] {
+        if (QWidget* w = overlay()) overlaid = w->geometry();
+    });
+    awaitSync(StateScope::root().read(settingsIntManagerProvider(u"themeIndex"_s)).set(2));
+    EXPECT_EQ(overlaid, root.rect());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay() == nullptr; }, 2000));
 }
 
 TEST_F(StartupTest, ClosingStoresTheSizeAndTheNextStartReopensAtIt) {

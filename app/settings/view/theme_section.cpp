@@ -1,6 +1,7 @@
 #include "settings/view/theme_section.h"
 
 #include "common/navigation/shell_pages.h"
+#include "common/view/dialogs/color_picker_dialog.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
@@ -14,8 +15,8 @@
 #include "settings/view/theme_tile.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -167,13 +168,10 @@ void ThemeSection::chooseIconSet(int index) {
 void ThemeSection::openColorDialog() {
     const QColor initial = QColor::fromRgba(
         QRgb(themeSectionInt(PreferenceKeys::customThemeColor, qint64(defaultCustomColor))));
-    colorDialog_ = new QColorDialog(initial, this);
+    colorDialog_ = ColorPickerDialog::open(this, initial);
     colorDialog_->setObjectName(u"customColorDialog"_s);
-    colorDialog_->setWindowTitle(AppLocalizations::of().selectColor());
-    colorDialog_->setAttribute(Qt::WA_DeleteOnClose);
-    // Every colour passed over is stored, so the theme follows live; closing keeps the last.
-    connect(colorDialog_, &QColorDialog::currentColorChanged, this, [](const QColor& color) {
+    // Every colour picked is stored, so the theme follows live; closing keeps the last.
+    connect(colorDialog_, &ColorPickerDialog::colorChanged, this, [](const QColor& color) {
         themeSectionStoreInt(PreferenceKeys::customThemeColor, qint64(color.rgba()));
     });
-    colorDialog_->open();
 }

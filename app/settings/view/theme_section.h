@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/view/dialogs/color_picker_dialog.h"
 #include "settings/view/settings_section.h"
 
-#include <QColorDialog>
+#include <QRgb>
 #include <QList>
 #include <QPointer>
 
@@ -32,7 +33,7 @@ public:
     SettingsListTile* colorTile() const { return colorTile_; }
     QPushButton* colorButton() const { return colorButton_; }
     // The open colour dialog, if any.
-    QColorDialog* colorDialog() const { return colorDialog_; }
+    ColorPickerDialog* colorDialog() const { return colorDialog_; }
 
     static QString iconSetName(int index);
 
@@ -46,5 +47,5 @@ private:
     PreferenceSwitch* useCustomColor_ = nullptr;
     SettingsListTile* colorTile_ = nullptr;
     QPushButton* colorButton_ = nullptr;
-    QPointer<QColorDialog> colorDialog_;
+    QPointer<ColorPickerDialog> colorDialog_;
 };

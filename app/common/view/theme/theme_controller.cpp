@@ -8,21 +8,23 @@
 
 #include <QApplication>
 
-ThemeController::ThemeController(QObject* parent) : QObject(parent) { recompute(); }
+ThemeController::ThemeController(QObject* parent) : QObject(parent) { theme_ = compute(); }
 
 ThemeController::~ThemeController() = default;
 
 void ThemeController::setInputs(const ThemeInputs& inputs) {
     if (inputs == inputs_) return;
     inputs_ = inputs;
-    const ThemeData before = theme_;
-    recompute();
-    if (theme_ == before) return;
+    ThemeData next = compute();
+    if (next == theme_) return;
+    // Still the old look: a window can keep a picture of it to fade from.
+    Q_EMIT themeAboutToChange();
+    theme_ = std::move(next);
     if (app_) applyTo(app_);
     Q_EMIT themeChanged();
 }
 
-void ThemeController::recompute() {
+ThemeData ThemeController::compute() {
     const ThemeFamily family = ThemeSelection::family(inputs_);
     const QRgb seed = ThemeSelection::seed(inputs_).rgba();
     const bool dark = ThemeSelection::isDark(inputs_);
@@ -34,7 +36,7 @@ void ThemeController::recompute() {
         slot = std::make_shared<ThemeData>(dark ? ThemeSelection::darkTheme(family, c)
                                                 : ThemeSelection::lightTheme(family, c));
     }
-    theme_ = *slot;
+    return *slot;
 }
 
 void ThemeController::applyTo(QApplication* app) {

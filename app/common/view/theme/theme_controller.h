@@ -33,10 +33,12 @@ public:
     void install(QApplication* app);
 
 Q_SIGNALS:
+    // Sent by `setInputs` before a new theme replaces the shown one.
+    void themeAboutToChange();
     void themeChanged();
 
 private:
-    void recompute();
+    ThemeData compute();
 
     ThemeInputs inputs_;
     ThemeData theme_;
