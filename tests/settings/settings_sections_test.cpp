@@ -447,6 +447,7 @@ TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureU
 #include "app/settings_sections/settings_section_registrations.h"
 #include "app/theme_watcher.h"
 #include "common/view/theme/theme_controller.h"
+#include "custom_content/view/reset_section.h"
 #include "settings/manager/latest_release_manager.h"
 #include "settings/service/release_api_client.h"
 #include "settings/view/settings_page.h"
@@ -480,6 +481,7 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
     registry.registerInstance(std::make_shared<ExposeService>(lastfm, listenBrainz));
     auto sections = std::make_shared<SettingsSections>();
     SettingsSectionRegistrations::registerWith(*sections);
+    sections->set(ResetSection::index, [this] { return new ResetSection(*scope); });
     registry.registerInstance(sections);
     ThemeController controller;
     Registered<ThemeController> themeRegistration(controller);

@@ -111,6 +111,16 @@ void SettingsListTile::setDescription(const QString& description) {
 
 void SettingsListTile::setDescriptionMaxWidth(int width) {
     description_->setMaximumWidth(width);
+    // In a row the label is asked for its height at its own narrower width; straight in the
+    // column it would be asked at the column's width and its wrapped lines cut off.
+    const int at = texts_->indexOf(description_);
+    if (at < 0) return;
+    texts_->removeWidget(description_);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(description_, 1);
+    row->addStretch(0);
+    texts_->insertLayout(at, row);
 }
 
 void SettingsListTile::applyLook() {
