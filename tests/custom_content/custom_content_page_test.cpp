@@ -4,6 +4,7 @@
 #include "common/navigation/routing_manager.h"
 #include "common/view/build_context_x.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
+#include "common/view/dialogs/modal_overlay.h"
 #include "common/view/theme/theme_data.h"
 #include "common/view/dialogs/toast.h"
 #include "custom_content/manager/external_playlist_drafts_manager.h"
@@ -269,14 +270,14 @@ TEST_F(CustomContentPageTest, PodcastLookupAgainstAServer) {
 TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRead) {
     withTitle();
     const QString title = AudioFixtures::write(tmp.path(), u"tide"_s, FixtureFormat::mp3, FixtureTags{}, 1000);
-    const QString m3u = tmp.filePath(u"Evening.m3u"_s);
-    {
-        QFile file(m3u);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    auto writeM3u = [&](const QString& name) {
+        QFile file(tmp.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#EXTM3U\n#EXTINF:1,Tide\n" + title.toUtf8() + "\n");
-    }
+        return file.fileName();
+    };
     auto paths = std::make_shared<FakeExternalPathService>();
-    paths->files = {m3u};
+    paths->files = {writeM3u(u"Evening.m3u"_s)};
     Completer<void> gate;
     paths->holdUntil = gate.future();
     ServiceRegistry::instance().registerInstance(std::make_shared<CustomContentService>(
@@ -298,6 +299,18 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     ASSERT_EQ(s->draftRows().size(), 1);
     EXPECT_EQ(s->draftRows().first()->objectName(), u"Evening.m3u"_s);
 
+    // A click beside the dialog closes it; the files still load.
+    Completer<void> late;
+    paths->holdUntil = late.future();
+    paths->files = {writeM3u(u"Morning.m3u"_s)};
+    QTest::mouseClick(s->loadButton(), Qt::LeftButton);
+    auto* overlay = window->findChild<ModalOverlay*>();
+    ASSERT_NE(overlay, nullptr);
+    overlay->tapBarrier();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    late.complete();
+    ASSERT_TRUE(QTest::qWaitFor([s] { return s->draftRows().size() == 2; }, 5000));
+
     // A chooser that fails leaves its text in the dialog until OK.
     Completer<void> second;
     paths->holdUntil = second.future();
@@ -310,7 +323,7 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     EXPECT_TRUE(view->errorText().contains(*paths->failWith)) << view->errorText().toStdString();
     view->pressOk();
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
-    EXPECT_EQ(s->draftRows().size(), 1);
+    EXPECT_EQ(s->draftRows().size(), 2);
 }
 
 TEST_F(CustomContentPageTest, BothWarningsSearchStationsOnTheSearchPage) {
