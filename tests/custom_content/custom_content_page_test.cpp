@@ -1,9 +1,16 @@
 #include "common/persistence/database.h"
 #include "common/persistence/database_config.h"
+#include "common/navigation/page_ids.h"
+#include "common/navigation/routing_manager.h"
 #include "common/view/build_context_x.h"
+#include "common/view/dialogs/confirmation_dialog_view.h"
+#include "common/view/dialogs/modal_overlay.h"
+#include "common/view/theme/theme_data.h"
 #include "common/view/dialogs/toast.h"
 #include "custom_content/manager/external_playlist_drafts_manager.h"
+#include "custom_content/service/custom_content_service.h"
 #include "custom_content/view/custom_content_page.h"
+#include "custom_content/view/custom_content_warning.h"
 #include "custom_content/view/custom_playlists_section.h"
 #include "custom_content/view/custom_podcast_section.h"
 #include "custom_content/view/custom_station_section.h"
@@ -16,13 +23,19 @@
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "platform/async.h"
+#include "platform/completer.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "podcasts/persistence/podcast_dao.h"
+#include "podcast_page/recording_search_port.h"
 #include "podcasts/service/podcast_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/audio_fixtures.h"
+#include "support/fake_external_path_service.h"
+#include "support/fake_page_id_store.h"
+#include "support/label_router.h"
 #include "support/loopback_http_server.h"
 
 #include <QLabel>
@@ -84,6 +97,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        StateScope::setRoot(nullptr);
         scope.reset();
         ServiceRegistry::instance().reset();
     }
@@ -251,6 +265,92 @@ TEST_F(CustomContentPageTest, PodcastLookupAgainstAServer) {
     QTest::mouseClick(podcast->searchButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&pages] { return !pages.isEmpty(); }, 10000));
     EXPECT_EQ(pages, QStringList{show});
+}
+
+TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRead) {
+    withTitle();
+    const QString title = AudioFixtures::write(tmp.path(), u"tide"_s, FixtureFormat::mp3, FixtureTags{}, 1000);
+    auto writeM3u = [&](const QString& name) {
+        QFile file(tmp.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n#EXTINF:1,Tide\n" + title.toUtf8() + "\n");
+        return file.fileName();
+    };
+    auto paths = std::make_shared<FakeExternalPathService>();
+    paths->files = {writeM3u(u"Evening.m3u"_s)};
+    Completer<void> gate;
+    paths->holdUntil = gate.future();
+    ServiceRegistry::instance().registerInstance(std::make_shared<CustomContentService>(
+        paths, collections, std::make_shared<LibraryQueryDao>(db), nullptr, nullptr, nullptr,
+        nullptr));
+    CustomPlaylistsSection* s = section();
+    ASSERT_TRUE(formShown(s));
+
+    QTest::mouseClick(s->loadButton(), Qt::LeftButton);
+    auto* view = window->findChild<ConfirmationDialogView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_EQ(view->heading(), AppLocalizations::of().importingPlaylistsPleaseWait());
+    EXPECT_EQ(view->confirmButton(), nullptr);
+    QTest::qWait(50);
+    EXPECT_TRUE(s->draftRows().isEmpty());
+    gate.complete();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    ASSERT_EQ(s->draftRows().size(), 1);
+    EXPECT_EQ(s->draftRows().first()->objectName(), u"Evening.m3u"_s);
+
+    // A click beside the dialog closes it; the files still load.
+    Completer<void> late;
+    paths->holdUntil = late.future();
+    paths->files = {writeM3u(u"Morning.m3u"_s)};
+    QTest::mouseClick(s->loadButton(), Qt::LeftButton);
+    auto* overlay = window->findChild<ModalOverlay*>();
+    ASSERT_NE(overlay, nullptr);
+    overlay->tapBarrier();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    late.complete();
+    ASSERT_TRUE(QTest::qWaitFor([s] { return s->draftRows().size() == 2; }, 5000));
+
+    // A chooser that fails leaves its text in the dialog until OK.
+    Completer<void> second;
+    paths->holdUntil = second.future();
+    paths->failWith = u"The portal refused the file dialog"_s;
+    QTest::mouseClick(s->loadButton(), Qt::LeftButton);
+    view = window->findChild<ConfirmationDialogView*>();
+    ASSERT_NE(view, nullptr);
+    second.complete();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isFailed(); }, 5000));
+    EXPECT_TRUE(view->errorText().contains(*paths->failWith)) << view->errorText().toStdString();
+    view->pressOk();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    EXPECT_EQ(s->draftRows().size(), 2);
+}
+
+TEST_F(CustomContentPageTest, BothWarningsSearchStationsOnTheSearchPage) {
+    auto search = std::make_shared<RecordingSearchPort>();
+    ServiceRegistry::instance().registerInstance<SearchPort>(search);
+    auto store = std::make_shared<FakePageIdStore>(u"radio"_s);
+    scope->overrideWith(routingManagerProvider,
+                        [store] { return std::make_unique<RoutingManager>(store, &labelRouter); });
+    RoutingManager& routing = scope->read(routingManagerProvider);
+    routing.router();
+    StateScope::setRoot(scope.get());
+    auto* station = new CustomStationSection(
+        *scope, [](QString) -> QCoro::Task<std::optional<Audio>> { co_return std::nullopt; },
+        window.get());
+    auto* playlists = new CustomPlaylistsSection(*scope, false, window.get());
+    window->show();
+    EXPECT_EQ(station->warning()->text()->text(), AppLocalizations::of().customStationWarning());
+    for (CustomContentWarning* warning : {station->warning(), playlists->warning()}) {
+        search->calls.clear();
+        routing.push(PageIds::radio);
+        warning->searchButton()->click();
+        EXPECT_EQ(search->calls, QStringList{u"audioType:%1"_s.arg(int(AudioType::radio))});
+        EXPECT_EQ(routing.currentRouteName(), PageIds::search);
+    }
+    // The button is filled with the warning colour.
+    const QImage face = station->warning()->searchButton()->grab().toImage();
+    EXPECT_EQ(face.pixelColor(3, face.height() / 2).rgb() & 0xFFFFFF, ThemeData::warningColor & 0xFFFFFF);
 }
 
 TEST_F(CustomContentPageTest, OneSectionOpenAtATime) {

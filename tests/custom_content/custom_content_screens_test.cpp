@@ -1,5 +1,6 @@
 #include "common/persistence/database.h"
 #include "common/persistence/database_config.h"
+#include "common/view/dialogs/modal_overlay.h"
 #include "custom_content/manager/external_playlist_drafts_manager.h"
 #include "custom_content/service/custom_content_service.h"
 #include "custom_content/view/backup_dialog.h"
@@ -35,8 +36,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Run by scripts/custom-content-screenshots under a virtual display: loads an M3U of
-// generated titles on the custom content page, imports it and saves pictures of the page
-// and of the backup dialog into $TAVELUNE_SCREENSHOT_DIR.
+// generated titles on the custom content page, imports it and saves pictures of the page,
+// of its station section and of the backup dialog into $TAVELUNE_SCREENSHOT_DIR.
 TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
     const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
     if (out.isEmpty()) GTEST_SKIP() << "only for scripts/custom-content-screenshots";
@@ -99,8 +100,13 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
         ASSERT_TRUE(QTest::qWaitFor([section] { return section->loadButton()->isVisible(); }, 20000));
         QTest::mouseClick(section->loadButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([section] { return !section->draftRows().isEmpty(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.findChild<ModalOverlay*>(); }, 5000));
         QTest::qWait(200);
         EXPECT_TRUE(window.grab().save(out + u"/custom-content-page.png"_s));
+        page->header(1)->click();
+        QTest::qWait(200);
+        EXPECT_TRUE(window.grab().save(out + u"/custom-content-station.png"_s));
+        page->header(0)->click();
 
         QTest::mouseClick(section->importButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([section] { return section->draftRows().isEmpty(); }, 20000));

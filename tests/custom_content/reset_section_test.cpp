@@ -1,13 +1,17 @@
 #include "common/view/dialogs/confirmation_dialog_view.h"
+#include "common/view/theme/theme_controller.h"
 #include "custom_content/manager/wipe_manager.h"
 #include "custom_content/service/wipe_steps.h"
 #include "custom_content/view/reset_section.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "settings/view/settings_list_tile.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -34,6 +38,10 @@ public:
     }
     QCoro::Task<void> reclaimDiskSpace() override { calls.append(u"vacuum"_s); co_return; }
 };
+
+int resetColorDistance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
 
 // A top-level window that counts the closes it accepts.
 class ResetWindow : public QWidget {
@@ -79,6 +87,47 @@ protected:
         return found;
     }
 };
+
+TEST_F(ResetSectionTest, ExportAndResetAreTheFirstAndLastTilesOfOneGroup) {
+    const auto& l10n = AppLocalizations::of();
+    EXPECT_EQ(section->title(), l10n.resetAllSettings());
+    struct Case {
+        SettingsListTile* tile;
+        ListTilePosition position;
+        QString title;
+        QString description;
+        QWidget* trailing;
+    };
+    for (const Case& c : {Case{section->exportTile(), ListTilePosition::first, l10n.exportYourData(),
+                               l10n.exportYourDataDescription(), section->exportButton()},
+                          Case{section->resetTile(), ListTilePosition::last, l10n.resetAllSettings(),
+                               l10n.resetAllSettings(), section->resetButton()}}) {
+        ASSERT_NE(c.tile, nullptr);
+        EXPECT_EQ(c.tile->position(), c.position);
+        EXPECT_EQ(c.tile->title(), c.title);
+        EXPECT_EQ(c.tile->description(), c.description);
+        EXPECT_EQ(c.tile->trailing(), c.trailing);
+        auto* icon = c.tile->findChild<QLabel*>(u"settingsListTileIcon"_s);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FALSE(icon->pixmap().isNull());
+    }
+    // The reset button is filled with the error colour, its text in the colour on it.
+    QCoreApplication::processEvents();
+    const ColorScheme& scheme = ThemeController::current().colorScheme;
+    const QImage face = section->resetButton()->grab().toImage();
+    QHash<QRgb, int> counts;
+    bool onErrorText = false;
+    for (int x = 0; x < face.width(); ++x)
+        for (int y = 0; y < face.height(); ++y) {
+            ++counts[face.pixel(x, y)];
+            onErrorText = onErrorText || resetColorDistance(face.pixelColor(x, y), scheme.onError) < 24;
+        }
+    const QRgb fill = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; })
+                          ->first;
+    EXPECT_EQ(QColor::fromRgba(fill), scheme.error);
+    EXPECT_TRUE(onErrorText);
+}
 
 TEST_F(ResetSectionTest, AConfirmedResetWipesEverythingThenClosesTheWindow) {
     QTest::mouseClick(section->resetButton(), Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include "app/settings_sections/collection_transfer_buttons.h"
 #include "app/settings_sections/expose_online_section.h"
 #include "app/settings_sections/podcast_section.h"
 #include "common/navigation/page_ids.h"
@@ -5,6 +6,8 @@
 #include "common/view/controls/progress.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/dialogs/modal_overlay.h"
+#include "custom_content/service/custom_content_service.h"
+#include "l10n/app_localizations.h"
 #include "player/manager/full_window_mode_manager.h"
 #include "player/service/scrobbling/expose_service.h"
 #include "player/service/scrobbling/lastfm_service.h"
@@ -150,6 +153,68 @@ TEST_F(SettingsSectionsTest, LyricsSourceFollowsItsSwitchAndAnUnknownNameShowsTh
 }
 
 // Keeps what the downloads index is asked to delete.
+// Export and import wait in a dialog under their own title; an import that succeeded runs
+// its follow-up (the radio section's reload of the starred stations); remove-all asks first.
+TEST_F(SettingsSectionsTest, CollectionTransferButtonsWaitUnderTheirTitlesAndFollowASuccessfulImport) {
+    auto paths = std::make_shared<FakeExternalPathService>();
+    ServiceRegistry::instance().registerInstance(std::make_shared<CustomContentService>(
+        paths, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    const auto& l10n = AppLocalizations::of();
+    int imports = 0;
+    CollectionTransferButtons::Setup setup;
+    setup.exportAction = {u"exportStations"_s, l10n.exportStarredStationsToOpmlFile(), l10n.exportingStationsPleaseWait()};
+    setup.exporter = &CustomContentService::exportStarredStationsToOpmlFile;
+    setup.importAction = {u"importStations"_s, l10n.importStarredStationsFromOpmlFile(), l10n.importingStationsPleaseWait()};
+    setup.importer = &CustomContentService::importStarredStationsFromOpmlFile;
+    setup.afterImport = [&imports] { ++imports; };
+    setup.removeAction = {u"removeAllStations"_s, l10n.removeAllStarredStations(), {}};
+    setup.removeKind = WipeType::radio;
+    auto* host = show(new QWidget);
+    const auto buttons = CollectionTransferButtons::build(host, std::move(setup));
+    buttons.row->setParent(host);
+    buttons.row->show();
+    EXPECT_EQ(buttons.exportButton->toolTip(), l10n.exportStarredStationsToOpmlFile());
+    EXPECT_EQ(buttons.removeButton->objectName(), u"removeAllStations"_s);
+    auto dialog = [this] { return window->findChild<ConfirmationDialogView*>(); };
+    // The dialog goes with a deferred delete, which QTest's wait runs.
+    auto noDialog = [&] { return QTest::qWaitFor([&] { return dialog() == nullptr; }, 5000); };
+
+    struct Case {
+        QToolButton* button;
+        QString title;
+        std::optional<QString> failure;
+        int importsAfter;
+    };
+    for (const Case& c : {Case{buttons.exportButton, l10n.exportingStationsPleaseWait(), {}, 0},
+                          Case{buttons.importButton, l10n.importingStationsPleaseWait(), {}, 1},
+                          Case{buttons.importButton, l10n.importingStationsPleaseWait(),
+                               u"The portal is gone"_s, 1}}) {
+        Completer<void> gate;
+        paths->holdUntil = gate.future();
+        paths->failWith = c.failure;
+        c.button->click();
+        ConfirmationDialogView* view = dialog();
+        ASSERT_NE(view, nullptr) << c.title.toStdString();
+        EXPECT_TRUE(view->isLoading());
+        EXPECT_EQ(view->heading(), c.title);
+        gate.complete();
+        if (c.failure) {
+            ASSERT_TRUE(waitFor([view] { return view->isFailed(); }, 5000));
+            EXPECT_TRUE(view->errorText().contains(*c.failure));
+            view->pressOk();
+        }
+        ASSERT_TRUE(noDialog()) << c.title.toStdString();
+        EXPECT_EQ(imports, c.importsAfter) << c.title.toStdString();
+    }
+
+    buttons.removeButton->click();
+    ASSERT_TRUE(waitFor([&] { return dialog() != nullptr; }, 5000));
+    EXPECT_EQ(dialog()->heading(), l10n.removeAllStarredStationsConfirm());
+    EXPECT_FALSE(dialog()->barrierDismissible());
+    dialog()->pressCancel();
+    ASSERT_TRUE(noDialog());
+}
+
 class RecordingDownloadIndex : public DownloadIndex {
 public:
     QCoro::Task<void> addDownload(QString, QString, QString) override { co_return; }
@@ -403,6 +468,7 @@ TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureU
 #include "app/settings_sections/settings_section_registrations.h"
 #include "app/theme_watcher.h"
 #include "common/view/theme/theme_controller.h"
+#include "custom_content/view/reset_section.h"
 #include "settings/manager/latest_release_manager.h"
 #include "settings/service/release_api_client.h"
 #include "settings/view/settings_page.h"
@@ -436,6 +502,7 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
     registry.registerInstance(std::make_shared<ExposeService>(lastfm, listenBrainz));
     auto sections = std::make_shared<SettingsSections>();
     SettingsSectionRegistrations::registerWith(*sections);
+    sections->set(ResetSection::index, [this] { return new ResetSection(*scope); });
     registry.registerInstance(sections);
     ThemeController controller;
     Registered<ThemeController> themeRegistration(controller);

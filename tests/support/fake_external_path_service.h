@@ -1,6 +1,9 @@
 #pragma once
 
 #include "external_path/service/external_path_service.h"
+#include "platform/completer.h"
+
+#include <stdexcept>
 
 // The file and folder dialogs answered by the test: a real one would wait for a user. The
 // answers are returned as copies: a task's co_return of a member moves out of it.
@@ -11,20 +14,34 @@ public:
     QStringList files;
     // Dialogs opened so far.
     int asked = 0;
+    // When set, a dialog answers only once it completes, so a test can see what waits on it.
+    std::optional<Future<void>> holdUntil;
+    // When set, a dialog fails with this text instead of answering.
+    std::optional<QString> failWith;
 
     QCoro::Task<std::optional<QString>> getPathOfDirectory() override {
-        ++asked;
+        co_await answerLater();
         auto chosen = folder;
         co_return chosen;
     }
     QCoro::Task<std::optional<QString>> getPathOfFile() override {
-        ++asked;
+        co_await answerLater();
         auto chosen = file;
         co_return chosen;
     }
     QCoro::Task<QStringList> getPathsOfFiles() override {
-        ++asked;
+        co_await answerLater();
         auto chosen = files;
         co_return chosen;
+    }
+
+private:
+    QCoro::Task<void> answerLater() {
+        ++asked;
+        if (holdUntil) {
+            const Future<void> hold = *holdUntil;
+            co_await hold;
+        }
+        if (failWith) throw std::runtime_error(failWith->toStdString());
     }
 };

@@ -1,5 +1,5 @@
 #include "app/settings_sections/podcast_section.h"
-#include "custom_content/view/reset_section.h"
+#include "app/settings_sections/collection_transfer_buttons.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 
@@ -38,23 +38,6 @@ QString podcastSectionStored(const QString& key) {
     return StateScope::root().read(settingsStringManagerProvider(key)).state().value_or(QString());
 }
 
-// A waiting dialog: a ring and its title while the task runs, closing by itself, or the
-// failure with an OK button.
-void podcastSectionWait(QWidget* context, const QString& title, std::function<QCoro::Task<bool>()> task) {
-    ConfirmationDialogOptions<bool> options;
-    options.loadingTitle = title;
-    options.initialFuture = std::move(task);
-    ConfirmationDialog<bool>::open(context, std::move(options));
-}
-
-QToolButton* podcastSectionIconButton(const IconData& icon, const QString& tooltip, const QString& name) {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(Iconz::icon(icon));
-    button->setToolTip(tooltip);
-    button->setAutoRaise(true);
-    return button;
-}
 }  // namespace
 
 DownloadsTile::DownloadsTile(QWidget* parent) : QWidget(parent) {
@@ -92,34 +75,19 @@ ControlCollectionTile::ControlCollectionTile(QWidget* parent) : QWidget(parent) 
     const auto& l10n = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    export_ = podcastSectionIconButton(Iconz::exportIcon(), l10n.exportPodcastsToOpmlFile(), u"exportPodcasts"_s);
-    import_ = podcastSectionIconButton(Iconz::importIcon(), l10n.importPodcastsFromOpmlFile(), u"importPodcasts"_s);
-    row->addWidget(export_);
-    row->addWidget(import_);
-    auto* removeAll = podcastSectionIconButton(Iconz::remove(), l10n.removeAllPodcastsDescription(), u"removeAllPodcasts"_s);
-    row->addWidget(removeAll);
-    connect(removeAll, &QToolButton::clicked, this, [this] {
-        if (StateScope::hasRoot())
-            detachLogged(ResetSection::confirmRemoveAll(this, StateScope::root(), WipeType::podcasts), u"removeAllPodcasts"_s);
-    });
-    // The removal of all podcasts joins these with the reset.
-    column->addWidget(new SettingsListTile(ListTilePosition::middle, {}, l10n.podcastSubscriptions(), {}, buttons));
-    connect(export_, &QToolButton::clicked, this, [this] {
-        podcastSectionWait(this, AppLocalizations::of().exportingPodcastsPleaseWait(), []() -> QCoro::Task<bool> {
-            auto exporting = ServiceRegistry::instance().get<CustomContentService>()->exportPodcastsToOpmlFile();
-            co_return co_await std::move(exporting);
-        });
-    });
-    connect(import_, &QToolButton::clicked, this, [this] {
-        podcastSectionWait(this, AppLocalizations::of().importingPodcastsPleaseWait(), []() -> QCoro::Task<bool> {
-            auto importing = ServiceRegistry::instance().get<CustomContentService>()->importPodcastsFromOpmlFile();
-            co_await std::move(importing);
-            co_return true;
-        });
-    });
+    CollectionTransferButtons::Setup setup;
+    setup.exportAction = {u"exportPodcasts"_s, l10n.exportPodcastsToOpmlFile(),
+                         l10n.exportingPodcastsPleaseWait()};
+    setup.exporter = &CustomContentService::exportPodcastsToOpmlFile;
+    setup.importAction = {u"importPodcasts"_s, l10n.importPodcastsFromOpmlFile(),
+                         l10n.importingPodcastsPleaseWait()};
+    setup.importer = &CustomContentService::importPodcastsFromOpmlFile;
+    setup.removeAction = {u"removeAllPodcasts"_s, l10n.removeAllPodcastsDescription(), {}};
+    setup.removeKind = WipeType::podcasts;
+    const auto buttons = CollectionTransferButtons::build(this, std::move(setup));
+    export_ = buttons.exportButton;
+    import_ = buttons.importButton;
+    column->addWidget(new SettingsListTile(ListTilePosition::middle, {}, l10n.podcastSubscriptions(), {}, buttons.row));
 }
 
 PodcastSection::PodcastSection(QWidget* parent)

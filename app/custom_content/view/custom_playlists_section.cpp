@@ -2,8 +2,9 @@
 
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
-#include "common/navigation/search_port.h"
+#include "common/view/dialogs/waiting_dialog.h"
 #include "common/view/build_context_x.h"
+#include "custom_content/view/custom_content_warning.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/data/playlist_change.h"
@@ -47,11 +48,7 @@ CustomPlaylistsSection::Navigation CustomPlaylistsSection::defaultNavigation() {
         StateScope::root().read(settingsScrollIndexProvider).set(2);
         StateScope::root().read(routingManagerProvider).push(PageIds::settings);
     };
-    n.searchStations = [] {
-        if (auto search = SearchPort::find()) search->setAudioType(AudioType::radio);
-        if (!StateScope::hasRoot()) return;
-        StateScope::root().read(routingManagerProvider).push(PageIds::search);
-    };
+    n.searchStations = &CustomContentWarning::searchStations;
     return n;
 }
 
@@ -103,14 +100,9 @@ CustomPlaylistsSection::CustomPlaylistsSection(StateScope& scope, bool inDialog,
     formColumn->addWidget(failures_);
     rows_ = new QVBoxLayout;
     formColumn->addLayout(rows_);
-    warning_ = new QWidget(form_);
-    auto* warningRow = new QHBoxLayout(warning_);
-    auto* warningText = new QLabel(l10n.onlyLocalAudioForPlaylists(), warning_);
-    warningText->setWordWrap(true);
-    auto* searchButton = new QPushButton(l10n.search(), warning_);
-    searchButton->setStyleSheet(u"background-color: #F99B11; border-radius: 8px; padding: 4px 12px;"_s);
-    warningRow->addWidget(warningText, 1);
-    warningRow->addWidget(searchButton);
+    warning_ = new CustomContentWarning(l10n.onlyLocalAudioForPlaylists(), [this] {
+        if (navigation_.searchStations) navigation_.searchStations();
+    }, form_);
     warning_->hide();
     formColumn->addWidget(warning_);
     import_ = new QPushButton(l10n.add(), form_);
@@ -125,13 +117,9 @@ CustomPlaylistsSection::CustomPlaylistsSection(StateScope& scope, bool inDialog,
     connect(name_, &QLineEdit::returnPressed, this, [this] {
         if (create_->isEnabled()) detachLogged(createEmpty(), u"CustomPlaylistsSection"_s);
     });
-    connect(load_, &QPushButton::clicked, this,
-            [this] { detachLogged(loadFiles(), u"CustomPlaylistsSection"_s); });
+    connect(load_, &QPushButton::clicked, this, [this] { loadFiles(); });
     connect(import_, &QPushButton::clicked, this,
             [this] { detachLogged(importDrafts(), u"CustomPlaylistsSection"_s); });
-    connect(searchButton, &QPushButton::clicked, this, [this] {
-        if (navigation_.searchStations) navigation_.searchStations();
-    });
 
     hasTracks_ = scope.watch(hasTracksManagerProvider,
                              [this](const AsyncValue<bool>& v) { showLibrary(v); });
@@ -213,26 +201,34 @@ QCoro::Task<void> CustomPlaylistsSection::createEmpty() {
     });
 }
 
-QCoro::Task<void> CustomPlaylistsSection::loadFiles() {
-    QPointer<CustomPlaylistsSection> alive(this);
-    const auto& l10n = AppLocalizations::of();
-    load_->setEnabled(false);
-    load_->setText(l10n.importingPlaylistsPleaseWait());
-    QStringList failures;
-    try {
-        auto loading = drafts_->addPlaylists();
-        failures = co_await std::move(loading);
-    } catch (...) {
-        failures = QStringList{ObjectX::localizedErrorMessage(std::current_exception())};
-    }
-    if (!alive) co_return;
-    load_->setEnabled(true);
-    load_->setText(l10n.loadFromFileOptional());
+namespace {
+
+// A free coroutine: the waiting dialog that runs it may close (a click beside it) first.
+QCoro::Task<bool> playlistsSectionLoad(QPointer<ExternalPlaylistDraftsManager> drafts,
+                                       QPointer<CustomPlaylistsSection> section) {
+    if (!drafts) co_return false;
+    auto loading = drafts->addPlaylists();
+    const QStringList failures = co_await std::move(loading);
+    if (section) section->showFailures(failures);
+    co_return true;
+}
+
+}  // namespace
+
+ConfirmationDialog<bool>::Opened CustomPlaylistsSection::loadFiles() {
+    showFailures({});
+    QPointer<ExternalPlaylistDraftsManager> drafts(&*drafts_);
+    QPointer<CustomPlaylistsSection> section(this);
+    return WaitingDialog::open(this, AppLocalizations::of().importingPlaylistsPleaseWait(),
+                               [drafts, section] { return playlistsSectionLoad(drafts, section); });
+}
+
+void CustomPlaylistsSection::showFailures(const QStringList& failures) {
     // The drafts that loaded stay; the files that did not are named here.
     failures_->setVisible(!failures.isEmpty());
-    failures_->setText(failures.isEmpty()
-                           ? QString()
-                           : l10n.failedToImport() + u"\n"_s + failures.join(u'\n'));
+    failures_->setText(failures.isEmpty() ? QString()
+                                          : AppLocalizations::of().failedToImport() + u"\n"_s +
+                                                failures.join(u'\n'));
 }
 
 QCoro::Task<void> CustomPlaylistsSection::importDrafts() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/view/dialogs/confirmation_dialog.h"
 #include "custom_content/manager/external_playlist_drafts_manager.h"
 #include "local_audio/manager/has_tracks_manager.h"
 #include "platform/state/watch.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <functional>
 
+class CustomContentWarning;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,18 +42,21 @@ public:
     QPushButton* createButton() const { return create_; }
     QPushButton* loadButton() const { return load_; }
     QPushButton* importButton() const { return import_; }
-    QWidget* warning() const { return warning_; }
+    CustomContentWarning* warning() const { return warning_; }
     QLabel* failures() const { return failures_; }
     QLabel* emptyLibrary() const { return emptyText_; }
     QPushButton* settingsButton() const { return settings_; }
     // The shown draft rows, each with its name as object name.
     QList<QWidget*> draftRows() const;
+    // Lets the user choose playlist files and reads them as drafts, in a waiting dialog.
+    ConfirmationDialog<bool>::Opened loadFiles();
+    // Names the files that brought nothing; empty hides the list.
+    void showFailures(const QStringList& failures);
 
 private:
     void showLibrary(const AsyncValue<bool>& hasTracks);
     void showDrafts(const PlaylistDrafts& drafts);
     QCoro::Task<void> createEmpty();
-    QCoro::Task<void> loadFiles();
     QCoro::Task<void> importDrafts();
 
     StateScope* scope_;
@@ -68,6 +73,6 @@ private:
     QPushButton* load_ = nullptr;
     QLabel* failures_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
-    QWidget* warning_ = nullptr;
+    CustomContentWarning* warning_ = nullptr;
     QPushButton* import_ = nullptr;
 };

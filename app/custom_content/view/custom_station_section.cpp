@@ -1,11 +1,11 @@
 #include "custom_content/view/custom_station_section.h"
 
+#include "custom_content/view/custom_content_warning.h"
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
 #include "radio/manager/radio_manager.h"
 #include "radio/manager/radio_star_station_manager.h"
 
-#include <QLabel>
 #include <QPointer>
 
 CustomStationSection::CustomStationSection(StateScope& scope, QWidget* parent)
@@ -16,9 +16,9 @@ CustomStationSection::CustomStationSection(StateScope& scope, QWidget* parent)
 
 CustomStationSection::CustomStationSection(StateScope& scope, Find find, QWidget* parent)
     : UrlLookupSection(QStringLiteral("Url"), parent), scope_(&scope), find_(std::move(find)) {
-    auto* warning = new QLabel(AppLocalizations::of().customStationWarning(), this);
-    warning->setWordWrap(true);
-    addMiddle(warning);
+    warning_ = new CustomContentWarning(AppLocalizations::of().customStationWarning(),
+                                        &CustomContentWarning::searchStations, this);
+    addMiddle(warning_, 20);
 }
 
 QCoro::Task<std::optional<QString>> CustomStationSection::lookup(QString url) {

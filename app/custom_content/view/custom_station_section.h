@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class CustomContentWarning;
 class StateScope;
 
 // Adds a station by its stream address: the directory's station of that address becomes
@@ -19,10 +20,13 @@ public:
     explicit CustomStationSection(StateScope& scope, QWidget* parent = nullptr);
     CustomStationSection(StateScope& scope, Find find, QWidget* parent = nullptr);
 
+    CustomContentWarning* warning() const { return warning_; }
+
 protected:
     QCoro::Task<std::optional<QString>> lookup(QString url) override;
 
 private:
     StateScope* scope_;
     Find find_;
+    CustomContentWarning* warning_ = nullptr;
 };

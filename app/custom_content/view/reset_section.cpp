@@ -1,51 +1,57 @@
 #include "custom_content/view/reset_section.h"
 
+#include "common/view/theme/color_x.h"
 #include "common/view/dialogs/confirmation_dialog.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/theme/theme_controller.h"
 #include "custom_content/manager/wipe_manager.h"
 #include "custom_content/view/backup_dialog.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
+#include "settings/view/settings_list_tile.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
-ResetSection::ResetSection(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(&scope) {
+ResetSection::ResetSection(StateScope& scope, QWidget* parent)
+    : SettingsSection(AppLocalizations::of().resetAllSettings(), {}, parent), scope_(&scope) {
     setObjectName(u"resetSection"_s);
     const auto& l10n = AppLocalizations::of();
-    auto* grid = new QGridLayout(this);
-    auto* title = new QLabel(l10n.resetAllSettings(), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    grid->addWidget(title, 0, 0, 1, 2);
 
-    auto* exportText = new QLabel(l10n.exportYourData(), this);
-    auto* exportDescription = new QLabel(l10n.exportYourDataDescription(), this);
-    exportDescription->setWordWrap(true);
-    exportDescription->setMaximumWidth(300);
-    auto* exportColumn = new QVBoxLayout;
-    exportColumn->addWidget(exportText);
-    exportColumn->addWidget(exportDescription);
-    grid->addLayout(exportColumn, 1, 0);
-    export_ = new QPushButton(l10n.export_(), this);
-    grid->addWidget(export_, 1, 1, Qt::AlignRight);
+    export_ = new QPushButton(l10n.export_());
+    export_->setObjectName(u"exportButton"_s);
+    exportTile_ = new SettingsListTile(ListTilePosition::first, Iconz::icon(Iconz::download()),
+                                       l10n.exportYourData(), l10n.exportYourDataDescription(),
+                                       export_);
+    exportTile_->setDescriptionMaxWidth(300);
+    addEntry(exportTile_);
 
-    grid->addWidget(new QLabel(l10n.resetAllSettings(), this), 2, 0);
-    reset_ = new QPushButton(l10n.reset(), this);
+    reset_ = new QPushButton(l10n.reset());
     reset_->setObjectName(u"resetButton"_s);
-    reset_->setStyleSheet(u"QPushButton#resetButton { color: palette(bright-text); }"_s);
-    grid->addWidget(reset_, 2, 1, Qt::AlignRight);
+    resetTile_ = new SettingsListTile(ListTilePosition::last, Iconz::icon(Iconz::remove()),
+                                      l10n.resetAllSettings(), l10n.resetAllSettings(), reset_);
+    addEntry(resetTile_);
+    applyLook();
 
     connect(export_, &QPushButton::clicked, this, [this] {
         detachLogged(BackupDialog::open(this, *scope_), u"ResetSection"_s);
     });
     connect(reset_, &QPushButton::clicked, this,
             [this] { detachLogged(confirmReset(), u"ResetSection"_s); });
+}
+
+void ResetSection::applyLook() {
+    // Filled with the error colour; the stylesheet follows each theme switch.
+    if (!reset_) return;
+    const ColorScheme& scheme = ThemeController::current().colorScheme;
+    reset_->setStyleSheet(
+        u"QPushButton#resetButton { background: %1; color: %2; border: none; }"
+        u"QPushButton#resetButton:hover { background: %3; }"_s.arg(
+            ColorX::css(scheme.error), ColorX::css(scheme.onError),
+            ColorX::css(ColorX::scale(scheme.error, scheme.isDark ? 0.08 : -0.08))));
 }
 
 QCoro::Task<bool> ResetSection::wipeEverything(StateScope* scope) {

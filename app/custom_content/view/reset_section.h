@@ -1,18 +1,19 @@
 #pragma once
 
+#include "common/view/palette_change_hook.h"
 #include "custom_content/data/wipe_type.h"
-
-#include <QWidget>
+#include "settings/view/settings_section.h"
 
 #include <qcoro/qcorotask.h>
 
 class QPushButton;
+class SettingsListTile;
 class StateScope;
 
 // The last section of the settings page: export everything, and reset everything. A reset
 // that succeeds closes the window through its normal close sequence; one that fails says so
 // in its dialog and leaves the application open.
-class ResetSection : public QWidget {
+class ResetSection : public SettingsSection {
     Q_OBJECT
 
 public:
@@ -22,6 +23,8 @@ public:
 
     QPushButton* exportButton() const { return export_; }
     QPushButton* resetButton() const { return reset_; }
+    SettingsListTile* exportTile() const { return exportTile_; }
+    SettingsListTile* resetTile() const { return resetTile_; }
 
     // Wipes everything; throws what failed.
     static QCoro::Task<bool> wipeEverything(StateScope* scope);
@@ -31,8 +34,12 @@ public:
 
 private:
     QCoro::Task<void> confirmReset();
+    void applyLook();
 
     StateScope* scope_;
-    QPushButton* export_;
-    QPushButton* reset_;
+    QPushButton* export_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    SettingsListTile* exportTile_ = nullptr;
+    SettingsListTile* resetTile_ = nullptr;
+    PaletteChangeHook paletteHook_{this, [this] { applyLook(); }};
 };

@@ -31,8 +31,11 @@ UrlLookupSection::UrlLookupSection(const QString& label, QWidget* parent) : QWid
     });
 }
 
-void UrlLookupSection::addMiddle(QWidget* widget) {
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, widget);
+void UrlLookupSection::addMiddle(QWidget* widget, int spaceAbove) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(1, widget);
+    const int gap = qMax(0, column->spacing());
+    if (spaceAbove > gap) column->insertSpacing(1, spaceAbove - gap);
 }
 
 QCoro::Task<void> UrlLookupSection::run() {

@@ -21,8 +21,8 @@ public:
 
 protected:
     UrlLookupSection(const QString& label, QWidget* parent);
-    // Adds a widget between the field and the button.
-    void addMiddle(QWidget* widget);
+    // Adds a widget between the field and the button, `spaceAbove` under the field.
+    void addMiddle(QWidget* widget, int spaceAbove = 0);
     // The lookup for the trimmed address; returns the text of a toast, or none.
     virtual QCoro::Task<std::optional<QString>> lookup(QString url) = 0;
 

@@ -6,22 +6,18 @@
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "podcasts/manager/episodes_manager.h"
-#include "podcasts/manager/podcast_episode_download_manager.h"
 #include "podcasts/view/podcast_icon_button_progress.h"
 
 using namespace Qt::StringLiterals;
 
-QList<Audio> PodcastMarkDoneButton::episodesToChange(const QString& feedUrl) {
+QList<Audio> PodcastProgressButton::episodesToChange(const QString& feedUrl) {
     const auto& state = StateScope::root().read(episodesManagerProvider(feedUrl)).state();
     if (state.isLoading() || !state.valueOrNull()) return {};
     return state.valueOrNull()->filteredEpisodes;
 }
 
-PodcastMarkDoneButton::PodcastMarkDoneButton(QString feedUrl, QWidget* parent)
+PodcastProgressButton::PodcastProgressButton(QString feedUrl, bool done, QWidget* parent)
     : QToolButton(parent), feedUrl_(std::move(feedUrl)) {
-    setObjectName(u"podcastMarkDoneButton"_s);
-    setToolTip(AppLocalizations::of().markAllEpisodesAsDone());
-    ThemedIcon::bind(this, &Iconz::markAllRead);
     busy_ = new PodcastIconButtonProgress(this);
     auto refresh = [this] {
         const bool toggling = progress_.state().isToggling;
@@ -30,16 +26,23 @@ PodcastMarkDoneButton::PodcastMarkDoneButton(QString feedUrl, QWidget* parent)
     };
     progress_ = StateScope::root().watch(audioProgressManagerProvider, refresh);
     refresh();
-    connect(this, &QToolButton::clicked, this, [this] {
+    connect(this, &QToolButton::clicked, this, [this, done] {
         const QList<Audio> episodes = episodesToChange(feedUrl_);
         if (episodes.isEmpty()) return;
-        detachLogged(progress_->toggleAudiosProgress(episodes, true), u"PodcastMarkDoneButton"_s);
+        detachLogged(progress_->toggleAudiosProgress(episodes, done), u"PodcastProgressButton"_s);
     });
 }
 
-bool PodcastMarkDoneButton::showsBusyRing() const { return !busy_->isHidden(); }
+bool PodcastProgressButton::showsBusyRing() const { return !busy_->isHidden(); }
 
-void PodcastMarkDoneButton::resizeEvent(QResizeEvent* event) {
+void PodcastProgressButton::resizeEvent(QResizeEvent* event) {
     QToolButton::resizeEvent(event);
     busy_->setGeometry(rect());
+}
+
+PodcastMarkDoneButton::PodcastMarkDoneButton(QString feedUrl, QWidget* parent)
+    : PodcastProgressButton(std::move(feedUrl), true, parent) {
+    setObjectName(u"podcastMarkDoneButton"_s);
+    setToolTip(AppLocalizations::of().markAllEpisodesAsDone());
+    ThemedIcon::bind(this, &Iconz::markAllRead);
 }

@@ -8,14 +8,12 @@
 
 class PodcastIconButtonProgress;
 
-// The podcast page's "Mark all episodes as done": marks every episode that passes the page's
-// filters, not only the ones scrolled into the list. Disabled, with the busy ring, while a
-// progress change runs.
-class PodcastMarkDoneButton : public QToolButton {
+// A page-wide progress action of a podcast page: changes every episode that passes the
+// page's filters, not only the ones scrolled into the list. Disabled, with the busy ring,
+// while a progress change runs.
+class PodcastProgressButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit PodcastMarkDoneButton(QString feedUrl, QWidget* parent = nullptr);
-
     bool showsBusyRing() const;
 
     // The episodes a page-wide progress action changes: all filtered ones (none while the
@@ -23,10 +21,19 @@ public:
     static QList<Audio> episodesToChange(const QString& feedUrl);
 
 protected:
+    // `done`: marks the episodes as listened to; otherwise clears their progress.
+    PodcastProgressButton(QString feedUrl, bool done, QWidget* parent);
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString feedUrl_;
     Watch<AudioProgressManager> progress_;
     PodcastIconButtonProgress* busy_;
+};
+
+// The podcast page's "Mark all episodes as done".
+class PodcastMarkDoneButton : public PodcastProgressButton {
+    Q_OBJECT
+public:
+    explicit PodcastMarkDoneButton(QString feedUrl, QWidget* parent = nullptr);
 };

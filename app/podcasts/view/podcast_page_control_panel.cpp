@@ -13,7 +13,6 @@
 #include "player/manager/current_audio_manager.h"
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
-#include "podcasts/view/podcast_icon_button_progress.h"
 #include "podcasts/view/podcast_mark_done_button.h"
 
 #include <QHBoxLayout>
@@ -34,28 +33,10 @@ bool podcastPanelSubscribed(const SubscribedPodcastsManager& m, const QString& f
 }  // namespace
 
 PodcastReplayButton::PodcastReplayButton(QString feedUrl, QWidget* parent)
-    : QToolButton(parent), feedUrl_(std::move(feedUrl)) {
+    : PodcastProgressButton(std::move(feedUrl), false, parent) {
     setObjectName(u"podcastReplayButton"_s);
     setToolTip(AppLocalizations::of().replayAllEpisodes());
     ThemedIcon::bind(this, &Iconz::replay);
-    busy_ = new PodcastIconButtonProgress(this);
-    auto refresh = [this] {
-        const bool toggling = progress_.state().isToggling;
-        setEnabled(!toggling);
-        busy_->setVisible(toggling);
-    };
-    progress_ = StateScope::root().watch(audioProgressManagerProvider, refresh);
-    refresh();
-    connect(this, &QToolButton::clicked, this, [this] {
-        const QList<Audio> episodes = PodcastMarkDoneButton::episodesToChange(feedUrl_);
-        if (episodes.isEmpty()) return;
-        detachLogged(progress_->toggleAudiosProgress(episodes, false), kPodcastPanelTag);
-    });
-}
-
-void PodcastReplayButton::resizeEvent(QResizeEvent* event) {
-    QToolButton::resizeEvent(event);
-    busy_->setGeometry(rect());
 }
 
 PodcastSubButton::PodcastSubButton(QString feedUrl, QWidget* parent)

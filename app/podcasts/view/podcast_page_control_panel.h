@@ -6,6 +6,7 @@
 #include "podcasts/manager/podcast_episode_download_manager.h"
 #include "podcasts/manager/podcast_short_info_manager.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
+#include "podcasts/view/podcast_mark_done_button.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,22 +14,13 @@
 #include <QWidget>
 
 #include "common/view/option_menu/audio_tile_option_button.h"
-class PodcastIconButtonProgress;
 class QHBoxLayout;
 
 // "Replay all episodes": clears the stored progress of every filtered episode of the page.
-class PodcastReplayButton : public QToolButton {
+class PodcastReplayButton : public PodcastProgressButton {
     Q_OBJECT
 public:
     explicit PodcastReplayButton(QString feedUrl, QWidget* parent = nullptr);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QString feedUrl_;
-    Watch<AudioProgressManager> progress_;
-    PodcastIconButtonProgress* busy_;
 };
 
 // Subscribes or unsubscribes the page's podcast.

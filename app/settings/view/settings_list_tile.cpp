@@ -46,16 +46,16 @@ int SettingsListTile::gapBelow(ListTilePosition position) {
 SettingsListTile::SettingsListTile(ListTilePosition position, const QIcon& icon,
                                    const QString& title, const QString& description,
                                    QWidget* trailing, QWidget* parent)
-    : QWidget(parent), position_(position), trailing_(trailing) {
+    : QWidget(parent), position_(position), icon_(icon), trailing_(trailing) {
     setObjectName(u"settingsListTile"_s);
     auto* row = new QHBoxLayout(this);
     row_ = row;
     row->setContentsMargins(24, 12, 24, 12 + gapBelow(position));
     row->setSpacing(16);
     if (!icon.isNull()) {
-        auto* leading = new QLabel(this);
-        leading->setPixmap(icon.pixmap(24, 24));
-        row->addWidget(leading, 0, Qt::AlignVCenter);
+        leading_ = new QLabel(this);
+        leading_->setObjectName(u"settingsListTileIcon"_s);
+        row->addWidget(leading_, 0, Qt::AlignVCenter);
     }
     auto* texts = new QVBoxLayout;
     texts_ = texts;
@@ -109,8 +109,24 @@ void SettingsListTile::setDescription(const QString& description) {
     description_->setVisible(!description.isEmpty());
 }
 
+void SettingsListTile::setDescriptionMaxWidth(int width) {
+    description_->setMaximumWidth(width);
+    // In a row the label is asked for its height at its own narrower width; straight in the
+    // column it would be asked at the column's width and its wrapped lines cut off.
+    const int at = texts_->indexOf(description_);
+    if (at < 0) return;
+    texts_->removeWidget(description_);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(description_, 1);
+    row->addStretch(0);
+    texts_->insertLayout(at, row);
+}
+
 void SettingsListTile::applyLook() {
     const ThemeData& theme = ThemeController::current();
+    // Drawn again: the icon takes the icon colour of the theme in force.
+    if (leading_) leading_->setPixmap(icon_.pixmap(24, 24));
     WidgetX::applyTextStyle(title_, theme.textTheme.bodyLarge);
     WidgetX::applyTextStyle(description_, theme.textTheme.bodyMedium.copyWith(
                                               {}, {}, theme.colorScheme.onSurfaceVariant));

@@ -35,6 +35,8 @@ public:
     void setBody(QWidget* body);
     QString description() const;
     void setDescription(const QString& description);
+    // Wraps the description within that width.
+    void setDescriptionMaxWidth(int width);
     QWidget* trailing() const { return trailing_; }
 
     // The space left under the entry: 2 between entries of a group, none after the last.
@@ -47,6 +49,8 @@ private:
     void applyLook();
 
     ListTilePosition position_;
+    QIcon icon_;
+    QLabel* leading_ = nullptr;
     QHBoxLayout* row_ = nullptr;
     QVBoxLayout* texts_ = nullptr;
     QHBoxLayout* titleRow_ = nullptr;

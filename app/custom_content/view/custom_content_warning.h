@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// A warning about stations that the user should rather find in the radio search, with a
+// search button in the warning colour that goes there.
+class CustomContentWarning : public QFrame {
+    Q_OBJECT
+
+public:
+    CustomContentWarning(const QString& text, std::function<void()> onSearch,
+                         QWidget* parent = nullptr);
+
+    QLabel* text() const { return text_; }
+    QPushButton* searchButton() const { return search_; }
+
+    // Switches the search to radio and opens the search page; without the application's
+    // scope (a section shown on its own) only the search changes.
+    static void searchStations();
+
+private:
+    QLabel* text_;
+    QPushButton* search_;
+};
