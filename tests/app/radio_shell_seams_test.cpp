@@ -160,13 +160,13 @@ TEST_F(RadioShellSeamsTest, AStationsMetadataDialogSearchesByATappedTag) {
     install();
     scope->read(routingManagerProvider).router();
 
-    MetaDataContent content(radioAudio(u"s"_s, u"jazz,smooth jazz"_s));
+    MetaDataContent content(radioAudio(u"s"_s, u"jazz,smooth jazz,bebop,classic rock,hardrock,a-rather-long-tag-name-here"_s));
     content.QWidget::show();
     QCoreApplication::processEvents();
     auto* bar = content.findChild<RadioPageTagBar*>();
     ASSERT_TRUE(bar);
     const auto tags = bar->findChildren<TapAbleText*>();
-    ASSERT_EQ(tags.size(), 2);
+    ASSERT_EQ(tags.size(), 6);
     ASSERT_TRUE(tags.at(1)->isVisible());
     QTest::mouseClick(tags.at(1), Qt::LeftButton, {}, tags.at(1)->rect().center());
     EXPECT_EQ(search->calls, (QStringList{u"tag:smooth jazz,1"_s, u"audioType:%1"_s.arg(int(AudioType::radio)),

@@ -8,7 +8,10 @@
 #include "radio/view/radio_page_tag_bar.h"
 #include "search/view/radio_search_result_model.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -69,13 +72,16 @@ QRect RadioSearchResultTile::tagLineRect(const QRect& row, int extraColumnCount)
     return QRect(title.left(), title.bottom() + 2, title.width(), 18);
 }
 
-QList<QRect> RadioSearchResultTile::tagRects(const Audio& s, const QRect& line, const QFontMetrics& metrics) {
+QList<QRect> RadioSearchResultTile::tagRects(const Audio& s, const QRect& line, const QFont& font) {
+    // Rounded up: a text given its width rounded down loses its last letters to the ellipsis.
+    const QFontMetricsF metrics(font);
+    const auto advance = [&metrics](const QString& text) { return int(std::ceil(metrics.horizontalAdvance(text))); };
     QList<QRect> rects;
-    const int separator = metrics.horizontalAdvance(kRadioTileTagSeparator);
+    const int separator = advance(kRadioTileTagSeparator);
     int x = line.left();
     for (const QString& tag : tags(s)) {
         if (x > line.right()) break;
-        const int width = std::min(metrics.horizontalAdvance(RadioPageTagBar::shortTag(tag)), line.right() + 1 - x);
+        const int width = std::min(advance(RadioPageTagBar::shortTag(tag)), line.right() + 1 - x);
         rects << QRect(x, line.top(), width, line.height());
         x += width + separator;
     }
@@ -129,7 +135,7 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
     faint.setAlphaF(0.7);
     painter->setPen(faint);
     const QRect line = tagLineRect(row, int(columns.size()));
-    const QList<QRect> tagAreas = tagRects(s, line, painter->fontMetrics());
+    const QList<QRect> tagAreas = tagRects(s, line, painter->font());
     if (tagAreas.isEmpty()) {
         painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(l10n.station(), Qt::ElideRight, line.width()));

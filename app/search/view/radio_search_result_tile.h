@@ -11,7 +11,7 @@
 #include <optional>
 
 class AppLocalizations;
-class QFontMetrics;
+class QFont;
 
 // One station of the radio results, painted: picture, title over its first two tags as
 // tappable texts (or "Station"), then bit rate, codec, clicks and languages as the row grows
@@ -39,9 +39,9 @@ public:
     static QRect titleRect(const QRect& row, int extraColumnCount);
     static QRect tagLineRect(const QRect& row, int extraColumnCount);
     static QRect starRect(const QRect& row);
-    // Where each tag of the second line is drawn and can be tapped, in the order of `tags`;
-    // a tag that starts past the line's end gets none.
-    static QList<QRect> tagRects(const Audio& station, const QRect& line, const QFontMetrics& metrics);
+    // Where each tag of the second line is drawn in `font` and can be tapped, in the order
+    // of `tags`; a tag that starts past the line's end gets none.
+    static QList<QRect> tagRects(const Audio& station, const QRect& line, const QFont& font);
 
     // Where the mouse is over the view, to light the tag under it.
     void setHoverPoint(std::optional<QPoint> point) { hoverAt_ = point; }

@@ -113,7 +113,7 @@ QList<QRect> SliverRadioSearchResults::tagRects(int row) const {
     // The tile paints with the view's font.
     return RadioSearchResultTile::tagRects(model_->station(row),
                                            RadioSearchResultTile::tagLineRect(rect, extraColumnCount(row)),
-                                           QFontMetrics(font()));
+                                           font());
 }
 
 int SliverRadioSearchResults::tagAt(int row, const QPoint& at) const {

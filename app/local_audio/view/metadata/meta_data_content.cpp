@@ -47,7 +47,11 @@ QWidget* metadataStationRow(const QString& title, const QString& value, QWidget*
 QWidget* metadataTagBar(const Audio& audio) {
     auto hooks = AudioTileDialogHooks::registered();
     if (hooks && hooks->stationTagBar) {
-        if (QWidget* bar = hooks->stationTagBar(audio, nullptr)) return bar;
+        if (QWidget* bar = hooks->stationTagBar(audio, nullptr)) {
+            // As high as its tags, not as the room below them.
+            bar->setSizePolicy(bar->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+            return bar;
+        }
     }
     auto* text = new QLabel(audio.radioTags().value_or(QString()));
     text->setObjectName(u"subtitle"_s);
