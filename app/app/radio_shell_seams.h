@@ -18,8 +18,8 @@ class StateScope;
 
 // What the radio gives the shell and the shared views: the click of a station played from
 // anywhere, the station lookup of play-anywhere, the similar station of the next command,
-// the starred stations of the star buttons and the tag bar of the metadata dialog. Each works on a scope, null meaning the
-// application's root scope.
+// the starred stations of the star buttons and the tag bar of the metadata dialog. Each
+// works on a scope, null meaning the application's root scope.
 class RadioShellSeams {
 public:
     // Registers each seam not registered yet; a ShellCommandHooks already there gets its

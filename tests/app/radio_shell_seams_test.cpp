@@ -34,7 +34,9 @@ public:
         calls << (clear ? u"search:clear"_s : u"search"_s);
         co_return;
     }
-    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override {
+        co_return std::nullopt;
+    }
 };
 
 // The seams as the shell registers them, on the test's scope as the root.
@@ -155,12 +157,14 @@ TEST_F(RadioShellSeamsTest, AStationsMetadataDialogSearchesByATappedTag) {
     auto search = std::make_shared<SeamsRecordingSearchPort>();
     ServiceRegistry::instance().registerInstance<SearchPort>(search);
     auto pageIds = std::make_shared<FakePageIdStore>(u"radio"_s);
-    scope->overrideWith(routingManagerProvider,
-                        [pageIds] { return std::make_unique<RoutingManager>(pageIds, &labelRouter); });
+    scope->overrideWith(routingManagerProvider, [pageIds] {
+        return std::make_unique<RoutingManager>(pageIds, &labelRouter);
+    });
     install();
     scope->read(routingManagerProvider).router();
 
-    MetaDataContent content(radioAudio(u"s"_s, u"jazz,smooth jazz,bebop,classic rock,hardrock,a-rather-long-tag-name-here"_s));
+    MetaDataContent content(radioAudio(
+        u"s"_s, u"jazz,smooth jazz,bebop,classic rock,hardrock,a-rather-long-tag-name-here"_s));
     content.QWidget::show();
     QCoreApplication::processEvents();
     auto* bar = content.findChild<RadioPageTagBar*>();
@@ -169,8 +173,9 @@ TEST_F(RadioShellSeamsTest, AStationsMetadataDialogSearchesByATappedTag) {
     ASSERT_EQ(tags.size(), 6);
     ASSERT_TRUE(tags.at(1)->isVisible());
     QTest::mouseClick(tags.at(1), Qt::LeftButton, {}, tags.at(1)->rect().center());
-    EXPECT_EQ(search->calls, (QStringList{u"tag:smooth jazz,1"_s, u"audioType:%1"_s.arg(int(AudioType::radio)),
-                                          u"searchType:%1"_s.arg(int(SearchType::radioTag)), u"search:clear"_s}));
+    EXPECT_EQ(search->calls,
+              (QStringList{u"tag:smooth jazz,1"_s, u"audioType:%1"_s.arg(int(AudioType::radio)),
+                           u"searchType:%1"_s.arg(int(SearchType::radioTag)), u"search:clear"_s}));
     EXPECT_EQ(pageIds->writes.value(pageIds->writes.size() - 1), u"searchPageId"_s);
 }
 

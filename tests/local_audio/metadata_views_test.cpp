@@ -272,11 +272,12 @@ TEST_F(MetadataViewsTest, AStationUrlOpensOnlyAsAWebAddress) {
 }
 
 TEST_F(MetadataViewsTest, WithoutTheRadioAStationsTagsAreText) {
-    auto* content = add(new MetaDataContent(Audio(
-        AudioData{.audioType = AudioType::radio, .title = u"R"_s, .uuid = u"u"_s, .radioTags = u"jazz,bebop"_s})));
+    auto* content = add(new MetaDataContent(Audio(AudioData{.audioType = AudioType::radio,
+                                                            .title = u"R"_s,
+                                                            .uuid = u"u"_s,
+                                                            .radioTags = u"jazz,bebop"_s})));
     QStringList texts;
     for (QLabel* label : content->findChildren<QLabel*>(u"subtitle"_s)) texts << label->text();
     EXPECT_TRUE(texts.contains(u"jazz,bebop"_s)) << texts.join(u'|').toStdString();
 }
-
 }

@@ -1,14 +1,14 @@
 #include "search_test_support.h"
 
 #include "common/navigation/play_anywhere_port.h"
-#include "common/navigation/search_port.h"
 #include "common/navigation/routing_manager.h"
+#include "common/navigation/search_port.h"
 #include "common/view/auto_complete/auto_complete_field.h"
 #include "common/view/build_context_x.h"
-#include "common/view/dialogs/toast.h"
 #include "common/view/cards/common_control_panel.h"
 #include "common/view/controls/error_retry_body.h"
 #include "common/view/controls/search_input.h"
+#include "common/view/dialogs/toast.h"
 #include "l10n/app_localizations.h"
 #include "search/data/search_timeout_exception.h"
 #include "search/view/audio_type_filter_switcher.h"
@@ -501,7 +501,8 @@ TEST_F(SearchPageTest, ResultsLeadToPlayingAndToTheirPages) {
 
 TEST_F(SearchPageTest, AStationsFirstTwoTagsEachSearchByTheWholeTag) {
     // The tags go through the search port, which is this manager.
-    ServiceRegistry::instance().registerInstance<SearchPort>(std::make_shared<SearchPortForwarder>());
+    ServiceRegistry::instance().registerInstance<SearchPort>(
+        std::make_shared<SearchPortForwarder>());
     const QString longTag = u"progressive-psychedelic-xx"_s;  // past 20 characters
     AudioData data;
     data.audioType = AudioType::radio;
@@ -529,7 +530,8 @@ TEST_F(SearchPageTest, AStationsFirstTwoTagsEachSearchByTheWholeTag) {
     EXPECT_LT(tags[0].right() + 10, tags[1].left());  // the separator between them
 
     // Beside the tags the line belongs to the tile: it plays.
-    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, QPoint(tags[1].right() + 40, tags[1].center().y()));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                      QPoint(tags[1].right() + 40, tags[1].center().y()));
     EXPECT_EQ(plays->plays, QStringList{u"AudioPageType.radio:t"_s});
     EXPECT_EQ(state().searchType, SearchType::radioName);
 

@@ -43,7 +43,6 @@ private:
     // As high as the tags need at this width, up to a few lines; more scroll.
     void fitHeight();
 
-
     QStringList tags_;
     QList<QWidget*> items_;
     QWidget* row_ = nullptr;

@@ -1,8 +1,8 @@
 #include "search/view/radio_search_result_tile.h"
 
-#include "common/view/buttons/starred_stations_source.h"
-#include "common/view/build_context_x.h"
 #include "common/util/color/color_scheme.h"
+#include "common/view/build_context_x.h"
+#include "common/view/buttons/starred_stations_source.h"
 #include "common/view/icons/iconz.h"
 #include "l10n/app_localizations.h"
 #include "radio/view/radio_page_tag_bar.h"
@@ -75,7 +75,9 @@ QRect RadioSearchResultTile::tagLineRect(const QRect& row, int extraColumnCount)
 QList<QRect> RadioSearchResultTile::tagRects(const Audio& s, const QRect& line, const QFont& font) {
     // Rounded up: a text given its width rounded down loses its last letters to the ellipsis.
     const QFontMetricsF metrics(font);
-    const auto advance = [&metrics](const QString& text) { return int(std::ceil(metrics.horizontalAdvance(text))); };
+    const auto advance = [&metrics](const QString& text) {
+        return int(std::ceil(metrics.horizontalAdvance(text)));
+    };
     QList<QRect> rects;
     const int separator = advance(kRadioTileTagSeparator);
     int x = line.left();
@@ -137,8 +139,9 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRect line = tagLineRect(row, int(columns.size()));
     const QList<QRect> tagAreas = tagRects(s, line, painter->font());
     if (tagAreas.isEmpty()) {
-        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(l10n.station(), Qt::ElideRight, line.width()));
+        painter->drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(l10n.station(), Qt::ElideRight, line.width()));
     }
     const QStringList shownTags = tags(s);
     const QPoint mouse = hoverAt_.value_or(QPoint(-1, -1));
@@ -158,8 +161,9 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
                           painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
         const int after = area.right() + 1;
         if (i + 1 < tagAreas.size())
-            painter->drawText(QRect(after, line.top(), tagAreas.at(i + 1).left() - after, line.height()),
-                              Qt::AlignLeft | Qt::AlignVCenter, kRadioTileTagSeparator);
+            painter->drawText(
+                QRect(after, line.top(), tagAreas.at(i + 1).left() - after, line.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, kRadioTileTagSeparator);
     }
 
     if (!columns.isEmpty()) {

@@ -104,16 +104,18 @@ void SliverRadioSearchResults::pressTag(int row, int tag) {
 
 int SliverRadioSearchResults::extraColumnCount(int row) const {
     const QRect rect = visualRect(model_->index(row, 0));
-    return int(RadioSearchResultTile::extraColumns(model_->station(row), rect.width(), AppLocalizations::of()).size());
+    return int(RadioSearchResultTile::extraColumns(model_->station(row), rect.width(),
+                                                   AppLocalizations::of())
+                   .size());
 }
 
 QList<QRect> SliverRadioSearchResults::tagRects(int row) const {
     if (row < 0 || row >= model_->rowCount()) return {};
     const QRect rect = visualRect(model_->index(row, 0));
     // The tile paints with the view's font.
-    return RadioSearchResultTile::tagRects(model_->station(row),
-                                           RadioSearchResultTile::tagLineRect(rect, extraColumnCount(row)),
-                                           font());
+    return RadioSearchResultTile::tagRects(
+        model_->station(row), RadioSearchResultTile::tagLineRect(rect, extraColumnCount(row)),
+        font());
 }
 
 int SliverRadioSearchResults::tagAt(int row, const QPoint& at) const {

@@ -11,7 +11,8 @@ class RadioSearchResultTile;
 
 // The radio results: a tile per station with a uuid, or a text when there is nothing to list.
 // A press on a tile plays the station, on its title opens the station's page, on one of its
-// tags searches stations by that tag, on its star stars it. Toasts when the directory connection is made or lost.
+// tags searches stations by that tag, on its star stars it. Toasts when the directory
+// connection is made or lost.
 class SliverRadioSearchResults : public QListView {
     Q_OBJECT
 public:

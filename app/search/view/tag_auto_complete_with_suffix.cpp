@@ -21,7 +21,9 @@ struct TagPickerWatches {
     Watch<RadioFavTagManager> favourites;
 };
 
-bool tagPickerHasRadio() { return ServiceRegistry::instance().isRegistered<RadioService>(); }
+bool tagPickerHasRadio() {
+    return ServiceRegistry::instance().isRegistered<RadioService>();
+}
 }  // namespace
 
 TagAutoComplete::Params TagAutoCompleteWithSuffix::searchParams() {
@@ -29,18 +31,21 @@ TagAutoComplete::Params TagAutoCompleteWithSuffix::searchParams() {
     params.onSelected = &TagAutoCompleteWithSuffix::choose;
     params.addFavorite = [](const RadioTagRecord& tag) {
         if (!tagPickerHasRadio()) return;
-        detachLogged(StateScope::root().read(radioFavTagManagerProvider).toggleFavRadioTag(tag.name),
-                     kTagSuffixLogTag);
+        detachLogged(
+            StateScope::root().read(radioFavTagManagerProvider).toggleFavRadioTag(tag.name),
+            kTagSuffixLogTag);
     };
     params.value = StateScope::root().read(searchManagerProvider).state().tag;
     params.suffix = AudioTypeFilterButton::create(OverlayMode::popup);
     return params;
 }
 
-TagAutoCompleteWithSuffix::TagAutoCompleteWithSuffix(QWidget* parent) : TagAutoComplete(searchParams(), parent) {
+TagAutoCompleteWithSuffix::TagAutoCompleteWithSuffix(QWidget* parent)
+    : TagAutoComplete(searchParams(), parent) {
     setObjectName(u"tagAutoCompleteWithSuffix"_s);
     // A tag set elsewhere (a tapped station tag) shows in the field at once.
-    StateScope::root().watch(searchManagerProvider, this, [this](const SearchState& s) { setValue(s.tag); });
+    StateScope::root().watch(searchManagerProvider, this,
+                             [this](const SearchState& s) { setValue(s.tag); });
     // The lists come from the radio directory and the radio library; without a radio
     // service the field offers nothing.
     if (!tagPickerHasRadio()) return;
@@ -51,7 +56,8 @@ TagAutoCompleteWithSuffix::TagAutoCompleteWithSuffix(QWidget* parent) : TagAutoC
         if (!self || !w || !w->tags.isActive() || !w->favourites.isActive()) return;
         const QList<RadioTagRecord>* tags = w->tags.state().valueOrNull();
         const QStringList* favs = w->favourites.state().valueOrNull();
-        const QSet<QString> favourites = favs ? QSet<QString>(favs->begin(), favs->end()) : QSet<QString>{};
+        const QSet<QString> favourites =
+            favs ? QSet<QString>(favs->begin(), favs->end()) : QSet<QString>{};
         self->setFavoriteTags(favourites);
         self->setTags(ordered(tags ? *tags : QList<RadioTagRecord>{}, favourites));
     };

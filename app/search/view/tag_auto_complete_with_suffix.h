@@ -18,7 +18,8 @@ public:
     explicit TagAutoCompleteWithSuffix(QWidget* parent = nullptr);
 
     // The favourites first, then the others, each group in the given order.
-    static QList<RadioTagRecord> ordered(const QList<RadioTagRecord>& tags, const QSet<QString>& favourites);
+    static QList<RadioTagRecord> ordered(const QList<RadioTagRecord>& tags,
+                                         const QSet<QString>& favourites);
     static void choose(const RadioTagRecord& tag);
 
 private:

@@ -58,7 +58,6 @@ QWidget* metadataTagBar(const Audio& audio) {
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return text;
 }
-
 }
 
 MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(parent), audio_(audio) {
@@ -108,7 +107,8 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
         rows->addWidget(items_);
     } else {
         rows->addWidget(metadataStationRow(l10n.stationName(), audio.title().value_or(QString()), body));
-        rows->addWidget(metadataStationRow(l10n.tags(), metadataTagBar(audio), body, Qt::AlignLeft));
+        rows->addWidget(
+            metadataStationRow(l10n.tags(), metadataTagBar(audio), body, Qt::AlignLeft));
         rows->addWidget(metadataStationRow(l10n.language(), audio.language().value_or(QString()), body));
         rows->addWidget(metadataStationRow(l10n.quality(), audio.codec().value_or(QString()), body));
         rows->addWidget(metadataStationRow(
@@ -119,8 +119,9 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
         url->setText(l10n.url() + u"\n"_s + audio.url().value_or(QString()));
         connect(url, &QPushButton::clicked, this, [this] {
             // A station's address comes from a directory: only web addresses are opened.
-            StreamProviderToast::show(this, audio_.title().value_or(QString()),
-                                      [link = audio_.url().value_or(QString())] { WebUrlOpener::open(link); });
+            StreamProviderToast::show(
+                this, audio_.title().value_or(QString()),
+                [link = audio_.url().value_or(QString())] { WebUrlOpener::open(link); });
         });
         rows->addWidget(url);
     }
