@@ -1,6 +1,7 @@
 #include "app/radio_shell_seams.h"
 
 #include "app/shell_command_hooks.h"
+#include "common/view/option_menu/audio_tile_option_environment.h"
 #include "platform/async.h"
 #include "platform/logger.h"
 #include "platform/service_registry.h"
@@ -10,6 +11,7 @@
 #include "radio/manager/similar_station_manager.h"
 #include "radio/manager/station_manager.h"
 #include "radio/service/radio_service.h"
+#include "radio/view/radio_page_tag_bar.h"
 
 #include <exception>
 #include <utility>
@@ -37,6 +39,14 @@ void RadioShellSeams::install(ServiceRegistry& registry) {
     if (!hooks->findSimilarStation) {
         hooks->findSimilarStation = [](Audio station) {
             return findSimilarStation(nullptr, std::move(station));
+        };
+    }
+    if (!registry.isRegistered<AudioTileDialogHooks>())
+        registry.registerInstance(std::make_shared<AudioTileDialogHooks>());
+    auto dialogs = registry.get<AudioTileDialogHooks>();
+    if (!dialogs->stationTagBar) {
+        dialogs->stationTagBar = [](Audio station, QWidget* parent) -> QWidget* {
+            return new RadioPageTagBar(std::move(station), std::nullopt, std::nullopt, parent);
         };
     }
     if (!registry.isRegistered<StarredStationsSource>()) {

@@ -17,13 +17,13 @@ class ServiceRegistry;
 class StateScope;
 
 // What the radio gives the shell and the shared views: the click of a station played from
-// anywhere, the station lookup of play-anywhere, the similar station of the next command
-// and the starred stations of the star buttons. Each works on a scope, null meaning the
-// application's root scope.
+// anywhere, the station lookup of play-anywhere, the similar station of the next command,
+// the starred stations of the star buttons and the tag bar of the metadata dialog. Each
+// works on a scope, null meaning the application's root scope.
 class RadioShellSeams {
 public:
     // Registers each seam not registered yet; a ShellCommandHooks already there gets its
-    // findSimilarStation filled.
+    // findSimilarStation filled, an AudioTileDialogHooks its stationTagBar.
     static void install(ServiceRegistry& registry);
 
     // SimilarStationManager.findSimilarStation, the manager kept while it searches.

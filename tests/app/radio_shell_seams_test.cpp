@@ -3,10 +3,41 @@
 #include "app/play_anywhere/registry_play_anywhere_sources.h"
 #include "app/radio_shell_seams.h"
 #include "app/shell_command_hooks.h"
+#include "common/navigation/routing_manager.h"
+#include "common/navigation/search_port.h"
 #include "common/view/buttons/starred_stations_source.h"
+#include "common/view/controls/tap_able_text.h"
+#include "l10n/localization_scope.h"
+#include "local_audio/view/metadata/meta_data_content.h"
 #include "radio/manager/similar_station_manager.h"
+#include "radio/view/radio_page_tag_bar.h"
+#include "support/fake_page_id_store.h"
+#include "support/label_router.h"
 
 namespace {
+
+// The search calls of the shell's views, as text, in order.
+class SeamsRecordingSearchPort : public SearchPort {
+public:
+    QStringList calls;
+    AudioType audioType() const override { return AudioType::radio; }
+    void setAudioType(AudioType type) override { calls << u"audioType:%1"_s.arg(int(type)); }
+    void setSearchType(SearchType type) override { calls << u"searchType:%1"_s.arg(int(type)); }
+    void setSearchQuery(const std::optional<QString>&) override { calls << u"query"_s; }
+    void setTag(const std::optional<RadioTagRecord>& tag) override {
+        calls << (tag ? u"tag:%1,%2"_s.arg(tag->name).arg(tag->stationCount) : u"tag:none"_s);
+    }
+    void setPodcastGenre(PodcastGenre) override {}
+    void setLanguage(const std::optional<SimpleLanguage>&) override {}
+    void setCountry(std::optional<DirectoryCountry>) override {}
+    QCoro::Task<void> search(bool clear, bool) override {
+        calls << (clear ? u"search:clear"_s : u"search"_s);
+        co_return;
+    }
+    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override {
+        co_return std::nullopt;
+    }
+};
 
 // The seams as the shell registers them, on the test's scope as the root.
 class RadioShellSeamsTest : public RadioScopeTest {
@@ -117,6 +148,35 @@ TEST_F(RadioShellSeamsTest, StarButtonsFollowTheStarredStations) {
     stars->toggleStarredStation(radioAudio(u"old"_s, u"jazz"_s));
     EXPECT_TRUE(starredBecomes({u"new"_s}));
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(RadioShellSeamsTest, AStationsMetadataDialogSearchesByATappedTag) {
+    offline();
+    start();
+    LocalizationScope l10n{QStringList{u"en"_s}};
+    auto search = std::make_shared<SeamsRecordingSearchPort>();
+    ServiceRegistry::instance().registerInstance<SearchPort>(search);
+    auto pageIds = std::make_shared<FakePageIdStore>(u"radio"_s);
+    scope->overrideWith(routingManagerProvider, [pageIds] {
+        return std::make_unique<RoutingManager>(pageIds, &labelRouter);
+    });
+    install();
+    scope->read(routingManagerProvider).router();
+
+    MetaDataContent content(radioAudio(
+        u"s"_s, u"jazz,smooth jazz,bebop,classic rock,hardrock,a-rather-long-tag-name-here"_s));
+    content.QWidget::show();
+    QCoreApplication::processEvents();
+    auto* bar = content.findChild<RadioPageTagBar*>();
+    ASSERT_TRUE(bar);
+    const auto tags = bar->findChildren<TapAbleText*>();
+    ASSERT_EQ(tags.size(), 6);
+    ASSERT_TRUE(tags.at(1)->isVisible());
+    QTest::mouseClick(tags.at(1), Qt::LeftButton, {}, tags.at(1)->rect().center());
+    EXPECT_EQ(search->calls,
+              (QStringList{u"tag:smooth jazz,1"_s, u"audioType:%1"_s.arg(int(AudioType::radio)),
+                           u"searchType:%1"_s.arg(int(SearchType::radioTag)), u"search:clear"_s}));
+    EXPECT_EQ(pageIds->writes.value(pageIds->writes.size() - 1), u"searchPageId"_s);
 }
 
 }  // namespace

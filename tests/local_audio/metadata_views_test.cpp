@@ -1,5 +1,6 @@
 #include "common/view/build_context_x.h"
 #include "common/view/dialogs/toast.h"
+#include "common/view/stream_provider/stream_provider_share_button.h"
 #include "external_path/service/external_path_service.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/manager/change_local_meta_data_manager.h"
@@ -257,13 +258,26 @@ TEST_F(MetadataViewsTest, AStationUrlOpensOnlyAsAWebAddress) {
         content->findChild<QPushButton*>(u"metadataUrl"_s)->click();
         auto toasts = BuildContextX::toasts(&window);
         ASSERT_EQ(toasts.size(), 1);
-        auto* open = toasts.front()->findChild<QToolButton*>(u"metadataOpenUrl"_s);
-        ASSERT_TRUE(open);
-        open->click();
+        // The copy toast of the title, with the one search button, which opens the address.
+        QStringList shown;
+        for (QLabel* label : toasts.front()->findChildren<QLabel*>()) shown << label->text();
+        EXPECT_TRUE(shown.contains(u"R"_s)) << shown.join(u'|').toStdString();
+        const auto buttons = toasts.front()->findChildren<StreamProviderShareButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        buttons.front()->click();
         EXPECT_EQ(browser.opener->opened.size(), opens ? 1 : 0) << url.toStdString();
         browser.opener->opened.clear();
         delete content;
     }
 }
 
+TEST_F(MetadataViewsTest, WithoutTheRadioAStationsTagsAreText) {
+    auto* content = add(new MetaDataContent(Audio(AudioData{.audioType = AudioType::radio,
+                                                            .title = u"R"_s,
+                                                            .uuid = u"u"_s,
+                                                            .radioTags = u"jazz,bebop"_s})));
+    QStringList texts;
+    for (QLabel* label : content->findChildren<QLabel*>(u"subtitle"_s)) texts << label->text();
+    EXPECT_TRUE(texts.contains(u"jazz,bebop"_s)) << texts.join(u'|').toStdString();
+}
 }

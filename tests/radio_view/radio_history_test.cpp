@@ -137,7 +137,10 @@ TEST_F(RadioHistoryTest, TheTagBarShortensLongTagsAndHidesManyBehindTheDisclaime
     };
     auto* bar = show(new RadioPageTagBar(station({longTag, u"jazz"_s})));
     EXPECT_EQ(bar->shownTexts(), (QStringList{longTag.left(19) + u"…"_s, u" · "_s, u"jazz"_s}));
-    bar->tapTag(0);
+    // A tap on the shortened text searches by the whole tag.
+    const auto texts = bar->findChildren<TapAbleText*>();
+    ASSERT_EQ(texts.size(), 2);
+    QTest::mouseClick(texts.at(0), Qt::LeftButton, {}, texts.at(0)->rect().center());
     EXPECT_EQ(search->calls, (QStringList{u"setTag(%1,1)"_s.arg(longTag), u"setAudioType(radio)"_s,
                                           u"setSearchType(radioTag)"_s, u"search(clear)"_s}));
     EXPECT_EQ(pageIds->writes.value(pageIds->writes.size() - 1), u"searchPageId"_s);
@@ -189,6 +192,7 @@ TEST_F(RadioHistoryTest, TheTagFieldOffersTagsContainingTheTextAnyCase) {
     Q_EMIT auto_->optionChosen(0);
     EXPECT_EQ(starred, (QList<RadioTagRecord>{{u"hardrock"_s, 3}}));
     EXPECT_EQ(chosen, (QList<RadioTagRecord>{{u"rock"_s, 10}}));
+    EXPECT_EQ(auto_->lineEdit()->text(), u"rock"_s);
 
     QList<RadioTagRecord> twelve;
     for (int i = 0; i < 12; ++i) twelve << RadioTagRecord{u"tag%1"_s.arg(i), 1};

@@ -2,12 +2,13 @@
 
 #include "common/navigation/play_anywhere_port.h"
 #include "common/navigation/routing_manager.h"
+#include "common/navigation/search_port.h"
 #include "common/view/auto_complete/auto_complete_field.h"
 #include "common/view/build_context_x.h"
-#include "common/view/dialogs/toast.h"
 #include "common/view/cards/common_control_panel.h"
 #include "common/view/controls/error_retry_body.h"
 #include "common/view/controls/search_input.h"
+#include "common/view/dialogs/toast.h"
 #include "l10n/app_localizations.h"
 #include "search/data/search_timeout_exception.h"
 #include "search/view/audio_type_filter_switcher.h"
@@ -25,11 +26,13 @@
 #include "search/view/sliver_podcast_filter_bar.h"
 #include "search/view/sliver_podcast_search_results.h"
 #include "search/view/sliver_radio_search_results.h"
+#include "search/view/tag_auto_complete_with_suffix.h"
 #include "settings/service/preference_keys.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
@@ -506,6 +509,88 @@ TEST_F(SearchPageTest, ResultsLeadToPlayingAndToTheirPages) {
     const auto toasts = BuildContextX::toasts(grid);
     ASSERT_FALSE(toasts.isEmpty());
     EXPECT_TRUE(toasts.last()->findChild<QLabel*>());
+}
+
+TEST_F(SearchPageTest, AStationsFirstTwoTagsEachSearchByTheWholeTag) {
+    // The tags go through the search port, which is this manager.
+    ServiceRegistry::instance().registerInstance<SearchPort>(
+        std::make_shared<SearchPortForwarder>());
+    const QString longTag = u"progressive-psychedelic-xx"_s;  // past 20 characters
+    AudioData data;
+    data.audioType = AudioType::radio;
+    data.uuid = u"t"_s;
+    data.title = u"Tagged"_s;
+    data.radioTags = longTag + u",jazz,pop"_s;
+    const Audio station(data);
+    const AppLocalizations& l10n = AppLocalizations::of();
+    EXPECT_EQ(RadioSearchResultTile::tags(station), (QStringList{longTag, u"jazz"_s}));
+    EXPECT_EQ(RadioSearchResultTile::tagLine(station, l10n), longTag.left(19) + u"… · jazz"_s);
+
+    manager().setAudioType(AudioType::radio);
+    manager().setSearchQuery(u"a"_s);
+    openPage();
+    const auto answer = [this, &station] {
+        searchSettle();
+        sources->stations.last().complete(QList<Audio>{station});
+        searchSettle();
+    };
+    startFuture(manager().search());
+    answer();
+    SliverRadioSearchResults* results = page->radioResults();
+    QList<QRect> tags = results->tagRects(0);
+    ASSERT_EQ(tags.size(), 2);
+    EXPECT_LT(tags[0].right() + 10, tags[1].left());  // the separator between them
+
+    // Beside the tags the line belongs to the tile: it plays.
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                      QPoint(tags[1].right() + 40, tags[1].center().y()));
+    EXPECT_EQ(plays->plays, QStringList{u"AudioPageType.radio:t"_s});
+    EXPECT_EQ(state().searchType, SearchType::radioName);
+
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, tags[0].center());
+    searchSettle();
+    EXPECT_EQ(state().tag, (RadioTagRecord{longTag, 1}));
+    EXPECT_EQ(state().searchType, SearchType::radioTag);
+    ASSERT_EQ(sources->calls.last().kind, u"radio"_s);
+    EXPECT_EQ(sources->calls.last().tag, longTag);
+    auto* field = qobject_cast<TagAutoCompleteWithSuffix*>(page->input()->content());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->field()->lineEdit()->text(), longTag);
+
+    // Already on the tag search, the field follows the next tapped tag.
+    answer();
+    tags = results->tagRects(0);
+    ASSERT_EQ(tags.size(), 2);
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, tags[1].center());
+    searchSettle();
+    EXPECT_EQ(sources->calls.last().tag, u"jazz"_s);
+    EXPECT_EQ(page->input()->content(), field);
+    EXPECT_EQ(field->field()->lineEdit()->text(), u"jazz"_s);
+    EXPECT_EQ(plays->plays.size(), 1);
+}
+
+TEST_F(SearchPageTest, TheTagFieldOffersFavouritesFirstAndSearchesByTheChosenTag) {
+    const QList<RadioTagRecord> tags{{u"rock"_s, 9}, {u"jazz"_s, 5}, {u"pop"_s, 3}};
+    EXPECT_EQ(TagAutoCompleteWithSuffix::ordered(tags, {u"pop"_s, u"jazz"_s}),
+              (QList<RadioTagRecord>{{u"jazz"_s, 5}, {u"pop"_s, 3}, {u"rock"_s, 9}}));
+
+    manager().setAudioType(AudioType::radio);
+    manager().setSearchType(SearchType::radioTag);
+    openPage();
+    auto* field = qobject_cast<TagAutoCompleteWithSuffix*>(page->input()->content());
+    ASSERT_TRUE(field);
+    QLineEdit* edit = field->field()->lineEdit();
+    EXPECT_EQ(edit->placeholderText(), u"Search: Tags"_s);
+    EXPECT_TRUE(field->findChild<AudioTypeFilterSwitcher*>());
+    field->setTags(tags);
+    QTest::keyClicks(edit, u"JA"_s);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(field->shownTags(), (QList<RadioTagRecord>{{u"jazz"_s, 5}}));
+    Q_EMIT field->field()->optionChosen(0);
+    searchSettle();
+    EXPECT_EQ(state().tag, (RadioTagRecord{u"jazz"_s, 5}));
+    EXPECT_EQ(sources->calls.last().tag, u"jazz"_s);
+    EXPECT_EQ(edit->text(), u"jazz"_s);
 }
 
 TEST_F(SearchPageTest, GenreChipAsksForTheChartsEvenWithTextInTheField) {

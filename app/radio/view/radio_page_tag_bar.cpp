@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +20,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int kTagBarMaxRowHeight = 200;
 
 // The disclaimer line: a tap anywhere on it opens or closes the tags.
 class TagBarDisclaimerHeader : public QWidget {
@@ -67,9 +70,9 @@ RadioPageTagBar::RadioPageTagBar(Audio station, std::optional<int> limit, std::o
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(wrap);
-    // As high as the tags need, up to a few lines; more scroll.
-    scroll->setMinimumHeight(qMin(wrap->sizeHint().height(), 200));
     row_ = scroll;
+    wrap_ = wrap;
+    fitHeight();
 
     if (tags_.size() < collapseFrom) {
         column->addWidget(row_);
@@ -99,6 +102,18 @@ RadioPageTagBar::RadioPageTagBar(Audio station, std::optional<int> limit, std::o
     column->addWidget(header);
     column->addWidget(row_);
     row_->setVisible(false);
+}
+
+void RadioPageTagBar::fitHeight() {
+    if (!row_ || !wrap_) return;
+    const int width = this->width() > 0 ? this->width() : wrap_->sizeHint().width();
+    const int wanted = qMin(wrap_->heightForWidth(width), kTagBarMaxRowHeight);
+    if (row_->minimumHeight() != wanted) row_->setMinimumHeight(wanted);
+}
+
+void RadioPageTagBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitHeight();
 }
 
 QString RadioPageTagBar::shortTag(const QString& tag) {

@@ -36,10 +36,17 @@ public:
     // Taps the n-th tag.
     void tapTag(int index);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // As high as the tags need at this width, up to a few lines; more scroll.
+    void fitHeight();
+
     QStringList tags_;
     QList<QWidget*> items_;
     QWidget* row_ = nullptr;
+    QWidget* wrap_ = nullptr;
     QWidget* disclaimer_ = nullptr;
     QToolButton* expandButton_ = nullptr;
 };

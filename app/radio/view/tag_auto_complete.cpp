@@ -34,6 +34,8 @@ TagAutoComplete::TagAutoComplete(Params params, QWidget* parent)
     connect(field_, &AutoCompleteField::optionChosen, this, [this](int row) {
         if (row < 0 || row >= shown_.size()) return;
         const RadioTagRecord chosen = shown_.at(row);
+        // The field reads the choice, whatever was typed to find it.
+        field_->setText(chosen.name);
         if (params_.onSelected) params_.onSelected(chosen);
     });
     connect(field_, &AutoCompleteField::starPressed, this, [this](int row) {

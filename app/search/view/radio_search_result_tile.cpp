@@ -1,13 +1,17 @@
 #include "search/view/radio_search_result_tile.h"
 
-#include "common/view/buttons/starred_stations_source.h"
-#include "common/view/build_context_x.h"
 #include "common/util/color/color_scheme.h"
+#include "common/view/build_context_x.h"
+#include "common/view/buttons/starred_stations_source.h"
 #include "common/view/icons/iconz.h"
 #include "l10n/app_localizations.h"
+#include "radio/view/radio_page_tag_bar.h"
 #include "search/view/radio_search_result_model.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +19,7 @@ namespace {
 constexpr int kRadioTileLeading = 15 + RadioSearchResultTile::imageSize + 15;
 constexpr int kRadioTileTrailing = 50;
 constexpr int kRadioTileSpacing = 20;
+const QString kRadioTileTagSeparator = QStringLiteral(" · ");
 }  // namespace
 
 QStringList RadioSearchResultTile::extraColumns(const Audio& s, int width, const AppLocalizations& l10n) {
@@ -42,10 +47,16 @@ QStringList RadioSearchResultTile::extraColumns(const Audio& s, int width, const
     return columns;
 }
 
+QStringList RadioSearchResultTile::tags(const Audio& s) {
+    return s.tags().value_or(QStringList()).mid(0, tagLimit);
+}
+
 QString RadioSearchResultTile::tagLine(const Audio& s, const AppLocalizations& l10n) {
-    const auto tags = s.tags();
-    if (!tags || tags->isEmpty()) return l10n.station();
-    return tags->mid(0, 2).join(u", "_s);
+    const QStringList whole = tags(s);
+    if (whole.isEmpty()) return l10n.station();
+    QStringList shown;
+    for (const QString& tag : whole) shown << RadioPageTagBar::shortTag(tag);
+    return shown.join(kRadioTileTagSeparator);
 }
 
 QRect RadioSearchResultTile::titleRect(const QRect& row, int extraColumnCount) {
@@ -54,6 +65,29 @@ QRect RadioSearchResultTile::titleRect(const QRect& row, int extraColumnCount) {
     const int shares = 3 + extraColumnCount;
     const int titleWidth = std::max(0, free * 3 / shares);
     return QRect(row.left() + kRadioTileLeading, row.top() + 10, titleWidth, 20);
+}
+
+QRect RadioSearchResultTile::tagLineRect(const QRect& row, int extraColumnCount) {
+    const QRect title = titleRect(row, extraColumnCount);
+    return QRect(title.left(), title.bottom() + 2, title.width(), 18);
+}
+
+QList<QRect> RadioSearchResultTile::tagRects(const Audio& s, const QRect& line, const QFont& font) {
+    // Rounded up: a text given its width rounded down loses its last letters to the ellipsis.
+    const QFontMetricsF metrics(font);
+    const auto advance = [&metrics](const QString& text) {
+        return int(std::ceil(metrics.horizontalAdvance(text)));
+    };
+    QList<QRect> rects;
+    const int separator = advance(kRadioTileTagSeparator);
+    int x = line.left();
+    for (const QString& tag : tags(s)) {
+        if (x > line.right()) break;
+        const int width = std::min(advance(RadioPageTagBar::shortTag(tag)), line.right() + 1 - x);
+        rects << QRect(x, line.top(), width, line.height());
+        x += width + separator;
+    }
+    return rects;
 }
 
 QRect RadioSearchResultTile::starRect(const QRect& row) {
@@ -102,9 +136,35 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
     QColor faint = colors.onSurface;
     faint.setAlphaF(0.7);
     painter->setPen(faint);
-    const QRect tagRect(title.left(), title.bottom() + 2, title.width(), 18);
-    painter->drawText(tagRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(tagLine(s, l10n), Qt::ElideRight, tagRect.width()));
+    const QRect line = tagLineRect(row, int(columns.size()));
+    const QList<QRect> tagAreas = tagRects(s, line, painter->font());
+    if (tagAreas.isEmpty()) {
+        painter->drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(l10n.station(), Qt::ElideRight, line.width()));
+    }
+    const QStringList shownTags = tags(s);
+    const QPoint mouse = hoverAt_.value_or(QPoint(-1, -1));
+    for (int i = 0; i < tagAreas.size(); ++i) {
+        const QRect& area = tagAreas.at(i);
+        // The tag under the mouse is lit as the tag bar's texts are.
+        if (area.contains(mouse)) {
+            QColor lit = colors.primary;
+            lit.setAlphaF(0.3);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(lit);
+            painter->drawRoundedRect(area.adjusted(-2, 0, 2, 0), 4, 4);
+            painter->setPen(faint);
+        }
+        const QString text = RadioPageTagBar::shortTag(shownTags.at(i));
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
+        const int after = area.right() + 1;
+        if (i + 1 < tagAreas.size())
+            painter->drawText(
+                QRect(after, line.top(), tagAreas.at(i + 1).left() - after, line.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, kRadioTileTagSeparator);
+    }
 
     if (!columns.isEmpty()) {
         const int columnWidth = title.width() / 3;

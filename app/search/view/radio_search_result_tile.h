@@ -2,14 +2,21 @@
 
 #include "common/data/audio.h"
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
-class AppLocalizations;
+#include <optional>
 
-// One station of the radio results, painted: picture, title over its first two tags (or
-// "Station"), then bit rate, codec, clicks and languages as the row grows wider than 500,
-// 800, 1100 and 1200 pixels, and the star at the end. The current station is drawn selected.
+class AppLocalizations;
+class QFont;
+
+// One station of the radio results, painted: picture, title over its first two tags as
+// tappable texts (or "Station"), then bit rate, codec, clicks and languages as the row grows
+// wider than 500, 800, 1100 and 1200 pixels, and the star at the end. The current station is
+// drawn selected.
 class RadioSearchResultTile : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -21,13 +28,28 @@ public:
 
     // The texts of the extra columns for a row of this width, in order.
     static QStringList extraColumns(const Audio& station, int width, const AppLocalizations& l10n);
-    // The second line: the first two tags, or "Station".
+    static constexpr int tagLimit = 2;
+
+    // The tags of the second line, whole: the first two of the station's.
+    static QStringList tags(const Audio& station);
+    // The second line as it reads: the tags, shortened as the radio's tag bar shortens them
+    // and separated by " · ", or "Station".
     static QString tagLine(const Audio& station, const AppLocalizations& l10n);
-    // Where the title and the star lie in a row's rectangle.
+    // Where the title, the second line and the star lie in a row's rectangle.
     static QRect titleRect(const QRect& row, int extraColumnCount);
+    static QRect tagLineRect(const QRect& row, int extraColumnCount);
     static QRect starRect(const QRect& row);
+    // Where each tag of the second line is drawn in `font` and can be tapped, in the order
+    // of `tags`; a tag that starts past the line's end gets none.
+    static QList<QRect> tagRects(const Audio& station, const QRect& line, const QFont& font);
+
+    // Where the mouse is over the view, to light the tag under it.
+    void setHoverPoint(std::optional<QPoint> point) { hoverAt_ = point; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    std::optional<QPoint> hoverAt_;
 };

@@ -7,6 +7,7 @@
 #include "platform/logger.h"
 #include "platform/service_registry.h"
 #include "radio/view/radio_connect_mixin.h"
+#include "radio/view/radio_navigation.h"
 #include "search/view/radio_search_result_model.h"
 #include "search/view/radio_search_result_tile.h"
 #include "search/view/search_navigation.h"
@@ -94,6 +95,36 @@ void SliverRadioSearchResults::pressTile(int row) {
     SearchNavigation::playStation(*model_->station(row).uuid());
 }
 
+void SliverRadioSearchResults::pressTag(int row, int tag) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    const QStringList tags = RadioSearchResultTile::tags(model_->station(row));
+    if (tag < 0 || tag >= tags.size()) return;
+    RadioNavigation::searchStationTag(tags.at(tag));
+}
+
+int SliverRadioSearchResults::extraColumnCount(int row) const {
+    const QRect rect = visualRect(model_->index(row, 0));
+    return int(RadioSearchResultTile::extraColumns(model_->station(row), rect.width(),
+                                                   AppLocalizations::of())
+                   .size());
+}
+
+QList<QRect> SliverRadioSearchResults::tagRects(int row) const {
+    if (row < 0 || row >= model_->rowCount()) return {};
+    const QRect rect = visualRect(model_->index(row, 0));
+    // The tile paints with the view's font.
+    return RadioSearchResultTile::tagRects(
+        model_->station(row), RadioSearchResultTile::tagLineRect(rect, extraColumnCount(row)),
+        font());
+}
+
+int SliverRadioSearchResults::tagAt(int row, const QPoint& at) const {
+    const QList<QRect> rects = tagRects(row);
+    for (int i = 0; i < rects.size(); ++i)
+        if (rects.at(i).contains(at)) return i;
+    return -1;
+}
+
 void SliverRadioSearchResults::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !index.isValid()) {
@@ -102,18 +133,34 @@ void SliverRadioSearchResults::mouseReleaseEvent(QMouseEvent* event) {
     }
     const QRect row = visualRect(index);
     const QPoint at = event->position().toPoint();
-    const AppLocalizations& l10n = AppLocalizations::of();
-    const int columns =
-        int(RadioSearchResultTile::extraColumns(model_->station(index.row()), row.width(), l10n).size());
     if (RadioSearchResultTile::starRect(row).contains(at)) {
         if (auto starred = StarredStationsSource::find())
             starred->toggleStarredStation(model_->station(index.row()));
-    } else if (RadioSearchResultTile::titleRect(row, columns).contains(at)) {
+    } else if (const int tag = tagAt(index.row(), at); tag >= 0) {
+        pressTag(index.row(), tag);
+    } else if (RadioSearchResultTile::titleRect(row, extraColumnCount(index.row())).contains(at)) {
         pressTitle(index.row());
     } else {
         pressTile(index.row());
     }
     event->accept();
+}
+
+void SliverRadioSearchResults::mouseMoveEvent(QMouseEvent* event) {
+    QListView::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    const bool overTag = index.isValid() && tagAt(index.row(), at) >= 0;
+    viewport()->setCursor(overTag ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    tile_->setHoverPoint(at);
+    viewport()->update();
+}
+
+void SliverRadioSearchResults::leaveEvent(QEvent* event) {
+    QListView::leaveEvent(event);
+    tile_->setHoverPoint(std::nullopt);
+    viewport()->unsetCursor();
+    viewport()->update();
 }
 
 void SliverRadioSearchResults::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,5 @@
 #include "search/view/tag_auto_complete_with_suffix.h"
 
-#include "common/view/auto_complete/auto_complete_field.h"
-#include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
@@ -11,90 +9,73 @@
 #include "search/manager/search_manager.h"
 #include "search/view/audio_type_filter_button.h"
 
-#include <QLineEdit>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-PickerFieldParams tagSuffixParams() {
-    PickerFieldParams p;
-    p.filled = true;
-    p.suffix = AudioTypeFilterButton::create(OverlayMode::popup);
-    return p;
-}
+const QString kTagSuffixLogTag = u"TagAutoCompleteWithSuffix"_s;
 
 struct TagPickerWatches {
     Watch<RadioLoadTagsManager> tags;
     Watch<RadioFavTagManager> favourites;
 };
+
+bool tagPickerHasRadio() {
+    return ServiceRegistry::instance().isRegistered<RadioService>();
+}
 }  // namespace
 
-TagAutoCompleteWithSuffix::TagAutoCompleteWithSuffix(QWidget* parent)
-    : AutoCompletePicker(tagSuffixParams(), [] {
-          const auto& l10n = AppLocalizations::of();
-          return l10n.search() + u": "_s + l10n.tag();
-      }, parent) {
-    setObjectName(u"tagAutoCompleteWithSuffix"_s);
-    field_->setOptionsBuilder([this](const QString& typed) {
-        shown_ = options(typed, tags_, favourites_);
-        QList<AutoCompleteOption> rows;
-        for (const RadioTagRecord& tag : shown_)
-            rows << AutoCompleteOption{tag.name, QString::number(tag.stationCount), favourites_.contains(tag.name)};
-        return rows;
-    });
-    const auto current = StateScope::root().read(searchManagerProvider).state().tag;
-    field_->setText(current ? current->name : QString());
-    connect(field_, &AutoCompleteField::optionChosen, this, [this](int row) {
-        if (row < 0 || row >= shown_.size()) return;
-        const RadioTagRecord chosen = shown_.at(row);
-        field_->setText(chosen.name);
-        choose(chosen);
-    });
-    connect(field_, &AutoCompleteField::starPressed, this, [this](int row) {
-        if (row < 0 || row >= shown_.size() || !ServiceRegistry::instance().isRegistered<RadioService>()) return;
-        detachLogged(StateScope::root().read(radioFavTagManagerProvider).toggleFavRadioTag(shown_.at(row).name),
-                     u"TagAutoCompleteWithSuffix"_s);
-    });
-    // The lists come from the radio directory and the radio library; without a radio
-    // service the picker stays empty.
-    if (ServiceRegistry::instance().isRegistered<RadioService>()) {
-        auto watches = std::make_shared<TagPickerWatches>();
-        QPointer<TagAutoCompleteWithSuffix> self(this);
-        auto refresh = [self, weak = std::weak_ptr<TagPickerWatches>(watches)] {
-            auto w = weak.lock();
-            if (!self || !w || !w->tags.isActive() || !w->favourites.isActive()) return;
-            const QList<RadioTagRecord>* tags = w->tags.state().valueOrNull();
-            const QStringList* favs = w->favourites.state().valueOrNull();
-            self->setTags(tags ? *tags : QList<RadioTagRecord>{},
-                          favs ? QSet<QString>(favs->begin(), favs->end()) : QSet<QString>{});
-        };
-        watches->tags = StateScope::root().watch(radioLoadTagsManagerProvider, refresh);
-        watches->favourites = StateScope::root().watch(radioFavTagManagerProvider, refresh);
-        watches_ = watches;
-        refresh();
-    }
+TagAutoComplete::Params TagAutoCompleteWithSuffix::searchParams() {
+    Params params;
+    params.onSelected = &TagAutoCompleteWithSuffix::choose;
+    params.addFavorite = [](const RadioTagRecord& tag) {
+        if (!tagPickerHasRadio()) return;
+        detachLogged(
+            StateScope::root().read(radioFavTagManagerProvider).toggleFavRadioTag(tag.name),
+            kTagSuffixLogTag);
+    };
+    params.value = StateScope::root().read(searchManagerProvider).state().tag;
+    params.suffix = AudioTypeFilterButton::create(OverlayMode::popup);
+    return params;
 }
 
-QList<RadioTagRecord> TagAutoCompleteWithSuffix::options(const QString& typed, const QList<RadioTagRecord>& tags,
+TagAutoCompleteWithSuffix::TagAutoCompleteWithSuffix(QWidget* parent)
+    : TagAutoComplete(searchParams(), parent) {
+    setObjectName(u"tagAutoCompleteWithSuffix"_s);
+    // A tag set elsewhere (a tapped station tag) shows in the field at once.
+    StateScope::root().watch(searchManagerProvider, this,
+                             [this](const SearchState& s) { setValue(s.tag); });
+    // The lists come from the radio directory and the radio library; without a radio
+    // service the field offers nothing.
+    if (!tagPickerHasRadio()) return;
+    auto watches = std::make_shared<TagPickerWatches>();
+    QPointer<TagAutoCompleteWithSuffix> self(this);
+    auto refresh = [self, weak = std::weak_ptr<TagPickerWatches>(watches)] {
+        auto w = weak.lock();
+        if (!self || !w || !w->tags.isActive() || !w->favourites.isActive()) return;
+        const QList<RadioTagRecord>* tags = w->tags.state().valueOrNull();
+        const QStringList* favs = w->favourites.state().valueOrNull();
+        const QSet<QString> favourites =
+            favs ? QSet<QString>(favs->begin(), favs->end()) : QSet<QString>{};
+        self->setFavoriteTags(favourites);
+        self->setTags(ordered(tags ? *tags : QList<RadioTagRecord>{}, favourites));
+    };
+    watches->tags = StateScope::root().watch(radioLoadTagsManagerProvider, refresh);
+    watches->favourites = StateScope::root().watch(radioFavTagManagerProvider, refresh);
+    watches_ = watches;
+    refresh();
+}
+
+QList<RadioTagRecord> TagAutoCompleteWithSuffix::ordered(const QList<RadioTagRecord>& tags,
                                                          const QSet<QString>& favourites) {
     QList<RadioTagRecord> first, rest;
-    const QString needle = typed.toLower();
-    for (const RadioTagRecord& tag : tags) {
-        if (!needle.isEmpty() && !tag.name.toLower().contains(needle)) continue;
-        (favourites.contains(tag.name) ? first : rest) << tag;
-    }
+    for (const RadioTagRecord& tag : tags) (favourites.contains(tag.name) ? first : rest) << tag;
     return first + rest;
-}
-
-void TagAutoCompleteWithSuffix::setTags(const QList<RadioTagRecord>& tags, const QSet<QString>& favourites) {
-    tags_ = tags;
-    favourites_ = favourites;
-    field_->refresh();
 }
 
 void TagAutoCompleteWithSuffix::choose(const RadioTagRecord& tag) {
     auto& manager = StateScope::root().read(searchManagerProvider);
     manager.setTag(tag);
-    detachLogged(manager.search(false, false), u"TagAutoCompleteWithSuffix"_s);
+    detachLogged(manager.search(false, false), kTagSuffixLogTag);
 }

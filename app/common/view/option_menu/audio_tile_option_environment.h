@@ -48,6 +48,9 @@ Q_SIGNALS:
 struct AudioTileDialogHooks {
     std::function<void(QList<Audio> audios, QWidget* context)> addToPlaylist;
     std::function<void(Audio audio, QWidget* context)> showMetaData;
+    // The radio's tappable tag bar of a station, for the metadata dialog; without one the
+    // dialog shows the tags as text.
+    std::function<QWidget*(Audio station, QWidget* parent)> stationTagBar;
 
     // The registered hooks, or null.
     static std::shared_ptr<AudioTileDialogHooks> registered();

@@ -1,7 +1,8 @@
 #include "local_audio/view/metadata/meta_data_content.h"
 
 #include "common/view/build_context_x.h"
-#include "common/view/controls/copy_clipboard_content.h"
+#include "common/view/option_menu/audio_tile_option_environment.h"
+#include "common/view/stream_provider/stream_provider_toast.h"
 #include "common/view/stream_provider/web_url_opener.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/find_album_manager.h"
@@ -24,18 +25,39 @@ namespace {
 // Saved titles compare by path; a toast is due only when the saved values differ.
 bool metadataSameSave(const Audio& a, const Audio& b) { return a.toJson() == b.toJson(); }
 
-QWidget* metadataStationRow(const QString& title, const QString& value, QWidget* parent) {
+QWidget* metadataStationRow(const QString& title, QWidget* value, QWidget* parent,
+                            Qt::Alignment alignment = {}) {
     auto* row = new QWidget(parent);
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(16, 4, 16, 4);
     column->addWidget(new QLabel(title, row));
-    auto* subtitle = new QLabel(value, row);
-    subtitle->setObjectName(u"subtitle"_s);
-    subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(subtitle);
+    value->setParent(row);
+    column->addWidget(value, 0, alignment);
     return row;
 }
 
+QWidget* metadataStationRow(const QString& title, const QString& value, QWidget* parent) {
+    auto* subtitle = new QLabel(value);
+    subtitle->setObjectName(u"subtitle"_s);
+    subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return metadataStationRow(title, subtitle, parent);
+}
+
+// The radio's tappable tags when the radio is there, else the tags as text.
+QWidget* metadataTagBar(const Audio& audio) {
+    auto hooks = AudioTileDialogHooks::registered();
+    if (hooks && hooks->stationTagBar) {
+        if (QWidget* bar = hooks->stationTagBar(audio, nullptr)) {
+            // As high as its tags, not as the room below them.
+            bar->setSizePolicy(bar->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+            return bar;
+        }
+    }
+    auto* text = new QLabel(audio.radioTags().value_or(QString()));
+    text->setObjectName(u"subtitle"_s);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return text;
+}
 }
 
 MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(parent), audio_(audio) {
@@ -85,7 +107,8 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
         rows->addWidget(items_);
     } else {
         rows->addWidget(metadataStationRow(l10n.stationName(), audio.title().value_or(QString()), body));
-        rows->addWidget(metadataStationRow(l10n.tags(), audio.radioTags().value_or(QString()), body));
+        rows->addWidget(
+            metadataStationRow(l10n.tags(), metadataTagBar(audio), body, Qt::AlignLeft));
         rows->addWidget(metadataStationRow(l10n.language(), audio.language().value_or(QString()), body));
         rows->addWidget(metadataStationRow(l10n.quality(), audio.codec().value_or(QString()), body));
         rows->addWidget(metadataStationRow(
@@ -95,18 +118,10 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
         url->setFlat(true);
         url->setText(l10n.url() + u"\n"_s + audio.url().value_or(QString()));
         connect(url, &QPushButton::clicked, this, [this] {
-            const QString link = audio_.url().value_or(QString());
-            // A station's address comes from a directory: only web addresses are offered.
-            BuildContextX::toast(this, new CopyClipboardContent(
-                                           audio_.title().value_or(QString()), true,
-                                           [link](const QString&, QWidget* parent) -> QWidget* {
-                                               auto* open = new QToolButton(parent);
-                                               open->setObjectName(u"metadataOpenUrl"_s);
-                                               open->setText(link);
-                                               QObject::connect(open, &QToolButton::clicked, open,
-                                                                [link] { WebUrlOpener::open(link); });
-                                               return open;
-                                           }));
+            // A station's address comes from a directory: only web addresses are opened.
+            StreamProviderToast::show(
+                this, audio_.title().value_or(QString()),
+                [link = audio_.url().value_or(QString())] { WebUrlOpener::open(link); });
         });
         rows->addWidget(url);
     }
