@@ -118,7 +118,8 @@ TEST_F(LibraryHeaderActionsTest, TheNewPlaylistCellOpensTheSectionInADialogThatC
     CreatePlaylistDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLabel*>(u"createPlaylistTitle"_s)->text(), u"Create new playlist"_s);
-    EXPECT_EQ(dialog->section()->size(), QSize(450, 450));
+    EXPECT_EQ(dialog->content()->size(), QSize(450, 450));
+    EXPECT_TRUE(dialog->content()->isAncestorOf(dialog->section()));
     QTest::mouseClick(dialog->findChild<QToolButton*>(u"createPlaylistClose"_s), Qt::LeftButton);
     settle();
     EXPECT_TRUE(overlays().isEmpty());

@@ -38,10 +38,17 @@ CreatePlaylistDialog::CreatePlaylistDialog(StateScope& scope, QWidget* parent) :
     bar->addWidget(close);
     column->addLayout(bar);
 
-    // In its dialog form the section closes this dialog before it opens the new playlist.
-    section_ = new CustomPlaylistsSection(scope, true, this);
-    section_->setFixedSize(contentWidth, contentHeight);
-    column->addWidget(section_);
+    // In its dialog form the section closes this dialog before it opens the new playlist. It
+    // keeps its own height at the top of the box, as on the custom content page.
+    content_ = new QWidget(this);
+    content_->setObjectName(u"createPlaylistContent"_s);
+    content_->setFixedSize(contentWidth, contentHeight);
+    auto* box = new QVBoxLayout(content_);
+    box->setContentsMargins(0, 0, 0, 0);
+    section_ = new CustomPlaylistsSection(scope, true, content_);
+    box->addWidget(section_);
+    box->addStretch(1);
+    column->addWidget(content_);
 }
 
 CreatePlaylistDialog* CreatePlaylistDialog::open(QWidget* context) {

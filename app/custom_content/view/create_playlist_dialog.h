@@ -18,8 +18,11 @@ public:
     // Opens the dialog over the window of `context`; a click outside closes it.
     static CreatePlaylistDialog* open(QWidget* context);
 
+    // The 450 by 450 box that holds the section.
+    QWidget* content() const { return content_; }
     CustomPlaylistsSection* section() const { return section_; }
 
 private:
+    QWidget* content_;
     CustomPlaylistsSection* section_;
 };
