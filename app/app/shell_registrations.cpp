@@ -25,6 +25,7 @@
 #include "external_path/manager/secure_bookmark_manager.h"
 #include "local_audio/service/playlist_export_port.h"
 #include "local_audio/view/add_to_playlist_dialog.h"
+#include "local_audio/view/library_dialog_hooks.h"
 #include "local_audio/view/local_audio_pages.h"
 #include "local_audio/view/metadata/meta_data_content.h"
 #include "platform/service_registry.h"
@@ -39,6 +40,7 @@
 #include "radio/view/next_station_button.h"
 #include "app/lyrics_and_queue_slots.h"
 #include "common/navigation/page_ids.h"
+#include "custom_content/view/create_playlist_dialog.h"
 #include "custom_content/view/custom_content_page.h"
 #include "custom_content/view/reset_section.h"
 #include "radio/view/radio_pages.h"
@@ -128,6 +130,15 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         // Its "Add to playlist ..." entry opens the add-to-playlist dialog.
         if (!hooks->addToPlaylist) hooks->addToPlaylist = [](QList<Audio> audios, QWidget* context) {
             AddToPlaylistDialog::open(std::move(audios), context);
+        };
+    }
+    {
+        // The library's "Create new playlist" cell opens the playlist section in a dialog.
+        if (!registry.isRegistered<LibraryDialogHooks>())
+            registry.registerInstance(std::make_shared<LibraryDialogHooks>());
+        auto hooks = registry.get<LibraryDialogHooks>();
+        if (!hooks->createNewPlaylist) hooks->createNewPlaylist = [](QWidget* context) {
+            CreatePlaylistDialog::open(context);
         };
     }
     // The playlist page's export writes through the custom content service.

@@ -21,7 +21,10 @@ public:
     void setSearchQuery(const std::optional<QString>& query) override {
         calls << QStringLiteral("query:") + query.value_or(QStringLiteral("<none>"));
     }
-    void setTag(const std::optional<RadioTagRecord>&) override { calls << QStringLiteral("tag"); }
+    void setTag(const std::optional<RadioTagRecord>& tag) override {
+        calls << (tag ? QStringLiteral("tag:%1/%2").arg(tag->name).arg(tag->stationCount)
+                      : QStringLiteral("tag:<none>"));
+    }
     void setPodcastGenre(PodcastGenre genre) override {
         calls << QStringLiteral("genre:") + PodcastGenreX::name(genre);
     }

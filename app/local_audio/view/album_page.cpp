@@ -118,7 +118,9 @@ void AlbumPage::rebuild() {
 
     QLabel* barTitle = name ? new QLabel(*name) : nullptr;
     if (barTitle) barTitle->setObjectName(u"pageTitle"_s);
-    auto* search = new SearchButton({}, false, this);
+    // As on the other pages that list library titles.
+    auto* search =
+        new SearchButton([] { LibraryNavigation::searchLibraryTitlesUnlessLocal(); }, false, this);
     search->setContentsMargins(5, 0, 5, 0);
     column_->addWidget(new HeaderBar(barTitle, {search}, true, true, this));
 

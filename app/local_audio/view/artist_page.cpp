@@ -51,7 +51,10 @@ ArtistPage::ArtistPage(QString artist, QWidget* parent)
     auto* title = new QLabel(artist_, this);
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(u"pageTitle"_s);
-    column_->addWidget(new HeaderBar(title, {new SearchButton({}, false, this)}, true, true, this));
+    auto* search = new SearchButton(
+        [] { LibraryNavigation::searchLibrary(SearchType::localArtist); }, false, this);
+    search->setContentsMargins(5, 0, 5, 0);
+    column_->addWidget(new HeaderBar(title, {search}, true, true, this));
     StateScope& scope = StateScope::root();
     titles_ = scope.watch(findTitlesOfArtistManagerProvider(ArtistTitlesKey(artist_)),
                           [this] { rebuild(); });

@@ -28,9 +28,8 @@ GenrePage::GenrePage(QString genre, QWidget* parent) : QWidget(parent), genre_(s
     radio->setAutoRaise(true);
     radio->setIcon(Iconz::icon(Iconz::radio()));
     radio->setToolTip(AppLocalizations::of().searchForRadioStationsWithGenreName());
-    // The radio search by tag opens with the search page.
     connect(radio, &QToolButton::clicked, this,
-            [] { LibraryNavigation::openPage(u"searchPageId"_s); });
+            [this] { LibraryNavigation::searchStationsOfGenre(genre_); });
     row->addWidget(radio);
     auto* name = new QLabel(genre_, title);
     name->setTextFormat(Qt::PlainText);

@@ -1,6 +1,8 @@
 #include "local_audio/view/library_navigation.h"
 
+#include "common/navigation/page_ids.h"
 #include "common/navigation/play_anywhere_port.h"
+#include "common/navigation/search_port.h"
 #include "platform/logger.h"
 #include "common/navigation/routing_manager.h"
 #include "common/view/build_context_x.h"
@@ -69,4 +71,44 @@ void LibraryNavigation::playAnywhere(const PlayAnywhereParam& param) {
         port->play(param.audioPageType, param.pageId);
     else
         Logger::w(u"No play-anywhere handler for "_s + param.pageId, u"LibraryNavigation"_s);
+}
+
+namespace {
+
+std::shared_ptr<SearchPort> librarySearchPort() {
+    auto port = SearchPort::find();
+    if (!port) Logger::w(u"No search to prepare"_s, u"LibraryNavigation"_s);
+    return port;
+}
+
+}  // namespace
+
+void LibraryNavigation::searchLibrary(SearchType searchType) {
+    if (auto port = librarySearchPort()) {
+        port->setAudioType(AudioType::local);
+        port->setSearchType(searchType);
+        detachLogged(port->search(false, false), u"LibraryNavigation"_s);
+    }
+    openPage(PageIds::search);
+}
+
+void LibraryNavigation::searchLibraryTitlesUnlessLocal() {
+    if (auto port = librarySearchPort(); port && port->audioType() != AudioType::local) {
+        port->setAudioType(AudioType::local);
+        port->setSearchType(SearchType::localTitle);
+        port->setSearchQuery(std::nullopt);
+        detachLogged(port->search(false, false), u"LibraryNavigation"_s);
+    }
+    openPage(PageIds::search);
+}
+
+void LibraryNavigation::searchStationsOfGenre(const QString& genre) {
+    if (auto port = librarySearchPort()) {
+        // The tag first: the audio type does not reset it, and the search reads all three.
+        port->setTag(RadioTagRecord{genre.toLower(), 1});
+        port->setAudioType(AudioType::radio);
+        port->setSearchType(SearchType::radioTag);
+        detachLogged(port->search(false, false), u"LibraryNavigation"_s);
+    }
+    openPage(PageIds::search);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/search_type.h"
 #include "common/navigation/play_anywhere_param.h"
 
 #include <QString>
@@ -25,6 +26,15 @@ public:
     static void openAlbumOf(const std::optional<QString>& album,
                             const std::optional<QString>& artist, QWidget* context);
     static void playAnywhere(const PlayAnywhereParam& param);
+
+    // Opens the search page searching the library by `searchType` with the query it holds.
+    static void searchLibrary(SearchType searchType);
+    // Opens the search page on the library's titles; a search already on the library keeps
+    // its type and query.
+    static void searchLibraryTitlesUnlessLocal();
+    // Opens the search page on the stations tagged with the genre, in lower case as the
+    // directory writes its tags.
+    static void searchStationsOfGenre(const QString& genre);
 
     static void push(const QString& pageId, Builder builder);
 };

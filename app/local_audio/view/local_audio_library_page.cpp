@@ -55,7 +55,8 @@ LocalAudioLibraryPage::LocalAudioLibraryPage(QWidget* parent) : QWidget(parent) 
     column_->setSpacing(0);
     auto* title = new QLabel(AppLocalizations::of().localAudio(), this);
     title->setObjectName(u"pageTitle"_s);
-    auto* search = new SearchButton({}, false, this);
+    auto* search = new SearchButton(
+        [] { LibraryNavigation::searchLibrary(SearchType::localTitle); }, false, this);
     search->setContentsMargins(5, 0, 5, 0);
     column_->addWidget(new HeaderBar(title, {search}, true, true, this));
 

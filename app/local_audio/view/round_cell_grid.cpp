@@ -4,9 +4,11 @@
 #include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/view/library_cell_source.h"
+#include "local_audio/view/library_dialog_hooks.h"
 #include "local_audio/view/library_grid.h"
 #include "local_audio/view/library_navigation.h"
 #include "local_audio/view/round_cell_delegate.h"
+#include "platform/logger.h"
 #include "platform/state/state_scope.h"
 
 #include <QHelpEvent>
@@ -93,8 +95,10 @@ void RoundCellGrid::activate(int row) {
             LibraryNavigation::openGenre(cell.id);
             break;
         case Kind::newPlaylist:
-            // Where playlists are made.
-            LibraryNavigation::openPage(u"newCustomContent"_s);
+            if (auto hooks = LibraryDialogHooks::registered(); hooks && hooks->createNewPlaylist)
+                hooks->createNewPlaylist(this);
+            else
+                Logger::w(u"No dialog to create a playlist"_s, u"RoundCellGrid"_s);
             break;
         case Kind::likedAudios:
             LibraryNavigation::openPage(u"likedAudios"_s);
