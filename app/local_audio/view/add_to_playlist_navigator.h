@@ -1,13 +1,13 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "local_audio/view/add_to_playlist_new_view.h"
 
 #include <QList>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QString>
 
-class AddToPlaylistNewView;
 class AddToPlaylistTilesList;
 
 // The add-to-playlist dialog's own navigator: the list of targets at "/", the new-playlist
