@@ -13,15 +13,15 @@ class AppLocalizations;
 //   LoadTagsTimeoutException -> radioBrowserLoadingTagsTimeouted,
 //   RadioBrowserServerUnavailableException -> radioBrowserServerUnavailable,
 //   RadioBrowserApiNotConnectedException -> radioBrowserServerNotConnected,
-//   LookUpRadioBrowserHostsException and a socket failure -> lookUpRadioBrowserHostsFailed,
+//   LookUpRadioBrowserHostsException -> lookUpRadioBrowserHostsFailed,
 //   FindRadioBrowserHostsTimeoutException -> lookUpRadioBrowserHostsTimouted,
 //   PodcastSearchNotSuccessfulException -> podcastSearchNotSuccessfull,
 //   FindEpisodesTimeoutException -> findEpisodesTimeoutMessage,
 //   FetchOnlineLyricsTimeoutException -> fetchingLyricsOnlineTimeoutMessage,
-//   a network image failure -> errorDetails(status code),
-//   an HTTP failure caused by a socket failure -> appCanNotConnectToHost("Tavelune", host),
+//   ImageLoadException with an HTTP status -> errorDetails(status code),
 //   PlayAnywhereBadAudiosException -> emptyPlaylist / albumNotFound / stationNotFound /
 //     noPodcastFound / nothingFound by its page type.
+// The shared network failures of platform/ cannot derive from it; ObjectX maps them.
 class LocalizedError {
 public:
     virtual ~LocalizedError() = default;

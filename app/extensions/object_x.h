@@ -7,7 +7,9 @@
 class AppLocalizations;
 
 // The text shown to the user for any error: the error's own localized sentence when it has
-// one (LocalizedError), else its text form. Never throws.
+// one (LocalizedError); for an HttpRequestException caused by a socket failure, that the app
+// cannot connect to its host; for a bare SocketException, that the hosts could not be looked
+// up; else its text form. Never throws.
 class ObjectX {
 public:
     static QString localizedErrorMessage(const std::exception_ptr& error,

@@ -3,9 +3,12 @@
 #include "settings/manager/contributors_manager.h"
 #include "settings/manager/latest_release_manager.h"
 #include "settings/service/release_api_client.h"
+#include "settings/view/about_dialog.h"
+#include "l10n/app_localizations.h"
 #include "settings/settings_view_fixture.h"
 #include "support/loopback_http_server.h"
 
+#include <QLabel>
 #include <QNetworkAccessManager>
 
 namespace {
@@ -180,6 +183,33 @@ TEST_F(ReleaseCheckTest, ContributorPagingEndsOnALoopAndAfterTenPages) {
     auto watch = scope->watch(contributorsManagerProvider);
     ASSERT_TRUE(waitFor([&] { return !watch.state().isLoading(); }));
     EXPECT_TRUE(watch.state().hasError());
+}
+
+TEST_F(ReleaseCheckTest, TheContributorsDialogNamesAnUnreachableHostAndNeverTheQuery) {
+    quint16 closedPort = 0;
+    {
+        LoopbackHttpServer gone;
+        closedPort = gone.port();
+    }
+    const auto useBase = [](const QUrl& base) {
+        auto network = std::make_shared<QNetworkAccessManager>();
+        ServiceRegistry::instance().registerFactory<ReleaseApiClient>([network, base] {
+            return std::make_shared<ReleaseApiClient>(network, base, std::chrono::milliseconds(2000));
+        });
+    };
+    useBase(QUrl(u"http://127.0.0.1:"_s + QString::number(closedPort)));
+    auto* page = show(new AboutPage);
+    ASSERT_TRUE(waitFor([&] { return !page->isLoading(); }));
+    EXPECT_EQ(page->failureText()->text(),
+              AppLocalizations::of().appCanNotConnectToHost(u"Tavelune"_s, u"127.0.0.1"_s));
+
+    // An answered request shows its own failure, still without the query.
+    useBase(server.baseUrl());
+    server.on("GET", kContributorsPath, LoopbackResponse::withStatus(403));
+    scope->invalidate(contributorsManagerProvider);
+    ASSERT_TRUE(waitFor([&] { return !page->isLoading() && page->failureText()->text().contains(u"403"_s); }));
+    EXPECT_TRUE(page->failureText()->text().contains(u"/contributors"_s));
+    EXPECT_FALSE(page->failureText()->text().contains(u"anon"_s));
 }
 
 }  // namespace

@@ -460,6 +460,32 @@ TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureU
     EXPECT_TRUE(section->listenBrainzFormTile()->isVisibleTo(section));
 }
 
+TEST_F(ExposeSectionTest, AnUnreachableLastFmIsNamedByItsHostWithoutTheAddressQuery) {
+    quint16 closedPort = 0;
+    {
+        LoopbackHttpServer gone;
+        closedPort = gone.port();
+    }
+    ScrobblingOptions options;
+    options.lastFmApiRoot = QUrl(u"http://127.0.0.1:%1/2.0/?api_key=in-the-query"_s.arg(closedPort));
+    options.transferTimeout = std::chrono::milliseconds(2000);
+    auto unreachable = std::make_shared<LastfmService>(settings->service,
+                                                       std::make_shared<QNetworkAccessManager>(), options, &clock);
+    auto& registry = ServiceRegistry::instance();
+    registry.registerInstance(unreachable);
+    registry.registerInstance(std::make_shared<ExposeService>(unreachable, listenBrainz));
+
+    auto* section = show(new ExposeOnlineSection);
+    typeInto(section->state().lastFmKey, u"key-1"_s);
+    typeInto(section->state().lastFmSecret, u"secret-1"_s);
+    section->authorizeButton()->click();
+    ASSERT_TRUE(waitFor([&] { return section->lastFmFailure()->isVisibleTo(section); }));
+    EXPECT_EQ(section->lastFmFailure()->text(),
+              AppLocalizations::of().appCanNotConnectToHost(u"Tavelune"_s, u"127.0.0.1"_s));
+    EXPECT_FALSE(section->lastFmFailure()->text().contains(u"in-the-query"_s));
+    EXPECT_TRUE(browser.opener->opened.isEmpty());
+}
+
 // --- Pictures of the whole page
 // -------------------------------------------------------------------------------------------
 

@@ -18,11 +18,14 @@
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/build_context_x.h"
+#include "common/service/image_load_exception.h"
 #include "extensions/localized_error.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "platform/clock.h"
+#include "platform/http_request_exception.h"
+#include "platform/plugins/package_info_plugin.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "support/fake_page_id_store.h"
@@ -363,6 +366,53 @@ TEST_F(FrameTest, LocalizedErrorMessages) {
     EXPECT_EQ(ObjectX::localizedErrorMessage(std::make_exception_ptr(std::runtime_error("plain")), en), u"plain"_s);
     EXPECT_EQ(ObjectX::localizedErrorMessage(std::make_exception_ptr(42), en), u"Unknown error"_s);
     EXPECT_EQ(ObjectX::localizedErrorMessage(nullptr, en), u"null"_s);
+}
+
+TEST_F(FrameTest, LocalizedErrorMessagesOfNetworkFailures) {
+    const auto& en = AppLocalizations::of();
+    const QString cannotConnect = en.appCanNotConnectToHost(u"Tavelune"_s, u"api.example"_s);
+    const QString refusedStatus = u"Request to https://api.example/x failed with status 403"_s;
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {"image with an error status", std::make_exception_ptr(ImageLoadException("HTTP 404 from h", 404)),
+         u"Error details: 404"_s},
+        {"image that is no picture", std::make_exception_ptr(ImageLoadException("not a picture")),
+         u"not a picture"_s},
+        {"refused", std::make_exception_ptr(HttpRequestException(
+                        u"failed"_s, u"api.example"_s, QNetworkReply::ConnectionRefusedError)),
+         cannotConnect},
+        {"unknown host", std::make_exception_ptr(HttpRequestException(
+                             u"failed"_s, u"api.example"_s, QNetworkReply::HostNotFoundError)),
+         cannotConnect},
+        {"no connection in time", std::make_exception_ptr(HttpRequestException(
+                                      u"failed"_s, u"api.example"_s, QNetworkReply::TimeoutError)),
+         cannotConnect},
+        {"network unreachable", std::make_exception_ptr(HttpRequestException(
+                                    u"failed"_s, u"api.example"_s, QNetworkReply::UnknownNetworkError)),
+         cannotConnect},
+        {"error status", std::make_exception_ptr(HttpRequestException(
+                             refusedStatus, u"api.example"_s, QNetworkReply::ContentAccessDenied)),
+         refusedStatus},
+        {"cancelled, no message", std::make_exception_ptr(HttpRequestException(
+                                      {}, u"api.example"_s, QNetworkReply::OperationCanceledError)),
+         u"The request to api.example failed"_s},
+        {"bare socket failure",
+         std::make_exception_ptr(SocketException(u"api.example"_s, QNetworkReply::ConnectionRefusedError)),
+         en.lookUpRadioBrowserHostsFailed()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ObjectX::localizedErrorMessage(c.error, en), c.shown);
+    }
+    // The name the installed application reports wins over the product's own.
+    ServiceRegistry::instance().registerInstance(
+        std::make_shared<PackageInfo>(PackageInfo{u"Tavelune Nightly"_s, {}, {}, {}}));
+    EXPECT_EQ(ObjectX::localizedErrorMessage(cases[2].error, en),
+              en.appCanNotConnectToHost(u"Tavelune Nightly"_s, u"api.example"_s));
 }
 
 TEST_F(FrameTest, ProgressTrackAndSignalBars) {

@@ -5,6 +5,8 @@
 #include "common/view/images/image_size_rules.h"
 #include "common/view/images/missing_image_icon.h"
 #include "common/view/images/safe_network_image.h"
+#include "extensions/object_x.h"
+#include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
@@ -206,6 +208,24 @@ TEST_F(SafeNetworkImageTest, ManyViewsOfAFailingAddressShareOneRequestAndOneFail
     }
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_FALSE(FailedImageUrls::contains(url));  // one failure so far, not three
+}
+
+TEST_F(SafeNetworkImageTest, AnErrorStatusIsWhatTheUserIsToldWithoutTheAddressQuery) {
+    server.on("GET", u"/gone.png"_s, LoopbackResponse::withStatus(404));
+    const QString url = server.url(u"/gone.png"_s).toString() + u"?token=secret"_s;
+    const Size size{40, 40};
+    std::exception_ptr failure;
+    try {
+        awaitSync([](QString url, Size size) -> QCoro::Task<QImage> {
+            auto loading = cache().load(url, size);
+            co_return co_await loading;
+        }(url, size));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(ObjectX::localizedErrorMessage(failure), AppLocalizations::of().errorDetails(u"404"_s));
+    EXPECT_FALSE(ObjectX::textForm(failure).contains(u"secret"_s));
 }
 
 TEST_F(SafeNetworkImageTest, AServerThatNeverAnswersEndsInTheFallBackAfterTheConnectionTimeOut) {

@@ -254,10 +254,14 @@ Future<QByteArray> ImageCache::fetch(const QString& url) {
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            std::string text = utf8(reply->errorString());
-            if (status != 0) text = "HTTP " + std::to_string(status) + ": " + text;
-            completer.completeError(std::make_exception_ptr(ImageLoadException(text)));
+            int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            // A good status with a broken transfer is a network failure, not the server's answer.
+            if (status < 400) status = 0;
+            // errorString() of an error status names the whole address, query and all.
+            std::string text = status != 0
+                                   ? "HTTP " + std::to_string(status) + " from " + utf8(reply->url().host())
+                                   : utf8(reply->errorString());
+            completer.completeError(std::make_exception_ptr(ImageLoadException(text, status)));
             return;
         }
         // The reply may hand out its own buffer, which dies with it: keep a real copy.

@@ -114,14 +114,15 @@ QCoro::Task<ReleaseApiClient::Answer> ReleaseApiClient::get(QUrl url) {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QString where = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+        const auto error = reply->error();
         auto fail = [&](const QString& message, int code = 0) {
-            completer.completeError(std::make_exception_ptr(ReleaseApiException(message, code)));
+            completer.completeError(
+                std::make_exception_ptr(ReleaseApiException(message, code, url.host(), error)));
         };
         if (*tooLarge) return fail(u"The answer of "_s + where + u" is too large"_s);
         if (status != 0 && status != 200)
             return fail(u"Request to "_s + where + u" failed with status "_s + QString::number(status),
                         status);
-        const auto error = reply->error();
         if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
             return fail(u"No answer from "_s + where + u" in time"_s);
         // errorString() names the whole address; the query is left out of ours.

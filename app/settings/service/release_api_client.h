@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/http_request_exception.h"
 #include "settings/data/contributor.h"
 #include "settings/data/release.h"
 
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,10 +19,11 @@ class QNetworkAccessManager;
 
 // The release API failed: no answer, an error status (403 when the anonymous rate limit is
 // used up) or an answer that is not what it lists. Names the address without its query.
-class ReleaseApiException : public std::runtime_error {
+class ReleaseApiException : public HttpRequestException {
 public:
-    explicit ReleaseApiException(const QString& message, int status = 0)
-        : std::runtime_error(message.toStdString()), status_(status) {}
+    explicit ReleaseApiException(const QString& message, int status = 0, QString host = {},
+                                 QNetworkReply::NetworkError error = QNetworkReply::NoError)
+        : HttpRequestException(message, std::move(host), error), status_(status) {}
     int status() const { return status_; }
 
 private:

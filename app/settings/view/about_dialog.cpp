@@ -6,6 +6,7 @@
 #include "common/view/images/safe_network_image.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
+#include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
 #include "settings/data/project_info.h"
@@ -142,7 +143,7 @@ void AboutPage::refresh() {
     const auto& state = StateScope::root().read(contributorsManagerProvider).state();
     ring_->setVisible(state.isLoading());
     failure_->setVisible(state.hasError());
-    failure_->setText(state.hasError() ? state.errorText() : QString());
+    failure_->setText(state.hasError() ? ObjectX::localizedErrorMessage(state.error()) : QString());
     for (QWidget* cell : contributorCells()) delete cell;
     if (!state.isData()) return;
     // Cells of at most 50 across the width of the dialog.

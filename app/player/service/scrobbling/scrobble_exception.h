@@ -1,15 +1,19 @@
 #pragma once
 
+#include "platform/http_request_exception.h"
+
 #include <QString>
 
 #include <stdexcept>
 
 // A failed call to a scrobbling service. The text names the service, the call and the
 // service's own code and message, never an address, a body or a credential.
-class ScrobbleException : public std::runtime_error {
+class ScrobbleException : public HttpRequestException {
 public:
-    ScrobbleException(QString service, QString method, int code, QString message)
-        : std::runtime_error(describe(service, method, code, message).toStdString()),
+    ScrobbleException(QString service, QString method, int code, QString message,
+                      QString host = {},
+                      QNetworkReply::NetworkError error = QNetworkReply::NoError)
+        : HttpRequestException(describe(service, method, code, message), std::move(host), error),
           service_(std::move(service)),
           method_(std::move(method)),
           code_(code),

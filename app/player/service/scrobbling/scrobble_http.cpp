@@ -27,8 +27,9 @@ QCoro::Task<ScrobbleAnswer> ScrobbleHttp::post(std::shared_ptr<QNetworkAccessMan
     Completer<ScrobbleAnswer> completer;
     const Future<ScrobbleAnswer> answered = completer.future();
     QNetworkReply* reply = network->post(request, body);
+    const QString host = request.url().host();
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, completer, service, method]() mutable {
+                     [reply, completer, service, method, host]() mutable {
                          reply->deleteLater();
                          const int status =
                              reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -40,7 +41,7 @@ QCoro::Task<ScrobbleAnswer> ScrobbleHttp::post(std::shared_ptr<QNetworkAccessMan
                              const QString what = silent ? u"no answer in time"_s
                                                          : u"network error %1"_s.arg(int(error));
                              completer.completeError(std::make_exception_ptr(
-                                 ScrobbleException(service, method, 0, what)));
+                                 ScrobbleException(service, method, 0, what, host, error)));
                              return;
                          }
                          completer.complete(ScrobbleAnswer{status, reply->readAll()});
