@@ -19,6 +19,7 @@
 #include "player/service/player_service.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMap>
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -289,15 +291,28 @@ TEST_F(AvatarPlayButtonTest, PauseOnlyWhileThisPagesQueuePlays) {
     // Under the application's style sheet, whose tool buttons have a smaller minimum, the
     // button keeps its whole circle in a column with room to spare.
     QWidget host;
-    host.setStyleSheet(ThemePalette::styleSheet(ThemeController::current()));
     auto* column = new QVBoxLayout(&host);
     auto* inColumn = new AvatarPlayButton(u"album-1"_s, AudioPageType::album, {}, &environment);
     column->addWidget(inColumn);
+    // And in a control panel's row, with the layout's own margins.
+    auto* panel = new QWidget;
+    auto* row = new QHBoxLayout(panel);
+    row->addStretch();
+    auto* inRow = new AvatarPlayButton(u"album-1"_s, AudioPageType::album, {}, &environment);
+    row->addWidget(inRow);
+    row->addStretch();
+    column->addWidget(panel);
     column->addStretch();
     host.resize(300, 400);
     host.show();
     settle();
+    // The theme's sheet arrives while the window is shown, as at start-up.
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(ThemePalette::styleSheet(ThemeController::current()));
+    settle();
     EXPECT_EQ(inColumn->size(), QSize(61, 51));
+    EXPECT_EQ(inRow->size(), QSize(61, 51));
+    qApp->setStyleSheet(before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "local_audio/view/library_navigation.h"
 #include "platform/state/state_scope.h"
 
+#include <QEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,13 @@ PagePlayButton::PagePlayButton(PlayAnywhereParam param, QWidget* parent)
 void PagePlayButton::refresh() {
     showsPause_ = playing_.state() && queue_.state().name() == param_.pageId;
     update();
+}
+
+bool PagePlayButton::event(QEvent* event) {
+    const bool handled = QToolButton::event(event);
+    // The style sheet sets its own minimum when it polishes the button: put the fixed size back.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) setMinimumSize(sizeHint());
+    return handled;
 }
 
 void PagePlayButton::paintEvent(QPaintEvent*) {

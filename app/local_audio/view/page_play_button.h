@@ -16,11 +16,13 @@ public:
     explicit PagePlayButton(PlayAnywhereParam param, QWidget* parent = nullptr);
     bool showsPause() const { return showsPause_; }
 
-    // The style's minimum for tool buttons would otherwise shrink the painted circle.
+    // The style sheet's smaller minimum for tool buttons would otherwise let a layout shrink
+    // the painted circle (see event()).
     QSize sizeHint() const override { return {50, 50}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

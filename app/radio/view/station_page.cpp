@@ -136,7 +136,8 @@ QWidget* StationPage::stationBody(const Audio& station) {
     image->setFixedSize(headerImageSize, headerImageSize);
 
     auto* tagBox = new QWidget;
-    tagBox->setFixedWidth(tagBarWidth);
+    // At most this wide; a narrower header column wraps the tags instead of cutting them.
+    tagBox->setMaximumWidth(tagBarWidth);
     auto* tagLayout = new QVBoxLayout(tagBox);
     tagLayout->setContentsMargins(0, 0, 0, 0);
     tagLayout->addWidget(new RadioPageTagBar(station));

@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "common/view/tiles/tile_list_environment.h"
 
+#include <QEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +50,13 @@ AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType, 
 }
 
 void AvatarPlayButton::refresh() { update(); }
+
+bool AvatarPlayButton::event(QEvent* event) {
+    const bool handled = QToolButton::event(event);
+    // The style sheet sets its own minimum when it polishes the button: put the fixed size back.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) setMinimumSize(sizeHint());
+    return handled;
+}
 
 void AvatarPlayButton::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -19,11 +19,13 @@ public:
 
     bool showsPause() const { return playing_ && queueIsPage_; }
 
-    // The style's minimum for tool buttons would otherwise shrink the painted circle.
+    // The style sheet's smaller minimum for tool buttons would otherwise let a layout shrink
+    // the painted circle (see event()).
     QSize sizeHint() const override { return {61, 51}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
