@@ -109,6 +109,10 @@ TEST_F(LibraryHeaderActionsTest, TheNewPlaylistCellOpensTheSectionInADialogThatC
     ASSERT_EQ(grid->cells().first().id, u"newCustomContent"_s);
 
     const auto openDialog = [&]() -> CreatePlaylistDialog* {
+        // The page rebuilds its tab view when the library loads again: take the current grid.
+        settle();
+        grid = qobject_cast<RoundCellGrid*>(page->tabView());
+        if (!grid) return nullptr;
         grid->activate(0);
         settle();
         const auto dialogs = window->findChildren<CreatePlaylistDialog*>();
