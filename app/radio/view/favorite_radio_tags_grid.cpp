@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
 #include "radio/view/open_radio_search_button.h"
+#include "radio/view/radio_collection_slot.h"
 #include "radio/view/radio_navigation.h"
 
 #include <QLabel>
@@ -140,24 +141,9 @@ void FavoriteRadioTagsGrid::refresh() {
     // No answer yet counts as no tag.
     const QStringList* value = tags_.state().valueOrNull();
     const QStringList tags = value ? *value : QStringList();
-    if (tags.isEmpty()) {
-        if (grid_) {
-            grid_->deleteLater();
-            grid_ = nullptr;
-        }
-        if (empty_) return;
-        empty_ = OpenRadioSearchButton::emptyState(u"noStarredTags"_s, AppLocalizations::of().noStarredTags(),
-                                                  SearchType::radioTag, this);
-        layout()->addWidget(empty_);
-        return;
-    }
-    if (empty_) {
-        empty_->deleteLater();
-        empty_ = nullptr;
-    }
-    if (!grid_) {
-        grid_ = new FavoriteTagGridView(this);
-        layout()->addWidget(grid_);
-    }
-    grid_->setTags(tags);
+    const auto makeEmpty = [this] {
+        return OpenRadioSearchButton::emptyState(u"noStarredTags"_s, AppLocalizations::of().noStarredTags(),
+                                                 SearchType::radioTag, this);
+    };
+    if (auto* grid = showRadioCollectionSlot(this, tags.isEmpty(), empty_, grid_, makeEmpty)) grid->setTags(tags);
 }

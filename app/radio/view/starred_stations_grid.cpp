@@ -8,6 +8,7 @@
 #include "platform/logger.h"
 #include "platform/state/state_scope.h"
 #include "radio/view/open_radio_search_button.h"
+#include "radio/view/radio_collection_slot.h"
 #include "radio/view/radio_navigation.h"
 #include "radio/view/station_card.h"
 
@@ -168,24 +169,9 @@ void StarredStationsGrid::refresh() {
     // No answer yet counts as no station.
     const QStringList* value = starred_.state().valueOrNull();
     const QStringList uuids = value ? *value : QStringList();
-    if (uuids.isEmpty()) {
-        if (grid_) {
-            grid_->deleteLater();
-            grid_ = nullptr;
-        }
-        if (empty_) return;
-        empty_ = OpenRadioSearchButton::emptyState(u"noStarredStations"_s, AppLocalizations::of().noStarredStations(),
-                                                  SearchType::radioName, this);
-        layout()->addWidget(empty_);
-        return;
-    }
-    if (empty_) {
-        empty_->deleteLater();
-        empty_ = nullptr;
-    }
-    if (!grid_) {
-        grid_ = new StationCardGridView(this);
-        layout()->addWidget(grid_);
-    }
-    grid_->setUuids(uuids);
+    const auto makeEmpty = [this] {
+        return OpenRadioSearchButton::emptyState(u"noStarredStations"_s, AppLocalizations::of().noStarredStations(),
+                                                 SearchType::radioName, this);
+    };
+    if (auto* grid = showRadioCollectionSlot(this, uuids.isEmpty(), empty_, grid_, makeEmpty)) grid->setUuids(uuids);
 }
