@@ -423,4 +423,43 @@ TEST(AudioLocal, AFiftyMegabytePictureIsReadWhole) {
     EXPECT_FALSE(readOnWorker(path, calls, false).pictureData());
 }
 
+// A lone UTF-16 surrogate in a tag is U+FFFD when read, as the database would store it;
+// a surrogate pair stays the one character it is.
+TEST(AudioLocal, LoneSurrogatesInTagsBecomeReplacementCharacters) {
+    QTemporaryDir dir;
+    FixtureTags t;
+    t.title = u"placeholder"_s;
+    const QString path = AudioFixtures::write(dir.path(), u"lone"_s, FixtureFormat::mp3, t);
+    // UTF-16LE with its BOM, code unit by code unit, as a tag may hold it.
+    auto utf16 = [](std::initializer_list<char16_t> units) {
+        TagLib::ByteVector bytes("\xFF\xFE", 2);
+        for (const char16_t u : units) {
+            bytes.append(char(u & 0xFF));
+            bytes.append(char(u >> 8));
+        }
+        return TagLib::String(bytes, TagLib::String::UTF16);
+    };
+    {
+        TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+        TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
+        const std::pair<const char*, TagLib::String> frames[] = {
+            {"TIT2", utf16({u'A', 0xD800, u'B'})},
+            {"TPE1", utf16({0xDC00, u'x'})},
+            {"TALB", utf16({u'z', 0xD83D, 0xDE00, 0xD83D})},
+        };
+        for (const auto& [id, text] : frames) {
+            tag->removeFrames(id);
+            auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::UTF16);
+            frame->setText(text);
+            tag->addFrame(frame);
+        }
+        ASSERT_TRUE(
+            file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v4));
+    }
+    const Audio a = Audio::local(path);
+    EXPECT_EQ(a.title(), u"A\uFFFDB"_s);
+    EXPECT_EQ(a.artist(), u"\uFFFDx"_s);
+    EXPECT_EQ(a.album(), u"z\U0001F600\uFFFD"_s);
+}
+
 }  // namespace

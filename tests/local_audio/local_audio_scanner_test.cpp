@@ -2,8 +2,9 @@
 
 #include "common/data/audio_creation_exception.h"
 #include "local_audio/data/music_folder_exception.h"
-#include "support/audio_fixtures.h"
+#include "local_audio/service/tag_writer.h"
 #include "qt_printers.h"
+#include "support/audio_fixtures.h"
 #include "support/file_events.h"
 
 #include <QDir>
@@ -13,18 +14,21 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <future>
-#include <cerrno>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -355,4 +359,111 @@ TEST(LocalAudioScanner, HostileFolderIsScannedToItsEnd) {
     ASSERT_EQ(r.audios.size(), 1);
     EXPECT_EQ(*r.audios.first().path(), deep + u"/deep.mp3"_s);
     EXPECT_EQ(r.audios.first().title(), u"Deep"_s);
+}
+
+namespace {
+
+// A folder whose path is longer than the system takes in one call, built and removed one level
+// at a time relative to its parent.
+class OverlongFolder {
+public:
+    explicit OverlongFolder(const QString& parent) {
+        fds_.push_back(::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY));
+        path_ = parent;
+        const QByteArray name(200, 'n');
+        while (path_.size() <= PATH_MAX) {
+            EXPECT_EQ(::mkdirat(fds_.back(), name.constData(), 0700), 0);
+            fds_.push_back(::openat(fds_.back(), name.constData(), O_RDONLY | O_DIRECTORY));
+            EXPECT_GE(fds_.back(), 0);
+            path_ += u'/' + QString::fromLatin1(name);
+        }
+    }
+    ~OverlongFolder() {
+        const QByteArray name(200, 'n');
+        for (size_t i = fds_.size() - 1; i > 0; --i) {
+            // The innermost folder's files first, then the folder in its parent.
+            if (DIR* dir = ::fdopendir(::dup(fds_[i]))) {
+                while (const dirent* e = ::readdir(dir))
+                    if (e->d_type == DT_REG) ::unlinkat(fds_[i], e->d_name, 0);
+                ::closedir(dir);
+            }
+            ::close(fds_[i]);
+            ::unlinkat(fds_[i - 1], name.constData(), AT_REMOVEDIR);
+        }
+        ::close(fds_[0]);
+    }
+    QString path() const { return path_; }
+    // Moves a file made elsewhere into the innermost folder.
+    void take(const QString& file, const QByteArray& name) {
+        EXPECT_EQ(::renameat(AT_FDCWD, QFile::encodeName(file).constData(), fds_.back(),
+                             name.constData()),
+                  0);
+    }
+
+private:
+    std::vector<int> fds_;
+    QString path_;
+};
+
+}  // namespace
+
+// One path longer than PATH_MAX is one failed import, named; the rest of the folder is read.
+TEST(LocalAudioScanner, APathTooLongToOpenIsOneFailedImport) {
+    QTemporaryDir tmp;
+    const QString music = tmp.path() + u"/music"_s;
+    mkdir(music);
+    AudioFixtures::write(music, u"good"_s, FixtureFormat::mp3, tags(u"Good"_s));
+    OverlongFolder deep(music);
+    deep.take(AudioFixtures::write(tmp.path(), u"far"_s, FixtureFormat::mp3, tags(u"Far"_s)),
+              "far.mp3");
+    const QString farPath = deep.path() + u"/far.mp3"_s;
+
+    const MediaFilesListing listing = LocalAudioScanner().readMediaFilesFromDirectory(music);
+    EXPECT_EQ(listing.files, (QStringList{music + u"/good.mp3"_s, farPath}));
+
+    const LocalAudioScanResult r = LocalAudioScanner(2).readAudiosFromDirectory(music);
+    ASSERT_EQ(r.audios.size(), 1);
+    EXPECT_EQ(r.audios.first().title(), u"Good"_s);
+    EXPECT_EQ(r.failedImports, QStringList{farPath});
+}
+
+// Copies of a tag save that was killed are no titles, and the next listing removes those an
+// earlier run left; a copy this run is writing stays.
+TEST(LocalAudioScanner, CopiesOfATagSaveAreNoTitlesAndOldOnesAreRemoved) {
+    QTemporaryDir tmp;
+    const QString music = tmp.path() + u"/music"_s;
+    mkdir(music + u"/sub"_s);
+    const QString song =
+        AudioFixtures::write(music, u"song"_s, FixtureFormat::mp3, tags(u"Song"_s));
+    const QStringList leftovers = {music + u"/.tavelune-Ab12Cd.mp3"_s,
+                                   music + u"/sub/.tavelune-xYz789.flac"_s,
+                                   music + u"/sub/.tavelune-QQQQQQ"_s};
+    const QString current = music + u"/.tavelune-Now000.mp3"_s;
+    // Alike but not ours: titles as any other.
+    const QStringList others = {music + u"/.tavelune-Ab12.mp3"_s,
+                                music + u"/.tavelune-Ab12Cd7.mp3"_s};
+    for (const QString& path : leftovers + others + QStringList{current})
+        ASSERT_TRUE(QFile::copy(song, path));
+    const timeval anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& path : leftovers + others)
+        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), anHourAgo), 0);
+
+    const LocalAudioScanResult r = LocalAudioScanner(1).readAudiosFromDirectory(music);
+    QStringList read;
+    for (const Audio& a : r.audios) read.append(*a.path());
+    EXPECT_EQ(read, (QStringList{others[0], others[1], song}));
+    for (const QString& path : leftovers) EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(current));
+    for (const QString& path : others) EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+
+    // A save removes what an earlier run left in its folder too.
+    ASSERT_TRUE(QFile::copy(song, leftovers[0]));
+    ASSERT_EQ(::utimes(QFile::encodeName(leftovers[0]).constData(), anHourAgo), 0);
+    TagChanges changes;
+    changes.title = u"Saved"_s;
+    TagWriter::write(song, changes);
+    EXPECT_FALSE(QFile::exists(leftovers[0]));
+    EXPECT_TRUE(QFile::exists(current));
+    EXPECT_EQ(QDir(music).entryList(QDir::Files | QDir::Hidden).size(),
+              4);  // song, current, others
 }

@@ -6,6 +6,7 @@
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "support/loopback_http_server.h"
+#include "support/peak_memory.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -220,4 +221,25 @@ TEST_F(OnlineLyricsServiceTest, WriteBackRules) {
     awaitSync(db->run([](SqlConnection& c) { c.execute(u"UPDATE track_table SET lyrics = NULL"_s); }));
     ASSERT_TRUE(finish(makeService()->fetchOnlineLyrics(u"Album"_s, u"Band"_s, {}, u"Song"_s)));
     EXPECT_EQ(storedLyrics(), QStringList({u"/m/a.mp3=-"_s, u"/m/b.mp3=-"_s}));
+}
+
+// An endless answer sent as fast as it is read fails the lookup the moment it passes the cap,
+// and never costs much more memory than the cap.
+TEST_F(OnlineLyricsServiceTest, AnEndlessAnswerIsCutAtItsCap) {
+    const QByteArray piece(256 * 1024, ' ');
+    server.on("GET", u"/api/get"_s,
+              LoopbackResponse::streamed([piece](qint64) { return piece; }, 0ms, "application/json"));
+    auto service = makeService();
+    ASSERT_TRUE(PeakMemory::resetPeak());
+    const qint64 before = PeakMemory::residentBytes();
+    auto lookup = service->fetchOnlineLyrics(std::nullopt, u"Band"_s, std::nullopt, u"Song"_s);
+    try {
+        finish(lookup);
+        ADD_FAILURE() << "the endless answer was taken";
+    } catch (const FetchOnlineLyricsException& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"too large"_s)) << e.what();
+    }
+    const qint64 grown = PeakMemory::peakBytes() - before;
+    EXPECT_LT(grown, OnlineLyricsService::maxAnswerBytes + 6 * 1024 * 1024)
+        << "grew by " << grown / 1024 << " KiB";
 }

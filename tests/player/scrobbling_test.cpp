@@ -3,14 +3,15 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/fake_player_engine.h"
+#include "player/manager/expose_manager.h"
 #include "player/player_fakes.h"
 #include "player/player_parts.h"
 #include "player/player_test_audios.h"
-#include "player/manager/expose_manager.h"
 #include "player/service/scrobbling/expose_service.h"
 #include "player/service/scrobbling/lastfm_service.h"
 #include "player/service/scrobbling/listen_brainz_service.h"
 #include "player/service/scrobbling/scrobble_exception.h"
+#include "player/service/scrobbling/scrobble_http.h"
 #include "settings/service/secure_store.h"
 #include "settings/settings_test_util.h"
 #include "support/log_capture.h"
@@ -509,3 +510,40 @@ TEST_F(ScrobblingTest, WithASilentServerPlayAndStopEndAtOnceAndTheNextPressToggl
 }
 
 }  // namespace
+
+// Keys and tokens, in a header or in the body, never reach another server by a redirect; one
+// within the service's origin is followed.
+TEST(ScrobbleHttpTest, CredentialsNeverFollowARedirectToAnotherOrigin) {
+    LoopbackHttpServer service;
+    LoopbackHttpServer elsewhere;
+    elsewhere.on("POST", u"/1/submit-listens"_s, LoopbackResponse::json(R"({"status":"ok"})"));
+    auto network = std::make_shared<QNetworkAccessManager>();
+    auto post = [&]() {
+        QNetworkRequest request(service.url(u"/1/submit-listens"_s));
+        request.setRawHeader("Authorization", "Token secret-token");
+        return ScrobbleHttp::post(network, request, "sk=secret-session", u"ListenBrainz"_s,
+                                  u"submit-listens"_s, std::chrono::seconds(10));
+    };
+    for (const int status : {302, 307, 308}) {
+        SCOPED_TRACE(status);
+        service.on("POST", u"/1/submit-listens"_s,
+                   LoopbackResponse::redirect(elsewhere.url(u"/1/submit-listens"_s), status));
+        try {
+            awaitSync(post());
+            ADD_FAILURE() << "the redirect was followed";
+        } catch (const ScrobbleException& e) {
+            EXPECT_TRUE(e.message().contains(u"another server"_s)) << e.what();
+        }
+        for (const LoopbackRequest& request : elsewhere.requests()) {
+            EXPECT_FALSE(request.hasHeader("Authorization"));
+            EXPECT_FALSE(request.body.contains("secret"));
+        }
+    }
+    service.on("POST", u"/1/submit-listens"_s,
+               LoopbackResponse::redirect(QUrl(u"/2/submit-listens"_s), 307));
+    service.on("POST", u"/2/submit-listens"_s, LoopbackResponse::json(R"({"status":"ok"})"));
+    EXPECT_EQ(awaitSync(post()).status, 200);
+    ASSERT_EQ(service.requestsTo(u"/2/submit-listens"_s).size(), 1);
+    EXPECT_EQ(service.requestsTo(u"/2/submit-listens"_s).first().header("Authorization"),
+              "Token secret-token");
+}

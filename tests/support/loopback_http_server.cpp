@@ -525,6 +525,12 @@ private:
 
     void scheduleStreamPiece() {
         QTimer::singleShot(response_.pieceInterval, this, [this] {
+            // An endless body goes out as fast as the client reads it, never faster: what the
+            // client leaves unread must not pile up here.
+            if (socket_->bytesToWrite() > kMaxUnsentBytes) {
+                QTimer::singleShot(1, this, [this] { scheduleStreamPiece(); });
+                return;
+            }
             std::optional<QByteArray> piece;
             try {
                 piece = response_.stream(sent_);
@@ -549,6 +555,7 @@ private:
     }
 
     enum class State { head, body, done };
+    static constexpr qint64 kMaxUnsentBytes = 1024 * 1024;
 
     QTcpSocket* socket_;
     std::shared_ptr<LoopbackHttpShared> shared_;

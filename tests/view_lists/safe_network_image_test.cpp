@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/service_registry.h"
 #include "support/loopback_http_server.h"
+#include "support/peak_memory.h"
 #include "support/registered.h"
 
 #include <QTemporaryDir>
@@ -313,3 +314,20 @@ TEST_F(SafeNetworkImageTest, ABrokenDiskIndexIsStartedAnew) {
 }
 
 }  // namespace
+
+// A picture address that sends an endless body as fast as it is read: cut at the download cap,
+// shown as the fall-back, and never much more memory than the cap.
+TEST_F(SafeNetworkImageTest, AnEndlessPictureIsCutAtTheDownloadCap) {
+    constexpr qint64 cap = 2 * 1024 * 1024;
+    makeCache([](ImageCache::Options& o) { o.maxDownloadBytes = cap; });
+    const QByteArray piece(256 * 1024, '\x5a');
+    server.on("GET", u"/endless.png"_s,
+              LoopbackResponse::streamed([piece](qint64) { return piece; }, 0ms, "image/png"));
+    ASSERT_TRUE(PeakMemory::resetPeak());
+    const qint64 before = PeakMemory::residentBytes();
+    auto view = image(server.url(u"/endless.png"_s).toString());
+    ASSERT_TRUE(settle(*view, 20s));
+    const qint64 grown = PeakMemory::peakBytes() - before;
+    EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
+    EXPECT_LT(grown, cap + 6 * 1024 * 1024) << "grew by " << grown / 1024 << " KiB";
+}

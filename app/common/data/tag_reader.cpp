@@ -46,13 +46,23 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Straight from TagLib's characters, without a UTF-8 copy in between: TagLib keeps UTF-16
-// code units in its wide characters. A text ends at its first NUL, as a C string would.
+// code units in its wide characters. A text ends at its first NUL, as a C string would. A lone
+// surrogate becomes U+FFFD here, so that what is shown and searched is what the database keeps.
 QString toQString(const TagLib::String& s) {
     const wchar_t* chars = s.toCWString();
     const auto length = static_cast<qsizetype>(std::wcslen(chars));
     QString out(length, Qt::Uninitialized);
     QChar* to = out.data();
     for (qsizetype i = 0; i < length; ++i) to[i] = QChar(static_cast<char16_t>(chars[i]));
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = to[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < length &&
+            QChar::isLowSurrogate(to[i + 1].unicode())) {
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            to[i] = QChar::ReplacementCharacter;
+        }
+    }
     return out;
 }
 

@@ -1,10 +1,11 @@
 #include "common/service/image_cache.h"
 
-#include "platform/logger.h"
 #include "common/service/cover_source.h"
 #include "common/service/image_load_exception.h"
 #include "common/util/failed_image_urls.h"
 #include "platform/async.h"
+#include "platform/http_body_reader.h"
+#include "platform/logger.h"
 #include "platform/plugins/image_cache_db_plugin.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/standard_dirs.h"
@@ -215,6 +216,7 @@ Future<QByteArray> ImageCache::fetch(const QString& url) {
     struct Pending {
         std::unique_ptr<ClockTimer> connectTimer, totalTimer;
         std::optional<std::string> abortReason;
+        std::shared_ptr<HttpBodyReader> body;
         bool done = false;
     };
     auto pending = std::make_shared<Pending>();
@@ -238,17 +240,15 @@ Future<QByteArray> ImageCache::fetch(const QString& url) {
     connect(reply, &QNetworkReply::metaDataChanged, this, [pending]() {
         pending->connectTimer.reset();
     });
-    const qint64 maxBytes = options_.maxDownloadBytes;
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [abortWith, maxBytes](qint64 received, qint64 total) {
-                if (received > maxBytes || total > maxBytes) abortWith("picture too large to download");
-            });
+    pending->body = HttpBodyReader::attach(reply, options_.maxDownloadBytes);
     connect(reply, &QNetworkReply::finished, this, [self, url, reply, pending, completer]() mutable {
         pending->done = true;
         pending->connectTimer.reset();
         pending->totalTimer.reset();
         reply->deleteLater();
         if (self) self->fetching_.remove(url);
+        if (pending->body->tooLarge() && !pending->abortReason)
+            pending->abortReason = "picture too large to download";
         if (pending->abortReason) {
             completer.completeError(std::make_exception_ptr(ImageLoadException(*pending->abortReason)));
             return;
@@ -264,10 +264,7 @@ Future<QByteArray> ImageCache::fetch(const QString& url) {
             completer.completeError(std::make_exception_ptr(ImageLoadException(text, status)));
             return;
         }
-        // The reply may hand out its own buffer, which dies with it: keep a real copy.
-        QByteArray body = reply->readAll();
-        body.detach();
-        completer.complete(std::move(body));
+        completer.complete(pending->body->take());
     });
     return future;
 }

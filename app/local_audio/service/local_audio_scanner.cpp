@@ -1,8 +1,9 @@
 #include "local_audio/service/local_audio_scanner.h"
 
-#include "platform/logger.h"
 #include "extensions/media_file_x.h"
 #include "local_audio/data/music_folder_exception.h"
+#include "local_audio/service/tag_writer.h"
+#include "platform/logger.h"
 
 #include <QFile>
 #include <QThread>
@@ -61,17 +62,40 @@ public:
     }
 
     // Every folder listed must still be where it was: a folder moved, renamed or removed
-    // during the scan leaves the listing in doubt, and the scan fails naming it.
+    // during the scan leaves the listing in doubt, and the scan fails naming it. Each is looked
+    // up in its parent as the walk opened it, so no path is too long to check.
     void checkFolders() const {
-        for (const Folder& f : folders_) {
+        // Descriptors of the folders from the music folder down to the one last checked.
+        struct Open {
+            size_t index;
+            int fd;
+        };
+        std::vector<Open> chain;
+        struct Closer {
+            std::vector<Open>& chain;
+            ~Closer() {
+                for (const Open& o : chain) ::close(o.fd);
+            }
+        } closer{chain};
+        for (size_t i = 0; i < folders_.size(); ++i) {
+            const Folder& f = folders_[i];
+            while (!chain.empty() && chain.back().index != f.parent) {
+                ::close(chain.back().fd);
+                chain.pop_back();
+            }
+            const int fd = f.root ? ::open(f.path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)
+                           : chain.empty()
+                               ? -1
+                               : ::openat(chain.back().fd, f.name.constData(),
+                                          O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             struct stat st {};
-            const int rc =
-                f.root ? ::stat(f.path.constData(), &st) : ::lstat(f.path.constData(), &st);
-            if (rc != 0) {
-                const int error = errno;
+            if (fd < 0 || ::fstat(fd, &st) != 0) {
+                const int error = fd < 0 && chain.empty() && !f.root ? ENOENT : errno;
+                if (fd >= 0) ::close(fd);
                 throw MusicFolderException(Reason::changedDuringScan, QFile::decodeName(f.path),
                                            osError(error));
             }
+            chain.push_back({i, fd});
             if (st.st_dev != f.device || st.st_ino != f.inode || !S_ISDIR(st.st_mode))
                 throw MusicFolderException(Reason::changedDuringScan, QFile::decodeName(f.path),
                                            u"replaced by another entry"_s);
@@ -97,6 +121,8 @@ private:
     };
     struct Folder {
         QByteArray path;
+        QByteArray name;  // in its parent
+        size_t parent;    // index in folders_; unused for the music folder
         dev_t device;
         ino_t inode;
         bool root;
@@ -120,16 +146,19 @@ private:
                                                                          osError(error)));
     }
 
-    // Takes ownership of `fd`.
-    void walk(int fd, const QByteArray& path, bool root = false) {
+    // Takes ownership of `fd`, the folder `name` in the folder folders_[parent].
+    void walk(int fd, const QByteArray& path, bool root = false, const QByteArray& name = {},
+              size_t parent = 0) {
         // Closed however the walk ends: a folder that moved meanwhile ends it by throwing.
         struct Closer {
             int fd;
             ~Closer() { ::close(fd); }
         } closer{fd};
         std::vector<Entry> entries;
-        if (struct stat st{}; ::fstat(fd, &st) == 0)
-            folders_.push_back({path, st.st_dev, st.st_ino, root});
+        const size_t self = folders_.size();
+        struct stat st {};
+        (void)::fstat(fd, &st);  // cannot fail on an open folder; if it did, the check fails it
+        folders_.push_back({path, name, parent, st.st_dev, st.st_ino, root});
         const int readFd = ::dup(fd);
         DIR* dir = readFd < 0 ? nullptr : ::fdopendir(readFd);
         if (!dir) {
@@ -165,6 +194,12 @@ private:
                 }
                 type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
             }
+            if (type != DT_DIR && TagWriter::isCopyName(entry.name)) {
+                // A copy of a title the tag editor is saving, or left by a save that was
+                // killed: never a title of its own.
+                TagWriter::removeLeftover(fd, entry.name);
+                continue;
+            }
             if (type == DT_DIR) {
                 const int child = openFolder(fd, entry.name, childPath,
                                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -177,7 +212,7 @@ private:
                     listingError(childPath, error);
                     continue;
                 }
-                walk(child, childPath);
+                walk(child, childPath, false, entry.name, self);
             } else if (type == DT_REG) {
                 addFile(childPath);
             }

@@ -24,11 +24,12 @@ public:
 
     // Lists `directory` recursively. Symbolic links are neither followed nor kept (the
     // folder itself may be one), hidden files are included, and only plain playable files
-    // are kept. An entry that cannot be listed becomes a text in failedImports and the
-    // listing goes on. Files come in name order within each folder, a sub-folder's files
-    // at the sub-folder's place. Throws MusicFolderException when the folder itself does
-    // not exist, is no folder or cannot be listed, and when a folder vanishes, is renamed or
-    // is replaced while it is listed: the listing is then in doubt.
+    // are kept. The tag editor's copies are passed over, and removed when an earlier run
+    // left them (TagWriter::removeLeftover). An entry that cannot be listed becomes a text in
+    // failedImports and the listing goes on. Files come in name order within each folder, a
+    // sub-folder's files at the sub-folder's place. Throws MusicFolderException when the folder
+    // itself does not exist, is no folder or cannot be listed, and when a folder vanishes, is
+    // renamed or is replaced while it is listed: the listing is then in doubt.
     MediaFilesListing readMediaFilesFromDirectory(const QString& directory) const;
 
     // Lists the folder and reads every playable file's tags (no pictures), keeping the

@@ -1,13 +1,14 @@
 #include "local_audio/service/local_cover_service.h"
 
 #include "common/data/tag_reader.h"
-#include "platform/logger.h"
 #include "common/util/failed_image_urls.h"
 #include "common/util/persistence_utils.h"
 #include "extensions/media_file_x.h"
 #include "local_audio/data/cover_image_type.h"
 #include "local_audio/persistence/library_cover_dao.h"
 #include "local_audio/service/background_work.h"
+#include "platform/logger.h"
+#include "platform/plain_file.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -18,13 +19,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -52,28 +47,9 @@ bool isImage(const QByteArray& bytes) {
 // one put in its place since it was probed), at most kMaxFolderImageBytes, and an image by
 // its bytes. Anything else is passed over (none); a file that cannot be read throws.
 std::optional<QByteArray> readFolderImage(const QString& path) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ELOOP || error == ENOENT) return std::nullopt;
-        throw std::runtime_error(
-            u"Cannot read %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(error)))
-                .toStdString());
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw std::runtime_error(
-            u"Cannot read %1: %2"_s.arg(path, file.errorString()).toStdString());
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFolderImageBytes)
-        return std::nullopt;
-    // Read at most one byte more than allowed: a file that grew since is passed over too.
-    const QByteArray bytes = file.read(kMaxFolderImageBytes + 1);
-    if (bytes.size() > kMaxFolderImageBytes || !isImage(bytes)) return std::nullopt;
-    return bytes;
+    PlainFile file = PlainFile::read(path, kMaxFolderImageBytes);
+    if (file.status != PlainFile::Status::read || !isImage(file.bytes)) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 // The album's first title: its first picture with bytes, else a folder image. Runs on a

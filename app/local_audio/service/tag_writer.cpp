@@ -8,10 +8,13 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <taglib/aifffile.h>
@@ -33,6 +36,11 @@ using namespace Qt::StringLiterals;
 using TagWriteKind = ChangeMetadataException::Kind;
 
 namespace {
+
+// Copies written before this moment belong to an earlier run, which can no longer be saving.
+const std::chrono::system_clock::time_point tagWriteProcessStart = std::chrono::system_clock::now();
+
+constexpr char tagWriteCopyPrefix[] = ".tavelune-";
 
 [[noreturn]] void tagWriteFail(TagWriteKind kind, const QString& message) {
     throw ChangeMetadataException(kind, message);
@@ -193,7 +201,50 @@ void tagWriteSyncFile(const QString& path) {
                                                       QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+// Copies left in the folder by an earlier run that was killed while saving go first.
+void tagWriteRemoveLeftovers(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const int listFd = ::dup(fd);
+    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (!dir && listFd >= 0) ::close(listFd);
+    QList<QByteArray> names;
+    while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
+        if (TagWriter::isCopyName(entry->d_name)) names.append(entry->d_name);
+    }
+    if (dir) ::closedir(dir);
+    for (const QByteArray& name : std::as_const(names)) TagWriter::removeLeftover(fd, name);
+    ::close(fd);
+}
+
 }  // namespace
+
+bool TagWriter::isCopyName(const QByteArray& fileName) {
+    if (!fileName.startsWith(tagWriteCopyPrefix)) return false;
+    const QByteArray rest = fileName.mid(qsizetype(sizeof tagWriteCopyPrefix) - 1);
+    if (rest.size() < 6) return false;
+    for (int i = 0; i < 6; ++i) {
+        const char c = rest.at(i);
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return rest.size() == 6 || (rest.at(6) == '.' && rest.indexOf('.', 7) < 0);
+}
+
+bool TagWriter::removeLeftover(int folderFd, const QByteArray& fileName) {
+    if (!isCopyName(fileName)) return false;
+    struct stat st {};
+    if (::fstatat(folderFd, fileName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+        return false;
+    const auto written = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) +
+            std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    if (written >= tagWriteProcessStart) return false;
+    return ::unlinkat(folderFd, fileName.constData(), 0) == 0;
+}
 
 QString TagWriter::imageMimeType(const QByteArray& data) {
     if (data.startsWith("\xFF\xD8\xFF")) return u"image/jpeg"_s;
@@ -235,6 +286,7 @@ QList<MetadataPicture> TagWriter::write(const QString& path, const TagChanges& c
     if (markedReadOnly || ::access(QFile::encodeName(target).constData(), W_OK) != 0)
         tagWriteFail(TagWriteKind::notWritable, u"The file is read-only: "_s + path);
 
+    tagWriteRemoveLeftovers(targetInfo.absolutePath());
     // TagLib picks the format by the extension, so the copy keeps it.
     const QString suffix = targetInfo.suffix();
     QTemporaryFile copy(targetInfo.absolutePath() + u"/.tavelune-XXXXXX"_s +

@@ -23,4 +23,12 @@ public:
     static MetadataPicture readPictureFile(const QString& path, int pictureType = 3);
     // "image/jpeg", ... from the bytes; empty when they are no image we know.
     static QString imageMimeType(const QByteArray& data);
+
+    // Whether a file name is one of the copies write() makes: ".tavelune-", six letters or
+    // digits, then the file's extension if it has one. The scan passes them over.
+    static bool isCopyName(const QByteArray& fileName);
+    // Removes the entry `fileName` of the folder open as `folderFd` when it is a copy left by a
+    // save that never finished (the process was killed): a plain file last written before this
+    // process started. Returns whether it removed it.
+    static bool removeLeftover(int folderFd, const QByteArray& fileName);
 };

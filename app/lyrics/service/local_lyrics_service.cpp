@@ -2,13 +2,17 @@
 
 #include "lyrics/data/lrc_parser.h"
 #include "platform/logger.h"
+#include "platform/plain_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+const QString kLocalLyricsTag = u"LocalLyricsService"_s;
+}  // namespace
 
 QString LocalLyricsService::cleanPlainLyrics(const QString& text) {
     QString separator = u"Contributor"_s;
@@ -38,17 +42,34 @@ LyricsAndArtResult LocalLyricsService::parseLocalLyrics(std::optional<QString> p
     }
     if (!path) return {};
     const QString file = sideCarPath(*path);
-    QFile lrcFile(file);
-    if (!lrcFile.exists()) return {};
-    if (!lrcFile.open(QIODevice::ReadOnly))
-        throw LyricsFileException(("Cannot read the lyrics file " + file.toStdString()));
-    const QByteArray bytes = lrcFile.readAll();
+    PlainFile lrcFile;
+    try {
+        lrcFile = PlainFile::read(file, maxSideCarBytes);
+    } catch (const std::runtime_error& e) {
+        throw LyricsFileException(e.what());
+    }
+    switch (lrcFile.status) {
+        case PlainFile::Status::read:
+            break;
+        case PlainFile::Status::missing:
+            return {};
+        case PlainFile::Status::notPlain:
+            Logger::w(u"Not reading \""_s + file + u"\" as lyrics: it is no plain file"_s,
+                      kLocalLyricsTag);
+            return {};
+        case PlainFile::Status::tooLarge:
+            Logger::w(u"Not reading \""_s + file +
+                          u"\" as lyrics: it is larger than %1 MiB"_s.arg(maxSideCarBytes /
+                                                                          (1024 * 1024)),
+                      kLocalLyricsTag);
+            return {};
+    }
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
+    const QString text = decoder(lrcFile.bytes);
     if (decoder.hasError())
         throw LyricsFileException(("The lyrics file " + file.toStdString() + " is not UTF-8 text"));
     if (LrcParser::isValid(text)) {
-        Logger::i(u"Parsed local .lrc file at \""_s + file + u"\""_s, u"LocalLyricsService"_s);
+        Logger::i(u"Parsed local .lrc file at \""_s + file + u"\""_s, kLocalLyricsTag);
         return LyricsAndArtResult{.lrc = LrcParser::parse(text)};
     }
     return LyricsAndArtResult{.lyrics = text};

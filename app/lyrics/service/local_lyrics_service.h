@@ -18,9 +18,13 @@ public:
 // run it on a worker.
 class LocalLyricsService {
 public:
+    // Lyrics are a few KiB; a larger side-car file, or one that is no plain file (a link, a
+    // pipe, a device), is taken as no lyrics.
+    static constexpr qint64 maxSideCarBytes = 4 * 1024 * 1024;
+
     virtual ~LocalLyricsService() = default;
 
-    // Throws LyricsFileException for a side-car file that is not UTF-8.
+    // Throws LyricsFileException for a side-car file that cannot be read or is not UTF-8.
     virtual LyricsAndArtResult parseLocalLyrics(std::optional<QString> path,
                                                 std::optional<QString> embedded) const;
 

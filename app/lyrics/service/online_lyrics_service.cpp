@@ -3,6 +3,7 @@
 #include "local_audio/persistence/library_tag_dao.h"
 #include "lyrics/data/fetch_online_lyrics_timeout_exception.h"
 #include "lyrics/data/lrc_parser.h"
+#include "platform/http_body_reader.h"
 #include "platform/logger.h"
 
 #include <QJsonDocument>
@@ -159,29 +160,21 @@ QCoro::Task<OnlineLyricsService::Answer> OnlineLyricsService::get(QUrl url) {
     Future<Answer> answer = completer.future();
     QNetworkReply* reply = network_->get(request);
     QPointer<QNetworkReply> guarded(reply);
-    auto tooLarge = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [guarded, tooLarge](qint64 received, qint64 total) {
-                         if ((received > maxAnswerBytes || total > maxAnswerBytes) && guarded &&
-                             !*tooLarge) {
-                             *tooLarge = true;
-                             guarded->abort();
-                         }
-                     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLarge, completer]() mutable {
+    const std::shared_ptr<HttpBodyReader> reader = HttpBodyReader::attach(reply, maxAnswerBytes);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, reader, completer]() mutable {
         reply->deleteLater();
         auto fail = [&](const QString& message) {
             completer.completeError(
                 std::make_exception_ptr(FetchOnlineLyricsException(message.toStdString())));
         };
-        if (*tooLarge) return fail(u"The lyrics answer is too large"_s);
+        if (reader->tooLarge()) return fail(u"The lyrics answer is too large"_s);
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusAttribute.isValid())
             return fail(u"The lyrics request failed: "_s + reply->errorString());
         const int status = statusAttribute.toInt();
         if (status >= 500)
             return fail(u"The lyrics service answered with status "_s + QString::number(status));
-        QByteArray body = status == 200 ? reply->readAll() : QByteArray();
+        QByteArray body = status == 200 ? reader->take() : QByteArray();
         if (status == 200 && reply->error() != QNetworkReply::NoError)
             return fail(u"The lyrics request failed: "_s + reply->errorString());
         completer.complete(Answer{status, std::move(body)});

@@ -1,9 +1,11 @@
 #include "podcasts/service/podcast_directory_client.h"
 
-#include "platform/completer.h"
-#include "platform/logger.h"
-#include "podcasts/data/podcast_failed_exception.h"
 #include "common/data/podcast_genre.h"
+#include "platform/completer.h"
+#include "platform/http_body_reader.h"
+#include "platform/logger.h"
+#include "platform/origin_redirect_guard.h"
+#include "podcasts/data/podcast_failed_exception.h"
 #include "podcasts/service/feed_load_cancel.h"
 #include "podcasts/service/rss_feed_parser.h"
 
@@ -14,7 +16,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QUnhandledException>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
@@ -246,22 +247,21 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
     request.setMaximumRedirectsAllowed(5);
     request.setHeader(QNetworkRequest::UserAgentHeader, u"Tavelune"_s);
     for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+    // Headers here are the directory's credentials: they stay with its origin. A feed may move
+    // to any server.
+    const bool credentials = !headers.isEmpty();
+    if (credentials) OriginRedirectGuard::prepare(request);
 
     Completer<QByteArray> completer;
     Future<QByteArray> future = completer.future();
     QNetworkReply* reply = network_->get(request);
     if (cancel) cancel->attach(reply);
-    auto tooLarge = std::make_shared<bool>(false);
-    QPointer<QNetworkReply> guarded(reply);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [guarded, tooLarge, maxBytes](qint64 received, qint64 total) {
-                         if ((received > maxBytes || total > maxBytes) && guarded && !*tooLarge) {
-                             *tooLarge = true;
-                             guarded->abort();
-                         }
-                     });
+    const std::shared_ptr<HttpBodyReader> reader = HttpBodyReader::attach(reply, maxBytes);
+    const std::shared_ptr<OriginRedirectGuard> redirects =
+        credentials ? OriginRedirectGuard::attach(reply) : nullptr;
     QObject::connect(
-        reply, &QNetworkReply::finished, reply, [reply, tooLarge, completer, url]() mutable {
+        reply, &QNetworkReply::finished, reply,
+        [reply, reader, redirects, completer, url]() mutable {
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QString where = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
@@ -269,7 +269,12 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
                 completer.completeError(
                     std::make_exception_ptr(PodcastFailedException(kind, message, code)));
             };
-            if (*tooLarge)
+            if (redirects && redirects->refusedTarget())
+                return fail(Kind::network, u"The directory at "_s + where +
+                                               u" sent the request on to another server, "_s +
+                                               redirects->refusedTarget()->host() +
+                                               u": not followed"_s);
+            if (reader->tooLarge())
                 return fail(Kind::parse, u"The answer of "_s + where + u" is too large"_s);
             const auto error = reply->error();
             if (error == QNetworkReply::HostNotFoundError)
@@ -285,8 +290,7 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
             if (error != QNetworkReply::NoError)
                 return fail(Kind::network,
                             u"Request to "_s + where + u" failed: "_s + reply->errorString());
-            QByteArray body = reply->readAll();
-            body.detach();
+            QByteArray body = reader->take();
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() != body.size())
                 return fail(Kind::network, u"The answer of "_s + where + u" was cut short"_s);

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/completer.h"
+#include "platform/http_body_reader.h"
 #include "radio/data/radio_format_exception.h"
 #include "radio/data/radio_network_exception.h"
 
@@ -15,9 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 struct RadioPendingGet {
     Completer<void> done;
-    QByteArray body;
     bool timedOut = false;
-    bool tooLarge = false;
 };
 }  // namespace
 
@@ -73,16 +72,10 @@ QCoro::Task<RadioHttpAnswer> RadioHttpClient::get(QUrl url, Headers headers,
     };
     stallTimer->start(timeout, onStall);
     std::weak_ptr<ClockTimer> weakTimer = stallTimer;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                     [reply, state, weakTimer, onStall, timeout, limit]() {
-                         state->body += reply->readAll();
-                         if (state->body.size() > limit) {
-                             state->tooLarge = true;
-                             reply->abort();
-                             return;
-                         }
-                         if (auto timer = weakTimer.lock()) timer->start(timeout, onStall);
-                     });
+    auto onData = [weakTimer, onStall, timeout]() {
+        if (auto timer = weakTimer.lock()) timer->start(timeout, onStall);
+    };
+    const std::shared_ptr<HttpBodyReader> body = HttpBodyReader::attach(reply, limit, onData);
     QObject::connect(reply, &QNetworkReply::finished, reply, [state]() { state->done.complete(); });
 
     Future<void> finished = state->done.future();
@@ -91,7 +84,7 @@ QCoro::Task<RadioHttpAnswer> RadioHttpClient::get(QUrl url, Headers headers,
     if (!guarded) throw RadioNetworkException(u"The request to %1 was cancelled"_s.arg(host));
     reply->disconnect();
     reply->deleteLater();
-    if (state->tooLarge) {
+    if (body->tooLarge()) {
         throw RadioFormatException(
             u"The answer of %1 is larger than %2 bytes"_s.arg(host).arg(limit));
     }
@@ -101,6 +94,5 @@ QCoro::Task<RadioHttpAnswer> RadioHttpClient::get(QUrl url, Headers headers,
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw RadioNetworkException(reply->errorString());
-    state->body += reply->readAll();
-    co_return RadioHttpAnswer{status.toInt(), state->body};
+    co_return RadioHttpAnswer{status.toInt(), body->take()};
 }

@@ -1,6 +1,8 @@
 #include "settings/service/release_api_client.h"
 
 #include "platform/completer.h"
+#include "platform/http_body_reader.h"
+#include "platform/origin_redirect_guard.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,10 +68,7 @@ QUrl ReleaseApiClient::endpoint(const QStringList& segments) const {
 }
 
 bool ReleaseApiClient::onApiHost(const QUrl& url) const {
-    return url.isValid() && url.scheme() == baseUrl_.scheme() &&
-           url.host().compare(baseUrl_.host(), Qt::CaseInsensitive) == 0 &&
-           url.port(url.scheme() == u"https"_s ? 443 : 80) ==
-               baseUrl_.port(baseUrl_.scheme() == u"https"_s ? 443 : 80) &&
+    return url.isValid() && OriginRedirectGuard::sameOrigin(url, baseUrl_) &&
            url.userInfo().isEmpty();
 }
 
@@ -100,38 +99,32 @@ QCoro::Task<ReleaseApiClient::Answer> ReleaseApiClient::get(QUrl url) {
     Completer<Answer> completer;
     Future<Answer> future = completer.future();
     QNetworkReply* reply = network_->get(request);
-    auto tooLarge = std::make_shared<bool>(false);
-    QPointer<QNetworkReply> guarded(reply);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [guarded, tooLarge](qint64 received, qint64 total) {
-                         if ((received > releaseApiMaxBytes || total > releaseApiMaxBytes) &&
-                             guarded && !*tooLarge) {
-                             *tooLarge = true;
-                             guarded->abort();
-                         }
-                     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLarge, completer, url]() mutable {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QString where = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
-        const auto error = reply->error();
-        auto fail = [&](const QString& message, int code = 0) {
-            completer.completeError(
-                std::make_exception_ptr(ReleaseApiException(message, code, url.host(), error)));
-        };
-        if (*tooLarge) return fail(u"The answer of "_s + where + u" is too large"_s);
-        if (status != 0 && status != 200)
-            return fail(u"Request to "_s + where + u" failed with status "_s + QString::number(status),
-                        status);
-        if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-            return fail(u"No answer from "_s + where + u" in time"_s);
-        // errorString() names the whole address; the query is left out of ours.
-        if (error != QNetworkReply::NoError)
-            return fail(u"Request to "_s + where + u" failed"_s);
-        Answer answer{reply->readAll(), reply->rawHeader("Link")};
-        answer.body.detach();
-        completer.complete(std::move(answer));
-    });
+    const std::shared_ptr<HttpBodyReader> reader =
+        HttpBodyReader::attach(reply, releaseApiMaxBytes);
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, reader, completer, url]() mutable {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QString where = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+            const auto error = reply->error();
+            auto fail = [&](const QString& message, int code = 0) {
+                completer.completeError(
+                    std::make_exception_ptr(ReleaseApiException(message, code, url.host(), error)));
+            };
+            if (reader->tooLarge()) return fail(u"The answer of "_s + where + u" is too large"_s);
+            if (status != 0 && status != 200)
+                return fail(
+                    u"Request to "_s + where + u" failed with status "_s + QString::number(status),
+                    status);
+            if (error == QNetworkReply::OperationCanceledError ||
+                error == QNetworkReply::TimeoutError)
+                return fail(u"No answer from "_s + where + u" in time"_s);
+            // errorString() names the whole address; the query is left out of ours.
+            if (error != QNetworkReply::NoError)
+                return fail(u"Request to "_s + where + u" failed"_s);
+            Answer answer{reader->take(), reply->rawHeader("Link")};
+            completer.complete(std::move(answer));
+        });
     co_return co_await future;
 }
 
