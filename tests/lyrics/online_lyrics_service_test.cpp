@@ -1,8 +1,8 @@
+#include "lyrics/service/online_lyrics_service.h"
 #include "common/persistence/database.h"
 #include "local_audio/persistence/library_tag_dao.h"
 #include "lyrics/data/fetch_online_lyrics_timeout_exception.h"
 #include "lyrics/data/lrc_parser.h"
-#include "lyrics/service/online_lyrics_service.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "support/loopback_http_server.h"
@@ -227,8 +227,9 @@ TEST_F(OnlineLyricsServiceTest, WriteBackRules) {
 // and never costs much more memory than the cap.
 TEST_F(OnlineLyricsServiceTest, AnEndlessAnswerIsCutAtItsCap) {
     const QByteArray piece(256 * 1024, ' ');
-    server.on("GET", u"/api/get"_s,
-              LoopbackResponse::streamed([piece](qint64) { return piece; }, 0ms, "application/json"));
+    server.on(
+        "GET", u"/api/get"_s,
+        LoopbackResponse::streamed([piece](qint64) { return piece; }, 0ms, "application/json"));
     auto service = makeService();
     ASSERT_TRUE(PeakMemory::resetPeak());
     const qint64 before = PeakMemory::residentBytes();

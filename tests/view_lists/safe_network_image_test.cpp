@@ -1,7 +1,7 @@
 #include "image_fixtures.h"
 
-#include "common/util/failed_image_urls.h"
 #include "common/service/image_cache.h"
+#include "common/util/failed_image_urls.h"
 #include "common/view/images/image_size_rules.h"
 #include "common/view/images/missing_image_icon.h"
 #include "common/view/images/safe_network_image.h"
