@@ -1,7 +1,6 @@
 #include "podcasts/service/podcast_directory_client.h"
-#include "platform/async.h"
-#include "podcasts/data/podcast_failed_exception.h"
-#include "support/loopback_http_server.h"
+
+#include "podcasts/podcast_fixture.h"
 #include "support/peak_memory.h"
 
 #include <QNetworkAccessManager>
@@ -10,20 +9,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-
-namespace {
-
-PodcastFailedException directoryFailure(QCoro::Task<PodcastSearchResult> task) {
-    try {
-        awaitSync(std::move(task));
-    } catch (const PodcastFailedException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no PodcastFailedException";
-    return PodcastFailedException(PodcastFailedException::Kind::network, u"none"_s);
-}
-
-}  // namespace
 
 // A server sending an endless body as fast as it is read: the answer is refused the moment it
 // passes its cap, and reading it never costs much more memory than the cap.
@@ -40,7 +25,7 @@ TEST(PodcastDirectoryClientTest, AnEndlessBodyCostsNoMoreThanItsCap) {
 
     ASSERT_TRUE(PeakMemory::resetPeak());
     const qint64 before = PeakMemory::residentBytes();
-    const PodcastFailedException failure = directoryFailure(client.search(u"x"_s, {}, {}, 5));
+    const PodcastFailedException failure = failureOf(client.search(u"x"_s, {}, {}, 5));
     const qint64 grown = PeakMemory::peakBytes() - before;
 
     EXPECT_EQ(failure.kind(), PodcastFailedException::Kind::parse);
@@ -66,7 +51,7 @@ TEST(PodcastDirectoryClientTest, CredentialsNeverFollowARedirectToAnotherOrigin)
         SCOPED_TRACE(status);
         directory.on("GET", u"/pi/search/byterm"_s,
                      LoopbackResponse::redirect(elsewhere.url(u"/pi/search/byterm?q=x"_s), status));
-        const PodcastFailedException failure = directoryFailure(client.search(u"x"_s, {}, {}, 5));
+        const PodcastFailedException failure = failureOf(client.search(u"x"_s, {}, {}, 5));
         EXPECT_TRUE(failure.message().contains(u"another server"_s))
             << failure.message().toStdString();
         for (const LoopbackRequest& request : elsewhere.requests()) {

@@ -2,6 +2,7 @@
 
 #include "common/persistence/database.h"
 #include "platform/async.h"
+#include "podcasts/data/podcast_failed_exception.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/podcast_service.h"
 #include "settings/service/in_memory_secure_store.h"
@@ -18,6 +19,18 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// The failure a podcast task ends with; a task that succeeds fails the test.
+template <typename T>
+PodcastFailedException failureOf(QCoro::Task<T> task) {
+    try {
+        awaitSync(std::move(task));
+    } catch (const PodcastFailedException& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no PodcastFailedException";
+    return PodcastFailedException(PodcastFailedException::Kind::network, u"none"_s);
+}
 
 // A database, settings and a podcast service whose directories and feeds are one loopback
 // server: "/itunes/..." and "/pi/..." for the directories, anything else for feeds.

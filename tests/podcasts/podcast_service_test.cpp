@@ -17,16 +17,6 @@ namespace {
 const QByteArray emptyITunesAnswer = R"({"resultCount":0,"results":[]})";
 const QByteArray emptyPodcastIndexAnswer = R"({"status":"true","feeds":[],"count":0})";
 
-PodcastFailedException failureOf(QCoro::Task<QList<Audio>> task) {
-    try {
-        awaitSync(std::move(task));
-    } catch (const PodcastFailedException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no PodcastFailedException";
-    return PodcastFailedException(PodcastFailedException::Kind::network, u"none"_s);
-}
-
 TEST(PodcastSearchTest, RequestsFollowTheQueryRules) {
     PodcastFixture f;
     f.server.on("GET", u"/itunes/search"_s, LoopbackResponse::json(emptyITunesAnswer));
