@@ -51,7 +51,7 @@ std::shared_ptr<SideCarRead> readSideCar(const QString& audioPath) {
 // The side-car cap, LocalLyricsService::maxSideCarBytes.
 constexpr qint64 sideCarCap = 4 * 1024 * 1024;
 
-bool finishes(SideCarRead& read) {
+bool sideCarReadEnds(SideCarRead& read) {
     std::unique_lock lock(read.mutex);
     return read.done.wait_for(lock, std::chrono::seconds(5), [&] { return read.finished; });
 }
@@ -99,7 +99,7 @@ TEST(SideCarLyrics, NoPlainFileOrTooLargeIsNoLyrics) {
         LogCapture log;
         c.make();
         const auto read = readSideCar(audio);
-        const bool ended = finishes(*read);
+        const bool ended = sideCarReadEnds(*read);
         if (!ended) {
             // Lets a read blocked on the pipe go, so the run can end.
             const int fd = ::open(lrcName.constData(), O_WRONLY | O_NONBLOCK);
@@ -122,7 +122,7 @@ TEST(SideCarLyrics, NoPlainFileOrTooLargeIsNoLyrics) {
     atCap.write(text);
     atCap.close();
     const auto read = readSideCar(audio);
-    ASSERT_TRUE(finishes(*read));
+    ASSERT_TRUE(sideCarReadEnds(*read));
     ASSERT_TRUE(read->result);
     EXPECT_TRUE(read->result->hasLines());
 }
