@@ -27,8 +27,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <future>
 #include <vector>
 
