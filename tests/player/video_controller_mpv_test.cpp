@@ -134,21 +134,27 @@ protected:
         return surface.glView() ? surface.glView()->grabFramebuffer() : surface.grab().toImage();
     }
 
-    // Plays the banded clip into a surface of its own size on the given path and checks the
-    // picture shown against the frame ffmpeg decodes: the band stays at the top. Saves what
-    // was shown as tavelune-video-<name>.png in the temporary folder.
-    void expectShownTheRightWayUp(VideoController::RenderApi api, const QString& name) {
+    // Plays `file` into a surface of 320 by 240 on the given path and returns the picture it
+    // shows, saved as tavelune-video-<name>.png in the temporary folder too.
+    QImage playShown(VideoController::RenderApi api, const QString& file, const QString& name) {
         start(api);
-        ASSERT_EQ(controller->renderApi(), api);
+        EXPECT_EQ(controller->renderApi(), api);
         VideoSurface surface(controller.get());
         surface.resize(320, 240);
         surface.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
-        awaitSync(engine->open(banded));
-        ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&surface));
+        awaitSync(engine->open(file));
+        EXPECT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
         QTest::qWait(100);
         const QImage picture = shown(surface);
         picture.save(QDir::temp().filePath(u"tavelune-video-%1.png"_s.arg(name)));
+        return picture;
+    }
+
+    // The banded clip on the given path, checked against the frame ffmpeg decodes: the band
+    // stays at the top.
+    void expectShownTheRightWayUp(VideoController::RenderApi api, const QString& name) {
+        const QImage picture = playShown(api, banded, name);
         const QImage reference = AudioFixtures::decodeFirstFrame(banded);
         const double upright = videoPictureDistance(picture, reference);
         const double flipped = videoPictureDistance(picture, reference.mirrored(false, true));
@@ -282,19 +288,8 @@ TEST_F(VideoControllerMpvTest, TheOpenGlPathShowsTheVideoTheRightWayUp) {
 // Needs a display with OpenGL: run by scripts/video-opengl-check under a virtual display.
 TEST_F(VideoControllerMpvTest, TheOpenGlPathDrawsIntoTheVideoView) {
     if (QGuiApplication::platformName() != u"xcb"_s) GTEST_SKIP() << "needs a display with OpenGL";
-    start(VideoController::RenderApi::openGL);
-    ASSERT_EQ(controller->renderApi(), VideoController::RenderApi::openGL);
-    VideoSurface surface(controller.get());
-    surface.resize(320, 240);
-    surface.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
-    awaitSync(engine->open(clip));
-    ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
-    QTest::qWait(100);
-    ASSERT_TRUE(surface.glView());
-    const QImage shown = surface.glView()->grabFramebuffer();
+    const QImage shown = playShown(VideoController::RenderApi::openGL, clip, u"opengl"_s);
     EXPECT_GT(videoLitShare(shown), 0.5);
-    shown.save(QDir::temp().filePath(u"tavelune-video-opengl.png"_s));
 }
 
 }  // namespace
