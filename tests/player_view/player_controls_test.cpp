@@ -16,7 +16,9 @@
 #include "player_view_fixture.h"
 #include "platform/service_registry.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -280,6 +282,15 @@ TEST_F(PlayerControlsTest, TheVolumeMenuOpensInsideTheWindow) {
     QRect opened;
     QTimer::singleShot(0, popup, [&] {
         opened = popup->volumeMenu()->geometry();
+        // On a display, a picture of the window with the open menu for whoever looks.
+        const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
+        if (!out.isEmpty() && QGuiApplication::platformName() == u"xcb"_s) {
+            QTest::qWait(200);
+            QDir().mkpath(out);
+            const QRect area = frame.frameGeometry().united(opened).adjusted(-20, -20, 20, 20);
+            frame.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(out + u"/volume-menu.png"_s);
+        }
         popup->volumeMenu()->close();
     });
     popup->showMenu();
