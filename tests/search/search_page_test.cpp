@@ -449,6 +449,7 @@ TEST_F(SearchPageTest, TheFieldStaysWholeAndTheChosenSourceKeepsInsideItsRounded
         rounded.addRoundedRect(QRectF(box), radius, radius);
         const QColor primary = BuildContextX::colorScheme().primary;
         const QRect fill(chosen->mapTo(input, QPoint()), chosen->size());
+        EXPECT_TRUE(box.contains(fill)) << "the chosen source is larger than the field";
         int outside = 0;
         for (int y = fill.top(); y <= fill.bottom(); ++y) {
             for (int x = fill.left(); x <= fill.right(); ++x) {

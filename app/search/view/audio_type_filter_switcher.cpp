@@ -60,7 +60,10 @@ void AudioTypeFilterSwitcher::applyLook() {
         button->setCheckable(true);
         button->setChecked(selected);
         button->setIcon(selected ? selectedIconData(types[i]) : iconData(types[i]));
-        QString css = u"border: none; border-radius: 0; padding: 0;"_s;
+        // The application's minimum for tool buttons (40) would make them taller than the
+        // field that holds them.
+        QString css = u"border: none; border-radius: 0; padding: 0; min-width: 32px; max-width: 32px; "
+                      "min-height: 32px; max-height: 32px;"_s;
         if (i == 2 && endRadius_ > 0) css += u' ' + endCorners.arg(endRadius_);
         if (selected)
             css += u" background: %1; color: %2;"_s.arg(colors.primary.name(),
