@@ -1,6 +1,9 @@
 #include "tavelune_application.h"
 
 #include "app/app.h"
+#include "app/splash_screen.h"
+
+#include <QIcon>
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +12,9 @@ TaveluneApplication::TaveluneApplication(int& argc, char** argv) : QApplication(
     setOrganizationDomain(u"brimwell.org"_s);
     setApplicationDisplayName(u"Tavelune"_s);
     setApplicationVersion(QStringLiteral(TAVELUNE_VERSION));
+    // The desktop entry installed as <identifier>.desktop, and its icon for the windows.
     setDesktopFileName(identifier());
+    setWindowIcon(QIcon(QString::fromLatin1(SplashScreen::iconResource)));
     // The process ends when its last window has closed.
     setQuitOnLastWindowClosed(true);
 }

@@ -5,8 +5,8 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -48,24 +48,8 @@ QPixmap SplashScreen::logo(int logicalSize, qreal devicePixelRatio) {
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0, 0, logicalSize, logicalSize);
-    QPainterPath rounded;
-    rounded.addRoundedRect(r.adjusted(8, 8, -8, -8), logicalSize * 0.22, logicalSize * 0.22);
-    p.fillPath(rounded, QColor(0xFFED3C63));
-    // A crescent moon over a wave: the application's mark.
-    const qreal c = logicalSize / 2.0;
-    QPainterPath moon;
-    moon.addEllipse(QPointF(c, c * 0.85), c * 0.42, c * 0.42);
-    QPainterPath bite;
-    bite.addEllipse(QPointF(c * 1.22, c * 0.7), c * 0.36, c * 0.36);
-    p.fillPath(moon.subtracted(bite), Qt::white);
-    QPen pen(Qt::white, logicalSize * 0.035, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(pen);
-    QPainterPath wave;
-    wave.moveTo(c * 0.45, c * 1.5);
-    wave.cubicTo(c * 0.75, c * 1.3, c * 1.0, c * 1.7, c * 1.25, c * 1.5);
-    wave.cubicTo(c * 1.4, c * 1.38, c * 1.5, c * 1.45, c * 1.55, c * 1.5);
-    p.drawPath(wave);
+    // The application's icon, the one the desktop shows for the program.
+    QSvgRenderer icon(QString::fromLatin1(iconResource));
+    icon.render(&p, QRectF(0, 0, logicalSize, logicalSize));
     return pixmap;
 }

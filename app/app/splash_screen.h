@@ -11,8 +11,10 @@ public:
     explicit SplashScreen(QWidget* body = nullptr, QWidget* parent = nullptr);
     QWidget* body() const { return body_; }
 
-    // The logo, drawn at its size on the splash.
+    // The logo, drawn at its size on the splash: the application's icon.
     static QPixmap logo(int logicalSize, qreal devicePixelRatio);
+    // The application's icon as a resource (the file installed for the desktop).
+    static constexpr const char* iconResource = ":/app/icon.svg";
     static constexpr int logoSize = 250;
 
 private:

@@ -3,10 +3,15 @@
 #include "platform/completer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
-QCoro::Task<std::optional<QStringList>> FileDialogRunner::run(QFileDialog::FileMode mode) {
-    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow());
+QCoro::Task<std::optional<QStringList>> FileDialogRunner::run(QFileDialog::FileMode mode,
+                                                              QString startDirectory) {
+    const bool startExists = !startDirectory.isEmpty() && QFileInfo(startDirectory).isDir();
+    QPointer<QFileDialog> dialog = new QFileDialog(QApplication::activeWindow(), QString(),
+                                                   startExists ? startDirectory : QDir::homePath());
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setFileMode(mode);
     if (mode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);

@@ -80,6 +80,9 @@ QVariantMap MprisMediaSession::metadata() const {
 
 QVariantMap MprisMediaSession::properties() const {
     return {{u"PlaybackStatus"_s, player_->playbackStatus()},
+            {u"Rate"_s, player_->rate()},
+            {u"MinimumRate"_s, player_->minimumRate()},
+            {u"MaximumRate"_s, player_->maximumRate()},
             {u"Metadata"_s, metadata()},
             {u"CanGoNext"_s, state_.canGoNext},
             {u"CanGoPrevious"_s, state_.canGoPrevious},

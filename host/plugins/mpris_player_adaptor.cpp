@@ -18,6 +18,9 @@ QString MprisPlayerAdaptor::playbackStatus() const {
 QVariantMap MprisPlayerAdaptor::metadata() const {
     return session_->metadata();
 }
+double MprisPlayerAdaptor::rate() const {
+    return session_->state().rate;
+}
 qlonglong MprisPlayerAdaptor::position() const {
     return session_->state().positionMs * 1000;
 }

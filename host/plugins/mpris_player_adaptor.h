@@ -4,6 +4,8 @@
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
+#include <algorithm>
+
 class MprisMediaSession;
 
 // org.mpris.MediaPlayer2.Player: the playback state and the commands of the desktop.
@@ -12,8 +14,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
     Q_PROPERTY(double Rate READ rate)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(double MinimumRate READ minimumRate)
+    Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(double Volume READ volume)
     Q_PROPERTY(qlonglong Position READ position)
@@ -27,7 +29,11 @@ public:
     explicit MprisPlayerAdaptor(MprisMediaSession* session);
 
     QString playbackStatus() const;
-    double rate() const { return 1.0; }
+    double rate() const;
+    // The desktop cannot set the rate: the range is the rate itself, widened to 1.0 as MPRIS
+    // asks.
+    double minimumRate() const { return std::min(1.0, rate()); }
+    double maximumRate() const { return std::max(1.0, rate()); }
     QVariantMap metadata() const;
     double volume() const { return 1.0; }
     qlonglong position() const;

@@ -1,5 +1,7 @@
 #include "plugins/mpris_root_adaptor.h"
 
+#include "tavelune_application.h"
+
 #include <QGuiApplication>
 
 MprisRootAdaptor::MprisRootAdaptor(QObject* parent) : QDBusAbstractAdaptor(parent) {}
@@ -9,5 +11,6 @@ QString MprisRootAdaptor::identity() const {
 }
 
 QString MprisRootAdaptor::desktopEntry() const {
-    return QGuiApplication::desktopFileName();
+    // The installed desktop entry's name, without ".desktop".
+    return TaveluneApplication::identifier();
 }

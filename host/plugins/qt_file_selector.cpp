@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-QCoro::Task<std::optional<QString>> QtFileSelector::getDirectoryPath() {
+QCoro::Task<std::optional<QString>> QtFileSelector::getDirectoryPath(QString startDirectory) {
 #ifdef TAVELUNE_TEST_SEAMS
     // End-to-end runs answer the dialog without showing it: the variable's value is the
     // chosen folder, an empty value a cancelled dialog. Debug builds only.
@@ -18,7 +18,7 @@ QCoro::Task<std::optional<QString>> QtFileSelector::getDirectoryPath() {
         co_return answer;
     }
 #endif
-    const auto files = co_await FileDialogRunner::run(QFileDialog::Directory);
+    const auto files = co_await FileDialogRunner::run(QFileDialog::Directory, startDirectory);
     if (!files) co_return std::nullopt;
     co_return files->first();
 }

@@ -7,5 +7,5 @@ public:
     // In debug builds, the environment variable that answers the dialog without showing it.
     static constexpr const char* testAnswerVariable = "TAVELUNE_TEST_FOLDER_DIALOG_ANSWER";
 
-    QCoro::Task<std::optional<QString>> getDirectoryPath() override;
+    QCoro::Task<std::optional<QString>> getDirectoryPath(QString startDirectory = {}) override;
 };

@@ -17,7 +17,7 @@ public:
     std::optional<QString> folder;
     std::optional<QString> file;
     QStringList answers;
-    QCoro::Task<std::optional<QString>> getDirectoryPath() override {
+    QCoro::Task<std::optional<QString>> getDirectoryPath(QString) override {
         auto chosen = folder;
         co_return chosen;
     }

@@ -71,6 +71,37 @@ TEST(HostFileDialogsTest, TheDialogsGiveTheChosenPathsAndNothingWhenCancelled) {
     EXPECT_TRUE(answered(cancelling).isEmpty());
 }
 
+// Never the program's working folder: the folder given (the current music folder), else home.
+TEST(HostFileDialogsTest, TheFolderDialogOpensAtTheGivenFolderElseAtHome) {
+    QTemporaryDir music;
+    const QString home = QDir(QDir::homePath()).canonicalPath();
+    const struct {
+        const char* name;
+        QString start;
+        QString opensAt;
+    } cases[] = {
+        {"an existing folder", music.path(), QDir(music.path()).canonicalPath()},
+        {"no folder", QString(), home},
+        {"a folder that is gone", music.filePath(u"gone"_s), home},
+    };
+    QtFileSelector selector;
+    QtFilePicker picker;
+    for (const auto& c : cases) {
+        auto choosing = startFuture(selector.getDirectoryPath(c.start));
+        QFileDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        EXPECT_EQ(dialog->directory().canonicalPath(), c.opensAt) << c.name;
+        dialog->reject();
+        EXPECT_EQ(answered(choosing), std::nullopt) << c.name;
+    }
+    auto picking = startFuture(picker.pickFile());
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().canonicalPath(), home);
+    dialog->reject();
+    EXPECT_EQ(answered(picking), std::nullopt);
+}
+
 TEST(HostFileDialogsTest, ClosingTheWindowUnderADialogEndsItsWaitAsACancel) {
     auto* window = new QWidget;
     window->show();

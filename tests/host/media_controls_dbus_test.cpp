@@ -183,6 +183,21 @@ TEST_F(MediaControlsDBusTest, EpisodeSeeksStayWithinItsLengthAndStationsOfferOnl
     // The jump back is announced.
     EXPECT_TRUE(QTest::qWaitFor([&] { return signals_.seeks.contains(4'000'000); }, 2000));
 
+    // A faster episode: the desktop advances its position at the player's rate.
+    EXPECT_EQ(property(u"Rate"_s).toDouble(), 1.0);
+    signals_.changes.clear();
+    awaitSync(player->setRate(1.5));
+    EXPECT_EQ(property(u"Rate"_s).toDouble(), 1.5);
+    EXPECT_EQ(property(u"MinimumRate"_s).toDouble(), 1.0);
+    EXPECT_EQ(property(u"MaximumRate"_s).toDouble(), 1.5);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(
+                signals_.changes.cbegin(), signals_.changes.cend(),
+                [](const QVariantMap& c) { return c.value(u"Rate"_s).toDouble() == 1.5; });
+        },
+        2000));
+
     engine->openMode = FakePlayerEngine::OpenMode::immediate;
     playAll({stationAudio(u"Jazz"_s)}, u"radio"_s);
     EXPECT_EQ(metadata().value(u"xesam:title"_s).toString(), u"Jazz"_s);

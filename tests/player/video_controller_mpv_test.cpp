@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -62,11 +64,30 @@ double videoLitShare(const QImage& image) {
     return double(lit) / (qint64(image.width()) * image.height());
 }
 
+// How far apart two pictures are: the mean difference of their colour channels (0 to 255),
+// both reduced to a coarse grid so that scaling and filtering count for little.
+double videoPictureDistance(const QImage& a, const QImage& b) {
+    const QSize grid(16, 12);
+    const QImage x = a.scaled(grid, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage y = b.scaled(grid, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0;
+    for (int r = 0; r < grid.height(); ++r) {
+        for (int c = 0; c < grid.width(); ++c) {
+            const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * grid.width() * grid.height());
+}
+
 class VideoControllerMpvTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         clipDir = new QTemporaryDir;
         clip = AudioFixtures::writeVideo(clipDir->path(), u"clip"_s, 25, 3000, QSize(320, 240));
+        banded =
+            AudioFixtures::writeBandedVideo(clipDir->path(), u"banded"_s, 3000, QSize(320, 240));
         song = AudioFixtures::write(clipDir->path(), u"song"_s, FixtureFormat::mp3, {}, 3000);
     }
     static void TearDownTestSuite() {
@@ -108,8 +129,41 @@ protected:
         return QTest::qWaitFor(condition, ms);
     }
 
+    // What the surface shows: its OpenGL view's picture where the display has one.
+    static QImage shown(VideoSurface& surface) {
+        return surface.glView() ? surface.glView()->grabFramebuffer() : surface.grab().toImage();
+    }
+
+    // Plays `file` into a surface of 320 by 240 on the given path and returns the picture it
+    // shows, saved as tavelune-video-<name>.png in the temporary folder too.
+    QImage playShown(VideoController::RenderApi api, const QString& file, const QString& name) {
+        start(api);
+        EXPECT_EQ(controller->renderApi(), api);
+        VideoSurface surface(controller.get());
+        surface.resize(320, 240);
+        surface.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&surface));
+        awaitSync(engine->open(file));
+        EXPECT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
+        QTest::qWait(100);
+        const QImage picture = shown(surface);
+        picture.save(QDir::temp().filePath(u"tavelune-video-%1.png"_s.arg(name)));
+        return picture;
+    }
+
+    // The banded clip on the given path, checked against the frame ffmpeg decodes: the band
+    // stays at the top.
+    void expectShownTheRightWayUp(VideoController::RenderApi api, const QString& name) {
+        const QImage picture = playShown(api, banded, name);
+        const QImage reference = AudioFixtures::decodeFirstFrame(banded);
+        const double upright = videoPictureDistance(picture, reference);
+        const double flipped = videoPictureDistance(picture, reference.mirrored(false, true));
+        EXPECT_LT(upright, 20) << "the picture differs from the decoded frame";
+        EXPECT_GT(flipped, 3 * upright + 20) << "the picture is upside down";
+    }
+
     static QTemporaryDir* clipDir;
-    static QString clip, song;
+    static QString clip, song, banded;
     std::shared_ptr<MpvPlayerEngine> engine;
     std::shared_ptr<VideoController> controller;
     PlayerParts parts;
@@ -121,6 +175,7 @@ protected:
 QTemporaryDir* VideoControllerMpvTest::clipDir = nullptr;
 QString VideoControllerMpvTest::clip;
 QString VideoControllerMpvTest::song;
+QString VideoControllerMpvTest::banded;
 
 TEST_F(VideoControllerMpvTest, TheSoftwarePathDrawsFramesAtTheShownSizeCapped) {
     start();
@@ -220,22 +275,21 @@ TEST_F(VideoControllerMpvTest, WithoutTheLibmpvOutputThereIsNoRenderContext) {
     EXPECT_FALSE(controller->renderApi());
 }
 
+TEST_F(VideoControllerMpvTest, TheSoftwarePathShowsTheVideoTheRightWayUp) {
+    expectShownTheRightWayUp(VideoController::RenderApi::software, u"software"_s);
+}
+
+// Needs a display with OpenGL: run by scripts/video-opengl-check under a virtual display.
+TEST_F(VideoControllerMpvTest, TheOpenGlPathShowsTheVideoTheRightWayUp) {
+    if (QGuiApplication::platformName() != u"xcb"_s) GTEST_SKIP() << "needs a display with OpenGL";
+    expectShownTheRightWayUp(VideoController::RenderApi::openGL, u"opengl-upright"_s);
+}
+
 // Needs a display with OpenGL: run by scripts/video-opengl-check under a virtual display.
 TEST_F(VideoControllerMpvTest, TheOpenGlPathDrawsIntoTheVideoView) {
     if (QGuiApplication::platformName() != u"xcb"_s) GTEST_SKIP() << "needs a display with OpenGL";
-    start(VideoController::RenderApi::openGL);
-    ASSERT_EQ(controller->renderApi(), VideoController::RenderApi::openGL);
-    VideoSurface surface(controller.get());
-    surface.resize(320, 240);
-    surface.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
-    awaitSync(engine->open(clip));
-    ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
-    QTest::qWait(100);
-    ASSERT_TRUE(surface.glView());
-    const QImage shown = surface.glView()->grabFramebuffer();
+    const QImage shown = playShown(VideoController::RenderApi::openGL, clip, u"opengl"_s);
     EXPECT_GT(videoLitShare(shown), 0.5);
-    shown.save(QDir::temp().filePath(u"tavelune-video-opengl.png"_s));
 }
 
 }  // namespace

@@ -16,11 +16,15 @@
 #include "player_view_fixture.h"
 #include "platform/service_registry.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimeZone>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -245,6 +249,55 @@ TEST_F(PlayerControlsTest, VolumeGlyphsAndTheSlider) {
     EXPECT_EQ(popup.slider()->value(), 10);
     EXPECT_EQ(engine->callsStartingWith(u"volume:"_s).size(), 1);
     EXPECT_EQ(popup.glyph(), Iconz::speakerLowFilled());
+}
+
+TEST_F(PlayerControlsTest, TheVolumeMenuOpensInsideTheWindow) {
+    // Global rectangles: a window, and the menu's place for a button in it.
+    const QRect window(100, 100, 900, 700);
+    const QSize menu(60, 200);
+    struct Case {
+        const char* where;
+        QRect button;
+        QPoint menu;
+    };
+    const Case cases[] = {
+        {"bottom bar: above, centred", {500, 760, 30, 30}, {485, 560}},
+        {"bottom right corner: kept inside", {980, 760, 20, 30}, {940, 560}},
+        {"top controls: below", {500, 110, 30, 30}, {485, 140}},
+        {"left edge", {100, 400, 30, 30}, {100, 200}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VolumeSliderPopup::menuPosition(c.button, menu, window), c.menu) << c.where;
+    // A window too low for the menu either way: as far inside as it goes, from its top.
+    EXPECT_EQ(VolumeSliderPopup::menuPosition({500, 150, 30, 30}, menu, {100, 100, 900, 150}),
+              QPoint(485, 100));
+
+    // The real menu, from a button at the bottom of a window that the screen has room below.
+    QWidget frame;
+    frame.setGeometry(40, 40, 500, 260);
+    auto* popup = new VolumeSliderPopup(std::nullopt, &frame);
+    popup->move(240, 225);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QRect opened;
+    QTimer::singleShot(0, popup, [&] {
+        opened = popup->volumeMenu()->geometry();
+        // On a display, a picture of the window with the open menu for whoever looks.
+        const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
+        if (!out.isEmpty() && QGuiApplication::platformName() == u"xcb"_s) {
+            QTest::qWait(200);
+            QDir().mkpath(out);
+            const QRect area = frame.frameGeometry().united(opened).adjusted(-20, -20, 20, 20);
+            frame.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(out + u"/volume-menu.png"_s);
+        }
+        popup->volumeMenu()->close();
+    });
+    popup->showMenu();
+    const QRect inside(frame.mapToGlobal(QPoint()), frame.size());
+    EXPECT_TRUE(inside.contains(opened))
+        << opened.x() << "," << opened.y() << " " << opened.width() << "x" << opened.height();
+    EXPECT_LE(opened.bottom(), popup->mapToGlobal(QPoint()).y());
 }
 
 class PauseTimerTest : public PlayerControlsTest {

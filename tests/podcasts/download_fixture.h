@@ -76,7 +76,7 @@ class AnsweringFolderChooser : public FileSelectorPlugin {
 public:
     std::optional<QString> answer;
     int asked = 0;
-    QCoro::Task<std::optional<QString>> getDirectoryPath() override {
+    QCoro::Task<std::optional<QString>> getDirectoryPath(QString) override {
         ++asked;
         co_return answer;
     }

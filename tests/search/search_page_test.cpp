@@ -9,6 +9,7 @@
 #include "common/view/controls/error_retry_body.h"
 #include "common/view/controls/search_input.h"
 #include "common/view/dialogs/toast.h"
+#include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
 #include "search/data/search_timeout_exception.h"
 #include "search/view/audio_type_filter_switcher.h"
@@ -33,8 +34,10 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 namespace {
@@ -408,6 +411,65 @@ TEST_F(SearchPageTest, SourceSwitchAndCountryPickerWithFavouritesFirst) {
     searchSettle();
     EXPECT_EQ(state().audioType, AudioType::podcast);
     EXPECT_EQ(sources->calls.last().kind, u"podcast"_s);
+}
+
+// The field fills the input's box in both looks, also after the theme changed under the page
+// (a new player colour or the dark mode), and the chosen source's fill keeps inside the
+// field's rounded end. TAVELUNE_SCREENSHOT_DIR, when set, gets a picture of each.
+TEST_F(SearchPageTest, TheFieldStaysWholeAndTheChosenSourceKeepsInsideItsRoundedEnd) {
+    ThemeController controller;
+    Registered<ThemeController> registration(controller);
+    controller.install(qApp);
+    manager().setAudioType(AudioType::podcast);
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "desktop look" : "seed-colour look");
+        set(PreferenceKeys::useVerdelTheme, desktop);
+        ThemeInputs inputs;
+        inputs.useVerdelTheme = desktop;
+        inputs.themeIndex = 1;
+        controller.setInputs(inputs);
+        openPage();
+        inputs.themeIndex = 2;
+        controller.setInputs(inputs);
+        searchSettle();
+
+        SearchPageInput* input = page->input();
+        SearchInput* field = input->textField();
+        ASSERT_TRUE(field);
+        const QRect box(field->mapTo(input, QPoint()), field->size());
+        EXPECT_EQ(box, input->rect());
+        auto* switcher = input->findChild<AudioTypeFilterSwitcher*>();
+        ASSERT_TRUE(switcher);
+        QToolButton* chosen = switcher->buttons()[2];
+        ASSERT_TRUE(chosen->isChecked());
+
+        const QImage shown = input->grab().toImage();
+        const int radius = std::min(input->cornerRadius(), SearchPageInput::height / 2);
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(box), radius, radius);
+        const QColor primary = BuildContextX::colorScheme().primary;
+        const QRect fill(chosen->mapTo(input, QPoint()), chosen->size());
+        EXPECT_TRUE(box.contains(fill)) << "the chosen source is larger than the field";
+        int outside = 0;
+        for (int y = fill.top(); y <= fill.bottom(); ++y) {
+            for (int x = fill.left(); x <= fill.right(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                const bool filled = std::abs(c.red() - primary.red()) +
+                                        std::abs(c.green() - primary.green()) +
+                                        std::abs(c.blue() - primary.blue()) <
+                                    30;
+                if (filled && !rounded.contains(QPointF(x + 0.5, y + 0.5))) ++outside;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels of the chosen source outside the field";
+        const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
+        if (!out.isEmpty()) {
+            QDir().mkpath(out);
+            shown.save(u"%1/search-field-%2.png"_s.arg(out, desktop ? u"desktop"_s : u"seed"_s));
+        }
+        page.reset();
+        searchSettle();
+    }
 }
 
 TEST_F(SearchPageTest, PodcastPrefixAndBothLocationFilters) {

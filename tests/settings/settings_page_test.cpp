@@ -169,6 +169,8 @@ TEST_F(SettingsPageTest, ACancelledDialogChangesNothingAndScansNothing) {
 
     LocalAudioSection* section = pressSelect(false);
     ASSERT_NE(section, nullptr);
+    // The dialog was to open at the current music folder.
+    EXPECT_EQ(dialog->startDirectory, folder);
 
     EXPECT_EQ(manager.state().requireValue(), before);
     EXPECT_EQ(settings->getString(u"directory"_s), folder);

@@ -320,6 +320,30 @@ TEST_F(PodcastSectionTest, PodcastIndexCredentialsGoToTheSecureStoreOnlyAndConfi
     EXPECT_EQ(settings->service->getBool(u"usePodcastIndex"_s), true);
 }
 
+// A secure store that refuses the value: the reason shows under the form, nothing is taken
+// as saved, and the next save that succeeds clears it.
+TEST_F(PodcastSectionTest, ASaveThatTheSecureStoreRefusesShowsWhyUnderTheFields) {
+    auto* section = show(new PodcastSection);
+    section->podcastIndexSwitch()->click();
+    ASSERT_TRUE(waitFor([&] { return section->keyField()->isVisibleTo(section); }));
+    const QString key = u"PIKEY-refused"_s;
+    typeInto(section->keyField(), key);
+    EXPECT_FALSE(section->saveFailure()->isVisibleTo(section));
+
+    settings->secure->setReachable(false);
+    section->saveKeyButton()->click();
+    ASSERT_TRUE(waitFor([&] { return section->saveFailure()->isVisibleTo(section); }));
+    EXPECT_TRUE(section->saveFailure()->text().contains(u"secure credential store"_s));
+    EXPECT_FALSE(section->saveFailure()->text().contains(key));
+    EXPECT_FALSE(section->keySaved());
+    EXPECT_TRUE(settings->secure->entries().isEmpty());
+
+    settings->secure->setReachable(true);
+    section->saveKeyButton()->click();
+    ASSERT_TRUE(waitFor([&] { return section->keySaved(); }));
+    EXPECT_FALSE(section->saveFailure()->isVisibleTo(section));
+}
+
 // --- The online services
 // -------------------------------------------------------------------------------------------
 
@@ -414,6 +438,27 @@ TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubm
     approved = true;
     advance(std::chrono::seconds(10), 1, [] { return true; });
     ASSERT_TRUE(waitFor([&] { return lastfm->isAuthorized(); }));
+}
+
+TEST_F(ExposeSectionTest, AnEnterThatTheSecureStoreRefusesShowsWhyUnderTheField) {
+    auto* section = show(new ExposeOnlineSection);
+    const auto& state = section->state();
+    typeInto(state.lastFmKey, u"k1"_s);
+    typeInto(state.lastFmSecret, u"s1"_s);
+    settings->secure->setReachable(false);
+    QTest::keyClick(state.lastFmSecret, Qt::Key_Return);
+    QLabel* error = state.lastFmForm.errors[1];
+    ASSERT_TRUE(waitFor([&] { return error->isVisibleTo(section); }));
+    EXPECT_TRUE(error->text().contains(u"secure credential store"_s));
+    EXPECT_FALSE(error->text().contains(u"s1"_s));
+    EXPECT_FALSE(state.lastFmForm.errors[0]->isVisibleTo(section));
+    EXPECT_EQ(settings->service->getString(u"lastFmSecret"_s), std::nullopt);
+
+    settings->secure->setReachable(true);
+    QTest::keyClick(state.lastFmSecret, Qt::Key_Return);
+    ASSERT_TRUE(
+        waitFor([&] { return settings->service->getString(u"lastFmSecret"_s) == u"s1"_s; }));
+    EXPECT_FALSE(error->isVisibleTo(section));
 }
 
 TEST_F(ExposeSectionTest, TheAuthorisationShowsItsRingWhilePollingThenConnectedToOrItsFailure) {

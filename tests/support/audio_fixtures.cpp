@@ -1,6 +1,7 @@
 #include "support/audio_fixtures.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -342,6 +343,35 @@ QString AudioFixtures::writeVideo(const QString& dir, const QString& baseName, i
     args += {u"-c:v"_s, u"mpeg4"_s,     u"-c:a"_s, u"aac"_s, u"-b:a"_s,
              u"64k"_s,  u"-shortest"_s, u"-f"_s,   u"mp4"_s};
     return copyTo(cache().get(key, u".mp4"_s, args), dir, baseName + u".mp4"_s);
+}
+
+QString AudioFixtures::writeBandedVideo(const QString& dir, const QString& baseName, int durationMs,
+                                        QSize size) {
+    const QString key =
+        u"banded-video-%1x%2-%3"_s.arg(size.width()).arg(size.height()).arg(durationMs);
+    QStringList args{u"-f"_s, u"lavfi"_s, u"-i"_s,
+                     u"color=c=0x203080:size=%1x%2:rate=25:duration=%3,"
+                     "drawbox=x=0:y=0:w=iw:h=ih/4:color=white:t=fill"_s.arg(size.width())
+                         .arg(size.height())
+                         .arg(seconds(durationMs))};
+    args += sineInput(durationMs);
+    args += {u"-c:v"_s, u"mpeg4"_s, u"-q:v"_s,      u"2"_s,  u"-c:a"_s, u"aac"_s,
+             u"-b:a"_s, u"64k"_s,   u"-shortest"_s, u"-f"_s, u"mp4"_s};
+    return copyTo(cache().get(key, u".mp4"_s, args), dir, baseName + u".mp4"_s);
+}
+
+QImage AudioFixtures::decodeFirstFrame(const QString& video) {
+    const QString key =
+        u"frame-"_s +
+        QString::fromLatin1(
+            QCryptographicHash::hash(video.toUtf8(), QCryptographicHash::Sha1).toHex());
+    const QString png = cache().get(key, u".png"_s,
+                                    {u"-i"_s, video, u"-frames:v"_s, u"1"_s, u"-pix_fmt"_s,
+                                     u"rgb24"_s, u"-c:v"_s, u"png"_s, u"-f"_s, u"image2"_s});
+    QImage frame(png);
+    if (frame.isNull())
+        throw AudioFixtureError("audio fixtures: ffmpeg wrote no frame of " + video.toStdString());
+    return frame.convertToFormat(QImage::Format_RGB32);
 }
 
 QString AudioFixtures::write(const QString& dir, const QString& baseName, FixtureFormat format,

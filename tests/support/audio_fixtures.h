@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QSize>
@@ -83,6 +84,13 @@ public:
     // AAC) in an .mp4 container, for the player's video paths. Returns dir/baseName.mp4.
     static QString writeVideo(const QString& dir, const QString& baseName, int fps = 25,
                               int durationMs = 2000, QSize size = QSize(160, 120));
+    // A still clip whose top and bottom differ, for the video's orientation: a white band
+    // over the top quarter of a dark blue picture, at 25 fps, with the tone. Returns
+    // dir/baseName.mp4.
+    static QString writeBandedVideo(const QString& dir, const QString& baseName,
+                                    int durationMs = 2000, QSize size = QSize(160, 120));
+    // The first frame of a video as ffmpeg decodes it, in RGB.
+    static QImage decodeFirstFrame(const QString& video);
 
     // ".mp3", ".flac", ".ogg", ".opus", ".m4a", ".wav", ".aiff".
     static QString extension(FixtureFormat format);

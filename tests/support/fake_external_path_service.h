@@ -19,7 +19,11 @@ public:
     // When set, a dialog fails with this text instead of answering.
     std::optional<QString> failWith;
 
-    QCoro::Task<std::optional<QString>> getPathOfDirectory() override {
+    // The folder the last folder dialog was to open at.
+    QString startDirectory;
+
+    QCoro::Task<std::optional<QString>> getPathOfDirectory(QString start) override {
+        startDirectory = start;
         co_await answerLater();
         auto chosen = folder;
         co_return chosen;

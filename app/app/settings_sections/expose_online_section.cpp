@@ -2,7 +2,6 @@
 
 #include "common/view/controls/progress.h"
 #include "common/view/icons/iconz.h"
-#include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
@@ -31,17 +30,6 @@ const QString kExposeTag = u"ExposeOnlineSection"_s;
 
 QString exposeStored(const QString& key) {
     return StateScope::root().read(settingsStringManagerProvider(key)).state().value_or(QString());
-}
-
-QLabel* exposeErrorLabel(QWidget* parent) {
-    auto* label = WidgetX::plainLabel({}, parent);
-    label->setObjectName(u"fieldError"_s);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ThemeController::current().colorScheme.error);
-    label->setPalette(palette);
-    label->hide();
-    return label;
 }
 
 QLabel* exposeConnectedLabel(QWidget* parent) {
@@ -89,7 +77,7 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     state_.lastFmForm.emptyMessages = {l10n.lastfmApiKeyEmpty(), l10n.lastfmSecretEmpty()};
     for (CredentialField* field : state_.lastFmForm.fields) {
         column->addWidget(field);
-        QLabel* error = exposeErrorLabel(lastFmForm);
+        QLabel* error = CredentialField::errorLabel(lastFmForm);
         state_.lastFmForm.errors << error;
         column->addWidget(error);
     }
@@ -104,7 +92,7 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     authorizeRow->addWidget(lastFmRing_);
     authorizeRow->addStretch(1);
     column->addLayout(authorizeRow);
-    lastFmFailure_ = exposeErrorLabel(lastFmForm);
+    lastFmFailure_ = CredentialField::errorLabel(lastFmForm);
     lastFmFailure_->setObjectName(u"lastFmFailure"_s);
     column->addWidget(lastFmFailure_);
     lastFmFormTile_ = new SettingsListTile(ListTilePosition::middle);
@@ -129,7 +117,7 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     state_.listenBrainzForm.fields = {state_.listenBrainzToken};
     state_.listenBrainzForm.emptyMessages = {l10n.listenBrainzApiKeyEmpty()};
     tokenColumn->addWidget(state_.listenBrainzToken);
-    state_.listenBrainzForm.errors << exposeErrorLabel(tokenForm);
+    state_.listenBrainzForm.errors << CredentialField::errorLabel(tokenForm);
     tokenColumn->addWidget(state_.listenBrainzForm.errors.first());
     auto* saveRow = new QHBoxLayout;
     saveToken_ = new QPushButton(l10n.save(), tokenForm);
@@ -142,7 +130,7 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     saveRow->addWidget(listenBrainzRing_);
     saveRow->addStretch(1);
     tokenColumn->addLayout(saveRow);
-    listenBrainzFailure_ = exposeErrorLabel(tokenForm);
+    listenBrainzFailure_ = CredentialField::errorLabel(tokenForm);
     listenBrainzFailure_->setObjectName(u"listenBrainzFailure"_s);
     tokenColumn->addWidget(listenBrainzFailure_);
     listenBrainzFormTile_ = new SettingsListTile(ListTilePosition::last);
@@ -206,7 +194,9 @@ void ExposeOnlineSection::refresh() {
 void ExposeOnlineSection::submit(const ExposeOnlineSectionState::Form& form, CredentialField* field,
                                  const QString& key) {
     if (!validate(form)) return;
-    detachLogged(StateScope::root().read(settingsStringManagerProvider(key)).set(field->text()), kExposeTag);
+    // A store that refuses the value says so under the field.
+    QLabel* error = form.errors.value(form.fields.indexOf(field));
+    detachLogged(CredentialField::store(key, field->text(), error), kExposeTag);
 }
 
 void ExposeOnlineSection::authorizeLastFm() {

@@ -129,8 +129,9 @@ PodcastSection::PodcastSection(QWidget* parent)
         row->addWidget(save);
         column->addLayout(row);
         CredentialField* typed = edit;
-        connect(save, &QToolButton::clicked, this, [typed, key] {
-            detachLogged(StateScope::root().read(settingsStringManagerProvider(key)).set(typed->text()),
+        // A store that refuses the value says so under the fields.
+        connect(save, &QToolButton::clicked, this, [this, typed, key] {
+            detachLogged(CredentialField::store(key, typed->text(), saveFailure_),
                          kPodcastSectionTag);
         });
         connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
@@ -138,6 +139,9 @@ PodcastSection::PodcastSection(QWidget* parent)
     };
     field(PreferenceKeys::podcastIndexApiKey, key_, saveKey_);
     field(PreferenceKeys::podcastIndexApiSecret, secret_, saveSecret_);
+    saveFailure_ = CredentialField::errorLabel(fields_);
+    saveFailure_->setObjectName(u"podcastIndexSaveFailure"_s);
+    column->addWidget(saveFailure_);
     fieldsTile_ = new SettingsListTile(ListTilePosition::middle);
     fieldsTile_->setBody(fields_);
     addEntry(fieldsTile_);

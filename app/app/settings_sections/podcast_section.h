@@ -3,6 +3,7 @@
 #include "settings/view/settings_section.h"
 
 class CredentialField;
+class QLabel;
 class PreferenceSwitch;
 class QPushButton;
 class QToolButton;
@@ -49,6 +50,8 @@ public:
     CredentialField* secretField() const { return secret_; }
     QToolButton* saveKeyButton() const { return saveKey_; }
     QToolButton* saveSecretButton() const { return saveSecret_; }
+    // Why the last save failed, under the fields; hidden after a save that succeeds.
+    QLabel* saveFailure() const { return saveFailure_; }
     QPushButton* confirmButton() const { return confirm_; }
     // Whether the stored value equals the field's text (the check icon is green then).
     bool keySaved() const;
@@ -69,6 +72,7 @@ private:
     CredentialField* secret_ = nullptr;
     QToolButton* saveKey_ = nullptr;
     QToolButton* saveSecret_ = nullptr;
+    QLabel* saveFailure_ = nullptr;
     SettingsListTile* confirmTile_ = nullptr;
     QPushButton* confirm_ = nullptr;
 };

@@ -4,9 +4,10 @@
 #include "platform/plugins/file_selector_plugin.h"
 #include "platform/plugins/platform_plugins.h"
 
-QCoro::Task<std::optional<QString>> ExternalPathService::getPathOfDirectory() {
+QCoro::Task<std::optional<QString>> ExternalPathService::getPathOfDirectory(
+    QString startDirectory) {
     auto selector = PlatformPlugins::instance().get<FileSelectorPlugin>();
-    auto choosing = selector->getDirectoryPath();
+    auto choosing = selector->getDirectoryPath(std::move(startDirectory));
     co_return co_await std::move(choosing);
 }
 

@@ -64,7 +64,11 @@ void LocalAudioSection::showFolder() {
 
 QCoro::Task<std::optional<QString>> LocalAudioSection::selectMusicFolder() {
     auto paths = ServiceRegistry::instance().get<ExternalPathService>();
-    auto choosing = paths->getPathOfDirectory();
+    const QString current = StateScope::root()
+                                .read(settingsStringManagerProvider(PreferenceKeys::directory))
+                                .state()
+                                .value_or(QString());
+    auto choosing = paths->getPathOfDirectory(current);
     const std::optional<QString> folder = co_await std::move(choosing);
     if (!folder) co_return std::nullopt;
     Logger::i(u"Selected directory: "_s + *folder, kTag);

@@ -10,6 +10,7 @@
 class FileSelectorPlugin {
 public:
     virtual ~FileSelectorPlugin() = default;
-    // The chosen folder; none when cancelled.
-    virtual QCoro::Task<std::optional<QString>> getDirectoryPath() = 0;
+    // The chosen folder; none when cancelled. The dialog opens at `startDirectory` when that
+    // folder exists, else at the home folder.
+    virtual QCoro::Task<std::optional<QString>> getDirectoryPath(QString startDirectory = {}) = 0;
 };

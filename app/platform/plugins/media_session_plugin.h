@@ -17,6 +17,8 @@ struct MediaSessionState {
     bool canGoPrevious = false;
     bool canSeek = false;
     qint64 positionMs = 0;
+    // The playback rate: the display advances the position at this speed between updates.
+    double rate = 1.0;
 };
 
 // The item on the system's now-playing display.

@@ -184,7 +184,9 @@ void VideoController::draw() {
         if (!gl_->makeCurrent(surface_.get())) return;
         if (!fbo_ || fbo_->size() != size) fbo_ = std::make_unique<QOpenGLFramebufferObject>(size);
         mpv_opengl_fbo target{int(fbo_->handle()), size.width(), size.height(), 0};
-        int flip = 0;
+        // The texture holds the frame as OpenGL keeps images, bottom row first: the views
+        // draw it with that origin.
+        int flip = 1;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_OPENGL_FBO, &target},
             {MPV_RENDER_PARAM_FLIP_Y, &flip},

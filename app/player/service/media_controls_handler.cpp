@@ -102,6 +102,12 @@ void MediaControlsHandler::setPosition(std::optional<Duration> position) {
     session_->setPlaybackState(state_);
 }
 
+void MediaControlsHandler::setRate(double rate) {
+    if (rate == state_.rate) return;
+    state_.rate = rate;
+    session_->setPlaybackState(state_);
+}
+
 void MediaControlsHandler::stop() {
     state_.idle = true;
     session_->setPlaybackState(state_);
@@ -208,9 +214,14 @@ QCoro::Task<std::shared_ptr<MediaControlsHandler>> registerMediaControlsHandler(
     callbacks.onPosition = [weak](std::optional<Duration> position) {
         if (auto h = weak.lock()) h->setPosition(position);
     };
+    callbacks.onRate = [weak](double rate) {
+        if (auto h = weak.lock()) h->setRate(rate);
+    };
     callbacks.onStop = [weak] {
         if (auto h = weak.lock()) h->stop();
     };
     service->registerMediaControlsCallBacks(std::move(callbacks));
+    // The saved rate was restored before the callbacks existed.
+    handler->setRate(service->rate());
     co_return handler;
 }

@@ -54,6 +54,7 @@ public:
     void setMetadata(const Audio& audio, const std::optional<QUrl>& artUri,
                      std::optional<Duration> knownDuration = std::nullopt);
     void setPosition(std::optional<Duration> position);
+    void setRate(double rate);
     void stop();
 
     // --- From the system --------------------------------------------------------------------

@@ -144,6 +144,7 @@ QCoro::Task<void> PlayerService::init() {
     subscribe(rateSub, [&] {
         return connect(engine, &PlayerEngine::rateChanged, this, [this](double r) {
             rate_ = r;
+            if (callbacks_.onRate) callbacks_.onRate(r);
             publish(RateChange{r});
         });
     });

@@ -49,6 +49,7 @@ public:
         std::function<void(std::optional<Duration> duration)> onDuration;
         std::function<void(const Audio& audio, const std::optional<QUrl>& artUri)> onMetadata;
         std::function<void(std::optional<Duration> position)> onPosition;
+        std::function<void(double rate)> onRate;
         std::function<void()> onStop;
     };
 

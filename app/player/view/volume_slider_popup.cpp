@@ -8,6 +8,7 @@
 #include "player/manager/volume_manager.h"
 #include "player/view/volume_slider.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QWidgetAction>
@@ -37,6 +38,9 @@ VolumeSliderPopup::VolumeSliderPopup(std::optional<QColor> color, QWidget* paren
     item->setDefaultWidget(holder);
     menu_->addAction(item);
     setMenu(menu_);
+    // The button places the menu by the screen, which lets it open below the bottom bar,
+    // outside the window: it is moved inside before it appears.
+    menu_->installEventFilter(this);
     volume_ = StateScope::root()
                   .watch(volumeManagerProvider, this,
                          [this](const std::optional<double>& volume) {
@@ -58,4 +62,28 @@ void VolumeSliderPopup::refresh() {
     } else {
         menu_->setStyleSheet(QString());
     }
+}
+
+QPoint VolumeSliderPopup::menuPosition(const QRect& button, const QSize& menu,
+                                       const QRect& window) {
+    const int x =
+        std::max(window.left(), std::min(button.left() + (button.width() - menu.width()) / 2,
+                                         window.left() + window.width() - menu.width()));
+    const int above = button.top() - menu.height();
+    const int below = button.top() + button.height();
+    int y = above;
+    if (above < window.top()) {
+        const int lowest = window.top() + window.height() - menu.height();
+        y = below <= lowest ? below : std::max(window.top(), std::min(above, lowest));
+    }
+    return {x, y};
+}
+
+bool VolumeSliderPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menu_ && event->type() == QEvent::Show) {
+        const QWidget* frame = window();
+        menu_->move(menuPosition(QRect(mapToGlobal(QPoint()), size()), menu_->size(),
+                                 QRect(frame->mapToGlobal(QPoint()), frame->size())));
+    }
+    return QToolButton::eventFilter(watched, event);
 }

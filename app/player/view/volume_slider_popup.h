@@ -24,6 +24,15 @@ public:
     QMenu* volumeMenu() const { return menu_; }
     VolumeSlider* slider() const { return slider_; }
 
+    // Where a menu of `menu` size opens for a button at `button` in a window at `window`
+    // (all global): above the button when it fits inside the window (the player bar is at
+    // the bottom), else below it, else as far inside as it goes; centred on the button and
+    // moved sideways to stay inside.
+    static QPoint menuPosition(const QRect& button, const QSize& menu, const QRect& window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
 

@@ -41,18 +41,34 @@ void AudioTypeFilterSwitcher::setAudioType(AudioType audioType) {
     applyLook();
 }
 
+void AudioTypeFilterSwitcher::setEndRadius(int radius) {
+    if (endRadius_ == radius) return;
+    endRadius_ = radius;
+    applyLook();
+}
+
 void AudioTypeFilterSwitcher::applyLook() {
     const ColorScheme& colors = BuildContextX::colorScheme();
     const AudioType types[] = {AudioType::local, AudioType::radio, AudioType::podcast};
+    // The end is on the left in a right-to-left layout.
+    const QString endCorners =
+        isRightToLeft() ? u"border-top-left-radius: %1px; border-bottom-left-radius: %1px;"_s
+                        : u"border-top-right-radius: %1px; border-bottom-right-radius: %1px;"_s;
     for (int i = 0; i < 3; ++i) {
         const bool selected = types[i] == selected_;
         QToolButton* button = buttons_.at(i);
         button->setCheckable(true);
         button->setChecked(selected);
         button->setIcon(selected ? selectedIconData(types[i]) : iconData(types[i]));
-        button->setStyleSheet(selected ? u"QToolButton { border: none; border-radius: 0; padding: 0; background: %1; color: %2; }"_s
-                                             .arg(colors.primary.name(), colors.onPrimary.name())
-                                       : u"QToolButton { border: none; border-radius: 0; padding: 0; }"_s);
+        // The application's minimum for tool buttons (40) would make them taller than the
+        // field that holds them.
+        QString css = u"border: none; border-radius: 0; padding: 0; min-width: 32px; max-width: 32px; "
+                      "min-height: 32px; max-height: 32px;"_s;
+        if (i == 2 && endRadius_ > 0) css += u' ' + endCorners.arg(endRadius_);
+        if (selected)
+            css += u" background: %1; color: %2;"_s.arg(colors.primary.name(),
+                                                        colors.onPrimary.name());
+        button->setStyleSheet(u"QToolButton { "_s + css + u" }"_s);
     }
 }
 

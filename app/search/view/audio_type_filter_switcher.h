@@ -16,6 +16,10 @@ public:
 
     const QList<QToolButton*>& buttons() const { return buttons_; }
     void setAudioType(AudioType audioType);
+    // Rounds the outer corners of the last button by `radius`, so that at the end of a
+    // rounded field its fill follows the field's end instead of sticking out of it.
+    void setEndRadius(int radius);
+    int endRadius() const { return endRadius_; }
 
     // What a press does.
     static void choose(AudioType audioType);
@@ -25,4 +29,5 @@ private:
 
     QList<QToolButton*> buttons_;
     AudioType selected_ = AudioType::podcast;
+    int endRadius_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/state/state_scope.h"
 #include "search/manager/search_manager.h"
 #include "search/view/audio_type_filter_button.h"
+#include "search/view/audio_type_filter_switcher.h"
 #include "search/view/country_auto_complete_with_suffix.h"
 #include "search/view/language_auto_complete_with_suffix.h"
 #include "search/view/podcast_search_input_prefix.h"
@@ -17,6 +18,11 @@
 #include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The switch's distance from the field's end: its buttons are 4 lower than the field.
+constexpr int switchInset = 2;
+}  // namespace
 
 SearchPageInput::SearchPageInput(QWidget* parent) : QFrame(parent) {
     setObjectName(u"searchPageInput"_s);
@@ -88,10 +94,13 @@ void SearchPageInput::rebuild(const SearchState& s) {
         row->setSpacing(0);
         auto* field = new SearchInput(s.searchQuery.value_or(QString()), &SearchPageInput::onTextChanged,
                                       localizedSearchHint(s.audioType, AppLocalizations::of()), box);
-        field->setFixedHeight(height);
-        // Prefix and switch sit inside the field's frame.
+        const int radius = std::min(cornerRadius(), height / 2);
+        field->setBoxShape(height, radius);
+        // Prefix and switch sit inside the field's frame; the switch's buttons keep the same
+        // distance (2) from the field's end as from its top and bottom, and round their end
+        // with it.
         auto* inner = new QHBoxLayout(field);
-        inner->setContentsMargins(4, 0, 6, 0);
+        inner->setContentsMargins(4, 0, switchInset, 0);
         prefix_ = nullptr;
         if (s.audioType == AudioType::podcast) {
             prefix_ = new PodcastSearchInputPrefix(field);
@@ -100,6 +109,8 @@ void SearchPageInput::rebuild(const SearchState& s) {
         }
         inner->addStretch();
         switcher_ = AudioTypeFilterButton::create(OverlayMode::popup, field);
+        if (auto* buttons = qobject_cast<AudioTypeFilterSwitcher*>(switcher_.data()))
+            buttons->setEndRadius(std::max(0, radius - switchInset));
         inner->addWidget(switcher_);
         switcher_->installEventFilter(this);
         baseTextMargins_ = field->textMargins();

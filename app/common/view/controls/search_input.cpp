@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 SearchInput::SearchInput(const QString& text, std::function<void(const QString&)> onChanged,
@@ -30,9 +32,23 @@ void SearchInput::restart() {
     });
 }
 
+void SearchInput::setBoxShape(int height, int radius) {
+    boxHeight_ = height;
+    // A radius beyond half the height cuts the box's lower edge off.
+    boxRadius_ = std::min(radius, height / 2);
+    applyLook();
+}
+
 void SearchInput::applyLook() {
     // The seed-colour look is a stadium of fixed height 38; the desktop look keeps its own.
     InputDecoration::apply(this, placeholderText());
+    if (boxHeight_ <= 0) return;
+    setFixedHeight(boxHeight_);
+    const QString shape =
+        u"QLineEdit { border-radius: %1px; min-height: 0px; max-height: %2px; }"_s.arg(boxRadius_)
+            .arg(boxHeight_);
+    // Set again only when it differs: a new style sheet repolishes, which changes the palette.
+    if (styleSheet() != shape) setStyleSheet(shape);
 }
 
 void SearchInput::showEvent(QShowEvent* event) {

@@ -23,6 +23,9 @@ public:
 
     void setOnChanged(std::function<void(const QString&)> onChanged) { onChanged_ = std::move(onChanged); }
     bool isWaiting() const;
+    // Keeps the field `height` high with corners of `radius` (at most half the height)
+    // through theme changes, in place of the look's own (the seed-colour stadium is 38 high).
+    void setBoxShape(int height, int radius);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,5 +38,7 @@ private:
     std::function<void(const QString&)> onChanged_;
     std::unique_ptr<ClockTimer> timer_;
     bool focusedOnce_ = false;
+    int boxHeight_ = 0;
+    int boxRadius_ = 0;
     PaletteChangeHook paletteHook_{this, [this] { applyLook(); }};
 };
