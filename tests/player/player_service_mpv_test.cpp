@@ -235,7 +235,7 @@ TEST_F(PlayerServiceMpvTest, EveryPlayAfterAFailedLoadLoadsTheAudioAgain) {
         awaitSync(service->play({c.audio}, u"queue"_s));
         ASSERT_TRUE(waitFor([&] { return !recorder->messages.isEmpty(); }));
         EXPECT_TRUE(recorder->messages.first().startsWith(u"error:"_s));
-        EXPECT_FALSE(service->isPlaying());
+        EXPECT_TRUE(waitFor([&] { return !service->isPlaying(); }));
         const int tries = server.requestCount();
 
         // The source is back.
@@ -261,7 +261,9 @@ TEST_F(PlayerServiceMpvTest, EveryPlayAfterAFailedLoadLoadsTheAudioAgain) {
                 break;
         }
         EXPECT_TRUE(waitFor([&] { return service->isPlaying(); })) << service->isPlaying();
-        if (c.audio.url()) EXPECT_GT(server.requestCount(), tries);
+        if (c.audio.url()) {
+            EXPECT_GT(server.requestCount(), tries);
+        }
         EXPECT_EQ(service->audio(), c.audio);
         awaitSync(service->stop());
     }

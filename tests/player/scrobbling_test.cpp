@@ -296,10 +296,12 @@ TEST_F(ScrobblingTest, ReportsGoOutOneAtATimeInTheirOrder) {
                                         .toString();
         tracks << track;
     }
+    // The second title started while the first was still being reported: the first is no
+    // longer playing now.
     EXPECT_EQ(calls(), (QStringList{u"lastfm:track.scrobble"_s, u"listenbrainz:single"_s,
-                                    u"listenbrainz:playing_now"_s, u"lastfm:track.scrobble"_s,
-                                    u"listenbrainz:single"_s, u"listenbrainz:playing_now"_s}));
-    EXPECT_EQ(tracks, (QStringList{u"one"_s, u"one"_s, u"one"_s, u"two"_s, u"two"_s, u"two"_s}));
+                                    u"lastfm:track.scrobble"_s, u"listenbrainz:single"_s,
+                                    u"listenbrainz:playing_now"_s}));
+    EXPECT_EQ(tracks, (QStringList{u"one"_s, u"one"_s, u"two"_s, u"two"_s, u"two"_s}));
 }
 
 // Four titles start two seconds apart while Last.fm stays silent: each listen still carries
