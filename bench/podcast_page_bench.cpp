@@ -37,7 +37,7 @@ namespace {
 // A player that plays nothing.
 class SilentEngine : public PlayerEngine {
 public:
-    QCoro::Task<void> open(QString) override { co_return; }
+    QCoro::Task<bool> open(QString) override { co_return true; }
     void play() override {}
     void pause() override {}
     void playOrPause() override {}

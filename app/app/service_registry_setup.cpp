@@ -64,7 +64,6 @@
 #include "adapters/window_control_module.h"
 #include "lyrics/service/local_lyrics_service.h"
 #include "lyrics/service/online_lyrics_service.h"
-#include "settings/service/preference_keys.h"
 
 #include <QNetworkAccessManager>
 
@@ -262,22 +261,19 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     });
 
     // 21 A new service for every lookup, with its own client.
-    r->registerFactory<OnlineLyricsService>([r] {
-        const QString base = r->get<SettingsService>()
-                                 ->getString(PreferenceKeys::lrcLibBaseUrl)
-                                 .value_or(PreferenceDefaults::lrcLibBaseUrl);
+    r->registerFactory<OnlineLyricsService>([r, base = config.lrcLibBaseUrl] {
         return std::make_shared<OnlineLyricsService>(r->get<QNetworkAccessManager>(),
-                                                     r->get<LibraryTagDao>(), QUrl(base));
+                                                     r->get<LibraryTagDao>(), base);
     });
 
     // 22, 23 Build nothing until the first report or the settings page asks.
-    r->registerLazySingleton<LastfmService>([r] {
+    r->registerLazySingleton<LastfmService>([r, options = config.scrobbling] {
         return std::make_shared<LastfmService>(r->get<SettingsService>(),
-                                               r->get<QNetworkAccessManager>());
+                                               r->get<QNetworkAccessManager>(), options);
     });
-    r->registerLazySingleton<ListenBrainzService>([r] {
+    r->registerLazySingleton<ListenBrainzService>([r, options = config.scrobbling] {
         return std::make_shared<ListenBrainzService>(r->get<SettingsService>(),
-                                                     r->get<QNetworkAccessManager>());
+                                                     r->get<QNetworkAccessManager>(), options);
     });
 
     // 24 Without the host's plugin each restore and save is logged as failed.
@@ -295,9 +291,10 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     });
 
     // 26 Built without I/O.
-    r->registerLazySingleton<PodcastService>([r] {
+    r->registerLazySingleton<PodcastService>([r, endpoints = config.podcastDirectories] {
         return std::make_shared<PodcastService>(r->get<PodcastDao>(), r->get<SettingsService>(),
-                                                r->get<QNetworkAccessManager>());
+                                                r->get<QNetworkAccessManager>(),
+                                                PodcastServiceOptions{.endpoints = endpoints});
     });
     // The downloads keep their index in the podcast service.
     r->registerLazySingleton<DownloadIndex>([r] { return std::make_shared<PodcastDownloadIndex>(*r); });
@@ -428,9 +425,17 @@ QCoro::Task<void> configureDependencies() {
         endpoints.coverArtArchiveUrl = hostBase;
         config.radioEndpoints = std::move(endpoints);
     }
-    // Runs of the program in tests ask a loopback address for the newest release.
-    if (qEnvironmentVariableIsSet("TAVELUNE_TEST_RELEASE_API"))
-        config.releaseApiBaseUrl = QUrl(qEnvironmentVariable("TAVELUNE_TEST_RELEASE_API"));
+    // Every other outside address, each on a loopback server of its own if wanted.
+    const auto testUrl = [](const char* variable, QUrl& url) {
+        if (qEnvironmentVariableIsSet(variable)) url = QUrl(qEnvironmentVariable(variable));
+    };
+    testUrl("TAVELUNE_TEST_RELEASE_API", config.releaseApiBaseUrl);
+    testUrl("TAVELUNE_TEST_ITUNES", config.podcastDirectories.iTunes);
+    testUrl("TAVELUNE_TEST_PODCAST_INDEX", config.podcastDirectories.podcastIndex);
+    testUrl("TAVELUNE_TEST_LASTFM_API", config.scrobbling.lastFmApiRoot);
+    testUrl("TAVELUNE_TEST_LASTFM_AUTH_PAGE", config.scrobbling.lastFmAuthPage);
+    testUrl("TAVELUNE_TEST_LISTENBRAINZ_API", config.scrobbling.listenBrainzApiRoot);
+    testUrl("TAVELUNE_TEST_LRCLIB", config.lrcLibBaseUrl);
 #endif
     auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance(), std::move(config));
     co_await std::move(setup);

@@ -4,6 +4,8 @@
 
 #include "platform/service_registry.h"
 #include "player/engine/mpv_engine_options.h"
+#include "player/service/scrobbling/scrobbling_options.h"
+#include "podcasts/data/podcast_directory_endpoints.h"
 #include "radio/data/radio_endpoints.h"
 
 #include <functional>
@@ -23,6 +25,10 @@ struct ServiceRegistryConfig {
     std::optional<RadioEndpoints> radioEndpoints;
     // Where the release API client asks; tests point it at a loopback address.
     QUrl releaseApiBaseUrl{QStringLiteral("https://api.github.com")};
+    // Where the podcast directories, the scrobbling services and the lyrics service answer.
+    PodcastDirectoryEndpoints podcastDirectories;
+    ScrobblingOptions scrobbling;
+    QUrl lrcLibBaseUrl{QStringLiteral("https://lrclib.net")};
 };
 
 // Fills the registry in its fixed order. The numbers in the source are the places in that

@@ -1,4 +1,5 @@
 #include "common/data/audio.h"
+#include "common/data/podcast_download_file.h"
 #include "common/data/podcast_episode_record.h"
 #include "common/data/podcast_feed_record.h"
 #include "common/data/radio_station_record.h"
@@ -140,11 +141,14 @@ TEST(PodcastDownloadId, NeverNamesAPathOrAParentFolder) {
     }
 }
 
-TEST(PodcastDownloadId, CapsLongNamesKeepingTheExtension) {
+// The part file of a download adds its suffix to the id: both names fit the 255 bytes of a
+// file name.
+TEST(PodcastDownloadId, CapsLongNamesSoThatThePartFileFitsKeepingTheExtension) {
+    const qsizetype limit = 255 - PodcastDownloadFile::partSuffix.size();
     const QString longTitle = QString(300, u'x');
     const QString id = episode(u"Author"_s, longTitle, 1000.0, 5, u"https://h.test/e.mp3"_s)
                            .podcastDownloadId();
-    EXPECT_LE(id.toUtf8().size(), 255);
+    EXPECT_LE(id.toUtf8().size(), limit);
     EXPECT_TRUE(id.endsWith(u".mp3"_s));
     EXPECT_TRUE(id.startsWith(u"Author_xxxx"_s));
     // Two long titles that differ only past the cut stay two files.
@@ -152,16 +156,27 @@ TEST(PodcastDownloadId, CapsLongNamesKeepingTheExtension) {
                                   u"https://h.test/e.mp3"_s)
                               .podcastDownloadId();
     EXPECT_NE(id, other);
-    EXPECT_EQ(other.toUtf8().size(), 255);
-    // A name that fits exactly stays as it is.
-    const QString fits = QString(255 - 4 - 4, u'x');  // "_" + title + "___" + ".mp3" = 255 bytes
+    EXPECT_EQ(other.toUtf8().size(), limit);
+    // A name that fits exactly stays as it is; one byte more is cut.
+    const QString fits = QString(limit - 4 - 4, u'x');  // "_" + title + "___" + ".mp3"
     EXPECT_EQ(episode({}, fits, {}, {}, u"https://h.test/e.mp3"_s).podcastDownloadId(),
               u"_"_s + fits + u"___.mp3"_s);
-    // An absurd extension is cut too, never the 255-byte limit.
+    EXPECT_EQ(episode({}, fits + u"x"_s, {}, {}, u"https://h.test/e.mp3"_s)
+                  .podcastDownloadId()
+                  .toUtf8()
+                  .size(),
+              limit);
+    // Long titles outside ASCII (each character two or three bytes in UTF-8) are cut too.
+    const QString wide =
+        episode(u"Ünïcödé"_s, QString(200, u'\u6F22'), 1000.0, 5, u"https://h.test/e.m4a"_s)
+            .podcastDownloadId();
+    EXPECT_LE(wide.toUtf8().size(), limit);
+    EXPECT_TRUE(wide.endsWith(u".m4a"_s));
+    // An absurd extension is cut too, never the limit.
     const QString hugeExt = episode(u"A"_s, longTitle, {}, {},
                                     u"https://h.test/e."_s + QString(400, u'\u00E9'))
                                 .podcastDownloadId();
-    EXPECT_LE(hugeExt.toUtf8().size(), 255);
+    EXPECT_LE(hugeExt.toUtf8().size(), limit);
 }
 
 TEST(TagGenre, MapsNumbersAndCapitalisesEveryWord) {

@@ -107,6 +107,18 @@ TEST_F(PlayAnywhereTest, AnAlbumPlaysAsTheQueueOfItsIdThenPausesAndResumes) {
     EXPECT_EQ(engine->opened.size(), 1);                  // never started over
 }
 
+// A stop empties the player's queue without a queue event: the page's button plays it again
+// instead of resuming nothing.
+TEST_F(PlayAnywhereTest, AfterAStopThePageStartsAgain) {
+    pressAndWait(AudioPageType::album, u"42"_s);
+    awaitSync(player->stop());
+    settle();
+    engine->opened.clear();
+    pressAndWait(AudioPageType::album, u"42"_s);
+    EXPECT_EQ(engine->opened, QStringList{u"file:///music/one.mp3"_s});
+    EXPECT_EQ(player->queue().name(), u"42"_s);
+}
+
 TEST_F(PlayAnywhereTest, EachPageTypeAsksItsOwnLookup) {
     const Audio station = stationAudio(u"s1"_s);
     const QList<Audio> mix{localAudio(u"m"_s)};

@@ -9,8 +9,8 @@
 #include <deque>
 
 // An engine for fast tests: records every call in order and lets the test emit any
-// engine event (Q_EMIT engine.positionChanged(...)). Opens complete at once, or wait
-// for completeOpen() when `holdOpens` is set.
+// engine event (Q_EMIT engine.positionChanged(...)). Opens complete at once (loaded unless
+// `loadFails`), or wait for completeOpen() when `openMode` is hold.
 class FakePlayerEngine : public PlayerEngine {
 public:
     enum class OpenMode { immediate, hold };
@@ -26,21 +26,23 @@ public:
     QList<bool> metadataSwitches;
     // When set, a volume or rate request answers with the engine's own event, as libmpv does.
     bool echoSettings = true;
+    // Immediate opens end in a failed load, as a missing file or a 404 does.
+    bool loadFails = false;
 
-    QCoro::Task<void> open(QString location) override {
+    QCoro::Task<bool> open(QString location) override {
         calls << QStringLiteral("open:") + location;
         opened << location;
-        if (openMode == OpenMode::immediate) co_return;
-        Completer<void> done;
+        if (openMode == OpenMode::immediate) co_return !loadFails;
+        Completer<bool> done;
         pending_.push_back(done);
-        co_await done.future();
+        co_return co_await done.future();
     }
-    // Completes the oldest pending open; false when none waits.
-    bool completeOpen() {
+    // Completes the oldest pending open (loaded or not); false when none waits.
+    bool completeOpen(bool loaded = true) {
         while (!pending_.empty()) {
             auto next = pending_.front();
             pending_.pop_front();
-            if (next.complete()) return true;
+            if (next.complete(loaded)) return true;
         }
         return false;
     }
@@ -67,7 +69,7 @@ public:
     void stop() override {
         calls << QStringLiteral("stop");
         // Like libmpv, a stop ends whatever was still loading.
-        for (auto& c : pending_) c.complete();
+        for (auto& c : pending_) c.complete(false);
         pending_.clear();
     }
     double volume() override {
@@ -93,5 +95,5 @@ public:
     }
 
 private:
-    std::deque<Completer<void>> pending_;
+    std::deque<Completer<bool>> pending_;
 };

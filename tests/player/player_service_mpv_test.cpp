@@ -11,10 +11,13 @@
 #include "support/audio_fixtures.h"
 #include "support/loopback_http_server.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -176,6 +179,94 @@ TEST_F(PlayerServiceMpvTest, BadMediaEndsInMessagesAndThePlayerStillWorks) {
     awaitSync(service->play({fileAudio(u"fine"_s, 1500)}, u"q3"_s));
     EXPECT_TRUE(waitFor([&] { return service->isPlaying(); }));
     EXPECT_TRUE(waitFor([&] { return service->volume() == 100; }));
+}
+
+// A load that failed once (a 404, a missing file) leaves nothing loaded: whichever way the user
+// presses play afterwards, the audio is loaded again, and plays once its source is back.
+TEST_F(PlayerServiceMpvTest, EveryPlayAfterAFailedLoadLoadsTheAudioAgain) {
+    LoopbackHttpServer server;
+    const Audio tone = fileAudio(u"tone"_s, 3000);
+    QFile toneFile(*tone.path());
+    ASSERT_TRUE(toneFile.open(QIODevice::ReadOnly));
+    const QByteArray mp3 = toneFile.readAll();
+    auto failing = std::make_shared<std::atomic<bool>>(true);
+    server.on("GET", u"/live"_s, [failing, mp3](const LoopbackRequest& r) {
+        if (*failing) return LoopbackResponse::withStatus(404, "gone");
+        return LoopbackResponse::icyStream(r, mp3, [](int) { return u"Song"_s; });
+    });
+    server.on("GET", u"/episode.mp3"_s, [failing, mp3](const LoopbackRequest&) {
+        if (*failing) return LoopbackResponse::withStatus(404, "gone");
+        return LoopbackResponse::bytes(mp3, "audio/mpeg");
+    });
+    const Audio station(AudioData{.url = server.url(u"/live"_s).toString(),
+                                  .audioType = AudioType::radio,
+                                  .title = u"station"_s,
+                                  .uuid = u"s1"_s});
+    const Audio episode(AudioData{.url = server.url(u"/episode.mp3"_s).toString(),
+                                  .audioType = AudioType::podcast,
+                                  .title = u"episode"_s});
+    const QString localPath = dir.filePath(u"later.mp3"_s);
+    const Audio local(AudioData{.path = localPath, .title = u"later"_s});
+
+    enum class Press { playOrPause, resume, stopThenPlay, restartThenPlayOrPause };
+    struct Case {
+        const char* name;
+        Audio audio;
+        Press press;
+    };
+    const std::vector<Case> cases = {
+        {"station, the bar's play button", station, Press::playOrPause},
+        {"station, play anywhere on its own queue", station, Press::resume},
+        {"station, stop then play", station, Press::stopThenPlay},
+        {"station, after a restart", station, Press::restartThenPlayOrPause},
+        {"episode, the bar's play button", episode, Press::playOrPause},
+        {"local file, the bar's play button", local, Press::playOrPause},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        failing->store(true);
+        QFile::remove(localPath);
+        server.clearRequests();
+        recorder->clear();
+        // A title that played before: the first press of play no longer opens by itself.
+        awaitSync(service->play({tone}, u"before"_s));
+        ASSERT_TRUE(waitFor([&] { return service->isPlaying(); }));
+
+        awaitSync(service->play({c.audio}, u"queue"_s));
+        ASSERT_TRUE(waitFor([&] { return !recorder->messages.isEmpty(); }));
+        EXPECT_TRUE(recorder->messages.first().startsWith(u"error:"_s));
+        EXPECT_TRUE(waitFor([&] { return !service->isPlaying(); }));
+        const int tries = server.requestCount();
+
+        // The source is back.
+        failing->store(false);
+        ASSERT_TRUE(QFile::copy(*tone.path(), localPath));
+        switch (c.press) {
+            case Press::playOrPause:
+                awaitSync(service->playOrPause());
+                break;
+            case Press::resume:
+                awaitSync(service->resume());
+                break;
+            case Press::stopThenPlay:
+                awaitSync(service->stop());
+                awaitSync(service->play({c.audio}, u"queue"_s));
+                break;
+            case Press::restartThenPlayOrPause:
+                awaitSync(service->shutdown());
+                start();
+                ASSERT_TRUE(service->audio());
+                EXPECT_EQ(*service->audio(), c.audio);
+                awaitSync(service->playOrPause());
+                break;
+        }
+        EXPECT_TRUE(waitFor([&] { return service->isPlaying(); })) << service->isPlaying();
+        if (c.audio.url()) {
+            EXPECT_GT(server.requestCount(), tries);
+        }
+        EXPECT_EQ(service->audio(), c.audio);
+        awaitSync(service->stop());
+    }
 }
 
 }  // namespace

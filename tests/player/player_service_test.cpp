@@ -320,6 +320,46 @@ TEST_F(PlayerServiceTest, AnOpenThatTimesOutFailsAndIsStopped) {
     EXPECT_FALSE(service->firstPlay());
 }
 
+// Play toggles only what the engine holds: while an audio loads a press pauses it as before,
+// but after a load that failed or timed out the press loads it again, and nothing of the
+// failed load is reported.
+TEST_F(PlayerServiceTest, AfterAFailedOrTimedOutLoadPlayLoadsAgain) {
+    run(service->play({a}, u"q"_s));
+    ASSERT_FALSE(service->firstPlay());
+    engine->openMode = FakePlayerEngine::OpenMode::hold;
+    auto loading = start(service->play({b}, u"q2"_s));
+    engine->calls.clear();
+    run(service->playOrPause());
+    EXPECT_EQ(engine->calls, QStringList{u"playOrPause"_s});
+    ASSERT_TRUE(engine->completeOpen(false));
+    settle();
+    ASSERT_TRUE(loading.isCompleted());
+    EXPECT_EQ(reporter->reports, QStringList{u"|a"_s});
+
+    engine->calls.clear();
+    auto again = start(service->playOrPause());
+    EXPECT_EQ(engine->calls, QStringList{u"open:file:///music/b.mp3"_s});
+    ASSERT_TRUE(engine->completeOpen(true));
+    settle();
+    ASSERT_TRUE(again.isCompleted());
+    EXPECT_EQ(reporter->reports, (QStringList{u"|a"_s, u"|b"_s}));
+    engine->calls.clear();
+    run(service->resume());
+    EXPECT_EQ(engine->calls, QStringList{u"playOrPause"_s});
+
+    // A time-out leaves nothing loaded either.
+    auto stalled = start(service->play({c}, u"q3"_s));
+    clock.advance(15000ms);
+    settle();
+    ASSERT_TRUE(stalled.isCompleted());
+    engine->calls.clear();
+    auto reloading = start(service->resume());
+    EXPECT_EQ(engine->calls, QStringList{u"open:file:///music/c.mp3"_s});
+    ASSERT_TRUE(engine->completeOpen(true));
+    settle();
+    EXPECT_TRUE(reloading.isCompleted());
+}
+
 TEST_F(PlayerServiceTest, OnlyLocalFilesAndHttpUrlsReachTheEngine) {
     struct Case {
         std::optional<QString> url;

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -57,7 +58,6 @@ protected:
         options.lastFmApiRoot = server.url(u"/2.0/"_s);
         options.listenBrainzApiRoot = server.baseUrl();
         options.transferTimeout = 400ms;
-        options.unixSeconds = [] { return kScrobbleNow; };
         server.on("POST", u"/2.0/"_s, LoopbackResponse::json(R"({"scrobbles":{}})"));
         server.on("POST", u"/1/submit-listens"_s, LoopbackResponse::json(R"({"status":"ok"})"));
         makeServices();
@@ -67,7 +67,7 @@ protected:
         settings = std::make_unique<SettingsFixture>();
         lastfm = std::make_shared<LastfmService>(settings->service, network, options, &clock);
         listenBrainz = std::make_shared<ListenBrainzService>(settings->service, network, options);
-        expose = std::make_shared<ExposeService>(lastfm, listenBrainz);
+        expose = std::make_shared<ExposeService>(lastfm, listenBrainz, [this] { return now; });
     }
 
     void set(const QString& key, const QVariant& value) {
@@ -96,6 +96,8 @@ protected:
     }
 
     LoopbackHttpServer server;
+    // The wall clock of the listening times.
+    qint64 now = kScrobbleNow;
     ScrobblingOptions options;
     ManualClock clock;
     std::shared_ptr<QNetworkAccessManager> network = std::make_shared<QNetworkAccessManager>();
@@ -295,10 +297,51 @@ TEST_F(ScrobblingTest, ReportsGoOutOneAtATimeInTheirOrder) {
                                         .toString();
         tracks << track;
     }
+    // The second title started while the first was still being reported: the first is no
+    // longer playing now.
     EXPECT_EQ(calls(), (QStringList{u"lastfm:track.scrobble"_s, u"listenbrainz:single"_s,
-                                    u"listenbrainz:playing_now"_s, u"lastfm:track.scrobble"_s,
-                                    u"listenbrainz:single"_s, u"listenbrainz:playing_now"_s}));
-    EXPECT_EQ(tracks, (QStringList{u"one"_s, u"one"_s, u"one"_s, u"two"_s, u"two"_s, u"two"_s}));
+                                    u"lastfm:track.scrobble"_s, u"listenbrainz:single"_s,
+                                    u"listenbrainz:playing_now"_s}));
+    EXPECT_EQ(tracks, (QStringList{u"one"_s, u"one"_s, u"two"_s, u"two"_s, u"two"_s}));
+}
+
+// Four titles start two seconds apart while Last.fm stays silent: each listen still carries
+// the time its title started, and only the last title, the one still playing, is reported as
+// playing now.
+TEST_F(ScrobblingTest, BehindASilentServiceListensKeepTheirStartTimes) {
+    storeEverything(true, true);
+    server.on("POST", u"/2.0/"_s, LoopbackResponse::stallForever());
+    std::vector<decltype(startFuture(expose->exposeTitleOnline({}, {})))> pending;
+    for (int i = 0; i < 4; ++i) {
+        now = kScrobbleNow + 2 * i;
+        pending.push_back(startFuture(expose->exposeTitleOnline(u"A"_s, u"t%1"_s.arg(i))));
+    }
+    now = kScrobbleNow + 60;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(pending.begin(), pending.end(),
+                               [](const auto& p) { return p.isCompleted(); });
+        },
+        10000));
+    QList<qint64> listenedAt;
+    QStringList playingNow;
+    for (const auto& r : server.requestsTo(u"/1/submit-listens"_s)) {
+        const QJsonObject body = scrobbleJson(r.body);
+        const QJsonObject listen = body.value(u"payload"_s)[0].toObject();
+        if (body.value(u"listen_type"_s) == u"single"_s)
+            listenedAt << listen.value(u"listened_at"_s).toInteger();
+        else
+            playingNow << listen[u"track_metadata"_s][u"track_name"_s].toString();
+    }
+    EXPECT_EQ(listenedAt,
+              (QList<qint64>{kScrobbleNow, kScrobbleNow + 2, kScrobbleNow + 4, kScrobbleNow + 6}));
+    EXPECT_EQ(playingNow, QStringList{u"t3"_s});
+    // The Last.fm scrobbles, though never answered, carried the same times.
+    QStringList timestamps;
+    for (const auto& r : server.requestsTo(u"/2.0/"_s))
+        timestamps << scrobbleField(r, u"timestamp"_s);
+    EXPECT_EQ(timestamps,
+              (QStringList{u"1700000000"_s, u"1700000002"_s, u"1700000004"_s, u"1700000006"_s}));
 }
 
 // --- Authorisation

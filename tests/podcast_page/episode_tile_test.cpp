@@ -8,6 +8,7 @@
 #include "player/manager/current_audio_manager.h"
 #include "podcasts/manager/download_manager.h"
 #include "podcasts/manager/podcast_episode_download_manager.h"
+#include "podcasts/service/rss_feed_parser.h"
 #include "podcasts/view/download_button.h"
 #include "podcasts/view/episode_mark_down_button.h"
 #include "podcasts/view/podcast_audio_tile.h"
@@ -99,13 +100,37 @@ TEST(EpisodeTileRules, DownloadStatesAndRing) {
     EXPECT_DOUBLE_EQ(DownloadButton::ringValue(&unknown), 0.0);
 }
 
+// A title is decoded once, where the feed is read; the tile and the toast show it as stored,
+// angle brackets and ampersands included.
+TEST(EpisodeTileRules, TitlesShowAsTheFeedGaveThem) {
+    const QByteArray feed = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rss version="2.0"><channel><title>Harbour &amp; Co &lt;b&gt;</title>
+<item><title>Episode 2: harbour &amp; tides &lt;live&gt;</title><enclosure url="https://h.test/2.mp3"/></item>
+<item><title><![CDATA[C++ <templates> & more]]></title><enclosure url="https://h.test/1.mp3"/></item>
+<item><title>Tom &amp;amp; Jerry</title><enclosure url="https://h.test/0.mp3"/></item>
+</channel></rss>)";
+    const LoadedFeed loaded = RssFeedParser::parse(feed, u"https://h.test/feed.xml"_s);
+    ASSERT_EQ(loaded.episodes.size(), 3);
+    const QStringList expected = {u"Episode 2: harbour & tides <live>"_s,
+                                  u"C++ <templates> & more"_s, u"Tom &amp; Jerry"_s};
+    for (int i = 0; i < 3; ++i) {
+        PodcastAudioTile tile;
+        tile.episode = Audio::fromPodcast(loaded.episodes.at(i), loaded.feed);
+        EXPECT_EQ(tile.title(), expected.at(i));
+        EXPECT_EQ(PodcastAudioTile::insertToastText(tile.episode),
+                  u"Harbour & Co <b> - "_s + expected.at(i));
+    }
+}
+
 TEST(EpisodeTileRules, InfoLineAndQueueToast) {
     LocalizationScope l10n{QStringList{u"en"_s}};
     PodcastAudioTile tile;
-    tile.episode = Audio({.url = u"u"_s, .audioType = AudioType::podcast, .title = u"A &amp; B"_s,
+    tile.episode = Audio({.url = u"u"_s,
+                          .audioType = AudioType::podcast,
+                          .title = u"A & B"_s,
                           .podcastTitle = u"Show"_s});
-    EXPECT_TRUE(tile.infoLine().endsWith(u", Duration: Unknown"_s)) << tile.infoLine().toStdString();
-    EXPECT_EQ(tile.title(), u"A & B"_s);
+    EXPECT_TRUE(tile.infoLine().endsWith(u", Duration: Unknown"_s))
+        << tile.infoLine().toStdString();
     EXPECT_EQ(PodcastAudioTile::insertToastText(tile.episode), u"Show - A & B"_s);
     EXPECT_EQ(PodcastAudioTile::insertToastText(Audio({.url = u"u"_s, .podcastTitle = u"Show"_s})), QString());
     EXPECT_EQ(PodcastAudioTile::rowHeight(0) + PodcastAudioTile::descriptionHeight + PodcastAudioTile::actionRowHeight,

@@ -1,5 +1,6 @@
 #include "download_fixture.h"
 
+#include "common/data/podcast_download_file.h"
 #include "platform/standard_dirs.h"
 #include "podcasts/service/download_exception.h"
 
@@ -90,6 +91,34 @@ TEST_F(EpisodeDownloadTest, AChunkedBodyIsSavedExactlyWithRisingProgressAndRecor
     EXPECT_TRUE(downloads().valueOrNull()->recentDownloads.isEmpty());
     EXPECT_EQ(DownloadManager::toastText(*downloads().valueOrNull()->lastEvent),
               u"Download removed: Ep 1"_s);
+}
+
+// An episode with a long title: every name the download creates, its part file too, fits the
+// file-name limit of the folder, and the episode is saved.
+TEST_F(EpisodeDownloadTest, AnEpisodeWithALongTitleIsSaved) {
+    const QByteArray body = downloadBody(256 * 1024);
+    server.on("GET", u"/long.mp3"_s,
+              LoopbackResponse::bytes(body, "audio/mpeg").inPieces(32 * 1024, 30ms));
+    const QString title = u"Episode 7: "_s + QString(239, u'w');
+    ASSERT_EQ(title.size(), 250);
+    const Audio audio = episode(u"/long.mp3"_s, title);
+    qsizetype longest = 0;
+    auto episodeWatch = scope->watch(podcastEpisodeDownloadManagerProvider(audio),
+                                     [this, &longest](const AsyncValue<PodcastDownload>&) {
+                                         for (const QString& name : folderEntries())
+                                             longest = std::max(longest, name.toUtf8().size());
+                                     });
+    awaitSync(episodeWatch->startDownload());
+    ASSERT_TRUE(settled(*episodeWatch));
+    ASSERT_EQ(episodeWatch.state().valueOrNull()->status, DownloadStatus::completed);
+    // The part file was seen while the body came in.
+    EXPECT_EQ(longest, audio.podcastDownloadId().toUtf8().size() +
+                           PodcastDownloadFile::partSuffix.toUtf8().size());
+    EXPECT_LE(longest, 255);
+    EXPECT_EQ(folderEntries(), QStringList{audio.podcastDownloadId()});
+    QFile saved(*episodeWatch.state().valueOrNull()->filePath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), body);
 }
 
 // Whatever goes wrong, the folder is as before: no file, no part file, no row, no manifest

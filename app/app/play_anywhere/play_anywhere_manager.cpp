@@ -7,6 +7,7 @@
 #include "extensions/format_exception.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
+#include "player/manager/current_audio_manager.h"
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
 
@@ -107,7 +108,10 @@ QCoro::Task<QList<Audio>> PlayAnywhereManager::findAudios(PlayAnywhereParam para
 QCoro::Task<void> PlayAnywhereManager::start(QList<Audio> audios, QString pageId) {
     StateScope& scope = ref().scope();
     auto& playPause = scope.read(playPauseManagerProvider);
-    if (scope.read(queueManagerProvider).state().name() == pageId) {
+    // A stop empties the queue without telling the queue's mirror: with no current audio the
+    // page's audios start again.
+    if (scope.read(queueManagerProvider).state().name() == pageId &&
+        scope.read(currentAudioManagerProvider).state()) {
         if (playPause.state()) {
             Logger::i(u"Play anywhere: pausing "_s + pageId);
             co_await playPause.pause();

@@ -1,6 +1,7 @@
 #include "common/data/audio.h"
 
 #include "common/data/audio_map_exception.h"
+#include "common/data/podcast_download_file.h"
 #include "common/data/podcast_episode_record.h"
 #include "common/data/podcast_feed_record.h"
 #include "common/data/radio_station_record.h"
@@ -373,8 +374,10 @@ QString Audio::podcastDownloadId() const {
     }
     const QString ext = a.url ? downloadExtension(*a.url) : QString();
 
-    constexpr qsizetype kMaxBytes = 255;
-    const qsizetype extBytes = ext.size();  // ASCII only
+    // The stem and the extension are ASCII by now, so characters count as bytes. The part
+    // file of a running download is the longest name made of the id.
+    const qsizetype kMaxBytes = 255 - PodcastDownloadFile::partSuffix.toUtf8().size();
+    const qsizetype extBytes = ext.size();
     if (stem.size() + extBytes <= kMaxBytes) return stem + ext;
 
     // Too long for a file name: cut the stem and add a hash of the full name so that two

@@ -132,7 +132,7 @@ void MpvPlayerEngine::handleEvent(const MpvEvent& event) {
             updatePlaying();
             break;
         case Kind::fileLoaded:
-            entryFinished(currentEntry_);
+            entryFinished(currentEntry_, true);
             break;
         case Kind::endFile:
             if (event.endReason == MpvEvent::EndReason::error) {
@@ -143,7 +143,7 @@ void MpvPlayerEngine::handleEvent(const MpvEvent& event) {
                 Q_EMIT errorOccurred(location.isEmpty() ? reason
                                                         : u"%1: %2"_s.arg(location, reason));
             }
-            if (event.playlistEntryId) entryFinished(*event.playlistEntryId);
+            if (event.playlistEntryId) entryFinished(*event.playlistEntryId, false);
             break;
         case Kind::commandReply:
             handleCommandReply(event);
@@ -226,7 +226,7 @@ void MpvPlayerEngine::handleCommandReply(const MpvEvent& event) {
     if (event.error < 0 || !event.playlistEntryId) {
         Q_EMIT errorOccurred(
             u"%1: %2"_s.arg(it->second.location, MpvEvent::errorText(event.error)));
-        it->second.done.complete();
+        it->second.done.complete(false);
         opens_.erase(it);
         return;
     }
@@ -239,9 +239,9 @@ void MpvPlayerEngine::handleCommandReply(const MpvEvent& event) {
             e = e.key() < entry - 32 ? entryLocations_.erase(e) : std::next(e);
         }
     }
-    for (std::int64_t finished : finishedEntries_) {
+    for (const auto& [finished, loaded] : finishedEntries_) {
         if (finished == entry) {
-            it->second.done.complete();
+            it->second.done.complete(loaded);
             opens_.erase(it);
             return;
         }
@@ -249,23 +249,23 @@ void MpvPlayerEngine::handleCommandReply(const MpvEvent& event) {
     it->second.entry = entry;
 }
 
-void MpvPlayerEngine::entryFinished(std::int64_t entry) {
+void MpvPlayerEngine::entryFinished(std::int64_t entry, bool loaded) {
     for (auto it = opens_.begin(); it != opens_.end(); ++it) {
         if (it->second.entry == entry) {
-            it->second.done.complete();
+            it->second.done.complete(loaded);
             opens_.erase(it);
             return;
         }
     }
     // The loadfile reply has not arrived yet: remember the entry for it.
-    finishedEntries_.push_back(entry);
+    finishedEntries_.emplace_back(entry, loaded);
     if (finishedEntries_.size() > kFinishedEntriesKept) finishedEntries_.pop_front();
 }
 
 void MpvPlayerEngine::completeAllOpens() {
     auto opens = std::move(opens_);
     opens_.clear();
-    for (auto& [id, open] : opens) open.done.complete();
+    for (auto& [id, open] : opens) open.done.complete(false);
 }
 
 void MpvPlayerEngine::updatePlaying() {
@@ -295,18 +295,18 @@ void MpvPlayerEngine::setDouble(const char* name, double value) {
     MpvLibrary::get().setPropertyAsync(handle_, 0, name, MPV_FORMAT_DOUBLE, &value);
 }
 
-QCoro::Task<void> MpvPlayerEngine::open(QString location) {
-    if (!handle_) co_return;
+QCoro::Task<bool> MpvPlayerEngine::open(QString location) {
+    if (!handle_) co_return false;
     const std::uint64_t reply = nextReply_++;
     latestOpen_ = reply;
     latestEntry_.reset();
-    Completer<void> done;
+    Completer<bool> done;
     opens_.emplace(reply, PendingOpen{done, location, std::nullopt});
     const QByteArray utf8 = location.toUtf8();
     command({P::loadfile, utf8.constData(), P::loadfileReplace}, reply);
     // libmpv keeps "pause" across loads: a title opened after a pause would stay silent.
     setFlag(P::pause, false);
-    co_await done.future();
+    co_return co_await done.future();
 }
 
 void MpvPlayerEngine::play() {

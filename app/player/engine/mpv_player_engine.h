@@ -25,7 +25,7 @@ public:
     explicit MpvPlayerEngine(MpvEngineOptions options = {}, QObject* parent = nullptr);
     ~MpvPlayerEngine() override;
 
-    QCoro::Task<void> open(QString location) override;
+    QCoro::Task<bool> open(QString location) override;
     void play() override;
     void pause() override;
     void playOrPause() override;
@@ -50,7 +50,7 @@ public:
 
 private:
     struct PendingOpen {
-        Completer<void> done;
+        Completer<bool> done;
         QString location;
         std::optional<std::int64_t> entry;
     };
@@ -60,7 +60,7 @@ private:
     void handleEvent(const MpvEvent& event);
     void handleProperty(const MpvEvent& event);
     void handleCommandReply(const MpvEvent& event);
-    void entryFinished(std::int64_t entry);
+    void entryFinished(std::int64_t entry, bool loaded);
     void completeAllOpens();
     void updatePlaying();
     void command(std::initializer_list<const char*> args, std::uint64_t reply = 0);
@@ -73,7 +73,7 @@ private:
     std::uint64_t nextReply_ = 1000;
     std::map<std::uint64_t, PendingOpen> opens_;
     // Entries that loaded or ended before their loadfile reply arrived (kept short).
-    std::deque<std::int64_t> finishedEntries_;
+    std::deque<std::pair<std::int64_t, bool>> finishedEntries_;
     QHash<std::int64_t, QString> entryLocations_;
     std::int64_t currentEntry_ = -1;
     // The newest open and its playlist entry once known: metadata of any other entry is

@@ -18,10 +18,10 @@ public:
     ~PlayerEngine() override = default;
 
     // Loads `location` (a plain path or an http/https/file URL), replacing what plays,
-    // and starts playing. Completes when the file has loaded or its load has ended
-    // (failed or replaced); a failure is reported through errorOccurred, not thrown.
-    // Has no time-out of its own.
-    virtual QCoro::Task<void> open(QString location) = 0;
+    // and starts playing. Completes when the file has loaded (true) or its load has ended
+    // (failed, replaced or stopped: false); a failure is reported through errorOccurred, not
+    // thrown. Has no time-out of its own.
+    virtual QCoro::Task<bool> open(QString location) = 0;
     // At the end of a title (which stays loaded, not playing), play and playOrPause start it
     // again from its beginning.
     virtual void play() = 0;

@@ -250,18 +250,30 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
         }
         const QString location = mediaLocation(*audio_);
 
+        bool loaded = false;
         try {
             // Named, not temporaries: g++ 12 may destroy temporaries of a co_await expression
             // twice.
             auto opening = engine_->open(location);
             const PlayTimeoutException timeoutError;
-            co_await withTimeout(std::move(opening), options_.openTimeout, timeoutError, clock_);
+            loaded = co_await withTimeout(std::move(opening), options_.openTimeout, timeoutError,
+                                          clock_);
         } catch (const PlayTimeoutException&) {
-            // Stop the open that timed out, or the audio starts after the error was shown.
-            if (self && generation == playGeneration_) engine_->stop();
+            // Stop the open that timed out, or the audio starts after the error was shown;
+            // nothing is opened then.
+            if (self && generation == playGeneration_) {
+                engine_->stop();
+                firstPlay_ = true;
+            }
             throw;
         }
         if (!self || generation != playGeneration_) co_return;
+        // A failed load was told through the engine's error: nothing is opened, so nothing is
+        // reported and the next press of play opens the audio again.
+        if (!loaded) {
+            firstPlay_ = true;
+            co_return;
+        }
         // Opened: the next press of play toggles, whatever the dip and the report still do.
         firstPlay_ = false;
 
@@ -386,6 +398,7 @@ QCoro::Task<void> PlayerService::playPrevious() {
 }
 
 QCoro::Task<void> PlayerService::playOrPause() {
+    // Also after a load that failed or timed out: toggling needs an opened audio.
     if (firstPlay_) {
         co_await _play(position_);
     } else {

@@ -1,5 +1,6 @@
 #include "podcasts/service/download_service.h"
 
+#include "common/data/podcast_download_file.h"
 #include "external_path/service/external_path_service.h"
 #include "platform/logger.h"
 #include "podcasts/service/download_exception.h"
@@ -117,7 +118,7 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
         throw DownloadException(u"Cannot create the downloads folder "_s + *folder);
     const QString canonicalFolder = QFileInfo(dir.absolutePath()).canonicalFilePath();
     const QString finalPath = dir.absoluteFilePath(fileName);
-    const QString partPath = finalPath + u".part"_s;
+    const QString partPath = finalPath + PodcastDownloadFile::partSuffix;
     // The name is ours, but the check is cheap and the folder may be anyone's.
     if (canonicalFolder.isEmpty() ||
         QFileInfo(QFileInfo(finalPath).absolutePath()).canonicalFilePath() != canonicalFolder)

@@ -2,15 +2,15 @@
 
 #include "extensions/duration_x.h"
 #include "extensions/int_x.h"
-#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 
 #include <chrono>
 
 using namespace Qt::StringLiterals;
 
+// Titles are plain text once the feed is read: decoding them again would drop "<live>".
 QString PodcastAudioTile::title() const {
-    return NullableStringX::unEscapeHtml(episode.title()).value_or(QString());
+    return episode.title().value_or(QString());
 }
 
 QString PodcastAudioTile::infoLine() const {
@@ -62,6 +62,5 @@ PodcastAudioTile::Areas PodcastAudioTile::layout(const QRect& rowRect, const Pod
 
 QString PodcastAudioTile::insertToastText(const Audio& episode) {
     if (!episode.title()) return {};
-    return NullableStringX::unEscapeHtml(episode.podcastTitle()).value_or(QString()) + u" - "_s +
-           NullableStringX::unEscapeHtml(*episode.title());
+    return episode.podcastTitle().value_or(QString()) + u" - "_s + *episode.title();
 }

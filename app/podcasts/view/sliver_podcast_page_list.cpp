@@ -6,7 +6,6 @@
 #include "common/view/images/tile_image_loader.h"
 #include "common/view/stream_provider/share_button.h"
 #include "common/view/theme/theme_controller.h"
-#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
@@ -341,7 +340,7 @@ void SliverPodcastPageList::openDescription(const Audio& episode) {
     auto* column = new QVBoxLayout(view);
     const bool verdel = verdel_.state().value_or(false);
     column->setContentsMargins(20, verdel ? 0 : 20, 20, 20);
-    auto* title = new QLabel(NullableStringX::unEscapeHtml(episode.title().value_or(QString())), view);
+    auto* title = new QLabel(episode.title().value_or(QString()), view);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     column->addWidget(title);

@@ -4,16 +4,27 @@
 #include "player/service/scrobbling/lastfm_service.h"
 #include "player/service/scrobbling/listen_brainz_service.h"
 
+#include <QDateTime>
+
 using namespace Qt::StringLiterals;
 
 ExposeService::ExposeService(std::shared_ptr<LastfmService> lastfm,
-                             std::shared_ptr<ListenBrainzService> listenBrainz)
-    : lastfm_(std::move(lastfm)), listenBrainz_(std::move(listenBrainz)) {}
+                             std::shared_ptr<ListenBrainzService> listenBrainz,
+                             std::function<qint64()> unixSeconds)
+    : lastfm_(std::move(lastfm)),
+      listenBrainz_(std::move(listenBrainz)),
+      unixSeconds_(unixSeconds ? std::move(unixSeconds)
+                               : [] { return QDateTime::currentSecsSinceEpoch(); }) {}
 
 QCoro::Task<void> ExposeService::exposeTitleOnline(QString artist, QString title) {
     // A report outlives its caller's wait: the player does not wait for it.
     auto self = weak_from_this().lock();
-    auto work = [this, artist, title]() { return report(artist, title); };
+    // Read now, not when the report's turn comes behind a slow service.
+    const qint64 startedAt = unixSeconds_();
+    const quint64 number = ++newest_;
+    auto work = [this, artist, title, startedAt, number]() {
+        return report(artist, title, startedAt, number);
+    };
     auto reporting = reports_.synchronized(std::move(work));
     try {
         co_await std::move(reporting);
@@ -22,7 +33,8 @@ QCoro::Task<void> ExposeService::exposeTitleOnline(QString artist, QString title
     }
 }
 
-QCoro::Task<void> ExposeService::report(QString artist, QString title) {
+QCoro::Task<void> ExposeService::report(QString artist, QString title, qint64 startedAt,
+                                        quint64 number) {
     // Picks up credentials stored since the last report.
     if (!listenBrainz_->hasClient()) {
         auto initializing = listenBrainz_->init();
@@ -32,9 +44,12 @@ QCoro::Task<void> ExposeService::report(QString artist, QString title) {
         auto initializing = lastfm_->init();
         co_await std::move(initializing);
     }
-    auto toLastfm = lastfm_->exposeTitleToLastfm(artist, title);
+    auto toLastfm = lastfm_->exposeTitleToLastfm(artist, title, startedAt);
     co_await std::move(toLastfm);
-    auto toListenBrainz = listenBrainz_->exposeTrackToListenBrainz(artist, title);
+    // A newer report means this title has ended: it is no longer playing now.
+    auto stillPlaying = [this, number] { return number == newest_; };
+    auto toListenBrainz =
+        listenBrainz_->exposeTrackToListenBrainz(artist, title, startedAt, stillPlaying);
     co_await std::move(toListenBrainz);
 }
 

@@ -129,13 +129,14 @@ QCoro::Task<void> LastfmService::authorize(QString apiKey, QString apiSecret) {
     }
 }
 
-QCoro::Task<void> LastfmService::exposeTitleToLastfm(QString artist, QString title) {
+QCoro::Task<void> LastfmService::exposeTitleToLastfm(QString artist, QString title,
+                                                     qint64 startedAt) {
     auto self = weak_from_this().lock();
     if (!isAuthorized_ || !client_) co_return;
     if (!settings_->getBool(PreferenceKeys::enableLastFmScrobbling).value_or(false)) co_return;
     auto client = client_;
     try {
-        auto scrobbling = client->scrobble(artist, title, options_.unixSeconds());
+        auto scrobbling = client->scrobble(artist, title, startedAt);
         co_await std::move(scrobbling);
     } catch (const std::exception& error) {
         Logger::e(QString::fromUtf8(error.what()), kLastfmServiceTag);

@@ -46,8 +46,9 @@ public:
     // ScrobbleException when no token could be had.
     QCoro::Task<void> authorize(QString apiKey, QString apiSecret);
 
-    // Only while authorised and enabled; a failure is logged.
-    QCoro::Task<void> exposeTitleToLastfm(QString artist, QString title);
+    // Only while authorised and enabled; a failure is logged. `startedAt`: Unix seconds at
+    // which the title started playing.
+    QCoro::Task<void> exposeTitleToLastfm(QString artist, QString title, qint64 startedAt);
 
 Q_SIGNALS:
     void isAuthorizedChanged(bool value);

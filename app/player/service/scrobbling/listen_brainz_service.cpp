@@ -35,15 +35,18 @@ QCoro::Task<void> ListenBrainzService::init(std::optional<QString> newKey, bool 
     }
 }
 
-QCoro::Task<void> ListenBrainzService::exposeTrackToListenBrainz(QString artist, QString title) {
+QCoro::Task<void> ListenBrainzService::exposeTrackToListenBrainz(
+    QString artist, QString title, qint64 startedAt, std::function<bool()> stillPlaying) {
     auto self = weak_from_this().lock();
     if (!client_) co_return;
     if (!settings_->getBool(PreferenceKeys::enableListenBrainzScrobbling).value_or(false))
         co_return;
     auto client = client_;
     try {
-        auto single = client->submitSingle(artist, title, options_.unixSeconds());
+        auto single = client->submitSingle(artist, title, startedAt);
         co_await std::move(single);
+        // Behind a slow service the next title may have started already.
+        if (stillPlaying && !stillPlaying()) co_return;
         auto playingNow = client->submitPlayingNow(artist, title);
         co_await std::move(playingNow);
     } catch (const std::exception& error) {

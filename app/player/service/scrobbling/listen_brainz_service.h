@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,9 +30,11 @@ public:
     // logged, and raised as well with `rethrowError`.
     QCoro::Task<void> init(std::optional<QString> newKey = std::nullopt, bool rethrowError = false);
 
-    // The single listen, then the playing-now one; only with a client and while enabled. A
-    // failure is logged (a failed single listen skips the playing-now one).
-    QCoro::Task<void> exposeTrackToListenBrainz(QString artist, QString title);
+    // The single listen, listened at `startedAt` (Unix seconds), then the playing-now one
+    // while `stillPlaying` says the title has not ended (none: always); only with a client and
+    // while enabled. A failure is logged (a failed single listen skips the playing-now one).
+    QCoro::Task<void> exposeTrackToListenBrainz(QString artist, QString title, qint64 startedAt,
+                                                std::function<bool()> stillPlaying = {});
 
 private:
     std::shared_ptr<SettingsService> settings_;

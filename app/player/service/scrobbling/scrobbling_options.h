@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDateTime>
 #include <QUrl>
 
 #include <chrono>
-#include <functional>
 
 // Where the scrobbling services are reached and how long a report may take. Tests point the
 // roots at a loopback server.
@@ -14,6 +12,4 @@ struct ScrobblingOptions {
     QUrl listenBrainzApiRoot{QStringLiteral("https://api.listenbrainz.org")};
     // Qt sets none, and a report must not hang on a silent server.
     std::chrono::milliseconds transferTimeout{10000};
-    // Unix seconds for the listening times.
-    std::function<qint64()> unixSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
 };
