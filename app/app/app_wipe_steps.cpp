@@ -53,7 +53,8 @@ QCoro::Task<void> AppWipeSteps::resetPlayer() {
 
 QCoro::Task<void> AppWipeSteps::wipeSettings() {
     auto settings = registry_->get<SettingsService>();
-    auto wiping = settings->wipeAllSettings();
+    // Only a full reset wipes the settings, and the application closes after it.
+    auto wiping = settings->wipeAllSettings(true);
     if (!co_await std::move(wiping))
         throw std::runtime_error("The settings could not be removed completely.");
 }

@@ -150,6 +150,7 @@ QCoro::Task<bool> PreferencesStore::set(const QString& key, const QVariant& valu
         return []() -> QCoro::Task<bool> { co_return false; }();
     }
     memory_.insert(key, value);
+    if (memoryOnly_) return []() -> QCoro::Task<bool> { co_return true; }();
     ++writesStarted_;
     return writer_->run([key, value](Writer& w) {
         return w.write([&](QSettings& s) { s.setValue(key, value); });
@@ -158,12 +159,14 @@ QCoro::Task<bool> PreferencesStore::set(const QString& key, const QVariant& valu
 
 QCoro::Task<bool> PreferencesStore::remove(const QString& key) {
     memory_.remove(key);
+    if (memoryOnly_) return []() -> QCoro::Task<bool> { co_return true; }();
     ++writesStarted_;
     return writer_->run([key](Writer& w) { return w.write([&](QSettings& s) { s.remove(key); }); });
 }
 
 QCoro::Task<bool> PreferencesStore::clear() {
     memory_.clear();
+    if (memoryOnly_) return []() -> QCoro::Task<bool> { co_return true; }();
     ++writesStarted_;
     return writer_->run([](Writer& w) { return w.write([](QSettings& s) { s.clear(); }); });
 }

@@ -54,8 +54,9 @@ public:
     // "downloadsCustomDir" when it holds any text, else <downloads>/tavelune, else nullopt.
     QCoro::Task<std::optional<QString>> downloadsDirOrDefault();
 
-    // Removes every preference and every credential.
-    QCoro::Task<bool> wipeAllSettings();
+    // Removes every preference and every credential. With `forGood` (a full reset, after
+    // which the application closes), nothing written later in this run reaches the file.
+    QCoro::Task<bool> wipeAllSettings(bool forGood = false);
 
     PreferencesStore& store() const { return *store_; }
 
