@@ -53,8 +53,7 @@ QCoro::Task<void> AppWipeSteps::resetPlayer() {
 
 QCoro::Task<void> AppWipeSteps::wipeSettings() {
     auto settings = registry_->get<SettingsService>();
-    // Only a full reset wipes the settings, and the application closes after it.
-    auto wiping = settings->wipeAllSettings(true);
+    auto wiping = settings->wipeAllSettings();
     if (!co_await std::move(wiping))
         throw std::runtime_error("The settings could not be removed completely.");
 }

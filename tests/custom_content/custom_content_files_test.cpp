@@ -123,7 +123,7 @@ TEST(OpmlFile, ReadsOutlinesUnderBodyAtAnyDepth) {
 }
 
 QByteArray contentFixture(const QString& name) {
-    QFile file(QStringLiteral(TAVELUNE_FIXTURES) + u'/' + name);
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return file.readAll();
 }
@@ -423,7 +423,7 @@ TEST(PlaylistParsing, FilesFromOtherProgramsTable) {
         const QString name = QString::fromLatin1(c.file);
         QFile::remove(dir.filePath(name));
         ASSERT_TRUE(
-            QFile::copy(QStringLiteral(TAVELUNE_FIXTURES) + u'/' + name, dir.filePath(name)));
+            QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' + name, dir.filePath(name)));
         const PlaylistFiles::Loaded loaded = PlaylistFiles::load(dir.filePath(name));
         QStringList found;
         for (const Audio& a : loaded.audios)

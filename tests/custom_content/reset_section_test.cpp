@@ -134,12 +134,6 @@ TEST_F(ResetSectionTest, AConfirmedResetWipesEverythingThenClosesTheWindow) {
     ConfirmationDialogView* view = dialog();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->barrierDismissible());
-    // It says what goes, and that the export keeps no liked titles.
-    bool told = false;
-    for (const QLabel* label : view->findChildren<QLabel*>())
-        told = told || (label->text().contains(AppLocalizations::of().resetAllSettingsConfirm()) &&
-                        label->text().contains(u"but not your liked titles"_s));
-    EXPECT_TRUE(told);
     view->pressConfirm();
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->closes == 1; }, 5000));
     EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"radio"_s, u"localAudio"_s,

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST(LrcParserTest, FilesFromOtherProgramsTable) {
          u"1000|First line;5000|Second line;9000|Third line;13000|Fourth line"_s},
     };
     for (const auto& c : cases) {
-        QFile file(QStringLiteral(TAVELUNE_FIXTURES) + u'/' + QString::fromLatin1(c.file));
+        QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' + QString::fromLatin1(c.file));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(LrcParser::isValid(text)) << c.file;

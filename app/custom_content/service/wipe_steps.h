@@ -16,9 +16,7 @@ public:
     virtual QCoro::Task<void> wipeLocalAudio() = 0;
     // Stops the player and forgets its saved state.
     virtual QCoro::Task<void> resetPlayer() = 0;
-    // Every preference, every credential and the folder bookmarks; nothing written to the
-    // preferences later in this run is kept (only a full reset wipes them, and it closes the
-    // application).
+    // Every preference, every credential and the folder bookmarks.
     virtual QCoro::Task<void> wipeSettings() = 0;
     // Compacts the database file.
     virtual QCoro::Task<void> reclaimDiskSpace() = 0;

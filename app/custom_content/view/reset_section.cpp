@@ -93,8 +93,7 @@ QCoro::Task<void> ResetSection::confirmReset() {
     StateScope* scope = scope_;
     ConfirmationDialogOptions<bool> options;
     options.title = l10n.confirm();
-    // What goes, and that the export keeps no liked titles: the last chance to note them.
-    options.content = l10n.resetAllSettingsConfirm() + u"\n\n"_s + l10n.resetAllSettingsDeletes();
+    options.content = l10n.resetAllSettingsConfirm();
     options.modalLevel = ModalLevel::error;
     options.barrierDismissible = false;
     options.confirmLabel = l10n.ok();

@@ -43,9 +43,6 @@ public:
     static bool isStorable(const QVariant& value);
     QCoro::Task<bool> remove(const QString& key);
     QCoro::Task<bool> clear();
-    // From now on writes change memory only and the file stays as it is: after a full reset,
-    // while the application closes, nothing written may outlive the reset.
-    void keepInMemoryOnly() { memoryOnly_ = true; }
 
     class Writer;
 
@@ -55,6 +52,5 @@ private:
     QString filePath_;
     QVariantMap memory_;
     int writesStarted_ = 0;
-    bool memoryOnly_ = false;
     std::unique_ptr<SingleThreadExecutor<Writer>> writer_;
 };

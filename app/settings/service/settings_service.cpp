@@ -136,13 +136,9 @@ QCoro::Task<std::optional<QString>> SettingsService::downloadsDirOrDefault() {
     co_return QDir(*downloads).filePath(u"tavelune"_s);
 }
 
-QCoro::Task<bool> SettingsService::wipeAllSettings(bool forGood) {
+QCoro::Task<bool> SettingsService::wipeAllSettings() {
     credentials_.clear();
-    auto clearing = store_->clear();
-    // At once, with the clear queued: a write started later (a rescan ending, the window's
-    // size at the close) would otherwise land in the emptied file.
-    if (forGood) store_->keepInMemoryOnly();
-    bool ok = co_await std::move(clearing);
+    bool ok = co_await store_->clear();
     for (const QString& key : credentialKeys()) {
         try {
             co_await secure_->remove(key);

@@ -54,9 +54,8 @@ public:
     // "downloadsCustomDir" when it holds any text, else <downloads>/tavelune, else nullopt.
     QCoro::Task<std::optional<QString>> downloadsDirOrDefault();
 
-    // Removes every preference and every credential. With `forGood` (a full reset, after
-    // which the application closes), nothing written later in this run reaches the file.
-    QCoro::Task<bool> wipeAllSettings(bool forGood = false);
+    // Removes every preference and every credential.
+    QCoro::Task<bool> wipeAllSettings();
 
     PreferencesStore& store() const { return *store_; }
 
