@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
-        (void)Opml::read(fuzzBytes(data, size));
+        // Any encoding the file declares or marks, then the feeds at any depth.
+        (void)Opml::feedUrls(Opml::read(fuzzBytes(data, size)));
     } catch (const CustomContentException&) {
     }
     return 0;

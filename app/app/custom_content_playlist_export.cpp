@@ -3,8 +3,9 @@
 #include "custom_content/service/custom_content_service.h"
 #include "platform/service_registry.h"
 
-QCoro::Task<void> CustomContentPlaylistExport::exportPlaylistToM3u(QList<Audio> audios, QString id) {
+QCoro::Task<std::optional<QString>> CustomContentPlaylistExport::exportPlaylistToM3u(
+    QList<Audio> audios, QString id) {
     auto service = ServiceRegistry::instance().get<CustomContentService>();
     auto exporting = service->exportPlaylistToM3u(std::move(audios), std::move(id));
-    co_await std::move(exporting);
+    co_return co_await std::move(exporting);
 }

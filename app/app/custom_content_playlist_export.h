@@ -5,5 +5,6 @@
 // The playlist page's M3U export, written by the custom content service of the registry.
 class CustomContentPlaylistExport : public PlaylistExportPort {
 public:
-    QCoro::Task<void> exportPlaylistToM3u(QList<Audio> audios, QString id) override;
+    QCoro::Task<std::optional<QString>> exportPlaylistToM3u(QList<Audio> audios,
+                                                            QString id) override;
 };

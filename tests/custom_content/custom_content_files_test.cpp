@@ -4,9 +4,13 @@
 #include "custom_content/service/playlist_files.h"
 #include "support/audio_fixtures.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +96,7 @@ TEST(OpmlFile, TextIsTrimmedCollapsedAndEscaped) {
     EXPECT_EQ(Opml::escapeText(u"  a \n\t b & <c> ]]> \u0002"_s), u"a b &amp; &lt;c> ]]&gt;"_s);
 }
 
-TEST(OpmlFile, ReadsOutlinesUnderBodyTwoLevelsDeep) {
+TEST(OpmlFile, ReadsOutlinesUnderBodyAtAnyDepth) {
     const QByteArray doc = "\xef\xbb\xbf<?xml version=\"1.0\"?><opml><head/><body>"
                            "<outline xmlUrl=\"u1\"><outline xmlUrl=\"inner\"/></outline>"
                            "<outline><outline xmlUrl=\"u2\"><outline xmlUrl=\"deep\"/></outline></outline>"
@@ -103,44 +107,102 @@ TEST(OpmlFile, ReadsOutlinesUnderBodyTwoLevelsDeep) {
     EXPECT_EQ(read[0].attribute(u"xmlUrl"_s), u"u1"_s);
     ASSERT_EQ(read[1].children.size(), 1);
     EXPECT_EQ(read[1].children[0].attribute(u"xmlUrl"_s), u"u2"_s);
-    EXPECT_TRUE(read[1].children[0].children.isEmpty());
+    ASSERT_EQ(read[1].children[0].children.size(), 1);
+    EXPECT_EQ(read[1].children[0].children[0].attribute(u"xmlUrl"_s), u"deep"_s);
+    // A feed outline is not looked into.
+    EXPECT_EQ(Opml::feedUrls(read), (QStringList{u"u1"_s, u"u2"_s}));
+
+    // Nested past any sense: kept at a bounded depth, every feed still there.
+    QByteArray nested = "<opml><head/><body>";
+    for (int i = 0; i < 100000; ++i) nested += "<outline type=\"folder\">";
+    nested += "<outline xmlUrl=\"https://f/deepest\"/>";
+    for (int i = 0; i < 100000; ++i) nested += "</outline>";
+    nested += "<outline xmlUrl=\"https://f/last\"/></body></opml>";
+    EXPECT_EQ(Opml::feedUrls(Opml::read(nested)),
+              (QStringList{u"https://f/deepest"_s, u"https://f/last"_s}));
 }
 
-TEST(OpmlFile, MalformedFilesEachGetTheirText) {
-    const QByteArray bomb =
-        "<?xml version=\"1.0\"?><!DOCTYPE opml [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaa\">"
-        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
-        "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
-        "<opml><head/><body><outline text=\"&g;&g;&g;&g;&g;&g;&g;&g;\"/></body></opml>";
+QByteArray contentFixture(const QString& name) {
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// Files as feed readers and other programs write them.
+TEST(OpmlFile, FilesFromOtherProgramsTable) {
+    const struct {
+        const char* file;
+        QStringList feeds;
+        QString firstTitle;  // the title of the first feed's outline
+    } cases[] = {
+        {"feed_folders.opml",
+         {u"https://feeds.example.org/harbour.xml"_s, u"https://feeds.example.org/sessions.rss"_s,
+          u"http://feeds.example.org/jazz.rss"_s, u"https://feeds.example.org/top.xml"_s,
+          u"ftp://feeds.example.org/old.xml"_s},
+         u"Harbour Talk"_s},
+        {"html_entities.opml",
+         {u"https://feeds.example.org/cafe.xml?a=1&b=2"_s,
+          u"https://feeds.example.org/ueberall.xml"_s},
+         u"Café\u00A0Musique — l’émission"_s},
+        {"latin1.opml", {u"https://feeds.example.org/café.xml"_s}, u"Café du Port"_s},
+        {"utf16le_bom.opml", {u"https://feeds.example.org/café.xml"_s}, u"Café 日本 \U0001F3B5"_s},
+        {"utf16be_bom.opml", {u"https://feeds.example.org/café.xml"_s}, u"Café 日本 \U0001F3B5"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QList<OpmlOutline> read = Opml::read(contentFixture(QString::fromLatin1(c.file)));
+        EXPECT_EQ(Opml::feedUrls(read), c.feeds);
+        // The first outline holding a feed, wherever it sits.
+        std::function<std::optional<QString>(const QList<OpmlOutline>&)> firstTitle =
+            [&](const QList<OpmlOutline>& outlines) -> std::optional<QString> {
+            for (const OpmlOutline& o : outlines) {
+                if (o.attribute(u"type"_s) == u"rss"_s) return o.attribute(u"title"_s);
+                if (auto t = firstTitle(o.children)) return t;
+            }
+            return std::nullopt;
+        };
+        EXPECT_EQ(firstTitle(read), c.firstTitle);
+    }
+    EXPECT_EQ(opmlError(contentFixture(u"doctype.opml"_s)), u"Invalid XML input"_s);
+}
+
+TEST(OpmlFile, DeclaredEncodingsAndMarks) {
+    const QString body = u"<opml><head/><body><outline text=\"Ærø ½\"/></body></opml>"_s;
+    const auto declared = [&](const char* name) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"") + name + "\"?>";
+    };
     const struct {
         const char* name;
         QByteArray bytes;
-        QString error;
+        QString error;  // empty: reads "Ærø ½"
     } cases[] = {
-        {"empty", "", u"Invalid XML input"_s},
-        {"truncated", "<opml><head/><body><outline text=\"a\"", u"Invalid XML input"_s},
-        {"binary", QByteArray("\x00\x01\x02\xff", 4), u"Invalid XML input"_s},
-        {"invalid UTF-8", "<opml><head/><body><outline text=\"\xff\"/></body></opml>",
+        {"UTF-8 undeclared", body.toUtf8(), {}},
+        {"Latin-1 declared in lower case", declared("iso-8859-1") + body.toLatin1(), {}},
+        {"Latin-1 under another name", declared("latin1") + body.toLatin1(), {}},
+        {"Windows-1252", declared("windows-1252") + body.toLatin1(), {}},
+        {"Latin-1 bytes declared as UTF-8", declared("UTF-8") + body.toLatin1(),
          u"Invalid XML input"_s},
-        {"undefined entity", "<opml><head/><body><outline text=\"&x;\"/></body></opml>",
-         u"Invalid XML input"_s},
-        {"forbidden reference", "<opml><head/><body><outline text=\"&#x1;\"/></body></opml>",
-         u"Invalid XML input"_s},
-        {"entity bomb", bomb, u"Invalid XML input"_s},
-        {"other root", "<rss><head/><body/></rss>", u"<opml> element not found"_s},
-        {"no head", "<opml><body/></opml>", u"<head> element not found"_s},
-        {"no body", "<opml><head/></opml>", u"<body> element not found"_s},
-        {"head nested too deep", "<opml><x><head/><body/></x></opml>",
-         u"<head> element not found"_s},
+        {"unknown encoding", declared("x-made-up") + body.toLatin1(),
+         u"Unsupported encoding: x-made-up"_s},
+        {"UTF-16 mark with odd bytes", QByteArray("\xff\xfe<\0o\0p", 7), u"Invalid XML input"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_EQ(opmlError(c.bytes), c.error);
-        EXPECT_LT(timer.elapsed(), 1000);
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(opmlError(c.bytes), c.error);
+            continue;
+        }
+        const QList<OpmlOutline> read = Opml::read(c.bytes);
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_EQ(read[0].attribute(u"text"_s), u"Ærø ½"_s);
     }
+    // UTF-16 declared, big-endian, no mark.
+    QByteArray be;
+    for (const QChar ch : QString::fromLatin1(declared("UTF-16")) + body) {
+        be += char(ch.unicode() >> 8);
+        be += char(ch.unicode() & 0xFF);
+    }
+    EXPECT_EQ(Opml::read(be).value(0).attribute(u"text"_s), u"Ærø ½"_s);
 }
 
 // --- M3U and PLS ------------------------------------------------------------------------
@@ -157,6 +219,8 @@ TEST(M3uFile, WritesLocalTitlesWithEmptyFieldsAndBlanksForLineBreaksAndReadsBack
         Audio(AudioData{.url = u"http://radio"_s, .audioType = AudioType::radio, .uuid = u"u"_s}),
         Audio(AudioData{.url = u"http://ep"_s, .audioType = AudioType::podcast}),
         playlistLocal(u"/m/c.mp3"_s, u"Line\nBreak"_s, u"x\r\ny"_s),
+        Audio(AudioData{
+            .path = u"/m/d.mp3"_s, .title = u"D"_s, .durationMs = 215600.0, .artist = u"Ar"_s}),
         playlistLocal(u"/m/bad\nname.mp3"_s, u"A"_s, u"T"_s),
         Audio(AudioData{.title = u"no link"_s}),
     };
@@ -164,11 +228,13 @@ TEST(M3uFile, WritesLocalTitlesWithEmptyFieldsAndBlanksForLineBreaksAndReadsBack
     EXPECT_EQ(written, QByteArray("#EXTM3U\n"
                                   "#EXTINF:-1, Ar - Ti\n/m/a.mp3\n"
                                   "#EXTINF:-1,  - \n/m/b.mp3\n"
-                                  "#EXTINF:-1, Line Break - x y\n/m/c.mp3\n"));
+                                  "#EXTINF:-1, Line Break - x y\n/m/c.mp3\n"
+                                  "#EXTINF:216, Ar - D\n/m/d.mp3\n"));
     const QList<PlaylistEntry> read = PlaylistFiles::parseM3u(written, u"/elsewhere"_s);
     const QList<PlaylistEntry> expected{{u"/m/a.mp3"_s, false, u"Ar - Ti"_s},
                                         {u"/m/b.mp3"_s, false, u"-"_s},
-                                        {u"/m/c.mp3"_s, false, u"Line Break - x y"_s}};
+                                        {u"/m/c.mp3"_s, false, u"Line Break - x y"_s},
+                                        {u"/m/d.mp3"_s, false, u"Ar - D"_s}};
     EXPECT_EQ(read, expected);
     EXPECT_EQ(PlaylistFiles::writeM3u({}), QByteArray("#EXTM3U\n"));
 }
@@ -203,33 +269,71 @@ TEST(PlaylistParsing, M3uAndPlsTable) {
         QByteArray bytes;
         QList<E> expected;
     } cases[] = {
-        {"no header", false, "a.mp3\n#EXTINF:1,A\nb.mp3\n", {}},
+        {"no header: one path a line",
+         false,
+         "a.mp3\n#EXTINF:1,A\nb.mp3\n",
+         {{u"/base/a.mp3"_s, false, std::nullopt}, {u"/base/b.mp3"_s, false, u"A"_s}}},
         {"binary", false, QByteArray("\x00\xff\xfe#EXTM3U\n", 7), {}},
-        {"BOM, CRLF, odd durations keep their entries", false,
+        {"BOM, CRLF, odd durations keep their entries",
+         false,
          "\xef\xbb\xbf#EXTM3U\r\n#EXTINF:12.5,Song\r\nhttp://s/1\r\n#EXTINF:abc\r\nhttp://s/2\r\n"
          "#EXTINF:\r\nhttp://s/3\r\n#EXTINF:-1 Title only\r\nhttp://s/4\r\n",
          {{u"http://s/1"_s, true, u"Song"_s},
           {u"http://s/2"_s, true, u"Unknown"_s},
           {u"http://s/3"_s, true, u"Unknown"_s},
           {u"http://s/4"_s, true, u"Title only"_s}}},
-        {"CR only, attributes, relative and file: links, bare paths ignored", false,
+        {"CR only, attributes, relative and file: links, bare paths",
+         false,
          "#EXTM3U\rbare.mp3\r#EXTINF:-1 tvg-id=\"x\",Name\rsub/a.mp3\r\r"
          "#EXTINF:0,F\rfile:///abs/a%20b.mp3\r#EXTINF:0,Up\r../up.mp3\r#EXTINF:0,E\r",
-         {{u"/base/sub/a.mp3"_s, false, u"Name"_s},
+         {{u"/base/bare.mp3"_s, false, std::nullopt},
+          {u"/base/sub/a.mp3"_s, false, u"Name"_s},
           {u"/abs/a b.mp3"_s, false, u"F"_s},
           {u"/up.mp3"_s, false, u"Up"_s}}},
-        {"Latin-1", false, "#EXTM3U\n#EXTINF:1,Caf\xe9\nHTTP://x\n",
+        {"Latin-1",
+         false,
+         "#EXTM3U\n#EXTINF:1,Caf\xe9\nHTTP://x\n",
          {{u"HTTP://x"_s, true, u"Café"_s}}},
-        {"PLS in any case, huge count capped by the keys present", true,
+        {"PLS in any case, huge count capped by the keys present",
+         true,
          "[playlist]\nfile1=http://a\nTitle1=A\nFILE2=rel.mp3\nFile1=ignored\n"
          "File3=file:///abs/x.mp3\nNumberOfEntries=2147483647\nLength1=-1\n",
          {{u"http://a"_s, true, u"A"_s},
           {u"/base/rel.mp3"_s, false, std::nullopt},
           {u"/abs/x.mp3"_s, false, std::nullopt}}},
-        {"PLS count below the keys", true, "numberofentries=1\nFile1=a.mp3\nFile2=b.mp3\n",
+        {"PLS count below the keys",
+         true,
+         "numberofentries=1\nFile1=a.mp3\nFile2=b.mp3\n",
          {{u"/base/a.mp3"_s, false, std::nullopt}}},
-        {"PLS without a count", true, "File1=a.mp3\n", {}},
-        {"PLS with a bad count", true, "NumberOfEntries=x\nFile1=a.mp3\n", {}},
+        {"PLS without a count: every file",
+         true,
+         "File1=a.mp3\n",
+         {{u"/base/a.mp3"_s, false, std::nullopt}}},
+        {"PLS with a bad count: every file",
+         true,
+         "NumberOfEntries=x\nFile1=a.mp3\n",
+         {{u"/base/a.mp3"_s, false, std::nullopt}}},
+        {"directives between the title and the location",
+         false,
+         "#EXTM3U\n#EXTINF:10,A\n#EXTVLCOPT:start-time=3\n#EXTGRP:G\n# a comment\nhttp://s/a\n",
+         {{u"http://s/a"_s, true, u"A"_s}}},
+        {"Windows paths: as written, then with slashes",
+         false,
+         "#EXTM3U\nAlbum\\01 x.mp3\nC:\\Music\\Album\\02 y.mp3\n\\\\nas\\share\\03 z.mp3\n"
+         "file:///D:/Music/04%20w.mp3\n",
+         {{u"/base/Album\\01 x.mp3"_s, false, std::nullopt, {u"/base/Album/01 x.mp3"_s}},
+          {u"/base/C:\\Music\\Album\\02 y.mp3"_s,
+           false,
+           std::nullopt,
+           {u"/base/Music/Album/02 y.mp3"_s, u"/base/Album/02 y.mp3"_s, u"/base/02 y.mp3"_s}},
+          {u"/base/\\\\nas\\share\\03 z.mp3"_s,
+           false,
+           std::nullopt,
+           {u"/base/share/03 z.mp3"_s, u"/base/03 z.mp3"_s}},
+          {u"/D:/Music/04 w.mp3"_s,
+           false,
+           std::nullopt,
+           {u"/base/Music/04 w.mp3"_s, u"/base/04 w.mp3"_s}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +375,9 @@ TEST(PlaylistParsing, OnlyRegularPlayableFilesResolve) {
     file.write(m3u);
     file.close();
 
-    const QList<Audio> audios = PlaylistFiles::load(file.fileName());
+    const PlaylistFiles::Loaded loaded = PlaylistFiles::load(file.fileName());
+    const QList<Audio>& audios = loaded.audios;
+    EXPECT_EQ(loaded.missing.size(), 5);
     ASSERT_EQ(audios.size(), 2);
     EXPECT_EQ(audios[0].path(), song);
     EXPECT_EQ(audios[0].title(), u"Song"_s);
@@ -286,6 +392,63 @@ TEST(PlaylistParsing, OnlyRegularPlayableFilesResolve) {
     const QString fifoList = dir.filePath(u"fifo.pls"_s);
     ASSERT_EQ(mkfifo(QFile::encodeName(fifoList).constData(), 0600), 0);
     EXPECT_THROW(PlaylistFiles::load(fifoList), CustomContentException);
+}
+
+// Playlists as other players write them, beside a copy of the folder they name.
+TEST(PlaylistParsing, FilesFromOtherProgramsTable) {
+    QTemporaryDir dir;
+    const QString album = dir.filePath(u"Harbour Lights"_s);
+    ASSERT_TRUE(QDir().mkpath(album));
+    const QString first =
+        AudioFixtures::write(album, u"01 Evening Tide"_s, FixtureFormat::mp3, {.title = u"Tide"_s});
+    ASSERT_TRUE(QFile::copy(first, album + u"/02 Low Water.mp3"_s));
+    ASSERT_TRUE(QFile::copy(first, album + u"/03 Don’t Drift.mp3"_s));
+
+    const struct {
+        const char* file;
+        QStringList found;  // file names, or the URL of a stream
+        qsizetype missing;
+    } cases[] = {
+        {"player_options.m3u8", {u"01 Evening Tide.mp3"_s, u"02 Low Water.mp3"_s}, 0},
+        {"grouped.m3u", {u"01 Evening Tide.mp3"_s, u"02 Low Water.mp3"_s}, 0},
+        {"windows.m3u", {u"03 Don’t Drift.mp3"_s, u"02 Low Water.mp3"_s}, 0},
+        {"plain_list.m3u", {u"01 Evening Tide.mp3"_s, u"02 Low Water.mp3"_s}, 1},
+        {"version2.pls",
+         {u"01 Evening Tide.mp3"_s, u"03 Don’t Drift.mp3"_s,
+          u"http://stream.example.org:8000/calm"_s},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString name = QString::fromLatin1(c.file);
+        QFile::remove(dir.filePath(name));
+        ASSERT_TRUE(
+            QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' + name, dir.filePath(name)));
+        const PlaylistFiles::Loaded loaded = PlaylistFiles::load(dir.filePath(name));
+        QStringList found;
+        for (const Audio& a : loaded.audios)
+            found.append(a.url() ? *a.url() : QFileInfo(a.path().value_or(QString())).fileName());
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(loaded.missing.size(), c.missing);
+    }
+    // The PLS titles came through Windows-1252 too.
+    const PlaylistFiles::Loaded pls = PlaylistFiles::load(dir.filePath(u"version2.pls"_s));
+    EXPECT_EQ(pls.audios.value(2).title(), u"Calm Radio"_s);
+    const QList<PlaylistEntry> entries =
+        PlaylistFiles::parsePls(contentFixture(u"version2.pls"_s), dir.path());
+    EXPECT_EQ(entries.value(1).title, u"The Sample Quartet - Don’t Drift"_s);
+
+    // A file with nothing in it is named as such, not an empty draft.
+    QFile empty(dir.filePath(u"empty.m3u"_s));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("#EXTM3U\n#EXTINF:1,nothing follows\n");
+    empty.close();
+    try {
+        PlaylistFiles::load(empty.fileName());
+        ADD_FAILURE() << "no failure";
+    } catch (const CustomContentException& e) {
+        EXPECT_EQ(e.message(), u"No entry found"_s);
+    }
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     gate.complete();
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
     ASSERT_EQ(s->draftRows().size(), 1);
-    EXPECT_EQ(s->draftRows().first()->objectName(), u"Evening.m3u"_s);
+    EXPECT_EQ(s->draftRows().first()->objectName(), u"Evening"_s);
 
     // A click beside the dialog closes it; the files still load.
     Completer<void> late;

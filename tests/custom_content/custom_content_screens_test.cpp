@@ -110,7 +110,7 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
 
         QTest::mouseClick(section->importButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([section] { return section->draftRows().isEmpty(); }, 20000));
-        const auto titles = awaitSync(collections->findPlaylistById(u"Harbour.m3u"_s));
+        const auto titles = awaitSync(collections->findPlaylistById(u"Harbour"_s));
         ASSERT_TRUE(titles.has_value());
         QStringList names;
         for (const Audio& a : *titles) names.append(a.title().value_or(QString()));

@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -246,8 +248,9 @@ TEST_F(CustomContent, M3uExportWritesEveryListUnderSafeNamesAndNamesThoseNotWrit
     const QByteArray expected = "#EXTM3U\n#EXTINF:-1, X - A\n/m/a.mp3\n";
     QStringList written = QDir(out.path()).entryList(QDir::Files);
     written.sort();
-    EXPECT_EQ(written, (QStringList{QString::number(album) + u".m3u"_s, u"Mix.m3u"_s,
-                                    u"_..m3u"_s, u"a_b.m3u"_s, u"mix (2).m3u"_s}));
+    // The pinned album under its artist and name: its id means nothing after a reset.
+    EXPECT_EQ(written, (QStringList{u"Mix.m3u"_s, u"X - Al.m3u"_s, u"_..m3u"_s, u"a_b.m3u"_s,
+                                    u"mix (2).m3u"_s}));
     for (const QString& name : written) EXPECT_EQ(readFile(name), expected) << name.toStdString();
     EXPECT_TRUE(QFileInfo(out.filePath(u"blocked.m3u"_s)).isDir());
 }
@@ -267,16 +270,50 @@ TEST_F(CustomContent, LoadingPlaylistFilesGivesEachFileItsOwnOutcome) {
     const PlaylistFilesResult result = radioSync(content->loadPlaylistsFromFiles());
     QStringList keys;
     for (const auto& [key, audios] : result.drafts) keys.append(key);
-    EXPECT_EQ(keys, (QStringList{u"list.m3u"_s, u"list (2).m3u"_s, u"UP.PLS"_s,
-                                 u"noise.m3u8"_s}));
+    // Named without the file's extension: it is the file's, not the playlist's.
+    EXPECT_EQ(keys, (QStringList{u"list"_s, u"list (2)"_s, u"UP"_s}));
     EXPECT_EQ(result.drafts[1].second.value(0).url(), u"http://s/2"_s);
     EXPECT_EQ(result.drafts[2].second.value(0).url(), u"http://s/3"_s);
-    EXPECT_TRUE(result.drafts[3].second.isEmpty());
-    // A file of another kind is named with the failures, not dropped in silence.
-    ASSERT_EQ(result.failures.size(), 3);
+    // A file that gave nothing, or is of another kind, is named with its reason.
+    ASSERT_EQ(result.failures.size(), 4);
     EXPECT_TRUE(result.failures[0].startsWith(u"folder.m3u: "_s));
     EXPECT_TRUE(result.failures[1].startsWith(u"gone.pls: "_s));
-    EXPECT_TRUE(result.failures[2].startsWith(u"notes.txt: "_s));
+    EXPECT_EQ(result.failures[2], u"noise.m3u8: No entry found"_s);
+    EXPECT_TRUE(result.failures[3].startsWith(u"notes.txt: "_s));
+
+    // Some entries missing: the rest is a draft, and the missing are counted and named.
+    paths->files = {writeFile(u"half.m3u"_s, "http://s/ok\n/nowhere/a.mp3\n/nowhere/b.mp3\n"),
+                    writeFile(u"none.m3u"_s, "/nowhere/c.mp3\n")};
+    const PlaylistFilesResult half = radioSync(content->loadPlaylistsFromFiles());
+    ASSERT_EQ(half.drafts.size(), 1);
+    EXPECT_EQ(half.drafts[0].first, u"half"_s);
+    EXPECT_EQ(half.failures,
+              (QStringList{u"half.m3u: 2 entries not found, the first: /nowhere/a.mp3"_s,
+                           u"none.m3u: 1 entry not found: /nowhere/c.mp3"_s}));
+}
+
+// A feed reader's list of 200,000 outlines: read on a worker while the UI thread goes on
+// with its events (a tick that finds the pool busy happened during the read).
+TEST_F(CustomContent, LargeOpmlIsReadWhileTheUiThreadGoesOn) {
+    const QString one = feed(u"one"_s);
+    subscribe(one);
+    QByteArray doc = "<?xml version=\"1.0\"?><opml version=\"1.0\"><head/><body>";
+    doc += "<outline type=\"rss\" text=\"One\" xmlUrl=\"" + one.toUtf8() + "\"/>";
+    for (int i = 0; i < 200000; ++i)
+        doc += "<outline title=\"Folder " + QByteArray::number(i) + "\" type=\"folder\"/>";
+    doc += "</body></opml>";
+    paths->file = writeFile(u"big.opml"_s, doc);
+
+    int busyTicks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&busyTicks] {
+        if (QThreadPool::globalInstance()->activeThreadCount() > 0) ++busyTicks;
+    });
+    ticker.start(0);
+    radioSync(content->importPodcastsFromOpmlFile());
+    ticker.stop();
+    EXPECT_GT(busyTicks, 0);
+    EXPECT_EQ(subscribed(), QStringList{one});
 }
 
 }  // namespace

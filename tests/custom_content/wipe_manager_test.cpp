@@ -1,8 +1,12 @@
+#include "custom_content/manager/wipe_manager.h"
 #include "app/app_wipe_steps.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_config.h"
-#include "custom_content/manager/wipe_manager.h"
+#include "custom_content/service/custom_content_service.h"
+#include "local_audio/data/playlist_change.h"
+#include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
+#include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "platform/async.h"
 #include "platform/completer.h"
@@ -16,7 +20,14 @@
 #include "settings/service/preference_keys.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/audio_fixtures.h"
+#include "support/fake_external_path_service.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
@@ -294,6 +305,96 @@ TEST_F(WipeTest, TwoWipesStartedTogetherRunOneAfterTheOther) {
     }(first, second));
     EXPECT_EQ(steps->calls,
               (QStringList{u"podcasts"_s, u"vacuum"_s, u"radio"_s, u"vacuum"_s}));
+}
+
+// Backup, full reset, import: the playlists come back under their names, in their order, and
+// the pinned album under its artist and name; no preference outlives the reset.
+TEST_F(WipeTest, BackupResetAndImportKeepEveryNameAndNoPreference) {
+    emptyEveryTable();
+    QTemporaryDir musicDir;
+    const QString music = musicDir.path();
+    for (int n = 1; n <= 3; ++n) {
+        FixtureTags tags;
+        tags.title = u"Evening Tide %1"_s.arg(n);
+        tags.artist = u"The Sample Quartet"_s;
+        tags.album = u"Harbour Lights"_s;
+        tags.trackNumber = n;
+        AudioFixtures::write(music, u"0%1 tide"_s.arg(n), FixtureFormat::mp3, tags, 1000);
+    }
+    auto library = ServiceRegistry::instance().get<LocalAudioService>();
+    LocalAudioInitOptions options;
+    options.newDirectory = music;
+    awaitSync(library->init(true, options));
+    auto collections = std::make_shared<LibraryCollectionsDao>(db);
+    auto query = std::make_shared<LibraryQueryDao>(db);
+    const qint64 album = *awaitSync(
+        query->findAlbumIdForArtistAndAlbum(u"Harbour Lights"_s, u"The Sample Quartet"_s));
+    const QList<Audio> titles = awaitSync(query->loadAlbum(album));
+    ASSERT_EQ(titles.size(), 3);
+    awaitSync(collections->updateAlbumPinned(album, true));
+
+    auto paths = std::make_shared<FakeExternalPathService>();
+    CustomContentService content(
+        paths, collections, query, ServiceRegistry::instance().get<PodcastService>(),
+        std::make_shared<PodcastDao>(db), ServiceRegistry::instance().get<RadioService>(),
+        std::make_shared<RadioDao>(db));
+    const auto importDrafts = [&](const QStringList& files) {
+        paths->files = files;
+        const PlaylistFilesResult loaded = awaitSync(content.loadPlaylistsFromFiles());
+        EXPECT_TRUE(loaded.failures.isEmpty()) << loaded.failures.join(u'\n').toStdString();
+        for (const auto& [name, audios] : loaded.drafts)
+            awaitSync(collections->applyPlaylistChange({.id = name,
+                                                        .audios = audios,
+                                                        .action = PlaylistAction::create,
+                                                        .fromExternalSource = true}));
+    };
+    const auto playlists = [&] {
+        QStringList lists;
+        for (const QString& name : awaitSync(collections->findAllPlaylistIDs())) {
+            QStringList files;
+            for (const Audio& a :
+                 awaitSync(collections->findPlaylistById(name)).value_or(QList<Audio>()))
+                files.append(QFileInfo(a.path().value_or(QString())).fileName());
+            lists.append(name + u": "_s + files.join(u", "_s));
+        }
+        return lists;
+    };
+
+    awaitSync(collections->applyPlaylistChange({.id = u"Road Trip"_s,
+                                                .audios = QList<Audio>{titles[2], titles[0]},
+                                                .action = PlaylistAction::create}));
+    QTemporaryDir elsewhere;
+    QFile mix(elsewhere.filePath(u"mix.m3u8"_s));
+    ASSERT_TRUE(mix.open(QIODevice::WriteOnly));
+    mix.write("#EXTM3U\n#EXTINF:1,Tide 2\n" + titles[1].path()->toUtf8() + "\n" +
+              titles[0].path()->toUtf8() + "\n");
+    mix.close();
+    importDrafts({mix.fileName()});
+    const QStringList before = playlists();
+    EXPECT_EQ(before, (QStringList{u"Road Trip: 03 tide.mp3, 01 tide.mp3"_s,
+                                   u"mix: 02 tide.mp3, 01 tide.mp3"_s}));
+
+    QTemporaryDir backup;
+    paths->folder = backup.path();
+    EXPECT_TRUE(awaitSync(content.exportPlaylistsAndPinnedAlbumsToM3Us()));
+    const QStringList written = QDir(backup.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList{u"Road Trip.m3u"_s,
+                                    u"The Sample Quartet - Harbour Lights.m3u"_s, u"mix.m3u"_s}));
+
+    wipe(std::nullopt);
+    // What the window's close writes after the reset stays out of the file.
+    awaitSync(settings->setValue(PreferenceKeys::windowWidth, 1200));
+    awaitSync(settings->setValue(PreferenceKeys::windowHeight, 800));
+    QFile prefs(tmp.filePath(u"preferences.json"_s));
+    ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+    const QByteArray stored = prefs.readAll();
+    EXPECT_TRUE(QJsonDocument::fromJson(stored).object().isEmpty()) << stored.toStdString();
+    EXPECT_TRUE(playlists().isEmpty());
+
+    importDrafts({backup.filePath(u"Road Trip.m3u"_s), backup.filePath(u"mix.m3u"_s),
+                  backup.filePath(u"The Sample Quartet - Harbour Lights.m3u"_s)});
+    EXPECT_EQ(playlists(), before + QStringList{u"The Sample Quartet - Harbour Lights: "
+                                                u"01 tide.mp3, 02 tide.mp3, 03 tide.mp3"_s});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,12 +32,17 @@ TEST(LrcParserTest, ValidityTable) {
         {"two lines only", u"[00:01.00]One\n[00:02.00]Two"_s, true},
         {"one timed line", u"[ar:Someone]\n[00:01.00]One"_s, false},
         {"blank lines between", u"\n[00:01.00]One\n\n[00:02.00]Two\n\n"_s, true},
-        {"CRLF and a byte-order mark", u"\uFEFF[la:en]\r\n[00:01.00]One\r\n[00:02.00]Two\r\n"_s, true},
+        {"CRLF and a byte-order mark", u"\uFEFF[la:en]\r\n[00:01.00]One\r\n[00:02.00]Two\r\n"_s,
+         true},
         {"out of time order", u"[00:09.00]Late\n[00:01.00]Early"_s, true},
         {"seconds beyond 59", u"[00:75.00]One\n[01:00.00]Two"_s, true},
-        {"text after the lines", u"[00:01.00]One\n[00:02.00]Two\nplain words"_s, false},
-        {"unknown tag before", u"[xx:yy]\n[00:01.00]One\n[00:02.00]Two"_s, false},
-        {"id tag after a line", u"[00:01.00]One\n[ar:Someone]\n[00:02.00]Two"_s, false},
+        {"a stray line after the lines", u"[00:01.00]One\n[00:02.00]Two\nplain words"_s, true},
+        {"mostly plain words", u"[00:01.00]One\n[00:02.00]Two\nthree\nfour\nfive"_s, false},
+        {"unknown tag before", u"[xx:yy]\n[00:01.00]One\n[00:02.00]Two"_s, true},
+        {"id tag after a line", u"[00:01.00]One\n[ar:Someone]\n[00:02.00]Two"_s, true},
+        {"empty and unknown tags in any case", u"[id:]\n[TOOL:x]\n[By:]\n[00:01]One\n[00:02]Two"_s,
+         true},
+        {"one line, two tags", u"[00:01.00][00:05.00]Chorus"_s, true},
         {"negative tag", u"[-1:00.00]One\n[-2:00.00]Two"_s, false},
         {"over-long tag", u"[99999999999999999999:00.00]One\n[00:02.00]Two"_s, false},
         {"malformed tag", u"[0a:01.00]One\n[00:02:00]Two"_s, false},
@@ -62,6 +68,54 @@ TEST(LrcParserTest, LineTextForm) {
     // Minutes within the hour.
     EXPECT_EQ(LrcParser::lineText({3600000 + 5000, u""_s}), u"[00:05.00]"_s);
     EXPECT_EQ(LrcParser::toText({{1000, u"a"_s}, {2500, u"b"_s}}), u"[00:01.00]a\n[00:02.50]b"_s);
+}
+
+TEST(LrcParserTest, AsPeopleWriteIt) {
+    const struct {
+        const char* name;
+        QString text;
+        QString lines;
+    } cases[] = {
+        {"[mm:ss] and [mm:ss.xxx]", u"[00:01]a\n[00:02.5]b\n[00:03.250]c\n[100:00.00]d"_s,
+         u"1000|a;2500|b;3250|c;6000000|d"_s},
+        {"several tags on a line, put in time order",
+         u"[00:03.00][00:09.00]Chorus\n[00:06.00]Verse\n[00:01.00] [00:12.00] Intro"_s,
+         u"1000|Intro;3000|Chorus;6000|Verse;9000|Chorus;12000|Intro"_s},
+        {"offset after the lines, shown sooner, never before 0",
+         u"[00:00.20]a\n[00:05.00]b\n[offset:+500]"_s, u"0|a;4500|b"_s},
+        {"negative offset shows later", u"[OFFSET: -250]\n[00:01.00]a"_s, u"1250|a"_s},
+        {"offset that is no number", u"[offset:soon]\n[00:01.00]a"_s, u"1000|a"_s},
+        {"word stamps removed",
+         u"[00:02.00]<00:02.00>Low <00:02.40>water\n[00:06.00] <00:06.00>Nets  <00:06.5>hung <b>"_s,
+         u"2000|Low water;6000|Nets hung <b>"_s},
+        {"broken lines dropped", u"[00:01.00]a\n[00:0x.00]b\n[Chorus]\n[00:03.00]c"_s,
+         u"1000|a;3000|c"_s},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lrcTexts(LrcParser::parse(c.text)), c.lines) << c.name;
+}
+
+// Files in the shapes found next to music; each was plain text or out of sync before.
+TEST(LrcParserTest, FilesFromOtherProgramsTable) {
+    const struct {
+        const char* file;
+        QString lines;
+    } cases[] = {
+        {"site_download.lrc",
+         u"1000|The tide comes in;7500|The lights go on;14750|The harbour sleeps;"
+         u"21500|Row, row, the water's low;29250|And the gulls go home;"
+         u"35500|Row, row, the evening's slow;42500|Row, row, the water's low;"
+         u"56500|Row, row, the evening's slow"_s},
+        {"word_timed.lrc", u"2000|Low water under the pier;6000|Nets hung out to dry"_s},
+        {"broken_lines.lrc",
+         u"1000|First line;5000|Second line;9000|Third line;13000|Fourth line"_s},
+    };
+    for (const auto& c : cases) {
+        QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' + QString::fromLatin1(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(LrcParser::isValid(text)) << c.file;
+        EXPECT_EQ(lrcTexts(LrcParser::parse(text)), c.lines) << c.file;
+    }
 }
 
 class LocalLyricsTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -9,5 +10,8 @@ struct PlaylistEntry {
     QString link;
     bool remote = false;
     std::optional<QString> title{};
+    // Paths tried when `link` is no file: a Windows path ("Album\01.mp3", "C:\Music\...")
+    // read with "/" and looked for below the playlist's folder.
+    QStringList alternatives{};
     friend bool operator==(const PlaylistEntry&, const PlaylistEntry&) = default;
 };

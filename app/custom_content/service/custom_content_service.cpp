@@ -9,6 +9,7 @@
 #include "external_path/service/external_path_service.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
+#include "local_audio/service/background_work.h"
 #include "platform/logger.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/podcast_service.h"
@@ -48,17 +49,6 @@ void customContentWrite(const QString& path, const QByteArray& bytes) {
         throw CustomContentException(file.errorString());
 }
 
-// The chosen OPML file, or none when there is no regular file at the path.
-std::optional<QByteArray> customContentReadChosen(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return std::nullopt;
-    if (info.size() > PlaylistFiles::maxFileBytes)
-        throw CustomContentException(u"The file is too large"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw CustomContentException(file.errorString());
-    return file.read(PlaylistFiles::maxFileBytes);
-}
-
 [[noreturn]] void customContentFailImport(const QStringList& lines) {
     throw CustomContentImportException(lines);
 }
@@ -80,9 +70,9 @@ struct CustomContentStationLine {
     std::optional<QString> url;
 };
 
-// A failure of loading one playlist file, carried back from the worker.
+// What loading one playlist file gave, carried back from the worker.
 struct CustomContentLoaded {
-    QList<Audio> audios;
+    PlaylistFiles::Loaded loaded;
     std::optional<QString> error;
 };
 
@@ -92,6 +82,14 @@ CustomContentLoaded customContentLoadFile(const QString& path) {
     } catch (const std::exception& e) {
         return {{}, QString::fromUtf8(e.what())};
     }
+}
+
+QString customContentNotFound(const QStringList& missing) {
+    const qsizetype n = missing.size();
+    // The first one named: most often they all went the same way.
+    return (n == 1 ? u"1 entry not found: "_s
+                   : QString::number(n) + u" entries not found, the first: "_s) +
+           missing.first();
 }
 
 }  // namespace
@@ -190,7 +188,15 @@ QCoro::Task<bool> CustomContentService::exportPlaylistsAndPinnedAlbumsToM3Us() {
     for (const qint64 albumId : albumIds) {
         auto albumRead = library->loadAlbum(albumId);
         const QList<Audio> audios = co_await std::move(albumRead);
-        lists.append({audios, QString::number(albumId)});
+        // Named so that it still means something after a reset, when the id does not.
+        auto nameRead = library->findAlbumName(albumId);
+        const std::optional<QString> album = co_await std::move(nameRead);
+        auto artistRead = library->findArtistOfAlbum(albumId);
+        const std::optional<QString> artist = co_await std::move(artistRead);
+        QString name = QString::number(albumId);
+        if (album && !album->isEmpty())
+            name = artist && !artist->isEmpty() ? *artist + u" - "_s + *album : *album;
+        lists.append({audios, name});
     }
 
     auto asking = paths->getPathOfDirectory();
@@ -212,14 +218,17 @@ QCoro::Task<bool> CustomContentService::exportPlaylistsAndPinnedAlbumsToM3Us() {
     co_return true;
 }
 
-QCoro::Task<void> CustomContentService::exportPlaylistToM3u(QList<Audio> audios, QString id) {
+QCoro::Task<std::optional<QString>> CustomContentService::exportPlaylistToM3u(QList<Audio> audios,
+                                                                              QString id) {
     auto paths = paths_;
     auto asking = paths->getPathOfDirectory();
     const std::optional<QString> folder = co_await std::move(asking);
-    if (!folder) co_return;
+    if (!folder) co_return std::nullopt;
     QSet<QString> taken;
-    const QString fileName = PlaylistFiles::uniqueFileName(id, u".m3u"_s, taken);
-    customContentWrite(QDir(*folder).filePath(fileName), PlaylistFiles::writeM3u(audios));
+    const QString path =
+        QDir(*folder).filePath(PlaylistFiles::uniqueFileName(id, u".m3u"_s, taken));
+    customContentWrite(path, PlaylistFiles::writeM3u(audios));
+    co_return path;
 }
 
 QCoro::Task<void> CustomContentService::importPodcastsFromOpmlFile() {
@@ -230,18 +239,11 @@ QCoro::Task<void> CustomContentService::importPodcastsFromOpmlFile() {
     auto asking = paths->getPathOfFile();
     const std::optional<QString> chosen = co_await std::move(asking);
     if (!chosen) co_return;
-    const std::optional<QByteArray> bytes = customContentReadChosen(*chosen);
-    if (!bytes) co_return;
+    auto reading = BackgroundWork::run([path = *chosen] { return Opml::readFile(path); });
+    const std::optional<QList<OpmlOutline>> outlines = co_await reading;
+    if (!outlines) co_return;
 
-    QStringList urls;
-    for (const OpmlOutline& outline : Opml::read(*bytes)) {
-        if (const auto url = outline.attribute(u"xmlUrl"_s)) {
-            urls.append(*url);
-            continue;
-        }
-        for (const OpmlOutline& child : outline.children)
-            if (const auto url = child.attribute(u"xmlUrl"_s)) urls.append(*url);
-    }
+    QStringList urls = Opml::feedUrls(*outlines);
     urls.removeDuplicates();
 
     QStringList failures;
@@ -287,17 +289,18 @@ QCoro::Task<void> CustomContentService::importStarredStationsFromOpmlFile() {
     auto asking = paths->getPathOfFile();
     const std::optional<QString> chosen = co_await std::move(asking);
     if (!chosen) co_return;
-    const std::optional<QByteArray> bytes = customContentReadChosen(*chosen);
-    if (!bytes) co_return;
-    auto importing = importStationsFrom(*bytes);
+    auto reading = BackgroundWork::run([path = *chosen] { return Opml::readFile(path); });
+    const std::optional<QList<OpmlOutline>> outlines = co_await reading;
+    if (!outlines) co_return;
+    auto importing = importStationsFrom(*outlines);
     co_await std::move(importing);
 }
 
-QCoro::Task<void> CustomContentService::importStationsFrom(QByteArray bytes) {
+QCoro::Task<void> CustomContentService::importStationsFrom(QList<OpmlOutline> outlines) {
     auto radio = radio_;
     auto radioDao = radioDao_;
     QList<CustomContentStationLine> lines;
-    for (const OpmlOutline& outline : Opml::read(bytes))
+    for (const OpmlOutline& outline : outlines)
         for (const OpmlOutline& child : outline.children)
             if (const auto uuid = child.attribute(u"text"_s))
                 lines.append({*uuid, child.attribute(u"title"_s), child.attribute(u"url"_s)});
@@ -356,11 +359,8 @@ QCoro::Task<PlaylistFilesResult> CustomContentService::loadPlaylistsFromFiles() 
             result.failures.append(fileName + u": "_s + u"Not an M3U or PLS playlist"_s);
             continue;
         }
-        const qsizetype dot = fileName.lastIndexOf(u'.');
-        // Two files of one name both become drafts.
-        QString key = fileName;
-        for (int n = 2; taken.contains(key); ++n)
-            key = fileName.left(dot) + u" ("_s + QString::number(n) + u')' + fileName.mid(dot);
+        // The extension is the file's, not the playlist's: "mix.m3u8" gives "mix".
+        const QString name = PlaylistFiles::playlistName(fileName);
         QFuture<CustomContentLoaded> loading = QtConcurrent::run(&customContentLoadFile, path);
         const CustomContentLoaded loaded = co_await loading;
         if (loaded.error) {
@@ -368,8 +368,17 @@ QCoro::Task<PlaylistFilesResult> CustomContentService::loadPlaylistsFromFiles() 
             result.failures.append(fileName + u": "_s + *loaded.error);
             continue;
         }
+        const PlaylistFiles::Loaded& found = loaded.loaded;
+        if (!found.missing.isEmpty()) {
+            Logger::w(path + u": not found: "_s + found.missing.join(u", "_s), tag);
+            result.failures.append(fileName + u": "_s + customContentNotFound(found.missing));
+        }
+        if (found.audios.isEmpty()) continue;
+        // Two files of one name both become drafts.
+        QString key = name;
+        for (int n = 2; taken.contains(key); ++n) key = name + u" ("_s + QString::number(n) + u')';
         taken.insert(key);
-        result.drafts.append({key, loaded.audios});
+        result.drafts.append({key, found.audios});
     }
     co_return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "custom_content/data/opml_outline.h"
 #include "custom_content/data/playlist_files_result.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -48,7 +50,8 @@ public:
     // Playlists first, then pinned albums, one file each. Fails naming the files not written
     // after writing the others.
     QCoro::Task<bool> exportPlaylistsAndPinnedAlbumsToM3Us();
-    QCoro::Task<void> exportPlaylistToM3u(QList<Audio> audios, QString id);
+    // The path written; none when the folder dialog was cancelled.
+    QCoro::Task<std::optional<QString>> exportPlaylistToM3u(QList<Audio> audios, QString id);
 
     QCoro::Task<void> importPodcastsFromOpmlFile();
     QCoro::Task<void> importStarredStationsFromOpmlFile();
@@ -62,7 +65,7 @@ private:
     // Asks for a folder and writes the built file into it; false when the choice was cancelled.
     QCoro::Task<bool> exportOpmlFile(QString fileName,
                                      std::function<QCoro::Task<QByteArray>()> build);
-    QCoro::Task<void> importStationsFrom(QByteArray bytes);
+    QCoro::Task<void> importStationsFrom(QList<OpmlOutline> outlines);
 
     std::shared_ptr<ExternalPathService> paths_;
     std::shared_ptr<LibraryCollectionsDao> collections_;

@@ -1,7 +1,12 @@
 #include "custom_content/service/opml.h"
 
 #include "custom_content/data/custom_content_exception.h"
+#include "custom_content/service/html_entities.h"
+#include "custom_content/service/text_decoding.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -86,19 +91,86 @@ QByteArray Opml::write(const QString& title, const OpmlOutline& wrapper) {
     return out.toUtf8();
 }
 
+namespace {
+
+// HTML's named entities, which XML leaves undefined; nothing else is resolved.
+class OpmlHtmlEntityResolver : public QXmlStreamEntityResolver {
+public:
+    QString resolveUndeclaredEntity(const QString& name) override {
+        const std::optional<QChar> c = HtmlEntities::find(name);
+        return c ? QString(*c) : QString();
+    }
+};
+
+// The encoding named in the XML declaration, read from an ASCII-compatible start.
+std::optional<QByteArray> opmlDeclaredEncoding(const QByteArray& bytes) {
+    if (!bytes.startsWith("<?xml")) return std::nullopt;
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0 || end > 512) return std::nullopt;
+    static const QRegularExpression encoding(u"\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"_s);
+    const auto match = encoding.match(QString::fromLatin1(bytes.left(end)));
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1).toLatin1().toLower();
+}
+
+// The document as text: a byte-order mark decides, else the declaration, else UTF-8. Bytes
+// that are not valid in the encoding fail the whole file.
+QString opmlDecode(const QByteArray& bytes) {
+    const QString invalid = u"Invalid XML input"_s;
+    QByteArray body = bytes;
+    std::optional<QStringConverter::Encoding> encoding;
+    if (body.startsWith("\xef\xbb\xbf")) {
+        encoding = QStringConverter::Utf8;
+        body.remove(0, 3);
+    } else if (body.startsWith("\xff\xfe") || body.startsWith(QByteArray("<\0?\0", 4))) {
+        encoding = QStringConverter::Utf16LE;
+        if (body.startsWith("\xff\xfe")) body.remove(0, 2);
+    } else if (body.startsWith("\xfe\xff") || body.startsWith(QByteArray("\0<\0?", 4))) {
+        encoding = QStringConverter::Utf16BE;
+        if (body.startsWith("\xfe\xff")) body.remove(0, 2);
+    }
+    if (!encoding) {
+        const QByteArray declared = opmlDeclaredEncoding(body).value_or("utf-8");
+        if (declared == "windows-1252" || declared == "cp1252")
+            return TextDecoding::windows1252(body);
+        if (declared == "us-ascii" || declared == "ascii")
+            encoding = QStringConverter::Latin1;
+        else
+            encoding = QStringConverter::encodingForName(declared.constData());
+        // UTF-16 declared without a byte-order mark is read big-endian, as XML says.
+        if (encoding == QStringConverter::Utf16) encoding = QStringConverter::Utf16BE;
+        if (!encoding)
+            throw CustomContentException(u"Unsupported encoding: "_s +
+                                         QString::fromLatin1(declared));
+    }
+    QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (decoder.hasError()) throw CustomContentException(invalid);
+    // A second mark (UTF-8 after a UTF-16 one) would be content before the root.
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text;
+}
+
+// Outlines nested deeper are kept at this depth, as children of the last one kept: their
+// feeds still count, and no file can make the tree deep enough to exhaust the stack.
+constexpr qsizetype opmlMaxDepth = 64;
+
+}  // namespace
+
 QList<OpmlOutline> Opml::read(const QByteArray& bytes) {
     const QString invalid = u"Invalid XML input"_s;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) opmlFail(invalid);
-    // The reader is given text, not bytes: a BOM would be read as content before the root.
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-
-    QXmlStreamReader reader(text);
+    QXmlStreamReader reader(opmlDecode(bytes));
+    OpmlHtmlEntityResolver entities;
+    reader.setEntityResolver(&entities);
     QList<OpmlOutline> outlines;
     bool rootIsOpml = false, hasHead = false, hasBody = false;
-    // Element names from the root down; outlines below body are kept two levels deep.
+    // Element names from the root down.
     QStringList path;
+    // The open outlines under body, outermost first (each points into its parent's list,
+    // which does not change while a child is open).
+    QList<OpmlOutline*> open;
+    // How many of the open "outline" elements were kept in `open`.
+    QList<bool> kept;
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         // Refused before any entity it declares can be expanded.
@@ -114,15 +186,21 @@ QList<OpmlOutline> Opml::read(const QByteArray& bytes) {
                 continue;
             }
             if (path.at(1) != u"body"_s || name != u"outline"_s) continue;
-            const bool topLevel = path.size() == 3;
-            const bool child = path.size() == 4 && path.at(2) == u"outline"_s;
-            if (!topLevel && !child) continue;
+            // Outlines only: one inside another element under body is not read.
+            if (path.size() - 3 != kept.size()) continue;
             OpmlOutline outline;
             for (const QXmlStreamAttribute& a : reader.attributes())
                 outline.attributes.append({a.qualifiedName().toString(), a.value().toString()});
-            if (topLevel) outlines.append(outline);
-            else outlines.last().children.append(outline);
+            QList<OpmlOutline>& siblings = open.isEmpty() ? outlines : open.last()->children;
+            siblings.append(std::move(outline));
+            const bool deeper = open.size() < opmlMaxDepth;
+            if (deeper) open.append(&siblings.last());
+            kept.append(deeper);
         } else if (token == QXmlStreamReader::EndElement) {
+            if (path.size() >= 3 && path.size() - 3 == kept.size() - 1 &&
+                path.last() == u"outline"_s && path.at(1) == u"body"_s) {
+                if (kept.takeLast()) open.removeLast();
+            }
             path.removeLast();
         }
     }
@@ -131,4 +209,47 @@ QList<OpmlOutline> Opml::read(const QByteArray& bytes) {
     if (!hasHead) opmlFail(u"<head> element not found"_s);
     if (!hasBody) opmlFail(u"<body> element not found"_s);
     return outlines;
+}
+
+std::optional<QList<OpmlOutline>> Opml::readFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    if (info.size() > maxFileBytes) throw CustomContentException(u"The file is too large"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw CustomContentException(file.errorString());
+    return read(file.read(maxFileBytes));
+}
+
+namespace {
+
+// A feed as other readers write it: "feed://host/x" and "feed:https://host/x" are web feeds.
+QString opmlFeedUrl(const QString& url) {
+    if (url.startsWith(u"feed:http"_s, Qt::CaseInsensitive)) return url.mid(5);
+    if (url.startsWith(u"feed://"_s, Qt::CaseInsensitive)) return u"http://"_s + url.mid(7);
+    return url;
+}
+
+bool opmlIsGrouping(const OpmlOutline& outline, const QString& url) {
+    if (url.contains(u':')) return false;
+    const QString type = outline.attribute(u"type"_s).value_or(QString()).toLower();
+    return !type.isEmpty() && type != u"rss"_s && type != u"atom"_s;
+}
+
+void opmlCollectFeeds(const QList<OpmlOutline>& outlines, QStringList& urls) {
+    for (const OpmlOutline& outline : outlines) {
+        const QString url = outline.attribute(u"xmlUrl"_s).value_or(QString()).trimmed();
+        if (url.isEmpty() || opmlIsGrouping(outline, url)) {
+            opmlCollectFeeds(outline.children, urls);
+            continue;
+        }
+        urls.append(opmlFeedUrl(url));
+    }
+}
+
+}  // namespace
+
+QStringList Opml::feedUrls(const QList<OpmlOutline>& outlines) {
+    QStringList urls;
+    opmlCollectFeeds(outlines, urls);
+    return urls;
 }

@@ -1,6 +1,7 @@
 #include "custom_content/service/playlist_files.h"
 
 #include "custom_content/data/custom_content_exception.h"
+#include "custom_content/service/text_decoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +39,44 @@ QStringList playlistLines(const QString& text) {
     return lines;
 }
 
+// No path holds these: a line with one is noise, not a location.
+bool playlistHasControl(const QString& line) {
+    return std::any_of(line.begin(), line.end(),
+                       [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+}
+
+// A drive path ("C:\Music\x.mp3", "/C:/Music" from a file: URL) with "/" separators: the
+// part after the drive, else none.
+std::optional<QString> playlistAfterDrive(const QString& path) {
+    static const QRegularExpression drive(u"^/?[A-Za-z]:/"_s);
+    const auto match = drive.match(path);
+    if (!match.hasMatch()) return std::nullopt;
+    return path.mid(match.capturedEnd());
+}
+
+// Where a Windows path may point on this machine: with "/" as separator, and, for a drive or
+// network path, its trailing parts below the playlist's folder (a library copied elsewhere).
+QStringList playlistWindowsCandidates(const QString& path, const QString& folder) {
+    QString slashed = path;
+    slashed.replace(u'\\', u'/');
+    const std::optional<QString> afterDrive = playlistAfterDrive(slashed);
+    const bool network = path.startsWith(u"\\\\"_s);
+    if (!afterDrive && !network) {
+        if (slashed == path) return {};
+        return {QDir::cleanPath(QDir::isRelativePath(slashed) ? QDir(folder).filePath(slashed)
+                                                              : slashed)};
+    }
+    QStringList parts = (afterDrive ? *afterDrive : slashed).split(u'/', Qt::SkipEmptyParts);
+    // A network path's first part is the host.
+    if (network && !parts.isEmpty()) parts.removeFirst();
+    QStringList candidates;
+    // The longest trailing parts first; a few suffice, and each costs a look at the disk.
+    constexpr qsizetype maxTries = 8;
+    for (qsizetype i = 0; i < parts.size() && candidates.size() < maxTries; ++i)
+        candidates.append(QDir::cleanPath(QDir(folder).filePath(parts.mid(i).join(u'/'))));
+    return candidates;
+}
+
 bool playlistUnsafeChar(char16_t c) {
     return c < 0x20 || c == 0x7F || c == u'/' || c == u'\\' || c == u':' || c == u'*' ||
            c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|';
@@ -50,8 +91,11 @@ QByteArray PlaylistFiles::writeM3u(const QList<Audio>& audios) {
         const QString link = audio.url() ? *audio.url() : audio.path().value_or(QString());
         // Either would shift the lines that follow when the file is read back.
         if (link.isEmpty() || playlistHasLineBreak(link)) continue;
-        out += u"#EXTINF:-1, "_s + playlistOneLine(audio.artist()) + u" - "_s +
-               playlistOneLine(audio.title()) + u'\n' + link + u'\n';
+        const std::optional<double> ms = audio.durationMs();
+        const qint64 seconds = ms && *ms > 0 ? qRound64(*ms / 1000.0) : -1;
+        out += u"#EXTINF:"_s + QString::number(seconds) + u", "_s +
+               playlistOneLine(audio.artist()) + u" - "_s + playlistOneLine(audio.title()) + u'\n' +
+               link + u'\n';
     }
     return out.toUtf8();
 }
@@ -59,7 +103,7 @@ QByteArray PlaylistFiles::writeM3u(const QList<Audio>& audios) {
 QString PlaylistFiles::decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    if (utf8.hasError()) text = TextDecoding::windows1252(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     return text;
 }
@@ -87,23 +131,25 @@ std::optional<PlaylistEntry> PlaylistFiles::entryOf(const QString& link, const Q
     QString path = link;
     if (link.startsWith(u"file:"_s, Qt::CaseInsensitive)) path = QUrl(link).toLocalFile();
     if (path.isEmpty()) return std::nullopt;
+    QStringList alternatives = playlistWindowsCandidates(path, folder);
     if (QDir::isRelativePath(path)) path = QDir(folder).filePath(path);
-    return PlaylistEntry{QDir::cleanPath(path), false, std::move(title)};
+    path = QDir::cleanPath(path);
+    alternatives.removeAll(path);
+    return PlaylistEntry{path, false, std::move(title), std::move(alternatives)};
 }
 
 QList<PlaylistEntry> PlaylistFiles::parseM3u(const QByteArray& bytes, const QString& folder) {
-    const QStringList lines = playlistLines(decode(bytes));
     QList<PlaylistEntry> entries;
-    if (lines.isEmpty() || !lines.first().startsWith(u"#EXTM3U"_s)) return entries;
     std::optional<QString> openTitle;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        if (openTitle) {
-            if (auto entry = entryOf(line, folder, openTitle)) entries.append(*entry);
-            openTitle.reset();
-        } else if (line.startsWith(u"#EXTINF:"_s)) {
-            openTitle = m3uTitle(line.mid(8));
+    for (const QString& line : playlistLines(decode(bytes))) {
+        // "#EXTM3U", "#EXTINF:", "#EXTVLCOPT:", "#EXTGRP:", "#PLAYLIST:", comments: no location.
+        if (line.startsWith(u'#')) {
+            if (line.startsWith(u"#EXTINF:"_s)) openTitle = m3uTitle(line.mid(8));
+            continue;
         }
+        if (playlistHasControl(line)) continue;
+        if (auto entry = entryOf(line, folder, openTitle)) entries.append(*entry);
+        openTitle.reset();
     }
     return entries;
 }
@@ -112,6 +158,7 @@ QList<PlaylistEntry> PlaylistFiles::parsePls(const QByteArray& bytes, const QStr
     static const QRegularExpression key(u"^(file|title)(\\d+)$"_s,
                                         QRegularExpression::CaseInsensitiveOption);
     std::optional<qint64> count;
+    bool countSeen = false;
     QMap<qint64, QString> files;
     QMap<qint64, QString> titles;
     for (const QString& line : playlistLines(decode(bytes))) {
@@ -120,10 +167,11 @@ QList<PlaylistEntry> PlaylistFiles::parsePls(const QByteArray& bytes, const QStr
         const QString name = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
         if (name.compare(u"NumberOfEntries"_s, Qt::CaseInsensitive) == 0) {
-            if (!count) {
+            if (!countSeen) {
+                countSeen = true;
                 bool ok = false;
                 const qint64 n = value.toLongLong(&ok);
-                count = ok ? n : 0;
+                if (ok) count = n;
             }
             continue;
         }
@@ -136,10 +184,9 @@ QList<PlaylistEntry> PlaylistFiles::parsePls(const QByteArray& bytes, const QStr
         if (!target.contains(index)) target.insert(index, value);
     }
     QList<PlaylistEntry> entries;
-    if (!count) return entries;
-    // Only the File keys present count, whatever the file claims.
+    // Only the File keys present count, whatever the file claims; without a count, all of them.
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        if (it.key() < 1 || it.key() > *count) continue;
+        if (it.key() < 1 || (count && it.key() > *count)) continue;
         const std::optional<QString> title =
             titles.contains(it.key()) ? std::optional(titles.value(it.key())) : std::nullopt;
         if (auto entry = entryOf(it.value(), folder, title)) entries.append(*entry);
@@ -153,28 +200,43 @@ bool PlaylistFiles::isPlaylistFile(const QString& path) {
            path.endsWith(u".pls"_s, Qt::CaseInsensitive);
 }
 
-QList<Audio> PlaylistFiles::resolve(const QList<PlaylistEntry>& entries) {
-    QList<Audio> audios;
+QString PlaylistFiles::playlistName(const QString& fileName) {
+    if (!isPlaylistFile(fileName)) return fileName;
+    const QString name = fileName.left(fileName.lastIndexOf(u'.'));
+    return name.isEmpty() ? fileName : name;
+}
+
+PlaylistFiles::Loaded PlaylistFiles::resolve(const QList<PlaylistEntry>& entries) {
+    Loaded loaded;
     for (const PlaylistEntry& entry : entries) {
         if (entry.remote) {
-            audios.append(Audio(AudioData{.url = entry.link,
-                                          .audioType = AudioType::radio,
-                                          .description = entry.link,
-                                          .title = entry.title}));
+            loaded.audios.append(Audio(AudioData{.url = entry.link,
+                                                 .audioType = AudioType::radio,
+                                                 .description = entry.link,
+                                                 .title = entry.title}));
             continue;
+        }
+        QString path = entry.link;
+        if (!entry.alternatives.isEmpty() && !QFileInfo::exists(path)) {
+            for (const QString& other : entry.alternatives) {
+                if (!QFileInfo::exists(other)) continue;
+                path = other;
+                break;
+            }
         }
         // Audio::local opens only regular playable files (a FIFO or a device would block the
         // read) and throws for the rest: a second check here would only add a stat per entry.
         try {
-            audios.append(Audio::local(entry.link));
+            loaded.audios.append(Audio::local(path));
         } catch (const std::exception&) {
-            // Missing, not a regular file, not playable, or unreadable: the entry is left out.
+            // Missing, not a regular file, not playable, or unreadable.
+            loaded.missing.append(entry.link);
         }
     }
-    return audios;
+    return loaded;
 }
 
-QList<Audio> PlaylistFiles::load(const QString& path) {
+PlaylistFiles::Loaded PlaylistFiles::load(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) throw CustomContentException(u"The file no longer exists"_s);
     if (!info.isFile()) throw CustomContentException(u"Not a regular file"_s);
@@ -185,7 +247,9 @@ QList<Audio> PlaylistFiles::load(const QString& path) {
     if (bytes.size() > maxFileBytes) throw CustomContentException(u"The file is too large"_s);
     const QString folder = info.absolutePath();
     const bool pls = path.endsWith(u".pls"_s, Qt::CaseInsensitive);
-    return resolve(pls ? parsePls(bytes, folder) : parseM3u(bytes, folder));
+    const QList<PlaylistEntry> entries = pls ? parsePls(bytes, folder) : parseM3u(bytes, folder);
+    if (entries.isEmpty()) throw CustomContentException(u"No entry found"_s);
+    return resolve(entries);
 }
 
 QString PlaylistFiles::uniqueFileName(const QString& name, const QString& extension,

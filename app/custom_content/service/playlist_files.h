@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // Reading and writing M3U and PLS files. The parsers are pure (bytes and the playlist's
 // folder in, entries out); only resolve touches the file system.
@@ -14,14 +15,18 @@ struct PlaylistFiles {
     // Files larger than this are refused unread.
     static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 
-    // "#EXTM3U", then two lines per local audio; other types are left out, and so is an
-    // audio without path and URL or whose link holds a line break.
+    // "#EXTM3U", then two lines per local audio (its duration in whole seconds, -1 when
+    // unknown); other types are left out, and so is an audio without path and URL or whose
+    // link holds a line break.
     static QByteArray writeM3u(const QList<Audio>& audios);
 
-    // Strict UTF-8, else Latin-1; a leading BOM is dropped.
+    // Strict UTF-8, else Windows-1252 (what Windows programs write); a leading BOM is dropped.
     static QString decode(const QByteArray& bytes);
-    // No "#EXTM3U" first: no entries. Links are resolved against `folder`.
+    // With or without "#EXTM3U": lines beginning with "#" are directives or comments, every
+    // other line is a location, titled by the "#EXTINF:" before it. Links are resolved
+    // against `folder`.
     static QList<PlaylistEntry> parseM3u(const QByteArray& bytes, const QString& folder);
+    // "FileN=" keys up to "NumberOfEntries", or all of them when the count is missing.
     static QList<PlaylistEntry> parsePls(const QByteArray& bytes, const QString& folder);
     // The title after "#EXTINF:"; "Unknown" when there is none.
     static QString m3uTitle(const QString& info);
@@ -31,11 +36,19 @@ struct PlaylistFiles {
 
     // Whether the path names a playlist file we read (.m3u, .m3u8, .pls in any case).
     static bool isPlaylistFile(const QString& path);
+    // The playlist's name: the file name without its playlist extension.
+    static QString playlistName(const QString& fileName);
+
+    // What one file gave: the audios found and the links of the entries that were not.
+    struct Loaded {
+        QList<Audio> audios;
+        QStringList missing;
+    };
     // Blocking: reads, parses and resolves one file. Streams become radio records, local
-    // entries that are regular playable files are read with their tags, others are dropped.
-    // Throws CustomContentException when the file itself cannot be read.
-    static QList<Audio> load(const QString& path);
-    static QList<Audio> resolve(const QList<PlaylistEntry>& entries);
+    // entries that are regular playable files are read with their tags, others are missing.
+    // Throws CustomContentException when the file itself cannot be read or holds no entry.
+    static Loaded load(const QString& path);
+    static Loaded resolve(const QList<PlaylistEntry>& entries);
 
     // A file name made from `name` + `extension`, safe in one folder: separators, control
     // and characters common file systems refuse become "_", no leading ".", and a name

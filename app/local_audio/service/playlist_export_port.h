@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -15,7 +16,9 @@
 class PlaylistExportPort {
 public:
     virtual ~PlaylistExportPort() = default;
-    virtual QCoro::Task<void> exportPlaylistToM3u(QList<Audio> audios, QString id) = 0;
+    // The path of the file written; none when the folder dialog was cancelled.
+    virtual QCoro::Task<std::optional<QString>> exportPlaylistToM3u(QList<Audio> audios,
+                                                                    QString id) = 0;
 
     // The registry's implementation, or null.
     static std::shared_ptr<PlaylistExportPort> find();

@@ -33,7 +33,10 @@ QCoro::Task<void> exportPlaylist(QList<Audio> audios, QString playlist, QPointer
     if (!port) co_return;
     try {
         auto exporting = port->exportPlaylistToM3u(std::move(audios), std::move(playlist));
-        co_await std::move(exporting);
+        const std::optional<QString> written = co_await std::move(exporting);
+        if (written && context)
+            BuildContextX::toast(context, AppLocalizations::of().exportPlaylistToM3UFile() +
+                                              u": "_s + *written);
     } catch (...) {
         Logger::e(std::current_exception(), kEditPlaylistTag);
         if (context) BuildContextX::toast(context, ObjectX::localizedErrorMessage(std::current_exception()));

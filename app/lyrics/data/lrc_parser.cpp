@@ -1,44 +1,60 @@
 #include "lyrics/data/lrc_parser.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int lrcTimeTagLength = 10;  // "[mm:ss.xx]"
-
 bool lrcIsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-int lrcTwoDigits(QStringView s, int at) {
-    return (s[at].unicode() - u'0') * 10 + (s[at + 1].unicode() - u'0');
+// The digits of `s` from `at`, at least `least` and at most `most` of them: their value and
+// count. Capped in length, so nothing can overflow.
+std::optional<std::pair<qint64, int>> lrcDigits(QStringView s, qsizetype at, int least, int most) {
+    qint64 value = 0;
+    int count = 0;
+    while (at + count < s.size() && count < most && lrcIsDigit(s[at + count])) {
+        value = value * 10 + (s[at + count].unicode() - u'0');
+        ++count;
+    }
+    if (count < least) return std::nullopt;
+    return std::pair{value, count};
 }
 
-// The time of a line that begins with "[mm:ss.xx]", else none. Exactly two digits per field,
-// so a negative, malformed or over-long tag is no time tag and nothing can overflow.
-std::optional<qint64> lrcTimeTag(QStringView line) {
-    if (line.size() < lrcTimeTagLength) return std::nullopt;
-    if (line[0] != u'[' || line[3] != u':' || line[6] != u'.' || line[9] != u']')
-        return std::nullopt;
-    for (int i : {1, 2, 4, 5, 7, 8})
-        if (!lrcIsDigit(line[i])) return std::nullopt;
-    return qint64(lrcTwoDigits(line, 1)) * 60000 + qint64(lrcTwoDigits(line, 4)) * 1000 +
-           qint64(lrcTwoDigits(line, 7)) * 10;
+// A time tag at the start of `s`: "[mm:ss]", "[mm:ss.x]", "[mm:ss.xx]" (the classic form)
+// or "[mm:ss.xxx]", with one to three digits of minutes. Its time and length, else none.
+std::optional<std::pair<qint64, qsizetype>> lrcTimeTag(QStringView s) {
+    if (s.isEmpty() || s[0] != u'[') return std::nullopt;
+    const auto minutes = lrcDigits(s, 1, 1, 3);
+    if (!minutes) return std::nullopt;
+    qsizetype at = 1 + minutes->second;
+    if (at >= s.size() || s[at] != u':') return std::nullopt;
+    const auto seconds = lrcDigits(s, at + 1, 2, 2);
+    if (!seconds) return std::nullopt;
+    at += 3;
+    qint64 fraction = 0;
+    if (at < s.size() && s[at] == u'.') {
+        const auto digits = lrcDigits(s, at + 1, 1, 3);
+        if (!digits) return std::nullopt;
+        fraction = digits->first * (digits->second == 1 ? 100 : digits->second == 2 ? 10 : 1);
+        at += 1 + digits->second;
+    }
+    if (at >= s.size() || s[at] != u']') return std::nullopt;
+    return std::pair{minutes->first * 60000 + seconds->first * 1000 + fraction, at + 1};
 }
 
-bool lrcIsIdTag(QStringView line) {
-    static const QStringList tags = {u"ti"_s, u"ar"_s, u"al"_s,     u"au"_s,     u"by"_s,
-                                     u"re"_s, u"ve"_s, u"length"_s, u"offset"_s, u"la"_s};
-    if (!line.startsWith(u'[') || !line.endsWith(u']')) return false;
-    const qsizetype colon = line.indexOf(u':');
-    if (colon < 0) return false;
-    const QStringView tag = line.mid(1, colon - 1);
-    for (const QString& t : tags)
-        if (tag == t) return line.size() > colon + 2;  // a value of at least one character
-    return false;
+// "[key:value]" with a key of letters: ID tags of any name ("ar", "offset", "id", "tool"),
+// in any case, the value possibly empty. Its key in lower case and its value.
+std::optional<std::pair<QString, QString>> lrcIdTag(const QString& line) {
+    static const QRegularExpression tag(u"^\\[([A-Za-z][A-Za-z0-9_ -]*):(.*)\\]$"_s);
+    const auto match = tag.match(line);
+    if (!match.hasMatch()) return std::nullopt;
+    return std::pair{match.captured(1).trimmed().toLower(), match.captured(2).trimmed()};
 }
 
 // The text as lines: without a byte-order mark, CRLF and CR read as LF.
@@ -50,30 +66,80 @@ QStringList lrcLines(const QString& text) {
     return normal.split(u'\n');
 }
 
+// Word stamps of the extended form ("<00:12.50>word") are timing, not text.
+QString lrcWithoutWordStamps(const QString& text) {
+    static const QRegularExpression stamp(u"<\\d{1,3}:\\d{2}(?:\\.\\d{1,3})?>"_s);
+    QString plain = text;
+    // Again while one goes: "<<00:01.00>00:02.00>" leaves a stamp behind.
+    while (plain.contains(u'<')) {
+        const qsizetype before = plain.size();
+        plain.remove(stamp);
+        if (plain.size() == before) break;
+    }
+    return plain.size() == text.size() ? text : plain.simplified();
+}
+
+struct LrcScan {
+    QList<LrcLine> lines;
+    // Lines that are neither timed nor an ID tag (plain words, a broken tag).
+    int otherLines = 0;
+};
+
+LrcScan lrcScan(const QString& text) {
+    const QStringList raw = lrcLines(text);
+    // "[offset:+500]" anywhere: positive shows every line that much sooner.
+    qint64 offset = 0;
+    for (const QString& line : raw) {
+        const auto tag = lrcIdTag(line.trimmed());
+        if (!tag || tag->first != u"offset"_s) continue;
+        bool ok = false;
+        const qint64 value = tag->second.toLongLong(&ok);
+        // Beyond a day it is not an offset: ignored rather than overflowing.
+        if (ok && value > -86400000 && value < 86400000) offset = value;
+        break;
+    }
+
+    LrcScan scan;
+    bool severalTags = false;
+    for (const QString& rawLine : raw) {
+        const QString line = lrcWithoutWordStamps(rawLine.trimmed());
+        if (line.isEmpty()) continue;
+        QList<qint64> times;
+        qsizetype at = 0;
+        // Every tag in front of the words, blanks between them allowed.
+        while (const auto tag = lrcTimeTag(QStringView(line).mid(at))) {
+            times.append(tag->first);
+            at += tag->second;
+            while (at < line.size() && line.at(at).isSpace()) ++at;
+        }
+        if (times.isEmpty()) {
+            if (!lrcIdTag(line)) ++scan.otherLines;
+            continue;
+        }
+        severalTags = severalTags || times.size() > 1;
+        const QString words = line.mid(at).trimmed();
+        for (const qint64 time : times)
+            scan.lines.append(LrcLine{std::max<qint64>(0, time - offset), words});
+    }
+    // "[00:03.00][00:09.00]Chorus" is sung twice: into the order of time. Other files keep
+    // the order they were written in.
+    if (severalTags)
+        std::stable_sort(
+            scan.lines.begin(), scan.lines.end(),
+            [](const LrcLine& a, const LrcLine& b) { return a.timestampMs < b.timestampMs; });
+    return scan;
+}
+
 }  // namespace
 
 bool LrcParser::isValid(const QString& text) {
-    int timeLines = 0;
-    for (const QString& raw : lrcLines(text.trimmed())) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty()) continue;
-        if (lrcTimeTag(line)) {
-            ++timeLines;
-        } else if (timeLines > 0 || !lrcIsIdTag(line)) {
-            return false;
-        }
-    }
-    return timeLines >= 2;
+    const LrcScan scan = lrcScan(text);
+    // A stray line is dropped, but lyrics mostly of plain words are plain lyrics.
+    return scan.lines.size() >= 2 && scan.otherLines <= scan.lines.size();
 }
 
 QList<LrcLine> LrcParser::parse(const QString& text) {
-    QList<LrcLine> lines;
-    for (const QString& raw : lrcLines(text)) {
-        const QString line = raw.trimmed();
-        if (const auto time = lrcTimeTag(line))
-            lines.append(LrcLine{*time, line.mid(lrcTimeTagLength).trimmed()});
-    }
-    return lines;
+    return lrcScan(text).lines;
 }
 
 QString LrcParser::lineText(const LrcLine& line) {

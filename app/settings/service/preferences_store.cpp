@@ -87,6 +87,8 @@ public:
     }
 
     bool write(const std::function<void(QSettings&)>& change) {
+        // Emptied for good: see clear().
+        if (cleared_) return true;
         change(*settings_);
         settings_->sync();
         const bool ok = settings_->status() == QSettings::NoError;
@@ -96,9 +98,16 @@ public:
         return ok;
     }
 
+    bool clearForGood() {
+        const bool ok = write([](QSettings& s) { s.clear(); });
+        cleared_ = true;
+        return ok;
+    }
+
 private:
     QString path_;
     std::unique_ptr<QSettings> settings_;
+    bool cleared_ = false;
 };
 
 QSettings::Format PreferencesStore::jsonFormat() {
@@ -162,8 +171,12 @@ QCoro::Task<bool> PreferencesStore::remove(const QString& key) {
     return writer_->run([key](Writer& w) { return w.write([&](QSettings& s) { s.remove(key); }); });
 }
 
+// Only a full reset clears the store, and the application closes after it: what is written
+// later in this run (a rescan ending, the window's size at the close) changes memory only,
+// so that nothing stored outlives the reset. Writes run in order on the writer, so those
+// started before the clear are cleared with the rest.
 QCoro::Task<bool> PreferencesStore::clear() {
     memory_.clear();
     ++writesStarted_;
-    return writer_->run([](Writer& w) { return w.write([](QSettings& s) { s.clear(); }); });
+    return writer_->run([](Writer& w) { return w.clearForGood(); });
 }
