@@ -241,6 +241,6 @@ TEST_F(OnlineLyricsServiceTest, AnEndlessAnswerIsCutAtItsCap) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"too large"_s)) << e.what();
     }
     const qint64 grown = PeakMemory::peakBytes() - before;
-    EXPECT_LT(grown, OnlineLyricsService::maxAnswerBytes + 16 * 1024 * 1024)
+    EXPECT_LT(grown, OnlineLyricsService::maxAnswerBytes + PeakMemory::slackBytes)
         << "grew by " << grown / 1024 << " KiB";
 }

@@ -30,9 +30,9 @@ TEST(PodcastDirectoryClientTest, AnEndlessBodyCostsNoMoreThanItsCap) {
 
     EXPECT_EQ(failure.kind(), PodcastFailedException::Kind::parse);
     EXPECT_TRUE(failure.message().contains(u"too large"_s)) << failure.message().toStdString();
-    // The directory's cap is 4 MiB. The sanitizer keeps freed memory in quarantine for a while,
-    // so each byte that passed the server's, Qt's and our buffers counts a few times here.
-    EXPECT_LT(grown, qint64(4 + 16) * 1024 * 1024) << "grew by " << grown / 1024 << " KiB";
+    // The directory's cap is 4 MiB.
+    EXPECT_LT(grown, 4 * 1024 * 1024 + PeakMemory::slackBytes)
+        << "grew by " << grown / 1024 << " KiB";
 }
 
 // The directory's key and signature stay with its origin: a redirect to another server (here

@@ -7,6 +7,11 @@
 // /proc/self/clear_refs puts the peak back to what is resident now, so a test measures what
 // one step of its own costs at most.
 struct PeakMemory {
+    // What a bounded read may add on top of its cap. The sanitizer keeps freed memory in
+    // quarantine, so each byte that passed the server's, Qt's and our buffers counts a few
+    // times there; an unbounded read still passes this by gigabytes.
+    static constexpr qint64 slackBytes = 48 * 1024 * 1024;
+
     static qint64 residentBytes() { return statusKiB("VmRSS:") * 1024; }
     static qint64 peakBytes() { return statusKiB("VmHWM:") * 1024; }
     static bool resetPeak() {

@@ -329,5 +329,5 @@ TEST_F(SafeNetworkImageTest, AnEndlessPictureIsCutAtTheDownloadCap) {
     ASSERT_TRUE(settle(*view, 20s));
     const qint64 grown = PeakMemory::peakBytes() - before;
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
-    EXPECT_LT(grown, cap + 16 * 1024 * 1024) << "grew by " << grown / 1024 << " KiB";
+    EXPECT_LT(grown, cap + PeakMemory::slackBytes) << "grew by " << grown / 1024 << " KiB";
 }
