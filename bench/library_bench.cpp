@@ -292,7 +292,7 @@ void BM_Query_Search(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const LocalSearchResult r = awaitSync(dao.search(u"album 25"_s));
-        state.counters["result_titles"] = double(r.titles.size());
+        state.counters["result_titles"] = double(r.titleIds.size());
         state.counters["result_albums"] = double(r.albums.size());
     }
 }
@@ -302,8 +302,8 @@ void BM_Query_SearchMostTitles(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const LocalSearchResult r = awaitSync(dao.search(u"title"_s));
-        if (r.titles.size() != 45000) state.SkipWithError("wrong size");
-        state.counters["result_titles"] = double(r.titles.size());
+        if (r.titleIds.size() != 45000) state.SkipWithError("wrong size");
+        state.counters["result_titles"] = double(r.titleIds.size());
     }
 }
 
@@ -312,8 +312,8 @@ void BM_Query_SearchUnicodeCapitals(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const LocalSearchResult r = awaitSync(dao.search(u"ÜBERSCHRIFT"_s));
-        if (r.titles.size() != 5000) state.SkipWithError("wrong size");
-        state.counters["result_titles"] = double(r.titles.size());
+        if (r.titleIds.size() != 5000) state.SkipWithError("wrong size");
+        state.counters["result_titles"] = double(r.titleIds.size());
     }
 }
 

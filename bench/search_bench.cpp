@@ -1,10 +1,14 @@
-// The search page offscreen over a 50,000-title library: the time from starting a library
-// search that matches every title to its answer shown (the titles list and the chip counts
-// painted), and the time to publish a new search state while the page watches it (the
+// The search page offscreen over a 50,000-title library: the time from a library search
+// started (what the search field's debounce starts) to its answer shown: the chips with their
+// counts and the first rows of the titles list painted (a list that reads its rows a page at a
+// time has fetched and painted them). For a search matching most titles ("title": 45,000) and
+// for a non-ASCII one ("ÜBERSCHRIFT": 5,000, its capitals folded); the counters give the
+// result's sizes. Also the time to publish a new search state while the page watches it (the
 // results are shared, so this must not grow with the library).
 //
 //   build/release/bench/search_bench [--benchmark_filter=...]
 #include "common/persistence/database.h"
+#include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "common/view/tiles/tile_list_environment.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -16,6 +20,7 @@
 #include "search/manager/search_manager.h"
 #include "search/view/search_page.h"
 #include "search/view/search_type_filter_bar.h"
+#include "search/view/sliver_local_search_result.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
@@ -48,7 +53,12 @@ struct SearchBenchWorld {
         db = std::make_shared<Database>(config);
         QList<Audio> titles;
         titles.reserve(kSearchBenchTitles);
-        for (int i = 0; i < kSearchBenchTitles; ++i) titles << Audio(SyntheticLibrary::title(i));
+        for (int i = 0; i < kSearchBenchTitles; ++i) {
+            AudioData d = SyntheticLibrary::title(i);
+            // One title in ten with a non-ASCII name, for the search's case folding.
+            if (i % 10 == 0) d.title = u"Überschrift %1 of album %2"_s.arg(i % 10 + 1).arg(i / 10);
+            titles << Audio(std::move(d));
+        }
         awaitSync(LibraryImportDao(db).persistAudios(titles));
         auto prefs = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
         auto& registry = ServiceRegistry::instance();
@@ -68,6 +78,13 @@ SearchBenchWorld& searchBenchWorld() {
     return *searchBenchWorldInstance;
 }
 
+// The titles list the page shows, if any.
+SliverLocalAudioTileList* shownTitles(SearchPage& page) {
+    SliverLocalSearchResult* results = page.localResults();
+    return results ? qobject_cast<SliverLocalAudioTileList*>(results->content()) : nullptr;
+}
+
+// state.range(0): 0 the search matching most titles, 1 the non-ASCII one.
 void BM_LibrarySearchShown(benchmark::State& state) {
     SearchBenchWorld& world = searchBenchWorld();
     auto watch = world.scope.watch(searchManagerProvider);
@@ -76,20 +93,35 @@ void BM_LibrarySearchShown(benchmark::State& state) {
     SearchPage page;
     page.resize(1200, 800);
     page.show();
+    // Each round a new query that finds the same titles (the case differs).
+    const QStringList queries = state.range(0) == 0
+                                    ? QStringList{u"Title"_s, u"title"_s}
+                                    : QStringList{u"ÜBERSCHRIFT"_s, u"überschrift"_s};
     int n = 0;
     for (auto _ : state) {
-        // A new query each round ("Title" and "title" both match every title).
-        manager.setSearchQuery(++n % 2 ? u"Title"_s : u"title"_s);
+        manager.setSearchQuery(queries[++n % 2]);
         auto searching = startFuture(manager.search());
         while (!searching.isCompleted()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::processEvents();
         page.repaint();
+        // A paged list asks for the rows in sight as it paints them: wait for them, paint again.
+        while (SliverLocalAudioTileList* list = shownTitles(page)) {
+            if (list->titleCount() == 0 || !list->tileAt(0).placeholder) break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        page.repaint();
     }
-    const auto& result = manager.state().localSearchResult;
-    state.counters["titles"] = result ? double(result->titles.size()) : 0;
+    SliverLocalAudioTileList* list = shownTitles(page);
+    state.counters["titles"] = list ? double(list->titleCount()) : 0;
     state.SetLabel(SearchTypeFilterBar::labels(manager.state(), AppLocalizations::of()).join(u' ').toStdString());
 }
-BENCHMARK(BM_LibrarySearchShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LibrarySearchShown)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_PublishState(benchmark::State& state) {
     SearchBenchWorld& world = searchBenchWorld();

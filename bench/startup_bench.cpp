@@ -1,15 +1,20 @@
 // From process start to the first page and to the first titles, in the real program: the
 // release build of host/tavelune, started offscreen with a home of its own, reporting its
-// moments through TAVELUNE_STARTUP_TRACE (host/startup_trace.h). Two libraries: an empty one,
-// and 50,000 titles stored through the library's own import. The library page with its titles
-// tab is the page the program opens. Each figure is the median of the rounds, after one
-// round that is not counted (it creates the database and warms the file cache).
+// moments through TAVELUNE_STARTUP_TRACE (host/startup_trace.h). Three libraries: an empty
+// one, 50,000 titles stored through the library's own import, and (with --folder) a real
+// music folder that the program scans itself in a first start that is not counted, then
+// finds again at each start. The library page with its titles tab is the page the program
+// opens. Beside the wall time from the spawn, the program's CPU time (all its threads) when
+// its titles are painted. Each figure is the median of the rounds, after one round that is
+// not counted (it creates the database, scans the folder and warms the file cache).
 //
-//   build/release/bench/startup_bench [--rounds 7] [--titles 50000] [--program PATH]
-//                                     [--program-env KEY=VALUE]...
+//   build/release/bench/startup_bench [--rounds 5] [--titles 50000] [--folder DIR]
+//                                     [--program PATH [--program-env KEY=VALUE]...]...
 //
-// --program and --program-env compare another build of the program (for example a copy with
-// LD_LIBRARY_PATH pointing at its own libApp.so).
+// Several --program give a side-by-side run: each program has homes of its own, and every
+// round starts each (library, program) pair once, in an order that rotates from round to
+// round. --program-env applies to the --program before it (for example LD_LIBRARY_PATH
+// pointing at that build's own libApp.so).
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
 #include "local_audio/persistence/library_import_dao.h"
@@ -48,11 +53,16 @@ using SteadyClock = std::chrono::steady_clock;
 
 const char* const kMoments[] = {"main", "application", "first-frame", "first-page", "titles"};
 
+struct Program {
+    QString path;
+    QStringList env;
+};
+
 struct Options {
-    int rounds = 7;
+    int rounds = 5;
     int titles = 50'000;
-    QString program = QStringLiteral(TAVELUNE_EXECUTABLE);
-    QStringList programEnv;
+    QString folder;
+    QList<Program> programs;
 };
 
 // The home of one library: preferences that open the library page at its titles tab.
@@ -73,13 +83,15 @@ struct Home {
         }
     }
 
-    void writePreferences() const {
+    // `folder`: the music folder, when the library is one.
+    void writePreferences(const QString& folder = {}) const {
         QDir().mkpath(path(u"config/tavelune"_s));
         QDir().mkpath(path(u"runtime"_s));
         QFile::setPermissions(path(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile file(path(u"config/tavelune/preferences.json"_s));
         if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("no preferences file");
-        const QJsonObject prefs{{u"selectedPageId"_s, u"localAudio"_s}, {u"localAudioIndex"_s, 0}};
+        QJsonObject prefs{{u"selectedPageId"_s, u"localAudio"_s}, {u"localAudioIndex"_s, 0}};
+        if (!folder.isEmpty()) prefs.insert(u"directory"_s, folder);
         file.write(QJsonDocument(prefs).toJson());
     }
 };
@@ -96,7 +108,7 @@ void importLibrary(const Home& home, int count) {
     if (awaitSync(dao.getTrackCount()) != count) throw std::runtime_error("the import lost titles");
 }
 
-std::vector<std::string> childEnvironment(const Home& home, const Options& options) {
+std::vector<std::string> childEnvironment(const Home& home, const Program& program) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
@@ -108,7 +120,7 @@ std::vector<std::string> childEnvironment(const Home& home, const Options& optio
     // Moved in as strings: g++ 12 warns falsely (-Wrestrict) on assigning short literals.
     if (!env.count("QT_QPA_PLATFORM")) env["QT_QPA_PLATFORM"] = std::string("offscreen");
     env["TAVELUNE_STARTUP_TRACE"] = std::string("1");
-    QStringList extra = home.environment() + options.programEnv;
+    QStringList extra = home.environment() + program.env;
     for (const QString& entry : extra) {
         const qsizetype eq = entry.indexOf(u'=');
         env[entry.left(eq).toStdString()] = entry.mid(eq + 1).toStdString();
@@ -118,13 +130,28 @@ std::vector<std::string> childEnvironment(const Home& home, const Options& optio
     return out;
 }
 
-// One start: the moments in ms from the spawn, read from the program's stderr.
-std::map<std::string, double> startOnce(const Home& home, const Options& options, bool waitTitles) {
+// The CPU time the process has used so far, all its threads, in ms (clock ticks of
+// /proc/PID/stat: 10 ms); -1 when unreadable.
+double cpuMs(pid_t pid) {
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name (which may hold spaces) in parentheses.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();  // utime, stime
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// One start: the moments in ms from the spawn, read from the program's stderr, and "cpu" at
+// the last. `limit`: how long the last moment may take (a first scan of a folder is long).
+std::map<std::string, double> startOnce(const Home& home, const Program& prog, bool waitTitles,
+                                        std::chrono::seconds limit = std::chrono::seconds(60)) {
     const QString log = home.path(u"stderr.txt"_s);
     QFile::remove(log);
-    const std::string program = options.program.toStdString();
+    const std::string program = prog.path.toStdString();
     const std::string logPath = log.toStdString();
-    std::vector<std::string> env = childEnvironment(home, options);
+    std::vector<std::string> env = childEnvironment(home, prog);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -146,7 +173,7 @@ std::map<std::string, double> startOnce(const Home& home, const Options& options
     const char* last = waitTitles ? "titles" : "first-page";
     bool exited = false;
     while (!moments.count(last)) {
-        if (SteadyClock::now() - start > std::chrono::seconds(60)) break;
+        if (SteadyClock::now() - start > limit) break;
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             exited = true;
@@ -160,6 +187,7 @@ std::map<std::string, double> startOnce(const Home& home, const Options& options
             if (parts.size() == 3 && parts[0] == "tavelune-startup")
                 moments[parts[1].toStdString()] = double(parts[2].toLongLong() - startNs) / 1e6;
         }
+        if (moments.count(last)) moments["cpu"] = cpuMs(pid);
     }
     if (!exited) {
         // SIGTERM closes the window the usual way; the program saves its state and ends.
@@ -181,7 +209,7 @@ std::map<std::string, double> startOnce(const Home& home, const Options& options
         QFile file(log);
         file.open(QIODevice::ReadOnly);
         std::fprintf(stderr, "%s\n", file.readAll().right(4000).constData());
-        throw std::runtime_error(std::string("no '") + last + "' moment within 60 s");
+        throw std::runtime_error(std::string("no '") + last + "' moment in time");
     }
     return moments;
 }
@@ -193,23 +221,28 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void run(const char* name, const Home& home, const Options& options) {
-    startOnce(home, options, true);  // not counted
+// One library as one program finds it.
+struct Case {
+    QString name;
+    const Program* program;
+    std::unique_ptr<Home> home;
     std::map<std::string, std::vector<double>> samples;
-    for (int r = 0; r < options.rounds; ++r)
-        for (const auto& [moment, ms] : startOnce(home, options, true)) samples[moment].push_back(ms);
-    std::printf("%-14s", name);
+};
+
+void print(const Case& c) {
+    std::printf("%-22s", qPrintable(c.name));
     for (const char* moment : kMoments) {
-        const auto& s = samples[moment];
-        if (s.empty()) {
-            std::printf(" %12s", "-");
+        const auto it = c.samples.find(moment);
+        if (it == c.samples.end() || it->second.empty()) {
+            std::printf(" %16s", "-");
             continue;
         }
-        const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
-        std::printf(" %5.0f (%3.0f-%4.0f)", median(s), *lo, *hi);
+        const auto [lo, hi] = std::minmax_element(it->second.begin(), it->second.end());
+        std::printf(" %5.0f (%3.0f-%4.0f)", median(it->second), *lo, *hi);
     }
+    const auto cpu = c.samples.find("cpu");
+    if (cpu != c.samples.end() && !cpu->second.empty()) std::printf(" %9.0f", median(cpu->second));
     std::printf("\n");
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -223,28 +256,71 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == u"--rounds"_s) options.rounds = args[i + 1].toInt();
         else if (args[i] == u"--titles"_s) options.titles = args[i + 1].toInt();
-        else if (args[i] == u"--program"_s) options.program = args[i + 1];
-        else if (args[i] == u"--program-env"_s) options.programEnv << args[i + 1];
+        else if (args[i] == u"--folder"_s)
+            options.folder = QDir(args[i + 1]).absolutePath();
+        else if (args[i] == u"--program"_s)
+            options.programs.append(Program{args[i + 1], {}});
+        else if (args[i] == u"--program-env"_s && !options.programs.isEmpty())
+            options.programs.last().env << args[i + 1];
         else {
             std::fprintf(stderr, "unknown argument %s\n", qPrintable(args[i]));
             return 2;
         }
     }
-    std::printf("%s\nms from the spawn, median (min-max) of %d rounds\n%-14s", qPrintable(options.program),
-                options.rounds, "");
+    if (options.programs.isEmpty())
+        options.programs.append(Program{QStringLiteral(TAVELUNE_EXECUTABLE), {}});
+    for (int p = 0; p < options.programs.size(); ++p)
+        std::printf("program %d: %s %s\n", p, qPrintable(options.programs[p].path),
+                    qPrintable(options.programs[p].env.join(u' ')));
+    std::printf(
+        "ms from the spawn, median (min-max) of %d rounds; cpu: the program's CPU ms at"
+        " its titles\n%-22s",
+        options.rounds, "");
     for (const char* moment : kMoments) std::printf(" %16s", moment);
-    std::printf("\n");
+    std::printf(" %9s\n", "cpu");
+    std::fflush(stdout);
     try {
-        Home empty;
-        empty.writePreferences();
-        run("empty", empty, options);
-        Home big;
-        big.writePreferences();
-        const auto t = SteadyClock::now();
-        importLibrary(big, options.titles);
-        std::fprintf(stderr, "imported %d titles in %.1f s\n", options.titles,
-                     std::chrono::duration<double>(SteadyClock::now() - t).count());
-        run(qPrintable(QString::number(options.titles) + u" titles"_s), big, options);
+        std::vector<Case> cases;
+        for (int p = 0; p < options.programs.size(); ++p) {
+            const Program* program = &options.programs[p];
+            const QString suffix =
+                options.programs.size() > 1 ? u" #"_s + QString::number(p) : QString();
+            auto empty = std::make_unique<Home>();
+            empty->writePreferences();
+            cases.push_back(Case{u"empty"_s + suffix, program, std::move(empty), {}});
+
+            auto big = std::make_unique<Home>();
+            big->writePreferences();
+            const auto t = SteadyClock::now();
+            importLibrary(*big, options.titles);
+            std::fprintf(stderr, "imported %d titles in %.1f s\n", options.titles,
+                         std::chrono::duration<double>(SteadyClock::now() - t).count());
+            cases.push_back(Case{QString::number(options.titles) + u" titles"_s + suffix,
+                                 program,
+                                 std::move(big),
+                                 {}});
+
+            if (!options.folder.isEmpty()) {
+                auto folder = std::make_unique<Home>();
+                folder->writePreferences(options.folder);
+                cases.push_back(Case{u"folder"_s + suffix, program, std::move(folder), {}});
+            }
+        }
+        // Not counted: the database made, the folder scanned, the files in the cache.
+        for (Case& c : cases) {
+            const auto t = SteadyClock::now();
+            startOnce(*c.home, *c.program, true, std::chrono::minutes(30));
+            std::fprintf(stderr, "first start of %s: %.1f s\n", qPrintable(c.name),
+                         std::chrono::duration<double>(SteadyClock::now() - t).count());
+        }
+        for (int r = 0; r < options.rounds; ++r) {
+            for (size_t k = 0; k < cases.size(); ++k) {
+                Case& c = cases[(k + size_t(r)) % cases.size()];
+                for (const auto& [moment, ms] : startOnce(*c.home, *c.program, true))
+                    c.samples[moment].push_back(ms);
+            }
+        }
+        for (const Case& c : cases) print(c);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
         return 1;

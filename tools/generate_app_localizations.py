@@ -3,7 +3,11 @@
 
 Input:
   catalogue.json      the locales (code, optional base) and the messages in order:
-                      key, optional family, optional args [{name, type: text|int}], en.
+                      key, optional family, optional args [{name, type: text|int}], en,
+                      optional plural: the int argument that picks the form. A plural
+                      message's texts are objects {category: text}, one per category of
+                      the locale's rule (PLURAL_RULES); a locale with the single category
+                      "other" may give a plain string.
   locales/<code>.json one file per locale other than en: {"locale": code, "texts": {key: text}}.
                       A missing or empty text means "no wording of its own": a language
                       table then answers with the English text, a country table with its
@@ -29,7 +33,53 @@ CODE_PATTERN = re.compile(r"^[a-z]{2,3}(_[A-Z]{2})?$")
 PLACEHOLDER = re.compile(r"\{([^{}]*)\}")
 GENRE_SUFFIX = "XXXPodcastIndexOnly"
 FAMILY_SIZES = {"pictureType": 21, "region": 250, "podcastGenre": 94}
-ARG_TYPES = {"text": "const QString&", "int": "int"}
+ARG_TYPES = {"text": "const QString&", "int": "qint64"}
+
+# Plural categories of whole numbers (n >= 0) per locale, as C++ conditions on `n`, in the
+# order they are tested; "other" is what none of them matches. A locale missing here takes
+# its language's rule.
+PLURAL_RULES = {
+    "ar": [("zero", "n == 0"), ("one", "n == 1"), ("two", "n == 2"),
+           ("few", "n % 100 >= 3 && n % 100 <= 10"), ("many", "n % 100 >= 11")],
+    "cs": [("one", "n == 1"), ("few", "n >= 2 && n <= 4")],
+    "da": [("one", "n == 1")],
+    "de": [("one", "n == 1")],
+    "el": [("one", "n == 1")],
+    "en": [("one", "n == 1")],
+    "es": [("one", "n == 1"), ("many", "n != 0 && n % 1000000 == 0")],
+    "et": [("one", "n == 1")],
+    "eu": [("one", "n == 1")],
+    "fr": [("one", "n <= 1"), ("many", "n != 0 && n % 1000000 == 0")],
+    "ga": [("one", "n == 1"), ("two", "n == 2"), ("few", "n >= 3 && n <= 6"), ("many", "n >= 7 && n <= 10")],
+    "id": [],
+    "it": [("one", "n == 1"), ("many", "n != 0 && n % 1000000 == 0")],
+    "ja": [],
+    "kk": [("one", "n == 1")],
+    "nl": [("one", "n == 1")],
+    "pl": [("one", "n == 1"), ("few", "n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)"),
+           ("many", "true")],
+    "pt": [("one", "n == 1"), ("many", "n != 0 && n % 1000000 == 0")],
+    "pt_BR": [("one", "n <= 1"), ("many", "n != 0 && n % 1000000 == 0")],
+    "ru": [("one", "n % 10 == 1 && n % 100 != 11"),
+           ("few", "n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)"), ("many", "true")],
+    "sk": [("one", "n == 1"), ("few", "n >= 2 && n <= 4")],
+    "sv": [("one", "n == 1")],
+    "ta": [("one", "n == 1")],
+    "tr": [("one", "n == 1")],
+    "zh": [],
+}
+
+
+def plural_rule(code):
+    rule = PLURAL_RULES.get(code)
+    return rule if rule is not None else PLURAL_RULES[code.split("_")[0]]
+
+
+def plural_categories(code):
+    """The categories a whole number can fall in; a rule ending in "true" never reaches other."""
+    rule = plural_rule(code)
+    names = [c for c, _ in rule]
+    return names if rule and rule[-1][1] == "true" else names + ["other"]
 
 CPP_KEYWORDS = set("""
 alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
@@ -95,6 +145,24 @@ def check_text(path, key, text, declared, require_all):
                 fail(path, key, f"placeholder {{{name}}} is missing")
 
 
+def check_forms(path, key, forms, code, declared, require_all):
+    """A plural message's text: one non-empty text per category of the locale's rule."""
+    expected = plural_categories(code)
+    if isinstance(forms, str) and expected == ["other"]:
+        forms = {"other": forms}
+    if not isinstance(forms, dict):
+        fail(path, key, f"a count message needs the plural forms {', '.join(expected)}")
+    missing = [c for c in expected if not forms.get(c)]
+    unknown = sorted(set(forms) - set(expected))
+    if missing:
+        fail(path, key, f"plural form(s) {', '.join(missing)} missing")
+    if unknown:
+        fail(path, key, f"plural form(s) {', '.join(unknown)} not used in {code}")
+    for text in forms.values():
+        check_text(path, key, text, declared, require_all)
+    return forms
+
+
 def member_name(key):
     return key + "_" if key in CPP_KEYWORDS else key
 
@@ -145,7 +213,7 @@ def read_catalogue(path):
         if key in keys:
             fail(path, key, "key appears twice")
         keys.add(key)
-        extra = set(entry) - {"key", "family", "args", "en"}
+        extra = set(entry) - {"key", "family", "args", "en", "plural"}
         if extra:
             fail(path, key, f"unknown fields {sorted(extra)}")
         member = member_name(key)
@@ -164,10 +232,16 @@ def read_catalogue(path):
             if any(a["name"] == arg["name"] for a in args):
                 fail(path, key, f"argument {arg['name']} appears twice")
             args.append(arg)
+        plural = entry.get("plural")
+        if plural is not None and not any(a["name"] == plural and a["type"] == "int" for a in args):
+            fail(path, key, f"plural {plural!r} is not an int argument")
         en = entry.get("en")
-        if not isinstance(en, str) or en == "":
-            fail(path, key, "the English text is missing")
-        check_text(path, key, en, [a["name"] for a in args], require_all=True)
+        if plural is not None:
+            check_forms(path, key, en, "en", [a["name"] for a in args], require_all=True)
+        else:
+            if not isinstance(en, str) or en == "":
+                fail(path, key, "the English text is missing")
+            check_text(path, key, en, [a["name"] for a in args], require_all=True)
         family = entry.get("family")
         if family is not None and family not in FAMILY_SIZES:
             fail(path, key, f"unknown family {family!r}")
@@ -175,7 +249,10 @@ def read_catalogue(path):
             fail(path, key, "a family message takes no arguments")
         if family == "podcastGenre" and not key.endswith(GENRE_SUFFIX):
             fail(path, key, f"a podcast genre key ends with {GENRE_SUFFIX}")
-        messages.append({"key": key, "member": member, "args": args, "en": en, "family": family})
+        if family is not None and plural is not None:
+            fail(path, key, "a family message has no plural forms")
+        messages.append({"key": key, "member": member, "args": args, "en": en, "family": family,
+                         "plural": plural})
 
     for family, size in FAMILY_SIZES.items():
         count = sum(1 for m in messages if m["family"] == family)
@@ -197,8 +274,13 @@ def read_locale(path, code, messages):
     for key, text in data["texts"].items():
         if key not in by_key:
             fail(path, key, "unknown key")
-        check_text(path, key, text, [a["name"] for a in by_key[key]["args"]], require_all=False)
-        if text != "":
+        declared = [a["name"] for a in by_key[key]["args"]]
+        if text == "" or text == {}:
+            continue
+        if by_key[key]["plural"] is not None:
+            texts[key] = check_forms(path, key, text, code, declared, require_all=False)
+        else:
+            check_text(path, key, text, declared, require_all=False)
             texts[key] = text
     return texts
 
@@ -262,7 +344,30 @@ def body(message, text):
     return " + ".join(pieces)
 
 
+def plural_body(message, forms, code):
+    """Statements that pick the form of the count's category under the locale's rule."""
+    name = message["plural"]
+    tests = []
+    for category, condition in plural_rule(code):
+        if condition == "true":
+            return tests, body(message, forms[category])
+        tests.append(f"    if ({condition}) return {body(message, forms[category])};")
+    return tests, body(message, forms["other"])
+
+
+def plural_lines(message, forms, code):
+    tests, last = plural_body(message, forms, code)
+    if not tests:
+        return [f"    return {last};"], False
+    name = message["plural"]
+    # Unsigned: the magnitude of the most negative count still fits.
+    return [f"    const quint64 n = {name} < 0 ? 0 - quint64({name}) : quint64({name});"] + tests + \
+        [f"    return {last};"], True
+
+
 def used_args(text):
+    if isinstance(text, dict):
+        return set().union(*(set(PLACEHOLDER.findall(t)) for t in text.values()))
     return set(PLACEHOLDER.findall(text))
 
 
@@ -272,7 +377,8 @@ GENERATED_NOTE = "// Generated from app/l10n/data by tools/generate_app_localiza
 def render_interface(template, messages):
     lines = []
     for m in messages:
-        lines.append(f"    // en: \"{comment_text(m['en'])}\"")
+        en = m["en"]["other"] if m["plural"] else m["en"]
+        lines.append(f"    // en: \"{comment_text(en)}\"")
         lines.append(f"    virtual QString {signature(m)} = 0;")
     marker = "    // @MESSAGES@\n"
     if marker not in template:
@@ -297,9 +403,17 @@ def render_table(locale, resolved, overrides, messages):
               "using namespace Qt::StringLiterals;\n",
               f'QString {cls}::localeName() const {{ return u"{code}"_s; }}\n']
     for m in chosen:
-        text = resolved[m["key"]]
-        source.append(f"QString {cls}::{signature(m, used=used_args(text))} {{")
-        source.append(f"    return {body(m, text)};")
+        text, rule = resolved[m["key"]]
+        used = used_args(text)
+        if m["plural"]:
+            lines, counts = plural_lines(m, text, rule)
+            if counts:
+                used = used | {m["plural"]}
+        source.append(f"QString {cls}::{signature(m, used=used)} {{")
+        if m["plural"]:
+            source.extend(lines)
+        else:
+            source.append(f"    return {body(m, text)};")
         source.append("}\n")
     return "\n".join(header), "\n".join(source)
 
@@ -344,7 +458,7 @@ def render_index(locales, messages):
         c.append(f"const AppLocalizations& {class_name(loc['code'])}Instance() {{")
         c.append(f"    static const {class_name(loc['code'])} table;")
         c.append("    return table;\n}\n")
-    c.append("int integerArgument(const QStringList& arguments, int i) { return arguments.value(i).toInt(); }")
+    c.append("qint64 integerArgument(const QStringList& arguments, int i) { return arguments.value(i).toLongLong(); }")
     c.append("QString textArgument(const QStringList& arguments, int i) { return arguments.value(i); }\n")
     c.append("} // namespace\n")
     c.append("const std::array<AppMessages::Message, AppMessages::count>& AppMessages::messages() {")
@@ -400,22 +514,25 @@ def generate(args):
     if "en" in present:
         fail(os.path.join(args.locales, "en.json"), None, "the English texts live in the catalogue")
 
-    english = {m["key"]: m["en"] for m in messages}
-    own = {"en": english}
+    english = {m["key"]: (m["en"], "en") for m in messages}
+    own = {"en": {k: t for k, (t, _) in english.items()}}
     for code in codes:
         if code != "en":
             own[code] = read_locale(os.path.join(args.locales, code + ".json"), code, messages)
 
     # What each table answers: its own text, else its base's, else English.
     resolved, overrides = {}, {}
+    # A plural text keeps the rule of the table that worded it.
     for loc in locales:
+        code = loc["code"]
         if loc["base"] is None:
-            resolved[loc["code"]] = {k: own[loc["code"]].get(k, english[k]) for k in english}
+            resolved[code] = {k: (own[code][k], code) if k in own[code] else english[k] for k in english}
     for loc in locales:
+        code = loc["code"]
         if loc["base"] is not None:
             base = resolved[loc["base"]]
-            overrides[loc["code"]] = {k for k, t in own[loc["code"]].items() if t != base[k]}
-            resolved[loc["code"]] = {k: own[loc["code"]].get(k, base[k]) for k in english}
+            overrides[code] = {k for k, t in own[code].items() if t != base[k][0]}
+            resolved[code] = {k: (own[code][k], code) if k in own[code] else base[k] for k in english}
 
     with open(args.template, encoding="utf-8") as f:
         template = f.read()
@@ -437,7 +554,7 @@ def generate(args):
     if args.coverage:
         lines = []
         for loc in locales:
-            n = len(own[loc["code"]]) if loc["code"] != "en" else len(english)
+            n = len(own[loc["code"]])
             kind = f"overrides of {loc['base']}" if loc["base"] else "worded"
             count = len(overrides[loc["code"]]) if loc["base"] else n
             lines.append(f"{loc['code']}\t{kind} {count} of {len(messages)}")
@@ -449,7 +566,8 @@ def generate(args):
 
 def locale_file_text(code, texts, messages):
     """The layout of a locale file: every key in the catalogue's order, one per line."""
-    rows = [f"    {json.dumps(m['key'])}: {json.dumps(texts.get(m['key'], ''), ensure_ascii=False)}"
+    rows = [f"    {json.dumps(m['key'])}: "
+            f"{json.dumps(texts.get(m['key'], {} if m['plural'] else ''), ensure_ascii=False)}"
             for m in messages]
     return "{\n  \"locale\": " + json.dumps(code) + ",\n  \"texts\": {\n" + ",\n".join(rows) + "\n  }\n}\n"
 

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "platform/completer.h"
 #include "player/engine/mpv_engine_options.h"
 
 #include <memory>
 
 class VideoController;
 
-// Builds a new player engine over libmpv and the video controller that draws its video.
+// Builds a new player engine over libmpv and the video controller that draws its video. The
+// engine loads libmpv when asked to (PlayerEngine::load) or at its first open: building it
+// costs nothing, so the window's first page never waits for libmpv.
 class PlayerEngineModule {
 public:
     explicit PlayerEngineModule(MpvEngineOptions options = {}) : options_(std::move(options)) {}
     std::shared_ptr<VideoController> videoController() const;
-    // Loads the engine's library off the UI thread; videoController() after it does not block
-    // on the load. Fails when the library cannot be loaded.
-    static Future<void> load();
 
 private:
     MpvEngineOptions options_;

@@ -13,7 +13,9 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 
 void viewErrorHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+    // Logger's own reports come back through here: they go on as they are.
+    const bool ours = context.category && QByteArrayView(context.category).startsWith("tavelune");
+    if (!ours && (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)) {
         QString where;
         if (context.file)
             where = QString::fromUtf8(context.file) + u":"_s + QString::number(context.line);

@@ -19,7 +19,7 @@ public:
 
     // An exception that escaped an event handler.
     static void reportUncaughtError(std::exception_ptr error);
-    // Routes Qt's warnings, critical and fatal messages to Logger::fe; the rest goes where it
-    // went before.
+    // Routes Qt's warnings, critical and fatal messages to Logger::fe; the rest, and Logger's
+    // own reports, go where they went before.
     static void installViewErrorHandler();
 };

@@ -41,6 +41,23 @@ MainPageIcon::MainPageIcon(bool selected, AudioType type, QWidget* parent)
     refresh();
 }
 
+void MainPageIcon::drawIcon() {
+    auto* label = qobject_cast<QLabel*>(shown_);
+    if (!label) return;
+    if (kind_ == Kind::playFilled) {
+        label->setPixmap(
+            Iconz::pixmap(Iconz::playFilled(), 20, palette().color(QPalette::Highlight)));
+        return;
+    }
+    const QIcon icon =
+        type_ == AudioType::local
+            ? Iconz::icon(kind_ == Kind::selectedIcon ? Iconz::localAudioFilled()
+                                                      : Iconz::localAudio())
+            : (kind_ == Kind::selectedIcon ? selectedIconData(type_) : iconData(type_));
+    // A pixmap keeps the colour of the moment it is drawn: drawn again on every theme switch.
+    label->setPixmap(icon.pixmap(20, 20));
+}
+
 void MainPageIcon::refresh() {
     StateScope& scope = StateScope::root();
     const std::optional<Audio>& audio = scope.read(currentAudioManagerProvider).state();
@@ -62,21 +79,11 @@ void MainPageIcon::refresh() {
             break;
         }
         case Kind::indicator: shown_ = new ActiveAudioSignalIndicator; break;
-        case Kind::playFilled: {
-            auto* label = new QLabel;
-            label->setPixmap(Iconz::pixmap(Iconz::playFilled(), 20, palette().color(QPalette::Highlight)));
-            shown_ = label;
-            break;
-        }
+        case Kind::playFilled:
         case Kind::selectedIcon:
         case Kind::icon: {
-            auto* label = new QLabel;
-            const QIcon icon = type_ == AudioType::local
-                                   ? Iconz::icon(kind_ == Kind::selectedIcon ? Iconz::localAudioFilled()
-                                                                             : Iconz::localAudio())
-                                   : (kind_ == Kind::selectedIcon ? selectedIconData(type_) : iconData(type_));
-            label->setPixmap(icon.pixmap(20, 20));
-            shown_ = label;
+            shown_ = new QLabel;
+            drawIcon();
             break;
         }
     }

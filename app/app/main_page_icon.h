@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio_type.h"
+#include "common/view/palette_change_hook.h"
 #include "platform/state/subscription.h"
 
 #include <QWidget>
@@ -27,6 +28,7 @@ public:
 
 private:
     void refresh();
+    void drawIcon();
 
     bool selected_;
     AudioType type_;
@@ -35,4 +37,5 @@ private:
     QWidget* shown_ = nullptr;
     QHBoxLayout* layout_;
     std::shared_ptr<void> library_;
+    PaletteChangeHook paletteHook_{this, [this] { drawIcon(); }};
 };

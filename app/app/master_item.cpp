@@ -2,12 +2,13 @@
 
 #include "app/main_page_icon.h"
 #include "app/placeholder_page.h"
+#include "common/data/audio_type.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/shell_pages.h"
-#include "common/data/audio_type.h"
 #include "common/view/controls/elided_label.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/images/side_bar_fall_back_image.h"
+#include "common/view/palette_change_hook.h"
 #include "common/view/theme/color_x.h"
 #include "l10n/app_localizations.h"
 
@@ -20,7 +21,8 @@ namespace {
 QWidget* iconLabel(const IconData& icon, const QColor& color = {}) {
     auto* label = new QLabel;
     label->setFixedSize(24, 24);
-    label->setPixmap(Iconz::pixmap(icon, 20, color));
+    PaletteChangeHook::follow(
+        label, [label, icon, color] { label->setPixmap(Iconz::pixmap(icon, 20, color)); });
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

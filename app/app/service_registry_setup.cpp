@@ -306,11 +306,9 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     {
         std::function<QCoro::Task<std::shared_ptr<PlayerService>>()> build =
             [r]() -> QCoro::Task<std::shared_ptr<PlayerService>> {
-            // The engine's library (some 190 shared libraries) loads on a pool thread while
-            // the splash paints. Started earlier, it held up the window's first paint as often
-            // as not: no thread can start while the loader is busy, and painting starts some.
-            auto engineLibrary = PlayerEngineModule::load();
-            co_await engineLibrary;
+            // The engine's library (some 190 shared libraries) loads after the first page
+            // (Tavelune asks the player to load it), or at the first title played if sooner:
+            // while the loader is busy no thread can start, and the first page starts some.
             auto videoController = r->get<VideoController>();
             auto engine = videoController->engine();
             auto covers = r->get<CoverSource>();

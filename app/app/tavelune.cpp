@@ -20,12 +20,19 @@
 #include "app/window_size_to_settings_listener.h"
 #include "platform/plugins/window_manager_plugin.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+// How long the application stays without painting before the player's engine loads, and the
+// longest it waits after the first paint.
+constexpr int kSettleMs = 150;
+constexpr int kSettleLimitMs = 2000;
+
 // The error splash's body: without a retry action it shows the localized message only,
 // without buttons (it logs the error itself).
 QWidget* errorBody(std::exception_ptr error) {
@@ -101,7 +108,40 @@ void Tavelune::onSetupFinished(std::exception_ptr error) {
         }
     }
     build();
+    if (phase_ == Phase::ready && ServiceRegistry::instance().isRegistered<PlayerService>()) {
+        // libmpv loads once the first page and its rows are painted: loading it stalls every
+        // thread. A title played sooner loads it at once.
+        awaitingSettle_ = true;
+        qApp->installEventFilter(this);
+    }
     Q_EMIT phaseChanged(phase_);
+}
+
+bool Tavelune::eventFilter(QObject* watched, QEvent* event) {
+    if (!awaitingSettle_ || event->type() != QEvent::Paint || !watched->isWidgetType() ||
+        !content_ ||
+        (watched != content_ && !content_->isAncestorOf(static_cast<QWidget*>(watched))))
+        return QWidget::eventFilter(watched, event);
+    if (!settle_) {
+        // The first paint: the page is up; a page still animating gets a limit.
+        settle_ = new QTimer(this);
+        settle_->setSingleShot(true);
+        settle_->setInterval(kSettleMs);
+        connect(settle_, &QTimer::timeout, this, &Tavelune::loadPlayerEngine);
+        QTimer::singleShot(kSettleLimitMs, this, &Tavelune::loadPlayerEngine);
+    }
+    settle_->start();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tavelune::loadPlayerEngine() {
+    if (!awaitingSettle_) return;
+    awaitingSettle_ = false;
+    qApp->removeEventFilter(this);
+    if (settle_) settle_->deleteLater();  // this may be its timeout
+    settle_ = nullptr;
+    auto& registry = ServiceRegistry::instance();
+    if (registry.isRegistered<PlayerService>()) registry.get<PlayerService>()->loadEngine();
 }
 
 void Tavelune::build() {

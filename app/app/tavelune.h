@@ -13,6 +13,7 @@ class VideoWakeLock;
 
 class LoggingStateObserver;
 class QStackedLayout;
+class QTimer;
 class StateScope;
 
 // The root view: starts the registry set-up once and shows the splash screen until it has
@@ -37,6 +38,9 @@ public:
 Q_SIGNALS:
     void phaseChanged(Tavelune::Phase phase);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onSetupFinished(std::exception_ptr error);
     void build();
@@ -52,4 +56,10 @@ private:
     std::unique_ptr<VideoWakeLock> videoWakeLock_;
     std::unique_ptr<VideoFullScreenWindow> videoFullScreen_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    void loadPlayerEngine();
+    // From the set-up's end until the player's engine loads: once the application has
+    // painted and then not painted for a moment (its first rows are in), at the latest a
+    // while after its first paint.
+    bool awaitingSettle_ = false;
+    QTimer* settle_ = nullptr;
 };

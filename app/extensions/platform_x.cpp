@@ -8,7 +8,14 @@
 
 using namespace Qt::StringLiterals;
 
-bool PlatformX::isTest() { return qEnvironmentVariableIsSet(kTestVariable); }
+bool PlatformX::isTest() {
+#ifdef TAVELUNE_TEST_SEAMS
+    return qEnvironmentVariableIsSet(kTestVariable);
+#else
+    // No variable in the environment turns a release build's own behaviour off.
+    return false;
+#endif
+}
 
 std::optional<QString> PlatformX::countryFromLocaleName(const QString& localeName) {
     QString name = localeName;

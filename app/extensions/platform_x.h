@@ -8,7 +8,7 @@
 struct PlatformX {
     // The environment variable that marks a test run.
     static constexpr const char* kTestVariable = "TAVELUNE_TEST";
-    // Read at every call.
+    // Read at every call, in Debug builds only: a release build is never under the test runner.
     static bool isTest();
     // The country of the platform's locale, lower case, retired codes replaced (BU->MM,
     // DD->DE, FX->FR, TP->TL, YD->YE, ZR->CD); absent for a locale without a country.

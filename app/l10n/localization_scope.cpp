@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -29,12 +30,16 @@ LocalizationScope::LocalizationScope(const QStringList& preferredLocales, QObjec
 LocalizationScope::LocalizationScope(LocaleSource source, QObject* parent) : QObject(parent), source_(std::move(source)) {
     if (current != nullptr) throw std::logic_error("only one LocalizationScope may exist at a time");
     current = this;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        directionBefore_ = QGuiApplication::layoutDirection();
     apply(resolve(source_()), false);
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 LocalizationScope::~LocalizationScope() {
     if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
+    if (directionBefore_ && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(*directionBefore_);
     if (current == this) current = nullptr;
 }
 
@@ -86,6 +91,10 @@ void LocalizationScope::apply(const LocaleId& locale, bool announce) {
     locale_ = locale;
     localizations_ = &AppLocalizationsDelegate::load(locale);
     loadQtTranslation();
+    // Right-to-left languages mirror every layout; Qt's own translation would say so only
+    // where its file is installed.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(QLocale(locale_.name()).textDirection());
     if (!announce) return;
     Q_EMIT localeChanged();
     if (QCoreApplication* app = QCoreApplication::instance()) {

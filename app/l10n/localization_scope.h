@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTranslator;
 
@@ -17,7 +18,8 @@ class QTranslator;
 // Create one, before the first window, for the life of the application; AppLocalizations::of()
 // reads its table. When the locale changes, it swaps the table, loads Qt's own translation for
 // the standard dialogs and buttons, emits localeChanged() and sends QEvent::LanguageChange to
-// every window, so views set their texts again (QWidget::changeEvent).
+// every window, so views set their texts again (QWidget::changeEvent). The application
+// lays out right to left for a right-to-left language.
 class LocalizationScope : public QObject {
     Q_OBJECT
 
@@ -66,4 +68,5 @@ private:
     LocaleId locale_;
     const AppLocalizations* localizations_ = nullptr;
     std::unique_ptr<QTranslator> qtTranslator_;
+    std::optional<Qt::LayoutDirection> directionBefore_;
 };

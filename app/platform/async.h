@@ -12,45 +12,55 @@
 
 #include <qcoro/qcorotask.h>
 
-// Starts a task nobody awaits and logs its failure: an unawaited QCoro task would
-// swallow the exception.
-inline void detachLogged(QCoro::Task<void> task, QString tag) {
-    [](QCoro::Task<void> t, QString tag) -> QCoro::Task<void> {
+// Starts a task nobody awaits and logs its failure, under the caller's folder: an unawaited
+// QCoro task would swallow the exception.
+inline void detachLogged(QCoro::Task<void> task, QString tag,
+                         Logger::Where where = Logger::Where::current()) {
+    [](QCoro::Task<void> t, QString tag, Logger::Where where) -> QCoro::Task<void> {
         try {
             co_await std::move(t);
         } catch (...) {
-            Logger::e(std::current_exception(), tag);
+            Logger::e(std::current_exception(), tag, {}, true, where);
         }
-    }(std::move(task), std::move(tag));
+    }(std::move(task), std::move(tag), where);
 }
 
 template <typename T>
-void detachLogged(QCoro::Task<T> task, QString tag) {
-    [](QCoro::Task<T> t, QString tag) -> QCoro::Task<void> {
+void detachLogged(QCoro::Task<T> task, QString tag,
+                  Logger::Where where = Logger::Where::current()) {
+    [](QCoro::Task<T> t, QString tag, Logger::Where where) -> QCoro::Task<void> {
         try {
             (void)co_await std::move(t);
         } catch (...) {
-            Logger::e(std::current_exception(), tag);
+            Logger::e(std::current_exception(), tag, {}, true, where);
         }
-    }(std::move(task), std::move(tag));
+    }(std::move(task), std::move(tag), where);
 }
+
+namespace async_detail {
+
+// Runs `task` unawaited and completes `c` with its result or its exception.
+template <typename T>
+QCoro::Task<void> forward(QCoro::Task<T> task, Completer<T> c) {
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            c.complete();
+        } else {
+            c.complete(co_await std::move(task));
+        }
+    } catch (...) {
+        c.completeError(std::current_exception());
+    }
+}
+
+}  // namespace async_detail
 
 // Turns a task into a Future that completes with its result or its exception.
 template <typename T>
 Future<T> startFuture(QCoro::Task<T> task) {
     Completer<T> completer;
-    [](QCoro::Task<T> t, Completer<T> c) -> QCoro::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(t);
-                c.complete();
-            } else {
-                c.complete(co_await std::move(t));
-            }
-        } catch (...) {
-            c.completeError(std::current_exception());
-        }
-    }(std::move(task), completer);
+    async_detail::forward(std::move(task), completer);
     return completer.future();
 }
 
@@ -63,18 +73,7 @@ QCoro::Task<T> withTimeout(QCoro::Task<T> task, Millis limit, E timeoutError,
     auto timer = clock.singleShot(limit, [race, timeoutError]() mutable {
         race.completeError(std::make_exception_ptr(timeoutError));
     });
-    [](QCoro::Task<T> t, Completer<T> c) -> QCoro::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(t);
-                c.complete();
-            } else {
-                c.complete(co_await std::move(t));
-            }
-        } catch (...) {
-            c.completeError(std::current_exception());
-        }
-    }(std::move(task), race);
+    async_detail::forward(std::move(task), race);
     if constexpr (std::is_void_v<T>) {
         co_await race.future();
     } else {

@@ -1,5 +1,7 @@
 #include "platform/logger.h"
 
+#include "platform/log_categories.h"
+
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
@@ -37,6 +39,22 @@ bool isDebugBuild() {
     return o < 0 ? kDebugBuild : o == 1;
 }
 
+// Object lines are the chattiest, errors the ones to keep.
+QtMsgType levelOf(ReportType type) {
+    switch (type) {
+        case ReportType::objectInfo:
+            return QtDebugMsg;
+        case ReportType::info:
+            return QtInfoMsg;
+        case ReportType::warning:
+            return QtWarningMsg;
+        case ReportType::viewError:
+        case ReportType::error:
+            return QtCriticalMsg;
+    }
+    return QtDebugMsg;
+}
+
 }  // namespace
 
 QString Logger::typeName(ReportType type) {
@@ -50,45 +68,47 @@ QString Logger::typeName(ReportType type) {
     return {};
 }
 
-void Logger::e(const QString& message, const QString& tag, const QString& trace,
-               bool useDebugPrint) {
-    r(message, ReportType::error, tag, trace, useDebugPrint);
+void Logger::e(const QString& message, const QString& tag, const QString& trace, bool useDebugPrint,
+               Where where) {
+    r(message, ReportType::error, tag, trace, useDebugPrint, where);
 }
 
 void Logger::e(const std::exception& error, const QString& tag, const QString& trace,
-               bool useDebugPrint) {
-    r(QString::fromUtf8(error.what()), ReportType::error, tag, trace, useDebugPrint);
+               bool useDebugPrint, Where where) {
+    r(QString::fromUtf8(error.what()), ReportType::error, tag, trace, useDebugPrint, where);
 }
 
 void Logger::e(const std::exception_ptr& error, const QString& tag, const QString& trace,
-               bool useDebugPrint) {
-    r(describe(error), ReportType::error, tag, trace, useDebugPrint);
+               bool useDebugPrint, Where where) {
+    r(describe(error), ReportType::error, tag, trace, useDebugPrint, where);
 }
 
-void Logger::w(const QString& message, const QString& tag, const QString& trace) {
-    r(message, ReportType::warning, tag, trace, true);
+void Logger::w(const QString& message, const QString& tag, const QString& trace, Where where) {
+    r(message, ReportType::warning, tag, trace, true, where);
 }
 
-void Logger::i(const QString& message, const QString& tag, const QString& trace) {
-    r(message, ReportType::info, tag, trace, true);
+void Logger::i(const QString& message, const QString& tag, const QString& trace, Where where) {
+    r(message, ReportType::info, tag, trace, true, where);
 }
 
-void Logger::o(const QString& tag, bool created) {
-    r(u"Instance "_s + (created ? u"created"_s : u"disposed"_s), ReportType::objectInfo, tag);
+void Logger::o(const QString& tag, bool created, Where where) {
+    r(u"Instance "_s + (created ? u"created"_s : u"disposed"_s), ReportType::objectInfo, tag, {},
+      true, where);
 }
 
-void Logger::fe(const QString& error, const QString& trace) {
-    r(error, ReportType::viewError, u"QtMessage"_s, trace, true);
+void Logger::fe(const QString& error, const QString& trace, Where where) {
+    r(error, ReportType::viewError, u"QtMessage"_s, trace, true, where);
 }
 
 void Logger::r(const QString& message, ReportType type, const QString& tag, const QString& trace,
-               bool useDebugPrint) {
+               bool useDebugPrint, Where where) {
     switch (printWhen) {
         case PrintWhen::onlyInDebug:
             if (!isDebugBuild()) return;
             break;
     }
-    LogRecord record{message, type, tag, trace, useDebugPrint};
+    const QLoggingCategory& category = LogCategories::forFile(where.file_name());
+    LogRecord record{message, type, tag, trace, useDebugPrint, category.categoryName()};
     {
         QMutexLocker lock(&sinkMutex());
         if (sink()) {
@@ -96,13 +116,30 @@ void Logger::r(const QString& message, ReportType type, const QString& tag, cons
             return;
         }
     }
+    const QtMsgType level = levelOf(type);
+    if (!category.isEnabled(level)) return;
     QString line = u"["_s + typeName(type) + u"]"_s;
     if (!tag.isEmpty()) line += u" "_s + tag + u":"_s;
     line += u" "_s + message;
     if (!trace.isEmpty()) line += u"\n"_s + trace;
     if (useDebugPrint) {
         // Goes through Qt's message handler, so it lands where Qt's own output does.
-        qDebug().noquote() << line;
+        const QMessageLogger logger(where.file_name(), int(where.line()), where.function_name(),
+                                    category.categoryName());
+        switch (level) {
+            case QtDebugMsg:
+                logger.debug().noquote() << line;
+                break;
+            case QtInfoMsg:
+                logger.info().noquote() << line;
+                break;
+            case QtWarningMsg:
+                logger.warning().noquote() << line;
+                break;
+            default:
+                logger.critical().noquote() << line;
+                break;
+        }
     } else {
         // Background workers print straight to stderr, unbuffered.
         const QByteArray bytes = line.toUtf8() + '\n';

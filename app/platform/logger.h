@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <source_location>
 
 enum class ReportType { info, objectInfo, warning, viewError, error };
 
@@ -16,26 +17,36 @@ struct LogRecord {
     QString tag;
     QString trace;
     bool useDebugPrint = true;
+    // The logging category of the folder the report came from (platform/log_categories.h).
+    const char* category = "tavelune";
 };
 
-// The one logging facade. Debug builds write to stderr; release builds drop everything.
+// The one logging facade. Debug builds write through the logging category of the calling
+// line's folder, so QT_LOGGING_RULES filters them; release builds drop everything. `where`
+// is the calling line: leave it to its default.
 class Logger {
 public:
     static PrintWhen printWhen;
 
+    using Where = std::source_location;
+
     static void e(const QString& message, const QString& tag = {}, const QString& trace = {},
-                  bool useDebugPrint = true);
+                  bool useDebugPrint = true, Where where = Where::current());
     static void e(const std::exception& error, const QString& tag = {}, const QString& trace = {},
-                  bool useDebugPrint = true);
+                  bool useDebugPrint = true, Where where = Where::current());
     static void e(const std::exception_ptr& error, const QString& tag = {},
-                  const QString& trace = {}, bool useDebugPrint = true);
-    static void w(const QString& message, const QString& tag = {}, const QString& trace = {});
-    static void i(const QString& message, const QString& tag = {}, const QString& trace = {});
-    static void o(const QString& tag, bool created = true);
+                  const QString& trace = {}, bool useDebugPrint = true,
+                  Where where = Where::current());
+    static void w(const QString& message, const QString& tag = {}, const QString& trace = {},
+                  Where where = Where::current());
+    static void i(const QString& message, const QString& tag = {}, const QString& trace = {},
+                  Where where = Where::current());
+    static void o(const QString& tag, bool created = true, Where where = Where::current());
     // An uncaught error of the view toolkit (a Qt warning, critical or fatal message).
-    static void fe(const QString& error, const QString& trace = {});
+    static void fe(const QString& error, const QString& trace = {}, Where where = Where::current());
     static void r(const QString& message, ReportType type, const QString& tag,
-                  const QString& trace = {}, bool useDebugPrint = true);
+                  const QString& trace = {}, bool useDebugPrint = true,
+                  Where where = Where::current());
 
     // Text form of an exception, for messages and error states.
     static QString describe(const std::exception_ptr& error);

@@ -66,7 +66,12 @@ TEST(PlatformX, SystemCountryCodeAndTestFlagReadTheEnvironmentEachTime) {
     qunsetenv(PlatformX::kTestVariable);
     EXPECT_FALSE(PlatformX::isTest());
     qputenv(PlatformX::kTestVariable, "1");
+#ifdef NDEBUG
+    // A release build has no test seams: the variable turns nothing off.
+    EXPECT_FALSE(PlatformX::isTest());
+#else
     EXPECT_TRUE(PlatformX::isTest());
+#endif
 }
 
 TEST(PlatformX, DownloadsDefaultDirCreatesNothing) {

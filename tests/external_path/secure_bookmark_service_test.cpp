@@ -240,6 +240,9 @@ TEST_F(SecureBookmarkServiceTest, SavingStoresTheMintedBookmarkAndAFailedMintSto
 }
 
 TEST_F(SecureBookmarkServiceTest, UnderTheTestRunnerNothingIsMintedOrResolved) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds are never under the test runner";
+#endif
     qputenv(PlatformX::kTestVariable, "1");
     plugin->mintAnswer = QByteArray("music");
     store(downloadsKey, b64("downloads"));

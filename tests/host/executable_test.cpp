@@ -20,7 +20,7 @@ class ExecutableTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home_.isValid()); }
 
-    void start(const QString& busAddress = {}) {
+    void start(const QString& busAddress = {}, const QString& loggingRules = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"HOME"_s, home_.path());
@@ -35,6 +35,7 @@ protected:
         if (!env.contains(u"ASAN_OPTIONS"_s))
             env.insert(u"ASAN_OPTIONS"_s, u"halt_on_error=1:detect_leaks=0"_s);
         if (!busAddress.isEmpty()) env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
+        if (!loggingRules.isEmpty()) env.insert(u"QT_LOGGING_RULES"_s, loggingRules);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(QStringLiteral(TAVELUNE_EXECUTABLE), {});
@@ -69,6 +70,25 @@ TEST_F(ExecutableTest, StartsWithoutASessionBusAndExitsCleanlyWhenClosed) {
     EXPECT_GE(stored.value(u"windowWidth"_s).toInt(), 500);
     EXPECT_GE(stored.value(u"windowHeight"_s).toInt(), 700);
     EXPECT_TRUE(QFile::exists(home_.filePath(u"data/tavelune/org.brimwell.Tavelune.sqlite"_s)));
+}
+
+TEST_F(ExecutableTest, LoggingRulesTurnAreasOnAndOff) {
+    start({}, u"tavelune.*=false;tavelune.app.info=true"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return started() || process_.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(process_.state(), QProcess::Running) << process_.readAll().toStdString();
+    closeAndExpectZero();
+    const QString output = QString::fromUtf8(process_.readAll());
+#ifdef NDEBUG
+    // A release build writes no report at all.
+    EXPECT_FALSE(output.contains(u"Service registry ready"_s)) << output.toStdString();
+#else
+    // The shell's information only: no object lines, nothing from the other areas.
+    EXPECT_TRUE(output.contains(u"tavelune.app: [info] ServiceRegistry: Service registry ready"_s))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(u"Instance created"_s)) << output.toStdString();
+    EXPECT_FALSE(output.contains(u"tavelune.player"_s)) << output.toStdString();
+#endif
 }
 
 TEST_F(ExecutableTest, PutsItsMediaControlsOnTheSessionBus) {

@@ -30,6 +30,7 @@
 #include "plugins/screen_saver_wake_lock.h"
 #include "private_bus.h"
 #include "register_platform_plugins.h"
+#include "support/log_capture.h"
 
 #include <QCloseEvent>
 #include <QDBusInterface>
@@ -46,22 +47,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CapturedLogs {
-public:
-    CapturedLogs() {
-        Logger::setSink([this](const LogRecord& r) { records << r; });
-    }
-    ~CapturedLogs() { Logger::setSink({}); }
-    int count(ReportType type, const QString& text) const {
-        int n = 0;
-        for (const auto& r : records) n += r.type == type && r.message.contains(text);
-        return n;
-    }
-    QList<LogRecord> records;
-};
-
 TEST(HostPluginsTest, WithoutASessionBusAllSeventeenRegisterAndTheDBusOnesDoNothing) {
-    CapturedLogs logs;
+    LogCapture logs;
     PlatformPlugins plugins;
     QMainWindow window;
     registerPlatformPlugins(plugins, &window);
@@ -201,7 +188,7 @@ TEST(HostDBusTest, MprisAnswersOnTheBus) {
 TEST(HostDBusTest, NotifierAndWakeLockWithoutTheirServicesOnlyWarn) {
     PrivateBus bus;
     if (bus.address().isEmpty()) GTEST_SKIP() << "dbus-daemon is not available";
-    CapturedLogs logs;
+    LogCapture logs;
     QDBusConnection connection = bus.connect(u"services"_s);
     FreedesktopNotifier notifier(connection);
     awaitSync(notifier.setUp(u"org.brimwell.Tavelune"_s));

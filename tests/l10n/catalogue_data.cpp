@@ -29,8 +29,13 @@ CatalogueData load() {
     CatalogueData data;
     for (const QJsonValue& value : catalogue.value(u"messages").toArray()) {
         const QJsonObject m = value.toObject();
-        CatalogueData::Message message{m.value(u"key").toString(), m.value(u"family").toString(), {},
-                                       m.value(u"en").toString()};
+        CatalogueData::Message message{
+            m.value(u"key").toString(), m.value(u"family").toString(), {},
+            m.value(u"en").toString(),  m.value(u"plural").toString(), {}};
+        const QJsonObject forms = m.value(u"en").toObject();
+        for (auto it = forms.begin(); it != forms.end(); ++it)
+            message.englishForms.insert(it.key(), it.value().toString());
+        if (!forms.isEmpty()) message.english = message.englishForms.value(u"other"_s);
         for (const QJsonValue& arg : m.value(u"args").toArray()) {
             message.argumentNames.append(arg.toObject().value(u"name").toString());
         }
@@ -42,7 +47,19 @@ CatalogueData load() {
         if (locale.code != u"en") {
             const QJsonObject texts =
                 readObject(dir + u"/locales/"_s + locale.code + u".json"_s).value(u"texts").toObject();
-            for (auto it = texts.begin(); it != texts.end(); ++it) locale.texts.insert(it.key(), it.value().toString());
+            for (auto it = texts.begin(); it != texts.end(); ++it) {
+                if (!it.value().isObject()) {
+                    locale.texts.insert(it.key(), it.value().toString());
+                    continue;
+                }
+                const QJsonObject forms = it.value().toObject();
+                QStringList joined;
+                for (auto f = forms.begin(); f != forms.end(); ++f) {
+                    locale.forms[it.key()].insert(f.key(), f.value().toString());
+                    joined.append(f.value().toString());
+                }
+                locale.texts.insert(it.key(), joined.join(u" | "_s));
+            }
         }
         data.locales.append(locale);
     }
@@ -63,12 +80,58 @@ const CatalogueData::Locale& CatalogueData::locale(const QString& code) const {
     throw std::out_of_range("no locale " + code.toStdString());
 }
 
-QString CatalogueData::expected(const QString& code, const Message& message) const {
-    if (code == u"en") return message.english;
+QString CatalogueData::expected(const QString& code, const Message& message, qint64 count) const {
+    const bool counted = !message.plural.isEmpty();
+    if (code == u"en")
+        return counted ? message.englishForms.value(pluralCategory(code, count)) : message.english;
     const Locale& own = locale(code);
     const QString text = own.texts.value(message.key);
-    if (!text.isEmpty()) return text;
-    return own.base.isEmpty() ? message.english : expected(own.base, message);
+    if (!text.isEmpty()) {
+        if (!counted) return text;
+        // A language with one form may give it as a plain text.
+        if (!own.forms.contains(message.key)) return text;
+        return own.forms.value(message.key).value(pluralCategory(code, count));
+    }
+    return own.base.isEmpty() ? expected(u"en"_s, message, count)
+                              : expected(own.base, message, count);
+}
+
+QString pluralCategory(const QString& code, qint64 count) {
+    const qint64 n = count < 0 ? -count : count;
+    const qint64 n10 = n % 10, n100 = n % 100;
+    const QString language = code.section(u'_', 0, 0);
+    const bool million = n != 0 && n % 1000000 == 0;
+    if (language == u"ja" || language == u"zh" || language == u"id") return u"other"_s;
+    if (language == u"ar") {
+        if (n == 0) return u"zero"_s;
+        if (n == 1) return u"one"_s;
+        if (n == 2) return u"two"_s;
+        if (n100 >= 3 && n100 <= 10) return u"few"_s;
+        if (n100 >= 11) return u"many"_s;
+        return u"other"_s;
+    }
+    if (language == u"ga") {
+        if (n == 1) return u"one"_s;
+        if (n == 2) return u"two"_s;
+        if (n >= 3 && n <= 6) return u"few"_s;
+        if (n >= 7 && n <= 10) return u"many"_s;
+        return u"other"_s;
+    }
+    if (language == u"ru" || language == u"pl") {
+        const bool few = n10 >= 2 && n10 <= 4 && !(n100 >= 12 && n100 <= 14);
+        if (language == u"ru" ? (n10 == 1 && n100 != 11) : n == 1) return u"one"_s;
+        return few ? u"few"_s : u"many"_s;
+    }
+    if (language == u"cs" || language == u"sk")
+        return n == 1 ? u"one"_s : n >= 2 && n <= 4 ? u"few"_s : u"other"_s;
+    // Brazilian Portuguese and French count 0 as one; they and Spanish, Italian and
+    // Portuguese have a form for whole millions.
+    const bool zeroIsOne = code == u"pt_BR" || language == u"fr";
+    if (n == 1 || (zeroIsOne && n == 0)) return u"one"_s;
+    if (million &&
+        (language == u"es" || language == u"fr" || language == u"it" || language == u"pt"))
+        return u"many"_s;
+    return u"other"_s;
 }
 
 QString fillPlaceholders(const QString& text, const QStringList& names, const QStringList& values) {

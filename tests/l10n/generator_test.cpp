@@ -91,45 +91,87 @@ TEST(Generator, MissingTextsFallBack) {
 TEST(Generator, StopsTheBuildOnBrokenData) {
     const QString catalogue = u"catalogue.json"_s;
     const QList<BrokenData> cases{
-        {"unknown key in a locale", [](GeneratorRun& r) {
+        {"unknown key in a locale",
+         [](GeneratorRun& r) {
              r.edit(u"locales/de.json"_s, u"\"regionNone\": \"Keine\""_s,
                     u"\"retryingInSeconds\": \"x\", \"regionNone\": \"Keine\""_s);
-         }, u"de.json: retryingInSeconds: unknown key"_s},
-        {"unknown placeholder in a locale", [](GeneratorRun& r) {
-             r.edit(u"locales/ja.json"_s, u"({count})"_s, u"({cnt})"_s);
-         }, u"playAllEpisodes: unknown placeholder {cnt}"_s},
-        {"placeholder in a message without arguments", [](GeneratorRun& r) {
-             r.edit(u"locales/de.json"_s, u"\"Keine\""_s, u"\"Keine {x}\""_s);
-         }, u"regionNone: unknown placeholder {x}"_s},
-        {"argument twice in a locale", [](GeneratorRun& r) {
+         },
+         u"de.json: retryingInSeconds: unknown key"_s},
+        {"unknown placeholder in a locale",
+         [](GeneratorRun& r) { r.edit(u"locales/ja.json"_s, u"({count})"_s, u"({cnt})"_s); },
+         u"playAllEpisodes: unknown placeholder {cnt}"_s},
+        {"placeholder in a message without arguments",
+         [](GeneratorRun& r) { r.edit(u"locales/de.json"_s, u"\"Keine\""_s, u"\"Keine {x}\""_s); },
+         u"regionNone: unknown placeholder {x}"_s},
+        {"argument twice in a locale",
+         [](GeneratorRun& r) {
              r.edit(u"locales/ja.json"_s, u"({count})"_s, u"({count}{count})"_s);
-         }, u"playAllEpisodes: placeholder {count} appears more than once"_s},
-        {"stray brace", [catalogue](GeneratorRun& r) {
+         },
+         u"playAllEpisodes: placeholder {count} appears more than once"_s},
+        {"stray brace",
+         [catalogue](GeneratorRun& r) {
              r.edit(catalogue, u"\"Play all {count}\""_s, u"\"Play all {count\""_s);
-         }, u"playAllEpisodes: unmatched brace"_s},
-        {"English text without its placeholder", [catalogue](GeneratorRun& r) {
-             r.edit(catalogue, u"\"Retryng in {seconds} seconds\""_s, u"\"Retryng in seconds\""_s);
-         }, u"retryngInSeconds: placeholder {seconds} is missing"_s},
-        {"empty English text", [catalogue](GeneratorRun& r) {
+         },
+         u"playAllEpisodes: unmatched brace"_s},
+        {"English text without its placeholder",
+         [catalogue](GeneratorRun& r) {
+             r.edit(catalogue, u"\"Retrying in {seconds} seconds\""_s,
+                    u"\"Retrying in seconds\""_s);
+         },
+         u"retryngInSeconds: placeholder {seconds} is missing"_s},
+        {"count message worded once in a language with forms",
+         [](GeneratorRun& r) {
+             r.edit(u"locales/ru.json"_s, u"\"titleCount\": {"_s,
+                    u"\"titleCount\": \"{count} треков\", \"x\": {"_s);
+         },
+         u"ru.json: titleCount: a count message needs the plural forms one, few, many"_s},
+        {"count message missing a form",
+         [](GeneratorRun& r) { r.edit(u"locales/ar.json"_s, u"\"two\": \"مقطعان\", "_s, u""_s); },
+         u"ar.json: titleCount: plural form(s) two missing"_s},
+        {"count message with a form its language lacks",
+         [](GeneratorRun& r) {
+             r.edit(u"locales/de.json"_s, u"\"titleCount\": {"_s,
+                    u"\"titleCount\": {\"few\": \"{count} Titel\", "_s);
+         },
+         u"de.json: titleCount: plural form(s) few not used in de"_s},
+        {"count chosen by a text argument",
+         [catalogue](GeneratorRun& r) {
+             r.edit(
+                 catalogue,
+                 u"\"key\": \"titleCount\", \"args\": [{\"name\": \"count\", \"type\": \"int\"}]"_s,
+                 u"\"key\": \"titleCount\", \"args\": [{\"name\": \"count\", \"type\": \"text\"}]"_s);
+         },
+         u"titleCount: plural 'count' is not an int argument"_s},
+        {"empty English text",
+         [catalogue](GeneratorRun& r) {
              r.edit(catalogue, u"\"en\": \"Other\""_s, u"\"en\": \"\""_s);
-         }, u"localPictureTypeOther: the English text is missing"_s},
-        {"message missing from a family", [catalogue](GeneratorRun& r) {
+         },
+         u"localPictureTypeOther: the English text is missing"_s},
+        {"message missing from a family",
+         [catalogue](GeneratorRun& r) {
              r.edit(catalogue, u"    {\"key\": \"regionChad\", \"family\": \"region\", \"en\": \"Chad\"},\n"_s, u""_s);
-         }, u"family region has 249 messages"_s},
-        {"key twice", [catalogue](GeneratorRun& r) {
+         },
+         u"family region has 249 messages"_s},
+        {"key twice",
+         [catalogue](GeneratorRun& r) {
              r.edit(catalogue, u"\"key\": \"regionChad\""_s, u"\"key\": \"regionChile\""_s);
-         }, u"regionChile: key appears twice"_s},
-        {"not JSON", [catalogue](GeneratorRun& r) {
+         },
+         u"regionChile: key appears twice"_s},
+        {"not JSON",
+         [catalogue](GeneratorRun& r) {
              r.edit(catalogue, u"\"en\": \"Chad\"},"_s, u"\"en\": \"Chad\"}"_s);
-         }, u"catalogue.json: line"_s},
-        {"locale file missing", [](GeneratorRun& r) {
-             ASSERT_TRUE(QFile::remove(r.data() + u"/locales/sv.json"_s));
-         }, u"sv.json: file is missing"_s},
-        {"locale file not in the catalogue", [](GeneratorRun& r) {
+         },
+         u"catalogue.json: line"_s},
+        {"locale file missing",
+         [](GeneratorRun& r) { ASSERT_TRUE(QFile::remove(r.data() + u"/locales/sv.json"_s)); },
+         u"sv.json: file is missing"_s},
+        {"locale file not in the catalogue",
+         [](GeneratorRun& r) {
              QFile f(r.data() + u"/locales/nb.json"_s);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(R"({"locale": "nb", "texts": {}})");
-         }, u"nb.json: locale is not in the catalogue's list"_s},
+         },
+         u"nb.json: locale is not in the catalogue's list"_s},
     };
     for (const BrokenData& c : cases) {
         GeneratorRun run;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPushButton>
@@ -80,6 +81,34 @@ TEST(LocalizationScope, SwitchingTheLocaleRedrawsTheViews) {
     QApplication::processEvents();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(probe.changes, 0);
+}
+
+// Arabic mirrors every layout, whether or not Qt's own Arabic translation is installed; the
+// direction goes back when the language does and when the scope ends.
+TEST(LocalizationScope, ARightToLeftLanguageMirrorsTheLayouts) {
+    ASSERT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+    {
+        LocalizationScope scope(QStringList{u"ar_EG"_s});
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* first = new QLabel(u"1"_s);
+        auto* second = new QLabel(u"2"_s);
+        row->addWidget(first);
+        row->addWidget(second);
+        window.resize(200, 40);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+        EXPECT_GT(first->x(), second->x());
+
+        scope.setPreferredLocales({u"de"_s});
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+        EXPECT_LT(first->x(), second->x());
+        scope.setPreferredLocales({u"ar"_s});
+        EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+    }
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
 }
 
 TEST(LocalizationScope, FollowsTheSystemLocaleWhenItChanges) {

@@ -1,8 +1,9 @@
 #include "library_test_util.h"
 
+#include "common/util/natural_order.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/data/local_audio_view_x.h"
-#include "local_audio/data/natural_order.h"
+#include "local_audio/persistence/library_tag_dao.h"
 
 #include <algorithm>
 #include <numeric>
@@ -259,7 +260,7 @@ TEST_F(DaoQueries, SearchesWithTheTextAsAPattern) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query.toStdString());
         const LocalSearchResult r = sync(queries.search(c.query));
-        QStringList titles = titlesOf(r.titles), artists = r.artists, genres = r.genres;
+        QStringList titles = titlesOf(found(r.titleIds)), artists = r.artists, genres = r.genres;
         EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()),
                   QSet<QString>(c.titles.begin(), c.titles.end()));
         EXPECT_EQ(QSet<QString>(artists.begin(), artists.end()),
@@ -307,11 +308,52 @@ TEST_F(LibraryDbTest, SearchFoldsUnicodeCaseInEveryList) {
         const LocalSearchResult r = sync(queries.search(c.query));
         QStringList albums;
         for (qint64 id : r.albums) albums.append(sync(queries.findAlbumName(id)).value_or(u"?"_s));
-        EXPECT_EQ(sorted(titlesOf(r.titles)), sorted(c.found));
+        EXPECT_EQ(sorted(titlesOf(found(r.titleIds))), sorted(c.found));
         EXPECT_EQ(sorted(r.artists), sorted(c.found));
         EXPECT_EQ(sorted(albums), sorted(c.found));
         EXPECT_EQ(sorted(r.genres), sorted(c.found));
         EXPECT_EQ(sorted(r.playlists), sorted(c.found));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The titles tab's order and the search's folded names are stored with the titles: an import
+// and a tag edit keep them, so the order never needs sorting again and a renamed title is
+// found by its new name only.
+TEST_F(LibraryDbTest, TheStoredOrderAndFoldedNamesFollowImportsAndTagEdits) {
+    LibraryTagDao tags(db);
+    sync(
+        importer.persistAudios({title({u"/m/a"_s, u"Track 10"_s}), title({u"/m/b"_s, u"track 2"_s}),
+                                title({u"/m/c"_s, u"Zebra"_s})}));
+    EXPECT_EQ(titlesOf(found(sync(queries.findAllTrackIds()))),
+              (QStringList{u"track 2"_s, u"Track 10"_s, u"Zebra"_s}));
+
+    sync(tags.updateSingleTrackInDb(title({u"/m/c"_s, u"Zebra"_s}),
+                                    TagChanges{.title = u"STRASSE 1"_s}));
+    sync(
+        importer.persistAudios({title({u"/m/d"_s, u"track 1"_s}), title({u"/m/e"_s, u"Äpfel"_s})}));
+    const QStringList expected{u"STRASSE 1"_s, u"track 1"_s, u"track 2"_s, u"Track 10"_s,
+                               u"Äpfel"_s};
+    EXPECT_EQ(titlesOf(found(sync(queries.findAllTrackIds()))), expected);
+    // The same order as sorting the titles themselves.
+    EXPECT_EQ(titlesOf(sync(queries.findAllTracks())), expected);
+
+    struct Case {
+        QString query;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {u"zebra"_s, {}},
+        {u"straße"_s, {u"STRASSE 1"_s}},
+        {u"ÄPFEL"_s, {u"Äpfel"_s}},
+        {u"TRACK 1"_s, {u"Track 10"_s, u"track 1"_s}},  // table order
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        EXPECT_EQ(titlesOf(found(sync(queries.search(c.query)).titleIds)), c.titles);
     }
 }
 

@@ -79,6 +79,14 @@ protected:
     }
     void sync(QCoro::Task<void> task) { awaitSync(std::move(task)); }
 
+    // The titles of row ids, as a list reads them (a gone one as "<gone>").
+    QList<Audio> found(const QList<qint64>& ids) {
+        QList<Audio> out;
+        for (const auto& a : sync(queries.findTracksByIds(ids)))
+            out.append(a.value_or(Audio(AudioData{.title = u"<gone>"_s})));
+        return out;
+    }
+
     // Rows of a query, each row's columns joined by "|" (NULL as "-").
     QStringList rows(const QString& sql) {
         return sync(db->run([sql](SqlConnection& c) {

@@ -1,4 +1,6 @@
+#include "common/navigation/search_port.h"
 #include "common/view/build_context_x.h"
+#include "common/view/dialogs/modal_overlay.h"
 #include "common/view/dialogs/toast.h"
 #include "common/view/stream_provider/stream_provider_share_button.h"
 #include "external_path/service/external_path_service.h"
@@ -12,6 +14,7 @@
 #include "platform/state/state_scope.h"
 #include "support/recording_url_opener.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +183,75 @@ TEST_F(MetadataViewsTest, OneToastPerNewSavedTitle) {
     EXPECT_EQ(metadataViewsToastTexts(&window), QStringList{u"Changed metadata successfully"_s});
 }
 
+// A search that records what it is asked.
+class MetadataViewsSearch : public SearchPort {
+public:
+    AudioType type = AudioType::local;
+    QList<bool> searches;  // manualFilter of each search
+    AudioType audioType() const override { return type; }
+    void setAudioType(AudioType t) override { type = t; }
+    void setSearchType(SearchType) override {}
+    void setSearchQuery(const std::optional<QString>&) override {}
+    void setTag(const std::optional<RadioTagRecord>&) override {}
+    void setPodcastGenre(PodcastGenre) override {}
+    void setLanguage(const std::optional<SimpleLanguage>&) override {}
+    void setCountry(std::optional<DirectoryCountry>) override {}
+    QCoro::Task<void> search(bool, bool manualFilter) override {
+        searches << manualFilter;
+        co_return;
+    }
+    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override {
+        co_return std::nullopt;
+    }
+};
+
+// After a save an open library search shows the new values: it searches again, keeping the
+// user's chip. A search of another source is left alone.
+TEST_F(MetadataViewsTest, ASaveSearchesTheLibraryAgain) {
+    auto search = std::make_shared<MetadataViewsSearch>();
+    ServiceRegistry::instance().registerInstance<SearchPort>(search);
+    const Audio audio = metadataViewsTitle();
+    auto& manager = fake(audio);
+    add(new MetaDataContent(audio));
+    ChangeLocalMetaDataState state;
+    state.draft = ChangeMetadataCapsule{.title = u"Other"_s};
+    state.savedAudio = metadataViewsSaved(u"Other"_s);
+    manager.publish(state);
+    settle();
+    EXPECT_EQ(search->searches, QList<bool>{true});
+
+    search->type = AudioType::radio;
+    state.savedAudio = metadataViewsSaved(u"Third"_s);
+    manager.publish(state);
+    settle();
+    EXPECT_EQ(search->searches.size(), 1);
+}
+
+// The dialog takes its width from the window (it was 300 at any size) and the cover stays
+// square at every width.
+TEST_F(MetadataViewsTest, TheDialogFollowsTheWindowAndTheCoverStaysSquare) {
+    Audio audio(AudioData{.path = u"/music/a.mp3"_s, .title = u"Song"_s, .albumDbId = 4});
+    window.show();
+    struct Case {
+        QSize window;
+        int width;
+    };
+    for (const Case& c : {Case{{950, 820}, 380}, Case{{1600, 1000}, 560}, Case{{640, 700}, 300}}) {
+        SCOPED_TRACE(c.window.width());
+        window.resize(c.window);
+        auto* content = new MetaDataContent(audio);
+        ModalOverlay* overlay = ModalOverlay::open(&window, content, true);
+        settle();
+        EXPECT_EQ(content->width(), c.width);
+        EXPECT_LE(content->height(), c.window.height() - 32);
+        ASSERT_TRUE(content->covers());
+        EXPECT_EQ(content->covers()->width(), content->covers()->height());
+        EXPECT_GE(content->covers()->width(), c.width - 60);
+        overlay->close();
+        settle();
+    }
+}
+
 TEST_F(MetadataViewsTest, AFailedSaveShowsItsErrorAndNoSavedMark) {
     Audio audio = metadataViewsTitle();
     auto* content = add(new MetaDataContent(audio));
@@ -269,6 +341,22 @@ TEST_F(MetadataViewsTest, AStationUrlOpensOnlyAsAWebAddress) {
         browser.opener->opened.clear();
         delete content;
     }
+}
+
+// A station's name, tags and address come from a directory: shown as plain text, an "&"
+// of the address no shortcut.
+TEST_F(MetadataViewsTest, AStationsTextsShowAsTheyAre) {
+    auto* content = add(new MetaDataContent(Audio(AudioData{.url = u"https://h.test/s?a=1&b=2"_s,
+                                                            .audioType = AudioType::radio,
+                                                            .title = u"<b>Radio</b> & Co"_s,
+                                                            .uuid = u"u"_s,
+                                                            .radioTags = u"<i>jazz</i>"_s})));
+    for (QLabel* label : content->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->pixmap().isNull() == false) continue;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    auto* url = content->findChild<QPushButton*>(u"metadataUrl"_s);
+    EXPECT_EQ(QAction(url->text()).iconText(), u"Url\nhttps://h.test/s?a=1&b=2"_s);
 }
 
 TEST_F(MetadataViewsTest, WithoutTheRadioAStationsTagsAreText) {

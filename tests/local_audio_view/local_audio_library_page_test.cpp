@@ -228,6 +228,28 @@ TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTa
     EXPECT_EQ(scope->read(settingsScrollIndexProvider).state(), 2);
 }
 
+// Listing the music folder competes with the first rows: the check starts once they are
+// painted.
+TEST_F(LocalAudioLibraryPageTest, TheFolderCheckStartsOnceTheTitlesArePainted) {
+    writeLibrary();
+    setMusicFolder();
+    awaitSync(library->init(true));
+    tiles = std::make_shared<ScopeTileListEnvironment>(*scope);
+    ServiceRegistry::instance().registerInstance<TileListEnvironment>(tiles);
+    auto* hidden = new LocalAudioLibraryPage(window.get());  // made, not painted
+    ASSERT_TRUE(
+        waitFor([&] { return qobject_cast<SliverLocalAudioTileList*>(hidden->tabView()); }));
+    settle();
+    EXPECT_FALSE(hidden->watchesFolder());
+    EXPECT_FALSE(scope->contains(tracksSyncedManagerProvider));
+    delete hidden;
+
+    openLoaded();
+    ASSERT_TRUE(waitFor([&] { return tab<SliverLocalAudioTileList>() != nullptr; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return page->watchesFolder() && scope->contains(tracksSyncedManagerProvider); }));
+}
+
 TEST_F(LocalAudioLibraryPageTest,
        AChangedFolderIsOfferedForRescanOnceAndTheRescanKeepsTheCollections) {
     writeLibrary();

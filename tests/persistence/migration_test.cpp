@@ -1,5 +1,8 @@
 #include "persistence_test_util.h"
 
+#include "common/util/natural_order.h"
+
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 
@@ -25,6 +28,9 @@ void makeLegacyDb(const QString& path, int version, QStringList stationMissing =
         QString sql = t->createSql();
         if (version <= 3 && name == u"podcast_genre_relation_table"_s)
             sql = u"CREATE TABLE \"podcast_genre_relation_table\" (\"feed_url\" TEXT NOT NULL, \"genre_id\" INTEGER NOT NULL);"_s;
+        if (version <= 6 && name == u"track_table"_s)
+            for (const char* column : {"name_folded", "sort_key"})
+                sql.remove(u", "_s + t->column(QString::fromLatin1(column))->definitionSql());
         if (version <= 5 && name == u"podcast_table"_s)
             sql.remove(u", \"subscribed\" INTEGER NOT NULL DEFAULT 0 CHECK (\"subscribed\" IN (0, 1))"_s);
         if (version <= 4 && name == u"starred_station_table"_s) {
@@ -36,6 +42,10 @@ void makeLegacyDb(const QString& path, int version, QStringList stationMissing =
         c.exec(sql);
     }
     if (version >= 2) c.exec(DatabaseSchema::contentUrlIndex.createSql(false));
+    if (version >= 7) {
+        c.exec(DatabaseSchema::trackOrderIndex.createSql(false));
+        c.exec(DatabaseSchema::trackFoldedNameIndex.createSql(false));
+    }
 
     c.execute(u"INSERT INTO artist_table (name) VALUES ('A')"_s);
     c.execute(u"INSERT INTO track_table (name, path, artist) VALUES ('T', '/a.mp3', 'A')"_s);
@@ -98,7 +108,7 @@ struct LegacyCase {
 
 class Upgrade : public ::testing::TestWithParam<LegacyCase> {};
 
-TEST_P(Upgrade, ReachesVersionSixWithRowsIntact) {
+TEST_P(Upgrade, ReachesTheCurrentVersionWithRowsIntact) {
     const LegacyCase param = GetParam();
     TempDirs dirs;
     QDir().mkpath(dirs.support());
@@ -108,15 +118,19 @@ TEST_P(Upgrade, ReachesVersionSixWithRowsIntact) {
     StatementLog log;
     Database db(log.watching(dirs.config()));
     awaitSync(db.run([&](SqlConnection& c) {
-        EXPECT_EQ(Migrator::userVersion(c), 6);
+        EXPECT_EQ(Migrator::userVersion(c), Migrator::schemaVersion);
         // Every table has exactly its declared columns (upgraded files may hold them in
-        // another physical order), and the index exists.
+        // another physical order), and the indexes exist.
         for (const TableInfo* t : DatabaseSchema::tables) {
             QSet<QString> expected;
             for (const auto& col : t->columns) expected << col.name();
             EXPECT_EQ(columnNames(c, t->name()), expected) << t->sqlName;
         }
-        EXPECT_TRUE(c.queryValue(u"SELECT name FROM sqlite_master WHERE name = 'podcast_episode_content_url'"_s));
+        for (const char* index :
+             {"podcast_episode_content_url", "track_table_order", "track_table_name_folded"})
+            EXPECT_TRUE(c.queryValue(u"SELECT name FROM sqlite_master WHERE name = ?"_s,
+                                     {QString::fromLatin1(index)}))
+                << index;
 
         EXPECT_EQ(c.select<ArtistTableData>().size(), 1);
         const auto track = c.select<TrackTableData>().at(0);
@@ -159,7 +173,7 @@ TEST_P(Upgrade, ReachesVersionSixWithRowsIntact) {
     } else if (param.version == 4) {
         EXPECT_EQ(stationAlters, param.stationMissing.size());
     }
-    if (param.version == 7) {
+    if (param.version > Migrator::schemaVersion) {
         // Nothing but the version changes.
         const auto after = awaitSync(db.run([](SqlConnection& c) { return schemaDump(c); }));
         EXPECT_EQ(after, before);
@@ -177,8 +191,51 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LegacyCase{1, allButUuid(), 0}, LegacyCase{2, allButUuid(), 0},
                       LegacyCase{3, allButUuid(), 0},  // the relation rows are dropped
                       LegacyCase{4, {u"ssl_error"_s, u"geo_lat"_s}, 2}, LegacyCase{5, {}, 2},
-                      LegacyCase{7, {}, 2}),
+                      LegacyCase{6, {}, 2}, LegacyCase{8, {}, 2}),
     [](const auto& info) { return "FromVersion" + std::to_string(info.param.version); });
+
+// The stored titles get their folded names and order keys, as the import writes them; rows
+// of every other kind stay as they were.
+TEST(Migration, FromVersionSixTheTitlesGetFoldedNamesAndOrderKeys) {
+    TempDirs dirs;
+    QDir().mkpath(dirs.support());
+    makeLegacyDb(dirs.dbPath(), 6);
+    const QStringList names{u"track 10"_s, u"Track 2"_s, u"STRASSE"_s, u"Ärger"_s, u""_s};
+    {
+        SqlConnection c(dirs.dbPath());
+        for (int i = 0; i < names.size(); ++i)
+            c.execute(u"INSERT INTO track_table (name, path) VALUES (?, ?)"_s,
+                      {names[i], u"/m/%1"_s.arg(i)});
+    }
+    Database db(dirs.config());
+    awaitSync(db.run([&](SqlConnection& c) {
+        EXPECT_EQ(Migrator::userVersion(c), 7);
+        QHash<QString, TrackTableData> byName;
+        for (const TrackTableData& row : c.select<TrackTableData>()) byName.insert(row.name, row);
+        ASSERT_EQ(byName.size(), names.size() + 1);
+        const QHash<QString, QString> folded{{u"track 10"_s, u"track 10"_s},
+                                             {u"Track 2"_s, u"track 2"_s},
+                                             {u"STRASSE"_s, u"strasse"_s},
+                                             {u"Ärger"_s, u"ärger"_s},
+                                             {u""_s, u""_s},
+                                             {u"T"_s, u"t"_s}};
+        for (const QString& name : folded.keys()) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(byName[name].nameFolded, std::optional<QString>(folded[name]));
+            EXPECT_EQ(byName[name].sortKey,
+                      std::optional<QByteArray>(NaturalOrder::keyBytes(name)));
+        }
+        // The order index gives the natural order.
+        QStringList ordered;
+        c.query(u"SELECT name FROM track_table INDEXED BY track_table_order ORDER BY sort_key"_s,
+                {}, [&](SqlStatement& st) { ordered << st.text(0); });
+        EXPECT_EQ(ordered, (QStringList{u""_s, u"STRASSE"_s, u"T"_s, u"Track 2"_s, u"track 10"_s,
+                                        u"Ärger"_s}));
+        EXPECT_EQ(c.select<ArtistTableData>().size(), 1);
+        EXPECT_EQ(c.select<PodcastTableData>().size(), 2);
+        EXPECT_EQ(c.select<StarredStationTableData>().size(), 1);
+    }));
+}
 
 TEST(Migration, SecondOpeningRunsNoSchemaStatement) {
     TempDirs dirs;
@@ -221,7 +278,8 @@ TEST(Migration, InterruptedUpgradeLeavesTheFileAsItWasAndCompletesNextTime) {
     };
     Database db(config);
     EXPECT_THROW(awaitSync(db.run([](SqlConnection&) {})), DatabaseException);
-    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })), 6);
+    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })),
+              Migrator::schemaVersion);
     EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return schemaDump(c); })), uninterrupted);
     EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return countRows(c, u"track_table"_s); })), 1);
 }
@@ -231,7 +289,7 @@ TEST(Migration, ProcessKilledDuringCreationRecoversOnTheNextOpen) {
     TempDirs dirs;
     QDir().mkpath(dirs.support());
     const QString path = dirs.dbPath();
-    for (int killAt : {5, 19}) {  // among the tables; right after the index
+    for (int killAt : {5, 21}) {  // among the tables; right after the indexes
         EXPECT_EXIT(
             {
                 SqlConnection c(path);
@@ -255,8 +313,9 @@ TEST(Migration, ProcessKilledDuringCreationRecoversOnTheNextOpen) {
     }
     for (TempDirs* d : {&dirs, &partial}) {
         Database db(d->config());
-        EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })), 6);
-        EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return schemaDump(c).size(); })), 19u);
+        EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })),
+                  Migrator::schemaVersion);
+        EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return schemaDump(c).size(); })), 21u);
     }
 }
 

@@ -5,53 +5,61 @@ namespace {
 // Written from the schema's description, not from our descriptors: SQLite's stored
 // text (no IF NOT EXISTS, no semicolon).
 const std::vector<SchemaObject>& goldenSchema() {
-    static const std::vector<SchemaObject> golden = {
-        {u"table"_s, u"artist_table"_s, uR"(CREATE TABLE "artist_table" ("name" TEXT NOT NULL, PRIMARY KEY ("name")))"_s},
-        {u"table"_s, u"album_table"_s,
-         uR"(CREATE TABLE "album_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "name" TEXT NOT NULL, "artist" TEXT NOT NULL REFERENCES artist_table (name), "pinned" INTEGER NOT NULL DEFAULT 0 CHECK ("pinned" IN (0, 1))))"_s},
-        {u"table"_s, u"album_art_table"_s,
-         uR"(CREATE TABLE "album_art_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "album" INTEGER NOT NULL UNIQUE REFERENCES album_table (id), "picture_data" BLOB NOT NULL, "picture_mime_type" TEXT NOT NULL))"_s},
-        {u"table"_s, u"genre_table"_s, uR"(CREATE TABLE "genre_table" ("name" TEXT NOT NULL, PRIMARY KEY ("name")))"_s},
-        {u"table"_s, u"track_table"_s,
-         uR"(CREATE TABLE "track_table" ("name" TEXT NOT NULL, "path" TEXT NOT NULL, "album" INTEGER NULL REFERENCES album_table (id), "artist" TEXT NULL REFERENCES artist_table (name), "album_artist" TEXT NULL REFERENCES artist_table (name), "disc_number" INTEGER NULL, "disc_total" INTEGER NULL, "duration_ms" REAL NULL, "genre" TEXT NULL REFERENCES genre_table (name), "track_number" INTEGER NULL, "year" INTEGER NULL, "lyrics" TEXT NULL, PRIMARY KEY ("path")))"_s},
-        {u"table"_s, u"playlist_table"_s,
-         uR"(CREATE TABLE "playlist_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "name" TEXT NOT NULL, "from_external_source" INTEGER NOT NULL DEFAULT 0 CHECK ("from_external_source" IN (0, 1))))"_s},
-        {u"table"_s, u"playlist_track_table"_s,
-         uR"(CREATE TABLE "playlist_track_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "playlist" INTEGER NOT NULL REFERENCES playlist_table (id), "track" TEXT NOT NULL REFERENCES track_table (path)))"_s},
-        {u"table"_s, u"liked_track_table"_s,
-         uR"(CREATE TABLE "liked_track_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "track_id" TEXT NOT NULL REFERENCES track_table (path)))"_s},
-        {u"table"_s, u"starred_station_table"_s,
-         uR"(CREATE TABLE "starred_station_table" ("uuid" TEXT NOT NULL, "change_uuid" TEXT NULL, "server_uuid" TEXT NULL, "name" TEXT NULL, "url" TEXT NULL, "url_resolved" TEXT NULL, "homepage" TEXT NULL, "favicon" TEXT NULL, "tags" TEXT NULL, "country" TEXT NULL, "country_code" TEXT NULL, "state" TEXT NULL, "language" TEXT NULL, "language_codes" TEXT NULL, "votes" INTEGER NULL, "last_change_time" INTEGER NULL, "codec" TEXT NULL, "bitrate" INTEGER NULL, "hls" INTEGER NULL CHECK ("hls" IN (0, 1)), "last_check_ok" INTEGER NULL CHECK ("last_check_ok" IN (0, 1)), "last_check_time" INTEGER NULL, "last_check_ok_time" INTEGER NULL, "last_local_check_time" INTEGER NULL, "click_timestamp" INTEGER NULL, "click_count" INTEGER NULL, "click_trend" INTEGER NULL, "ssl_error" INTEGER NULL CHECK ("ssl_error" IN (0, 1)), "geo_lat" REAL NULL, "geo_long" REAL NULL, "has_extended_info" INTEGER NULL CHECK ("has_extended_info" IN (0, 1)), PRIMARY KEY ("uuid")))"_s},
-        {u"table"_s, u"favorite_radio_tag_table"_s,
-         uR"(CREATE TABLE "favorite_radio_tag_table" ("name" TEXT NOT NULL, PRIMARY KEY ("name")))"_s},
-        {u"table"_s, u"podcast_table"_s,
-         uR"(CREATE TABLE "podcast_table" ("feed_url" TEXT NOT NULL, "name" TEXT NOT NULL, "artist" TEXT NOT NULL, "description" TEXT NOT NULL, "image_url" TEXT NULL, "last_updated" INTEGER NOT NULL, "ascending" INTEGER NOT NULL DEFAULT 0 CHECK ("ascending" IN (0, 1)), "subscribed" INTEGER NOT NULL DEFAULT 0 CHECK ("subscribed" IN (0, 1)), PRIMARY KEY ("feed_url")))"_s},
-        {u"table"_s, u"podcast_update_table"_s,
-         uR"(CREATE TABLE "podcast_update_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "podcast_feed_url" TEXT NOT NULL REFERENCES podcast_table (feed_url)))"_s},
-        {u"table"_s, u"podcast_episode_table"_s,
-         uR"(CREATE TABLE "podcast_episode_table" ("podcast_feed_url" TEXT NOT NULL REFERENCES podcast_table (feed_url), "title" TEXT NOT NULL, "episode_description" TEXT NOT NULL, "podcast_description" TEXT NOT NULL REFERENCES podcast_table (description), "content_url" TEXT NOT NULL, "publication_date" INTEGER NOT NULL, "duration_ms" INTEGER NULL, "position_ms" INTEGER NOT NULL DEFAULT 0, "image_url" TEXT NULL, PRIMARY KEY ("content_url")))"_s},
-        {u"table"_s, u"podcast_genre_table"_s,
-         uR"(CREATE TABLE "podcast_genre_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "name" TEXT NOT NULL))"_s},
-        {u"table"_s, u"podcast_genre_relation_table"_s,
-         uR"(CREATE TABLE "podcast_genre_relation_table" ("feed_url" TEXT NOT NULL REFERENCES podcast_table (feed_url), "genre_id" INTEGER NOT NULL REFERENCES podcast_genre_table (id), PRIMARY KEY ("feed_url", "genre_id")))"_s},
-        {u"table"_s, u"downloaded_podcast_episode_table"_s,
-         uR"(CREATE TABLE "downloaded_podcast_episode_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "episode_id" TEXT NOT NULL REFERENCES podcast_episode_table (content_url), "file_path" TEXT NOT NULL))"_s},
-        {u"table"_s, u"download_table"_s,
-         uR"(CREATE TABLE "download_table" ("url" TEXT NOT NULL, "file_path" TEXT NOT NULL, "feed_url" TEXT NOT NULL, PRIMARY KEY ("url")))"_s},
-        {u"table"_s, u"player_state_table"_s,
-         uR"(CREATE TABLE "player_state_table" ("id" INTEGER NOT NULL DEFAULT 1, "audio_json" TEXT NULL, "position" TEXT NULL, "duration" TEXT NULL, "volume" TEXT NULL, "rate" TEXT NULL, PRIMARY KEY ("id")))"_s},
-        {u"index"_s, u"podcast_episode_content_url"_s,
-         u"CREATE INDEX podcast_episode_content_url ON podcast_episode_table (content_url)"_s},
-    };
+    static const std::vector<SchemaObject>
+        golden =
+            {
+                {u"table"_s, u"artist_table"_s,
+                 uR"(CREATE TABLE "artist_table" ("name" TEXT NOT NULL, PRIMARY KEY ("name")))"_s},
+                {u"table"_s, u"album_table"_s,
+                 uR"(CREATE TABLE "album_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "name" TEXT NOT NULL, "artist" TEXT NOT NULL REFERENCES artist_table (name), "pinned" INTEGER NOT NULL DEFAULT 0 CHECK ("pinned" IN (0, 1))))"_s},
+                {u"table"_s, u"album_art_table"_s,
+                 uR"(CREATE TABLE "album_art_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "album" INTEGER NOT NULL UNIQUE REFERENCES album_table (id), "picture_data" BLOB NOT NULL, "picture_mime_type" TEXT NOT NULL))"_s},
+                {u"table"_s, u"genre_table"_s,
+                 uR"(CREATE TABLE "genre_table" ("name" TEXT NOT NULL, PRIMARY KEY ("name")))"_s},
+                {u"table"_s, u"track_table"_s,
+                 uR"(CREATE TABLE "track_table" ("name" TEXT NOT NULL, "path" TEXT NOT NULL, "album" INTEGER NULL REFERENCES album_table (id), "artist" TEXT NULL REFERENCES artist_table (name), "album_artist" TEXT NULL REFERENCES artist_table (name), "disc_number" INTEGER NULL, "disc_total" INTEGER NULL, "duration_ms" REAL NULL, "genre" TEXT NULL REFERENCES genre_table (name), "track_number" INTEGER NULL, "year" INTEGER NULL, "lyrics" TEXT NULL, "name_folded" TEXT NULL, "sort_key" BLOB NULL, PRIMARY KEY ("path")))"_s},
+                {u"table"_s, u"playlist_table"_s,
+                 uR"(CREATE TABLE "playlist_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "name" TEXT NOT NULL, "from_external_source" INTEGER NOT NULL DEFAULT 0 CHECK ("from_external_source" IN (0, 1))))"_s},
+                {u"table"_s, u"playlist_track_table"_s,
+                 uR"(CREATE TABLE "playlist_track_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "playlist" INTEGER NOT NULL REFERENCES playlist_table (id), "track" TEXT NOT NULL REFERENCES track_table (path)))"_s},
+                {u"table"_s, u"liked_track_table"_s,
+                 uR"(CREATE TABLE "liked_track_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "track_id" TEXT NOT NULL REFERENCES track_table (path)))"_s},
+                {u"table"_s, u"starred_station_table"_s,
+                 uR"(CREATE TABLE "starred_station_table" ("uuid" TEXT NOT NULL, "change_uuid" TEXT NULL, "server_uuid" TEXT NULL, "name" TEXT NULL, "url" TEXT NULL, "url_resolved" TEXT NULL, "homepage" TEXT NULL, "favicon" TEXT NULL, "tags" TEXT NULL, "country" TEXT NULL, "country_code" TEXT NULL, "state" TEXT NULL, "language" TEXT NULL, "language_codes" TEXT NULL, "votes" INTEGER NULL, "last_change_time" INTEGER NULL, "codec" TEXT NULL, "bitrate" INTEGER NULL, "hls" INTEGER NULL CHECK ("hls" IN (0, 1)), "last_check_ok" INTEGER NULL CHECK ("last_check_ok" IN (0, 1)), "last_check_time" INTEGER NULL, "last_check_ok_time" INTEGER NULL, "last_local_check_time" INTEGER NULL, "click_timestamp" INTEGER NULL, "click_count" INTEGER NULL, "click_trend" INTEGER NULL, "ssl_error" INTEGER NULL CHECK ("ssl_error" IN (0, 1)), "geo_lat" REAL NULL, "geo_long" REAL NULL, "has_extended_info" INTEGER NULL CHECK ("has_extended_info" IN (0, 1)), PRIMARY KEY ("uuid")))"_s},
+                {u"table"_s, u"favorite_radio_tag_table"_s,
+                 uR"(CREATE TABLE "favorite_radio_tag_table" ("name" TEXT NOT NULL, PRIMARY KEY ("name")))"_s},
+                {u"table"_s, u"podcast_table"_s,
+                 uR"(CREATE TABLE "podcast_table" ("feed_url" TEXT NOT NULL, "name" TEXT NOT NULL, "artist" TEXT NOT NULL, "description" TEXT NOT NULL, "image_url" TEXT NULL, "last_updated" INTEGER NOT NULL, "ascending" INTEGER NOT NULL DEFAULT 0 CHECK ("ascending" IN (0, 1)), "subscribed" INTEGER NOT NULL DEFAULT 0 CHECK ("subscribed" IN (0, 1)), PRIMARY KEY ("feed_url")))"_s},
+                {u"table"_s, u"podcast_update_table"_s,
+                 uR"(CREATE TABLE "podcast_update_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "podcast_feed_url" TEXT NOT NULL REFERENCES podcast_table (feed_url)))"_s},
+                {u"table"_s, u"podcast_episode_table"_s,
+                 uR"(CREATE TABLE "podcast_episode_table" ("podcast_feed_url" TEXT NOT NULL REFERENCES podcast_table (feed_url), "title" TEXT NOT NULL, "episode_description" TEXT NOT NULL, "podcast_description" TEXT NOT NULL REFERENCES podcast_table (description), "content_url" TEXT NOT NULL, "publication_date" INTEGER NOT NULL, "duration_ms" INTEGER NULL, "position_ms" INTEGER NOT NULL DEFAULT 0, "image_url" TEXT NULL, PRIMARY KEY ("content_url")))"_s},
+                {u"table"_s, u"podcast_genre_table"_s,
+                 uR"(CREATE TABLE "podcast_genre_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "name" TEXT NOT NULL))"_s},
+                {u"table"_s, u"podcast_genre_relation_table"_s,
+                 uR"(CREATE TABLE "podcast_genre_relation_table" ("feed_url" TEXT NOT NULL REFERENCES podcast_table (feed_url), "genre_id" INTEGER NOT NULL REFERENCES podcast_genre_table (id), PRIMARY KEY ("feed_url", "genre_id")))"_s},
+                {u"table"_s, u"downloaded_podcast_episode_table"_s,
+                 uR"(CREATE TABLE "downloaded_podcast_episode_table" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "episode_id" TEXT NOT NULL REFERENCES podcast_episode_table (content_url), "file_path" TEXT NOT NULL))"_s},
+                {u"table"_s, u"download_table"_s,
+                 uR"(CREATE TABLE "download_table" ("url" TEXT NOT NULL, "file_path" TEXT NOT NULL, "feed_url" TEXT NOT NULL, PRIMARY KEY ("url")))"_s},
+                {u"table"_s, u"player_state_table"_s,
+                 uR"(CREATE TABLE "player_state_table" ("id" INTEGER NOT NULL DEFAULT 1, "audio_json" TEXT NULL, "position" TEXT NULL, "duration" TEXT NULL, "volume" TEXT NULL, "rate" TEXT NULL, PRIMARY KEY ("id")))"_s},
+                {u"index"_s, u"podcast_episode_content_url"_s,
+                 u"CREATE INDEX podcast_episode_content_url ON podcast_episode_table (content_url)"_s},
+                {u"index"_s, u"track_table_order"_s,
+                 u"CREATE INDEX track_table_order ON track_table (sort_key)"_s},
+                {u"index"_s, u"track_table_name_folded"_s,
+                 u"CREATE INDEX track_table_name_folded ON track_table (name_folded)"_s},
+            };
     return golden;
 }
 
-TEST(Schema, NewFileHoldsTheEighteenTablesAndTheIndexAtVersionSix) {
+TEST(Schema, NewFileHoldsTheEighteenTablesAndTheIndexesAtTheCurrentVersion) {
     TempDirs dirs;
     Database db(dirs.config());
     const auto dump = awaitSync(db.run([](SqlConnection& c) { return schemaDump(c); }));
     EXPECT_EQ(dump, goldenSchema());
-    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })), 6);
+    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })), 7);
     EXPECT_EQ(awaitSync(db.filePath()), dirs.dbPath());
     // Declared references are never enforced.
     const auto fk = awaitSync(db.run([](SqlConnection& c) { return *c.queryValue(u"PRAGMA foreign_keys"_s); }));
@@ -101,13 +109,16 @@ TEST(Schema, ChecksRejectBadValueSetsAndWriteNothing) {
         awaitSync(db.run([noPath](SqlConnection& c) { c.insert(noPath); }));
         FAIL() << "insert without path succeeded";
     } catch (const InvalidDataException& e) {
-        EXPECT_EQ(e.message(),
-                  u"Sorry, TrackTableCompanion(name: Value(X), path: Value.absent(), album: Value.absent(), "
-                  "artist: Value.absent(), albumArtist: Value.absent(), discNumber: Value.absent(), "
-                  "discTotal: Value.absent(), durationMs: Value.absent(), genre: Value.absent(), "
-                  "trackNumber: Value.absent(), year: Value.absent(), lyrics: Value.absent(), "
-                  "rowid: Value.absent()) cannot be used for that because: \n"
-                  "• path: This value was required, but isn't present\n"_s);
+        EXPECT_EQ(
+            e.message(),
+            u"Sorry, TrackTableCompanion(name: Value(X), path: Value.absent(), album: "
+            u"Value.absent(), "
+            "artist: Value.absent(), albumArtist: Value.absent(), discNumber: Value.absent(), "
+            "discTotal: Value.absent(), durationMs: Value.absent(), genre: Value.absent(), "
+            "trackNumber: Value.absent(), year: Value.absent(), lyrics: Value.absent(), "
+            "nameFolded: Value.absent(), sortKey: Value.absent(), "
+            "rowid: Value.absent()) cannot be used for that because: \n"
+            "• path: This value was required, but isn't present\n"_s);
     }
 
     // A given NULL for a NOT NULL column fails the update check (a companion's NOT NULL

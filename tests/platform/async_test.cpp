@@ -66,6 +66,8 @@ TEST(AwaitSync, RethrowsAndDetachLoggedLogs) {
     EXPECT_EQ(records[0].tag, u"Tester"_s);
     EXPECT_EQ(records[0].message, u"late failure"_s);
     EXPECT_EQ(records[0].type, ReportType::error);
+    // Under the caller's folder, not the helper's.
+    EXPECT_STREQ(records[0].category, "tavelune");
 }
 
 TEST(AsyncLock, RunsWorkInArrivalOrderOneAtATime) {

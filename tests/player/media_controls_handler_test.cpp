@@ -8,6 +8,7 @@
 #include "player/player_fakes.h"
 #include "player/player_parts.h"
 #include "player/player_test_audios.h"
+#include "support/log_capture.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -179,18 +180,17 @@ TEST_F(MediaControlsHandlerTest, CommandsReachThePlayerWithinTheItem) {
 }
 
 TEST(MediaControlsRegistrationTest, WithoutASessionItWarnsOnceAndThePlayerStillPlays) {
-    QList<LogRecord> logs;
-    Logger::setSink([&](const LogRecord& r) { logs << r; });
+    auto logs = std::make_unique<LogCapture>();
     ManualClock clock;
     auto engine = std::make_shared<FakePlayerEngine>();
     PlayerParts parts = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), &clock);
     awaitSync(parts.service->init());
     PlatformPlugins empty;
     auto handler = awaitSync(registerMediaControlsHandler(parts.service, empty));
-    Logger::setSink({});
-    ASSERT_NE(handler, nullptr);
     int warnings = 0;
-    for (const auto& r : logs) warnings += r.tag == MediaControlsHandler::tag;
+    for (const auto& r : *logs->records) warnings += r.tag == MediaControlsHandler::tag;
+    logs.reset();
+    ASSERT_NE(handler, nullptr);
     EXPECT_EQ(warnings, 1);
 
     // The callbacks are wired: an episode without its own length shows the engine's.

@@ -118,6 +118,31 @@ TEST_F(MpvPlayerEngineTest, SeekVolumeAndRateReachTheEngine) {
     EXPECT_DOUBLE_EQ(engine.volume(), 40.0);
 }
 
+// An engine that loads later keeps what it is told until its player exists, then hands it
+// over; released before its load ends, it creates no player.
+TEST_F(MpvPlayerEngineTest, AnEngineThatLoadsLaterKeepsItsSettingsUntilItsPlayerExists) {
+    auto engine = MpvPlayerEngine::loadingLater(nullOutputs());
+    EXPECT_DOUBLE_EQ(engine->volume(), 100.0);
+    double rate = -1;
+    QObject::connect(engine.get(), &PlayerEngine::rateChanged, [&](double r) { rate = r; });
+    engine->setVolume(40);
+    engine->setRate(1.5);
+    EXPECT_DOUBLE_EQ(engine->volume(), 40.0);
+    EXPECT_FALSE(engine->handle());
+    QSignalSpy created(engine.get(), &MpvPlayerEngine::handleCreated);
+    engine->load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->handle() != nullptr; }, 8000));
+    EXPECT_EQ(created.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rate == 1.5 && engine->volume() == 40.0; }, 3000));
+
+    auto released = MpvPlayerEngine::loadingLater(nullOutputs());
+    released->load();
+    released->dispose();
+    awaitSync(released->open(wav));  // returns at once
+    QTest::qWait(300);
+    EXPECT_FALSE(released->handle());
+}
+
 TEST_F(MpvPlayerEngineTest, BrokenMediaGivesOneErrorAndTheOpenCompletes) {
     const QString garbage = dir.filePath(u"garbage.mp3"_s);
     {

@@ -266,6 +266,31 @@ TEST_F(VideoControllerMpvTest, TheRenderContextGoesFirstWhileThePlayerStillExist
     EXPECT_EQ(releases, 1);
 }
 
+// The program's engine loads libmpv after the first page: its controller makes the render
+// context when the player is created, before the first title is opened on it.
+TEST_F(VideoControllerMpvTest, AnEngineThatLoadsLaterGetsItsRenderContextBeforeItsFirstOpen) {
+    MpvEngineOptions options;
+    options.audioOutput = u"null"_s;
+    options.videoOutput = u"libmpv"_s;
+    engine = MpvPlayerEngine::loadingLater(options);
+    VideoController::Options videoOptions;
+    videoOptions.api = VideoController::RenderApi::software;
+    controller = std::make_shared<VideoController>(engine, videoOptions);
+    EXPECT_FALSE(engine->handle());
+    EXPECT_FALSE(controller->renderApi());
+    awaitSync(engine->open(clip));  // loads first
+    ASSERT_TRUE(engine->handle());
+    EXPECT_EQ(controller->renderApi(), VideoController::RenderApi::software);
+    EXPECT_TRUE(waitFor([&] { return controller->framesDrawn() >= 3; }));
+    // The render context still goes before the player.
+    bool releasedWithPlayer = false;
+    QObject::connect(controller.get(), &VideoController::released,
+                     [&] { releasedWithPlayer = engine->handle() != nullptr; });
+    engine->dispose();
+    EXPECT_TRUE(releasedWithPlayer);
+    EXPECT_FALSE(controller->renderApi());
+}
+
 TEST_F(VideoControllerMpvTest, WithoutTheLibmpvOutputThereIsNoRenderContext) {
     MpvEngineOptions options;
     options.audioOutput = u"null"_s;

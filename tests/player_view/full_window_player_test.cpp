@@ -1,7 +1,7 @@
+#include "player/view/full_window_player.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/theme/theme_controller.h"
 #include "player/manager/video_full_screen_manager.h"
-#include "player/view/full_window_player.h"
 #include "player/view/full_window_player_body.h"
 #include "player/view/full_window_player_header_bar.h"
 #include "player/view/full_window_player_image.h"
@@ -11,6 +11,8 @@
 #include "player/view/player_explorer.h"
 #include "player/view/player_main_controls.h"
 #include "player/view/player_pause_timer_button.h"
+#include "player/view/player_text_line.h"
+#include "player/view/player_title_and_artist.h"
 #include "player/view/player_view.h"
 #include "player/view/queue/queue_body.h"
 #include "player/view/video_overlay_controls.h"
@@ -118,6 +120,44 @@ TEST_F(FullWindowPlayerTest, ExplorerTabsFollowTheBreakpointAndTheStoredIndex) {
         EXPECT_EQ(body->explorer()->findChild<FullWindowPlayerImage*>() != nullptr, c.width <= 1000);
         EXPECT_TRUE(window->findChild<FullWindowPlayerImage*>());
     }
+}
+
+// Title and artist take their column's width: a short title is whole, a long one wraps to
+// two lines before it elides, in both layouts. They were cut to a few letters ("An…").
+TEST_F(FullWindowPlayerTest, TitleAndArtistTakeTheColumnAndWrapBeforeEliding) {
+    const QString longTitle =
+        u"Café du Port de la Lune et des Étoiles Filantes du Soir d'Été à Marseille, "
+        u"Version Longue Enregistrée en Public au Théâtre"_s;
+    for (int width : {1920, 1001, 1000, 700}) {
+        SCOPED_TRACE(width);
+        play({Audio(AudioData{.path = u"/music/a.mp3"_s, .title = u"Ange"_s, .artist = u"Ange"_s}),
+              Audio(AudioData{
+                  .path = u"/music/b.mp3"_s, .title = longTitle, .artist = u"Orchestre"_s})});
+        auto window = windowWithBody(width);
+        window->resize(width, 1000);
+        settle();
+        auto* block = window->findChild<PlayerTitleAndArtist*>();
+        ASSERT_TRUE(block);
+        PlayerTextLine* title = block->titleLine();
+        // The body's column: 500 wide beside the explorer, else the tab's width up to 500.
+        EXPECT_GE(title->width(), std::min(500, width - 60));
+        EXPECT_EQ(title->shownLines(), QStringList{u"Ange"_s});
+        EXPECT_EQ(block->artistLine()->shownLines(), QStringList{u"Ange"_s});
+
+        play({Audio(
+            AudioData{.path = u"/music/b.mp3"_s, .title = longTitle, .artist = u"Orchestre"_s})});
+        settle();
+        const QStringList lines = title->shownLines();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(longTitle.startsWith(lines[0] + u' ')) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].endsWith(u"…"_s)) << lines[1].toStdString();
+        EXPECT_GE(title->height(), 2 * QFontMetrics(title->font()).height());
+    }
+    // Each line of a wrapped text fits the width it was wrapped to.
+    const QFont font = QFont();
+    for (const QString& line : PlayerTextLine::wrap(longTitle, font, 200, 2))
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(line), 200);
+    EXPECT_EQ(PlayerTextLine::wrap(longTitle, font, 200, 1).size(), 1);
 }
 
 TEST_F(FullWindowPlayerTest, ATappedTabIsStoredAndTheLayoutFollowsTheWindow) {

@@ -2,6 +2,8 @@
 #include "player/view/mpv_metadata_dialog.h"
 #include "support/recording_url_opener.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,25 @@ TEST(MpvMetadataDialogTest, RowsRunFromTheTitleToTheBitRate) {
     EXPECT_EQ(keys, (QStringList{u"icy-title"_s, u"icy-description"_s, u"icy-pub"_s, u"icy-audio-info"_s,
                                  u"icy-url"_s, u"icy-name"_s, u"icy-genre"_s, u"icy-br"_s}));
     EXPECT_TRUE(dialog.row(u"icy-br"_s)->text().endsWith(u"128"_s));
+}
+
+// What a stream announces is outside text: an "&" shows as it is, marks no shortcut and
+// stays in the address that opens.
+TEST(MpvMetadataDialogTest, AmpersandsInTheStreamsTextsShowAsTheyAre) {
+    LocalizationScope l10n{QStringList{u"en"_s}};
+    RecordingUrlOpener::Installed browser;
+    MpvMetadataDialog dialog(std::nullopt, MpvMetaData(u"128"_s, u"Jazz & Blues"_s, u"Night FM"_s,
+                                                       u"https://h.test/s?a=1&b=2"_s, u""_s, u""_s,
+                                                       u""_s, u"Simon & Garfunkel - Song"_s));
+    const auto shown = [&](const QString& key) {
+        return QAction(dialog.row(key)->text()).iconText();
+    };
+    EXPECT_EQ(shown(u"icy-title"_s), u"icy-title\nSimon & Garfunkel - Song"_s);
+    EXPECT_EQ(shown(u"icy-genre"_s), u"icy-genre\nJazz & Blues"_s);
+    EXPECT_EQ(shown(u"icy-url"_s), u"icy-url\nhttps://h.test/s?a=1&b=2"_s);
+    EXPECT_TRUE(QKeySequence::mnemonic(dialog.row(u"icy-title"_s)->text()).isEmpty());
+    dialog.row(u"icy-url"_s)->click();
+    EXPECT_EQ(browser.opener->opened, QList<QUrl>{QUrl(u"https://h.test/s?a=1&b=2"_s)});
 }
 
 TEST(MpvMetadataDialogTest, TheAnnouncedUrlOpensOnlyAsAWebAddress) {

@@ -1,9 +1,11 @@
+#include "player/view/queue/queue_body.h"
+#include "common/view/controls/progress.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/dialogs/modal_overlay.h"
-#include "common/view/controls/progress.h"
+#include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_data_x.h"
 #include "player/manager/queue_scroll_manager.h"
 #include "player/view/player_icon_button.h"
-#include "player/view/queue/queue_body.h"
 #include "player/view/queue/queue_list_model.h"
 #include "player/view/queue/queue_list_view.h"
 #include "player/view/queue/queue_playlist_port.h"
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,47 @@ TEST_F(QueueBodyTest, HoverRemovesAndAClickPlaysWithShuffleOff) {
     queueMouse(list->viewport(), QEvent::MouseButtonRelease, rowCenter(body, target) - QPoint(100, 0), Qt::NoButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->audio() == clicked; }, 2000));
     EXPECT_FALSE(service->shuffle());
+}
+
+// The queue fills its tab and shows every row the room allows (it was a fixed box that cut the
+// last row); the current title is marked as the title lists mark theirs, in the accent colour
+// while it plays, not with ">" and "<".
+TEST_F(QueueBodyTest, FillsItsTabAndMarksTheCurrentTitleInTheAccentColour) {
+    play(queueLocals(12));
+    QWidget tab;
+    auto* layout = new QVBoxLayout(&tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* body = new QueueBody(Qt::red);
+    layout->addWidget(body);
+    tab.resize(900, 760);
+    tab.show();
+    settle();
+    EXPECT_EQ(body->size(), tab.size());
+    EXPECT_GT(body->list()->width(), 800);
+    const QRect last = body->list()->visualRect(body->model()->index(11));
+    EXPECT_LE(last.bottom(), body->list()->viewport()->height());
+
+    Q_EMIT engine->playingChanged(true);
+    settle();
+    ASSERT_TRUE(service->isPlaying());
+    const QColor accent = ThemeDataX::contrastyPrimary(ThemeController::current());
+    const QImage image = body->list()->viewport()->grab().toImage();
+    auto accentPixels = [&](const QRect& row) {
+        int n = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+                        std::abs(c.blue() - accent.blue()) <
+                    40)
+                    ++n;
+            }
+        return n;
+    };
+    const int current = *body->model()->currentRow();
+    const int other = current == 0 ? 1 : 0;
+    EXPECT_GT(accentPixels(body->list()->visualRect(body->model()->index(current))), 20);
+    EXPECT_EQ(accentPixels(body->list()->visualRect(body->model()->index(other))), 0);
 }
 
 TEST_F(QueueBodyTest, AutoScroll) {

@@ -8,6 +8,9 @@
 #include "podcasts/manager/podcast_updated_feeds_manager.h"
 #include "podcasts/manager/podcast_updates_manager.h"
 #include "podcasts/podcast_fixture.h"
+#include "support/log_capture.h"
+
+#include <algorithm>
 
 #include <QDateTime>
 #include <QTest>
@@ -204,8 +207,13 @@ TEST_F(PodcastUpdatesTest, CleanUpDeletesOnlyUnsubscribedPodcastsAndDropsTheirMa
     EXPECT_EQ(f.count(u"podcast_update_table"_s), 0);
     EXPECT_TRUE(awaitSync(f.dao->isPodcastSubscribed(kept)));
 
-    // Nothing left to clean: an empty set, not none.
-    EXPECT_TRUE(awaitSync(cleaner.clean(false)).isEmpty());
+    // Nothing left to clean: an empty set, not none, and no compacting of the file.
+    {
+        LogCapture log;
+        EXPECT_TRUE(awaitSync(cleaner.clean(true)).isEmpty());
+        const auto infos = log.messages(ReportType::info);
+        EXPECT_EQ(std::count(infos.begin(), infos.end(), u"Reclaiming disk space..."_s), 0);
+    }
     EXPECT_EQ(cleaner.state(), PodcastCleanManager::State::data(QStringList{}));
 
     // A failure answers nothing and becomes the state's error.

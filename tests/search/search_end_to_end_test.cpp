@@ -167,7 +167,7 @@ TEST_F(SearchEndToEnd, LibrarySearchPlaysATitle) {
     const SearchState& s = manager().state();
     ASSERT_FALSE(s.error);
     ASSERT_TRUE(s.localSearchResult);
-    EXPECT_EQ(s.localSearchResult->titles.size(), 2);
+    EXPECT_EQ(s.localSearchResult->titleIds.size(), 2);
     EXPECT_EQ(s.searchType, SearchType::localTitle);  // the first group with matches
     auto* list = qobject_cast<SliverLocalAudioTileList*>(page->localResults()->content());
     ASSERT_TRUE(list);

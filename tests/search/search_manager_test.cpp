@@ -8,7 +8,7 @@ namespace {
 
 LocalSearchResult searchLibraryResult(int titles, int albums, int artists, int genres, int playlists) {
     LocalSearchResult r;
-    for (int i = 0; i < titles; ++i) r.titles << Audio(AudioData{.path = u"/m/"_s + QString::number(i)});
+    for (int i = 0; i < titles; ++i) r.titleIds << i + 1;
     for (int i = 0; i < albums; ++i) r.albums << i + 1;
     for (int i = 0; i < artists; ++i) r.artists << u"artist"_s + QString::number(i);
     for (int i = 0; i < genres; ++i) r.genres << u"genre"_s + QString::number(i);

@@ -10,6 +10,7 @@
 #include "common/view/controls/search_input.h"
 #include "common/view/dialogs/toast.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/tiles/tile_list_environment.h"
 #include "l10n/app_localizations.h"
 #include "search/data/search_timeout_exception.h"
 #include "search/view/audio_type_filter_switcher.h"
@@ -24,6 +25,7 @@
 #include "search/view/search_page_slots.h"
 #include "search/view/search_paging.h"
 #include "search/view/search_type_filter_bar.h"
+#include "search/view/sliver_local_search_result.h"
 #include "search/view/sliver_podcast_filter_bar.h"
 #include "search/view/sliver_podcast_search_results.h"
 #include "search/view/sliver_radio_search_results.h"
@@ -198,8 +200,7 @@ TEST_F(SearchPageTest, LibraryChipsCountMatchesAndAChosenChipIsKept) {
     startFuture(manager().search());
     searchSettle();
     LocalSearchResult result;
-    result.titles = {Audio(AudioData{.path = u"/a"_s}), Audio(AudioData{.path = u"/b"_s}),
-                     Audio(AudioData{.path = u"/c"_s})};
+    result.titleIds = {1, 2, 3};
     result.albums = {7};
     result.genres = {u"Rock"_s};
     sources->library.last().complete(result);
@@ -217,6 +218,96 @@ TEST_F(SearchPageTest, LibraryChipsCountMatchesAndAChosenChipIsKept) {
     searchSettle();
     EXPECT_EQ(state().searchType, SearchType::localAlbum);
     EXPECT_TRUE(bar->panel()->chips()[2]->isChecked());
+}
+
+// The real page searching the library, over a table of result counts (the chips' widths) and
+// page widths. The chip row's arrows once fed back into its width: shown, they made room that
+// hid them again, and the page recursed until the stack overflowed (950-px window, "o").
+TEST_F(SearchPageTest, TheLibraryChipRowSettlesAtEveryWidth) {
+    manager().setAudioType(AudioType::local);
+    openPage(700);
+    manager().setSearchQuery(u"o"_s);
+    startFuture(manager().search());
+    searchSettle();
+    struct Counts {
+        int titles, artists, albums, genres, playlists;
+    };
+    const Counts table[] = {{0, 0, 0, 0, 0},           {3, 1, 1, 1, 0},
+                            {42, 7, 12, 3, 2},         {300, 41, 57, 12, 4},
+                            {1234, 456, 789, 101, 23}, {12345, 6789, 4321, 987, 654}};
+    for (const Counts& c : table) {
+        LocalSearchResult result;
+        for (int i = 0; i < c.titles; ++i) {
+            result.titleIds << i;
+            sources->titles.insert(i, Audio(AudioData{.path = u"/o/"_s + QString::number(i)}));
+        }
+        for (int i = 0; i < c.albums; ++i) result.albums << i;
+        for (int i = 0; i < c.artists; ++i) result.artists << u"o"_s + QString::number(i);
+        for (int i = 0; i < c.genres; ++i) result.genres << u"g"_s + QString::number(i);
+        for (int i = 0; i < c.playlists; ++i) result.playlists << u"p"_s + QString::number(i);
+        manager().setSearchQuery(u"o"_s + QString::number(c.titles));
+        startFuture(manager().search(false, true));
+        searchSettle();
+        sources->library.last().complete(result);
+        searchSettle();
+        auto* panel = page->searchTypeFilterBar()->panel();
+        ASSERT_TRUE(panel);
+        const int chips = panel->chips().first()->parentWidget()->minimumSizeHint().width();
+        for (int width = 300; width <= 1100; width += 2) {
+            SCOPED_TRACE(testing::Message()
+                         << c.titles << " titles, chips " << chips << " px, page " << width);
+            page->resize(width, 700);
+            searchSettle();
+            const bool shown = panel->arrowsShown();
+            ASSERT_EQ(shown, chips > panel->width());
+            ASSERT_LE(panel->width(), page->width());
+            searchSettle();
+            ASSERT_EQ(panel->arrowsShown(), shown);
+        }
+    }
+}
+
+// Plays nothing: the title list only needs to be drawn.
+class IdleTileEnvironment : public TileListEnvironment {
+public:
+    std::optional<Audio> currentAudio() const override { return std::nullopt; }
+    bool isPlaying() const override { return false; }
+    QString queueName() const override { return {}; }
+    QSet<QString> likedPaths() const override { return {}; }
+    void play(QList<Audio>, QString, int) override {}
+    void pause() override {}
+    void resume() override {}
+    void addLikedAudios(QList<Audio>) override {}
+    void removeLikedAudios(QList<Audio>) override {}
+    void showAddedToLikedSongs(QWidget*) override {}
+};
+
+// Library titles fill the page's height, as every list does, rather than a few rows.
+TEST_F(SearchPageTest, LibraryTitlesFillThePage) {
+    ServiceRegistry::instance().registerInstance<TileListEnvironment>(std::make_shared<IdleTileEnvironment>());
+    manager().setAudioType(AudioType::local);
+    openPage(900);
+    page->resize(900, 800);
+    manager().setSearchQuery(u"o"_s);
+    startFuture(manager().search());
+    searchSettle();
+    LocalSearchResult result;
+    for (int i = 0; i < 40; ++i) {
+        result.titleIds << i;
+        sources->titles.insert(
+            i, Audio(AudioData{.path = u"/o/"_s + QString::number(i), .title = u"o"_s}));
+    }
+    sources->library.last().complete(result);
+    searchSettle();
+    auto* list = page->localResults()->findChild<QAbstractScrollArea*>();
+    ASSERT_TRUE(list);
+    // Everything below the filter bar, less the bottom margin at most.
+    const int below =
+        page->height() - page->searchTypeFilterBar()
+                             ->mapTo(page.get(), QPoint(0, page->searchTypeFilterBar()->height()))
+                             .y();
+    EXPECT_GE(list->height(), below - 80);
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(SearchPageTest, RadioEmptyStates) {

@@ -14,6 +14,7 @@
 #include "support/registered.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,14 @@ public:
         Completer<LocalSearchResult> answer;
         library << answer;
         co_return co_await answer.future();
+    }
+    // The titles findTitles knows, by id.
+    QHash<qint64, Audio> titles;
+    QCoro::Task<QList<std::optional<Audio>>> findTitles(QList<qint64> ids) override {
+        QList<std::optional<Audio>> found;
+        for (qint64 id : ids)
+            found << (titles.contains(id) ? std::optional<Audio>(titles.value(id)) : std::nullopt);
+        co_return found;
     }
     QCoro::Task<PodcastSearchResult> searchPodcasts(std::optional<QString> country,
                                                     std::optional<QString> language, int limit,

@@ -8,8 +8,15 @@
 #include "settings/settings_view_fixture.h"
 #include "support/loopback_http_server.h"
 
+#include "settings/view/settings_button.h"
+
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QPainter>
+#include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -121,6 +128,48 @@ TEST_F(ReleaseCheckTest, FailuresBecomeTheErrorStateAndRefreshChecksAgain) {
     const auto state = scope->read(latestReleaseManagerProvider).state();
     ASSERT_TRUE(state.isData());
     EXPECT_EQ(state.requireValue(), (LatestReleaseState{u"3.1.0"_s, 4, true}));
+}
+
+// Offline, the warning beside Settings says so in the user's language, never with the raw
+// request failure; a click checks again. TAVELUNE_SCREENSHOT_DIR: the warning with its tip.
+TEST_F(ReleaseCheckTest, AFailedCheckWarnsInTheUsersLanguage) {
+    l10n.setPreferredLocales({u"ja"_s});
+    server.on("GET", kReleasesPath, LoopbackResponse::dropConnection());
+    auto* tile = show(new SettingsTile());
+    auto* update = tile->findChild<UpdateButton*>();
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(waitFor([&] { return update->shown() == UpdateButton::Shown::failed; }));
+    const QString tip = update->button()->toolTip();
+    EXPECT_EQ(tip, AppLocalizations::of().releaseCheckFailed());
+    EXPECT_TRUE(tip.startsWith(u"新しいバージョン"_s)) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(u"http"_s)) << tip.toStdString();
+
+    const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
+    if (!out.isEmpty()) {
+        window->resize(420, 160);
+        tile->resize(260, 60);
+        settle();
+        QToolTip::showText(update->button()->mapToGlobal(QPoint(0, update->button()->height() + 4)),
+                           tip, update->button());
+        settle();
+        QPixmap shot(window->size());
+        shot.fill(Qt::white);
+        QPainter painter(&shot);
+        window->render(&painter);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible())
+                top->render(&painter, window->mapFromGlobal(top->pos()));
+        }
+        painter.end();
+        QDir().mkpath(out);
+        EXPECT_TRUE(shot.save(out + u"/release-check-offline-ja.png"_s));
+        QToolTip::hideText();
+    }
+
+    server.on("GET", kReleasesPath, LoopbackResponse::json(releaseJson(u"3.0.9"_s)));
+    update->button()->click();
+    EXPECT_TRUE(waitFor([&] { return update->shown() == UpdateButton::Shown::nothing; }));
+    l10n.setPreferredLocales({u"en"_s});
 }
 
 TEST_F(ReleaseCheckTest, AReleaseTagIsOneEncodedSegmentOfAnHttpsPage) {

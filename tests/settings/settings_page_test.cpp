@@ -141,11 +141,14 @@ TEST_F(SettingsPageTest, ChoosingAnotherFolderStoresItShowsItAndScansItKeepingTh
 
 TEST_F(SettingsPageTest, AChosenFolderIsBookmarkedOnceAcceptedAndNotUnderTheTestRunner) {
     collect();
+#ifndef NDEBUG
+    // Only a Debug build knows the test runner.
     const QString other = tmp.path() + u"/other"_s;
     QDir().mkpath(other);
     dialog->folder = other;
     pressSelect(true);
-    EXPECT_TRUE(bookmarks->directoryAtMint.isEmpty());  // the test runner's run
+    EXPECT_TRUE(bookmarks->directoryAtMint.isEmpty());
+#endif
 
     struct TestRunnerOff {
         TestRunnerOff() { qunsetenv(PlatformX::kTestVariable); }

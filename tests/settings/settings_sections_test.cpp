@@ -92,7 +92,7 @@ TEST_F(SettingsSectionsTest, ASettingsButtonLeavesFullWindowModeThenOpensItsSect
 TEST_F(SettingsSectionsTest, TheThemeSectionShowsItsUnsetDefaultsAndStoresEachChange) {
     auto* section = show(new ThemeSection);
     EXPECT_EQ(section->selectedThemeIndex(), 0);
-    EXPECT_EQ(section->iconSetButton()->text(), u"appleStyle"_s);
+    EXPECT_EQ(section->iconSetButton()->text(), u"Apple style"_s);
     EXPECT_TRUE(section->usePlayerColorSwitch()->isChecked());
     EXPECT_FALSE(section->useCustomColorSwitch()->isEnabled());
     EXPECT_FALSE(section->colorTile()->isVisibleTo(section));
@@ -608,6 +608,40 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
             settle();
         }
     }
+}
+
+// The page as it stands after a switch from Light to Dark, not built again.
+TEST_F(SettingsScreenshotTest, SavesTheSettingsPageAfterASwitchToDark) {
+    const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
+    if (out.isEmpty()) GTEST_SKIP() << "TAVELUNE_SCREENSHOT_DIR is not set";
+    LoopbackHttpServer server;
+    server.on("GET", u"/repos/brimwell/tavelune/releases"_s, LoopbackResponse::json("[]"));
+    auto network = std::make_shared<QNetworkAccessManager>();
+    const QUrl base = server.baseUrl();
+    ServiceRegistry::instance().registerFactory<ReleaseApiClient>(
+        [network, base] { return std::make_shared<ReleaseApiClient>(network, base); });
+    auto sections = std::make_shared<SettingsSections>();
+    SettingsSectionRegistrations::registerWith(*sections);
+    sections->set(ResetSection::index, [this] { return new ResetSection(*scope); });
+    ServiceRegistry::instance().registerInstance(sections);
+    ThemeController controller;
+    Registered<ThemeController> themeRegistration(controller);
+    controller.install(qApp);
+    set(u"themeIndex"_s, 1);
+    ThemeWatcher watcher(*scope, controller, nullptr);
+    auto* page = show(new SettingsPage);
+    window->resize(1300, 900);
+    page->resize(1300, 900);
+    settle();
+    page->scrollToSection(0, false);
+    set(u"themeIndex"_s, 2);
+    ThemeWatcher after(*scope, controller, nullptr);
+    settle();
+    ASSERT_TRUE(controller.theme().isDark());
+    QDir().mkpath(out);
+    EXPECT_TRUE(window->grab().save(out + u"/settings-after-switch-to-dark.png"_s));
+    delete page;
+    settle();
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "settings/service/settings_service.h"
 #include "podcasts/podcast_fixture.h"
 #include "startup_fakes.h"
+#include "support/log_capture.h"
 #include "support/loopback_http_server.h"
 #include "adapters/http_client_module.h"
 
@@ -74,10 +75,8 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         prefsPath_ = dir_.filePath(u"preferences.json"_s);
         installPlugins();
-        Logger::setSink([this](const LogRecord& r) { logs_ << r; });
     }
     void TearDown() override {
-        Logger::setSink({});
         ServiceRegistry::instance().reset();
         PlatformPlugins::instance().reset();
         awaitAsyncWork();
@@ -119,7 +118,7 @@ protected:
     }
     QStringList awaitedSteps() const {
         QStringList steps;
-        for (const auto& r : logs_)
+        for (const auto& r : *logs_.records)
             if (r.tag == ServiceRegistrySetup::tag &&
                 r.message.startsWith(u"Awaiting registration "_s))
                 steps << r.message.mid(22).section(u":"_s, 0, 0);
@@ -130,7 +129,8 @@ protected:
     QString prefsPath_;
     std::shared_ptr<FakeWindowManager> window_;
     std::shared_ptr<FakePreferences> preferences_;
-    QList<LogRecord> logs_;
+    // As a Debug build writes them, in every build type.
+    LogCapture logs_;
 };
 
 TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyWhatItNeeds) {
@@ -175,7 +175,7 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     EXPECT_EQ(registry.get<PackageInfo>()->version, u"1.2.3"_s);
     // No media session is registered here: one warning, and the handler runs without one.
     EXPECT_EQ(registry.get<MediaControlsHandler>(), registry.get<MediaControlsHandler>());
-    EXPECT_EQ(std::count_if(logs_.cbegin(), logs_.cend(),
+    EXPECT_EQ(std::count_if(logs_.records->cbegin(), logs_.records->cend(),
                             [](const LogRecord& r) {
                                 return r.tag == MediaControlsHandler::tag &&
                                        r.type == ReportType::warning;

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "settings/service/preferences_store.h"
 #include "startup_fakes.h"
+#include "support/log_capture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,9 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         window_ = std::make_shared<FakeWindowManager>();
-        Logger::setSink([this](const LogRecord& r) { logs_ << r; });
     }
-    void TearDown() override { Logger::setSink({}); }
 
     std::shared_ptr<PreferencesStore> loadPrefs() {
         return awaitSync(PreferencesStore::load(dir_.filePath(u"preferences.json"_s)));
@@ -49,7 +48,7 @@ protected:
     }
     int errorsTagged() const {
         int n = 0;
-        for (const auto& r : logs_)
+        for (const auto& r : *logs_.records)
             if (r.type == ReportType::error && r.tag == u"WindowSizeToSettingsListener"_s) ++n;
         return n;
     }
@@ -57,7 +56,7 @@ protected:
     QTemporaryDir dir_;
     ManualClock clock_;
     std::shared_ptr<FakeWindowManager> window_;
-    QList<LogRecord> logs_;
+    LogCapture logs_;
     int shutdowns_ = 0;
     bool shutdownFails_ = false;
     bool shutdownHangs_ = false;
@@ -184,7 +183,7 @@ TEST_F(WindowSizeListenerTest, AFailingOrStuckShutdownStillDestroysTheWindow) {
         awaitSync(listener->closed());
         EXPECT_EQ(window_->destroyed, 1);
         bool timedOut = false;
-        for (const auto& r : logs_) timedOut |= r.message.contains(u"timed out"_s);
+        for (const auto& r : *logs_.records) timedOut |= r.message.contains(u"timed out"_s);
         EXPECT_TRUE(timedOut);
     }
 }

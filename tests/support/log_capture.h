@@ -25,6 +25,12 @@ struct LogCapture {
             if (r.type == type) out.push_back(r.message);
         return out;
     }
+    // Reports of `type` whose message contains `text` (any message when it is empty).
+    int count(ReportType type, const QString& text = {}) const {
+        int n = 0;
+        for (const auto& r : *records) n += r.type == type && r.message.contains(text);
+        return n;
+    }
     bool anyContains(const QString& text) const {
         for (const auto& r : *records)
             if (r.message.contains(text) || r.trace.contains(text)) return true;

@@ -222,11 +222,31 @@ TEST_F(DialogTest, ToastsReplaceEachOtherAndTimeOut) {
     EXPECT_FALSE(second.isShown());
 
     bool pressed = false;
-    auto withAction = BuildContextX::toast(&window, u"saved"_s, ToastAction{u"Undo"_s, [&] { pressed = true; }});
-    clock.advance(std::chrono::seconds(60));
-    EXPECT_TRUE(withAction.isShown());
+    auto withAction =
+        BuildContextX::toast(&window, u"saved"_s, ToastAction{u"Undo"_s, [&] { pressed = true; }});
     withAction.toast()->actionButton()->click();
     EXPECT_TRUE(pressed);
+    EXPECT_FALSE(withAction.isShown());
+}
+
+// A toast with an action ends after its duration too; the time the pointer rests on it does
+// not count.
+TEST_F(DialogTest, AToastWithAnActionEndsAfterItsDurationUnlessThePointerRestsOnIt) {
+    ManualClock clock;
+    Registered<Clock> clockRegistration(clock);
+    auto withAction =
+        BuildContextX::toast(&window, u"Added to Liked Songs"_s, ToastAction{u"Open"_s, [] {}},
+                             std::chrono::seconds(12), true);
+    clock.advance(std::chrono::seconds(4));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(withAction.toast(), &enter);
+    clock.advance(std::chrono::minutes(3));
+    EXPECT_TRUE(withAction.isShown());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(withAction.toast(), &leave);
+    clock.advance(std::chrono::milliseconds(7999));
+    EXPECT_TRUE(withAction.isShown());
+    clock.advance(std::chrono::milliseconds(1));
     EXPECT_FALSE(withAction.isShown());
 }
 

@@ -30,6 +30,7 @@
 #include "platform/state/state_scope.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/log_capture.h"
 #include "support/registered.h"
 
 #include <QApplication>
@@ -240,14 +241,13 @@ TEST_F(FrameTest, TheFrameButtonsDoNothingWithoutARoutingManager) {
 }
 
 TEST_F(FrameTest, ErrorBodyOffersButtonsOnlyWithARetry) {
-    std::vector<LogRecord> logs;
-    Logger::setSink([&](const LogRecord& r) { logs.push_back(r); });
+    LogCapture logs;
     const auto error = std::make_exception_ptr(std::runtime_error("boom"));
     ErrorBody plain(error, {}, {}, true);
     EXPECT_TRUE(plain.buttons().isEmpty());
     EXPECT_EQ(plain.messageText(), u"boom"_s);
-    ASSERT_FALSE(logs.empty());
-    EXPECT_EQ(logs.back().tag, u"ErrorPage"_s);
+    ASSERT_FALSE(logs.records->empty());
+    EXPECT_EQ(logs.records->back().tag, u"ErrorPage"_s);
 
     int retries = 0, quits = 0;
     ServiceRegistry::instance().registerInstance(
@@ -258,7 +258,6 @@ TEST_F(FrameTest, ErrorBodyOffersButtonsOnlyWithARetry) {
     qobject_cast<QPushButton*>(retrying.buttons()[2])->click();
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(quits, 1);
-    Logger::restoreDefaults();
 }
 
 // Bodies that can stay on screen while the look changes (the system turning dark) take the

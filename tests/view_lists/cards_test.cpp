@@ -73,6 +73,40 @@ TEST(CommonControlPanelTest, ArrowsOnlyWhenTheChipsDoNotFitAndTheCallerDecidesTh
     EXPECT_FALSE(panel.arrowsShown());
 }
 
+// The panel centred between stretches, as filter bars hold it, over a table of bar widths and
+// chip counts. Showing the arrows once made them unneeded and hiding them needed again, which
+// recursed until the stack overflowed: the sweep passes the widths where that happened.
+TEST(CommonControlPanelTest, ArrowsFollowTheWidthWithoutFeedingBackIntoIt) {
+    const QStringList texts{u"Titles (12)"_s,   u"Artists (3)"_s,   u"Albums (4)"_s,
+                            u"Genres (2)"_s,    u"Playlists (0)"_s, u"Stations (5)"_s,
+                            u"Episodes (40)"_s, u"Podcasts (7)"_s};
+    for (int count = 1; count <= texts.size(); ++count) {
+        QList<QWidget*> labels;
+        for (int i = 0; i < count; ++i) labels << new QLabel(texts.at(i));
+        QWidget bar;
+        auto* row = new QHBoxLayout(&bar);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch();
+        auto* panel = new CommonControlPanel(labels, QList<bool>(count, false), nullptr);
+        row->addWidget(panel);
+        row->addStretch();
+        bar.resize(1400, 40);
+        bar.show();
+        QCoreApplication::processEvents();
+        const int chips = panel->chips().first()->parentWidget()->minimumSizeHint().width();
+        for (int width = 160; width <= 1400; width += 3) {
+            SCOPED_TRACE(testing::Message()
+                         << count << " chips of " << chips << " px in " << width);
+            bar.resize(width, 40);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(panel->arrowsShown(), chips > width);
+            ASSERT_LE(panel->width(), width);
+            if (chips <= width) ASSERT_GE(panel->width(), chips);
+        }
+    }
+}
+
 TEST(AudioCardTest, PlayButtonOnlyWithOnPlayAndFocusTintsWithoutIt) {
     int played = 0;
     AudioCard::Params withPlay;

@@ -1,7 +1,7 @@
 #include "common/data/audio_page_type.h"
 #include "common/view/tiles/compare_case_insensitive.h"
 #include "common/view/tiles/sort_list_by_audio_filter.h"
-#include "local_audio/data/natural_order.h"
+#include "common/util/natural_order.h"
 
 #include <QRandomGenerator>
 

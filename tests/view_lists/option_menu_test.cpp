@@ -7,6 +7,7 @@
 #include "common/view/option_menu/audio_tile_option_environment.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "fake_tile_list_environment.h"
+#include "l10n/localization_scope.h"
 #include "platform/state/state_scope.h"
 #include "support/registered.h"
 
@@ -260,6 +261,33 @@ TEST(AudioTileOptionButtonTest, AnOpenMenuFollowsTheStateAndAClickedToggleRunsIt
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(downloads).center());
     EXPECT_EQ(env.calls, QStringList{u"downloadsOnly"_s});
     EXPECT_FALSE(menu->isVisible());
+}
+
+// A playlist's name is outside text: its "&" shows as it is and marks no shortcut, in the
+// word order of the language.
+TEST(AudioTileOptionButtonTest, AListNameWithAnAmpersandShowsAsItIs) {
+    FakeOptionEnvironment env;
+    QWidget window;
+    window.resize(400, 300);
+    auto* button = new AudioTileOptionButton({u"R&B"_s, {optionTitle(1)}, {}, true}, &env, &window);
+    window.show();
+    const auto shownTexts = [&] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QMenu* menu = button->openedMenu();
+        QStringList shown;
+        if (menu) {
+            for (QAction* action : menu->actions())
+                shown << action->iconText();  // mnemonics taken out
+            menu->close();
+        }
+        return shown;
+    };
+    EXPECT_TRUE(shownTexts().contains(u"Remove from R&B"_s))
+        << shownTexts().join(u'|').toStdString();
+    auto* scope = LocalizationScope::instance();
+    scope->setPreferredLocales({u"ja"_s});
+    EXPECT_TRUE(shownTexts().contains(u"R&B から削除"_s)) << shownTexts().join(u'|').toStdString();
+    scope->setPreferredLocales({u"en"_s});
 }
 
 TEST(AudioTileOptionButtonTest, TheOptionButtonOfATitleRowOpensTheRowsMenu) {

@@ -2,6 +2,8 @@
 
 #include "common/view/controls/progress.h"
 #include "common/view/icons/iconz.h"
+#include "common/view/palette_change_hook.h"
+#include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
@@ -40,7 +42,8 @@ QLabel* exposeConnectedLabel(QWidget* parent) {
 
 QLabel* exposeBrandIcon(QWidget* parent) {
     auto* icon = new QLabel(parent);
-    icon->setPixmap(Iconz::icon(Iconz::globe(), {}, 20).pixmap(20, 20));
+    PaletteChangeHook::follow(
+        icon, [icon] { icon->setPixmap(Iconz::icon(Iconz::globe(), {}, 20).pixmap(20, 20)); });
     return icon;
 }
 

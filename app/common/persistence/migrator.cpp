@@ -20,6 +20,16 @@ struct Migrator::Run {
     }
 };
 
+namespace {
+const QString kFillTrackNameKeys =
+    u"UPDATE track_table SET name_folded = casefold(name), sort_key = natural_key(name)"
+    " WHERE sort_key IS NULL"_s;
+}  // namespace
+
+void Migrator::fillTrackNameKeys(SqlConnection& connection) {
+    connection.execute(kFillTrackNameKeys);
+}
+
 int Migrator::userVersion(SqlConnection& connection) {
     const auto v = connection.queryValue(u"PRAGMA user_version"_s);
     return v && std::holds_alternative<qint64>(*v) ? int(std::get<qint64>(*v)) : 0;
@@ -49,6 +59,8 @@ void Migrator::create(Run& run) {
     for (const TableInfo* table : DatabaseSchema::tables) run.exec(table->createSql());
     // IF NOT EXISTS: a file left between the index and the version write must open again.
     run.exec(DatabaseSchema::contentUrlIndex.createSql(true));
+    run.exec(DatabaseSchema::trackOrderIndex.createSql(true));
+    run.exec(DatabaseSchema::trackFoldedNameIndex.createSql(true));
 }
 
 void Migrator::upgrade(Run& run, int from) {
@@ -67,6 +79,16 @@ void Migrator::upgrade(Run& run, int from) {
                 addColumnIfMissing(run, StarredStationTable::info, column);
     }
     if (from < 6) addColumnIfMissing(run, PodcastTable::info, *PodcastTable::info.column(u"subscribed"_s));
+    if (from < 7) {
+        // The titles' folded names and order keys, filled for the stored titles (and for rows
+        // that a version without them wrote since).
+        for (const char* column : {"name_folded", "sort_key"})
+            addColumnIfMissing(run, TrackTable::info,
+                               *TrackTable::info.column(QString::fromLatin1(column)));
+        run.exec(DatabaseSchema::trackOrderIndex.createSql(true));
+        run.exec(DatabaseSchema::trackFoldedNameIndex.createSql(true));
+        run.exec(kFillTrackNameKeys);
+    }
 }
 
 void Migrator::addColumnIfMissing(Run& run, const TableInfo& table, const ColumnInfo& column) {

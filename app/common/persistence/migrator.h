@@ -11,7 +11,7 @@ struct ColumnInfo;
 // also writes the version, so an interruption leaves the file as it was.
 class Migrator {
 public:
-    static constexpr int schemaVersion = 6;
+    static constexpr int schemaVersion = 7;
 
     struct Hooks {
         // Called before each schema statement with its running number (from 0);
@@ -21,6 +21,10 @@ public:
 
     static void open(SqlConnection& connection, const Hooks& hooks = {});
     static int userVersion(SqlConnection& connection);
+    // Fills the titles' folded names and order keys where the order key is NULL: rows just
+    // written or renamed, and rows a version without these columns wrote. The database's own
+    // functions make them, so that a stored name folds as the search's text does.
+    static void fillTrackNameKeys(SqlConnection& connection);
 
 private:
     struct Run;

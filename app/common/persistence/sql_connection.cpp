@@ -1,5 +1,7 @@
 #include "common/persistence/sql_connection.h"
 
+#include "common/util/natural_order.h"
+
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -54,6 +56,18 @@ void caseFold(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_result_text(context, out, needed, sqlite3_free);
 }
 
+// natural_key(text): the title order's key as a blob (NaturalOrder::keyBytes), for filling the
+// stored keys of rows written without them.
+void naturalKey(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) return;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    if (!text) return sqlite3_result_error_nomem(context);
+    const QByteArray key =
+        NaturalOrder::keyBytes(QString::fromUtf8(text, sqlite3_value_bytes(args[0])));
+    if (key.isEmpty()) return sqlite3_result_zeroblob(context, 0);
+    sqlite3_result_blob64(context, key.constData(), sqlite3_uint64(key.size()), SQLITE_TRANSIENT);
+}
+
 void closeCaseMap(void* map) {
     ucasemap_close(static_cast<UCaseMap*>(map));
 }
@@ -83,6 +97,13 @@ SqlConnection::SqlConnection(const QString& path, StatementObserver observer)
                                    caseFold, nullptr, nullptr, closeCaseMap) != SQLITE_OK) {
         // sqlite3_create_function_v2 calls the destructor itself when it fails.
         if (U_FAILURE(status)) ucasemap_close(map);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DatabaseException(u"Cannot set up the database connection %1"_s.arg(path));
+    }
+    if (sqlite3_create_function_v2(db_, "natural_key", 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   naturalKey, nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw DatabaseException(u"Cannot set up the database connection %1"_s.arg(path));

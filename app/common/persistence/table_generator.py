@@ -50,7 +50,10 @@ TABLES = [
         col("duration_ms", "real", True),
         col("genre", "text", True, constraint="REFERENCES genre_table (name)"),
         col("track_number", "integer", True), col("year", "integer", True),
-        col("lyrics", "text", True)], ["path"], True),
+        col("lyrics", "text", True),
+        # Kept by every write of "name": the name case-folded for the search, and the key of
+        # the titles' natural order (NaturalOrder::appendKeyBytes).
+        col("name_folded", "text", True), col("sort_key", "blob", True)], ["path"], True),
     ("playlist_table", "PlaylistTable", [
         auto_id(), col("name", "text"), col("from_external_source", "boolean", default="0")], ["id"], True),
     ("playlist_track_table", "PlaylistTrackTable", [
@@ -313,7 +316,7 @@ size_t hashField(size_t seed, const std::optional<T>& v) {
         cpp.append("}")
         cpp.append("")
     # schema list
-    h.append("// The schema objects in creation order: the 18 tables, then the index.")
+    h.append("// The schema objects in creation order: the 18 tables, then the indexes.")
     h.append("struct DatabaseSchema {")
     h.append(f"    static constexpr std::array<const TableInfo*, {len(TABLES)}> tables = {{")
     for _, cls, _, _, _ in TABLES:
@@ -321,6 +324,12 @@ size_t hashField(size_t seed, const std::optional<T>& v) {
     h.append("    };")
     h.append('    static constexpr IndexInfo contentUrlIndex{"podcast_episode_content_url", '
              '"podcast_episode_table", "content_url"};')
+    # The titles tab reads the titles in their order; a search scans the folded names instead
+    # of the table.
+    h.append('    static constexpr IndexInfo trackOrderIndex{"track_table_order", "track_table", '
+             '"sort_key"};')
+    h.append('    static constexpr IndexInfo trackFoldedNameIndex{"track_table_name_folded", '
+             '"track_table", "name_folded"};')
     h.append("};")
     h.append("")
     return "\n".join(h), "\n".join(cpp)

@@ -16,6 +16,17 @@ public:
     enum class Also { nothing, languageChange };
 
     PaletteChangeHook(QWidget* widget, std::function<void()> react, Also also = Also::nothing);
+    ~PaletteChangeHook() override;
+
+    // Runs `draw` now and on every new palette, for as long as the widget lives: for a label
+    // whose pixmap holds a tinted icon, which would keep the colour of the moment it was drawn.
+    static void follow(QWidget* widget, std::function<void()> draw);
+
+    // Runs every hook once more. The theme calls it when its style sheet is in place too:
+    // re-polishing a widget puts back the palette it had before the sheet styled it, so
+    // colours set while the palette changed may be undone, and a widget under one the sheet
+    // styles may have seen no palette change at all.
+    static void runAll();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,6 +13,11 @@ void WidgetX::applyTextStyle(QWidget* widget, const TextStyle& style) {
     }
 }
 
+QString WidgetX::actionText(const QString& text) {
+    QString out = text;
+    return out.replace(u'&', QStringLiteral("&&"));
+}
+
 QLabel* WidgetX::plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);

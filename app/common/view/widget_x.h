@@ -12,4 +12,7 @@ public:
     static void applyTextStyle(QWidget* widget, const TextStyle& style);
     // A label that shows outside text as it is: never as rich text, never opening links.
     static QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
+    // Outside text as the label of a button or action: every "&" doubled, so it shows as it
+    // is and marks no shortcut.
+    static QString actionText(const QString& text);
 };

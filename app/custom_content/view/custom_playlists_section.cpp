@@ -161,7 +161,7 @@ void CustomPlaylistsSection::showDrafts(const PlaylistDrafts& drafts) {
         auto* line = new QHBoxLayout(row);
         auto* text = new QLabel(row);
         text->setTextFormat(Qt::PlainText);
-        text->setText(name + u"\n"_s + QString::number(audios.size()) + u' ' + l10n.titles());
+        text->setText(name + u"\n"_s + l10n.titleCount(audios.size()));
         auto* remove = new QPushButton(u"✕"_s, row);
         remove->setToolTip(l10n.deletePlaylist());
         line->addWidget(text, 1);

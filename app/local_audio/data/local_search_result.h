@@ -1,13 +1,12 @@
 #pragma once
 
-#include "common/data/audio.h"
-
 #include <QList>
 #include <QStringList>
 
-// What a library search found, each list in table order.
+// What a library search found, each list in table order. The titles as their row ids: a list
+// shows them a page at a time (LibraryQueryDao::findTracksByIds); the count is the list's size.
 struct LocalSearchResult {
-    QList<Audio> titles;
+    QList<qint64> titleIds;
     QStringList artists;
     QList<qint64> albums;  // album ids
     QStringList genres;

@@ -1,6 +1,7 @@
 #include "local_audio/persistence/library_import_dao.h"
 
 #include "common/persistence/database.h"
+#include "common/persistence/migrator.h"
 #include "common/persistence/tables.h"
 #include "local_audio/persistence/library_rows.h"
 
@@ -166,6 +167,9 @@ void LibraryImportDao::importIn(SqlConnection& c, const QList<Audio>& audios) {
             artOrder.append(album);
         }
     }
+
+    // The new titles' folded names and order keys, in one statement.
+    Migrator::fillTrackNameKeys(c);
 
     // Album art from the imported titles' pictures; an album that has art keeps it.
     for (qint64 album : artOrder) {

@@ -3,12 +3,13 @@
 #include "common/persistence/captured_rows.h"
 #include "common/persistence/database.h"
 #include "common/persistence/tables.h"
-#include "local_audio/data/natural_order.h"
+#include "common/util/natural_order.h"
 #include "local_audio/persistence/library_rows.h"
 #include "platform/parallel.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -131,20 +132,13 @@ QCoro::Task<QList<Audio>> LibraryQueryDao::findAllTracks() {
 
 QCoro::Task<QList<qint64>> LibraryQueryDao::findAllTrackIds() {
     return db_->run([](SqlConnection& c) {
-        // Only the titles are read: the keys of the order, dropped once sorted.
-        std::vector<QString> titles;
+        // The order is stored with the titles: the order index holds the keys with the row
+        // ids, equal keys by row id as the table order has them.
         QList<qint64> ids;
-        const qsizetype expected = trackCount(c);
-        titles.reserve(size_t(expected));
-        ids.reserve(expected);
-        c.query(u"SELECT rowid, name FROM track_table"_s, {}, [&](SqlStatement& st) {
-            ids.append(st.integer(0));
-            titles.push_back(st.isNull(1) ? QString() : st.text(1));
-        });
-        QList<qint64> sorted;
-        sorted.reserve(ids.size());
-        for (qsizetype i : NaturalOrder::sortedIndices(titles)) sorted.append(ids[i]);
-        return sorted;
+        ids.reserve(trackCount(c));
+        c.query(u"SELECT rowid FROM track_table INDEXED BY track_table_order ORDER BY sort_key"_s,
+                {}, [&](SqlStatement& st) { ids.append(st.integer(0)); });
+        return ids;
     });
 }
 
@@ -280,11 +274,15 @@ QCoro::Task<LocalSearchResult> LibraryQueryDao::search(QString query) {
         // Both sides fully case-folded ("ÄRZTE" finds "Ärzte", "STRASSE" finds "Straße");
         // "%" and "_" in the text stay wildcards.
         const SqlArgs pattern{u'%' + query + u'%'};
-        const QString match = u"casefold(%1) LIKE casefold(?)"_s;
-        const QString byName = match.arg(u"name"_s);
+        const QString byName = u"casefold(name) LIKE casefold(?)"_s;
         LocalSearchResult r;
-        // A query matching most of a large library must not cost two name lookups per title.
-        r.titles = readAllTracks(c, match.arg(u"t.name"_s), pattern).first;
+        // The titles' names are stored folded, and indexed: the match reads neither the rows
+        // nor folds a name. Only the ids; the list reads the rows in sight.
+        c.query(
+            u"SELECT rowid FROM track_table INDEXED BY track_table_name_folded"
+            " WHERE name_folded LIKE casefold(?)"_s,
+            pattern, [&](SqlStatement& st) { r.titleIds.append(st.integer(0)); });
+        std::sort(r.titleIds.begin(), r.titleIds.end());  // table order
         for (const ArtistTableData& row : c.select<ArtistTableData>(byName, pattern))
             r.artists.append(row.name);
         r.albums = albumIds(

@@ -35,6 +35,12 @@ bool LibraryRows::isStoredPath(SqlConnection& c, const QString& path) {
     return !c.select<TrackTableData>(u"path = ?"_s, {path}, u"LIMIT 1"_s).isEmpty();
 }
 
+void LibraryRows::rename(TrackTableCompanion& update, const QString& name) {
+    update.name = name;
+    update.nameFolded = std::optional<QString>();
+    update.sortKey = std::optional<QByteArray>();
+}
+
 QStringList LibraryRows::localPaths(const std::optional<QList<Audio>>& audios) {
     QStringList paths;
     if (!audios) return paths;

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+struct TrackTableCompanion;
+
 // How the library's DAOs read titles back: a title's columns with its album, artist and
 // genre joined, turned into an Audio. Shared by the queries and the playlists, which list
 // titles the same way.
@@ -86,6 +88,9 @@ public:
     static QList<Audio> queryTitles(SqlConnection& c, const QString& sql, const SqlArgs& args = {});
 
     static bool isStoredPath(SqlConnection& c, const QString& path);
+    // Renames a title in an update: its folded name and order key are made again by
+    // Migrator::fillTrackNameKeys, which the writer runs after the update.
+    static void rename(TrackTableCompanion& update, const QString& name);
     // The paths of the local titles among `audios` (those that could be stored).
     static QStringList localPaths(const std::optional<QList<Audio>>& audios);
 };

@@ -1,7 +1,9 @@
 #include "local_audio/persistence/library_tag_dao.h"
 
 #include "common/persistence/database.h"
+#include "common/persistence/migrator.h"
 #include "common/persistence/tables.h"
+#include "local_audio/persistence/library_rows.h"
 #include "platform/logger.h"
 
 #include <QStringList>
@@ -47,7 +49,7 @@ QCoro::Task<TrackUpdateResult> LibraryTagDao::updateSingleTrackInDb(Audio audio,
             c.insert(GenreTableCompanion::insert(*changes.genre), InsertMode::insertOrIgnore);
 
         TrackTableCompanion update;
-        if (changes.title) update.name = *changes.title;
+        if (changes.title) LibraryRows::rename(update, *changes.title);
         if (changes.artist) {
             const std::optional<QString> stored =
                 changes.artist->isEmpty() ? std::nullopt : changes.artist;
@@ -62,6 +64,7 @@ QCoro::Task<TrackUpdateResult> LibraryTagDao::updateSingleTrackInDb(Audio audio,
         }
         if (changes.album || (changes.artist && row.album)) update.album = albumId;
         if (!update.toColumns().isEmpty()) c.update(update, u"path = ?"_s, {*path});
+        if (changes.title) Migrator::fillTrackNameKeys(c);
 
         if (albumId) {
             for (const MetadataPicture& p : changes.pictures) {

@@ -15,8 +15,31 @@ class BackgroundWork {
 public:
     template <typename F, typename R = std::invoke_result_t<F&>>
     static Future<R> run(F work) {
+        return runOn(*QThreadPool::globalInstance(), std::move(work));
+    }
+
+    // The same on one thread of the lowest priority, for checks that may wait for an idle
+    // processor (the music folder compared with the library).
+    template <typename F, typename R = std::invoke_result_t<F&>>
+    static Future<R> runLowPriority(F work) {
+        return runOn(lowPriorityPool(), std::move(work));
+    }
+
+private:
+    static QThreadPool& lowPriorityPool() {
+        static QThreadPool* pool = [] {
+            auto* p = new QThreadPool;  // lives for the process, as the global pool does
+            p->setMaxThreadCount(1);
+            p->setThreadPriority(QThread::IdlePriority);
+            return p;
+        }();
+        return *pool;
+    }
+
+    template <typename F, typename R = std::invoke_result_t<F&>>
+    static Future<R> runOn(QThreadPool& pool, F work) {
         Completer<R> completer;
-        QThreadPool::globalInstance()->start([completer, work = std::move(work)]() mutable {
+        pool.start([completer, work = std::move(work)]() mutable {
             try {
                 if constexpr (std::is_void_v<R>) {
                     work();

@@ -172,7 +172,7 @@ QCoro::Task<bool> LocalAudioService::areTracksSynced() {
     const std::optional<QString> folder = settings_->getString(PreferenceKeys::directory);
     if (!folder || folder->isEmpty()) co_return true;
 
-    auto listingTask = BackgroundWork::run(
+    auto listingTask = BackgroundWork::runLowPriority(
         [dir = *folder, scanner = scanner_]() { return scanner.readMediaFilesFromDirectory(dir); });
     MediaFilesListing listing;
     try {

@@ -1,5 +1,6 @@
 #include "local_audio/view/album_card_delegate.h"
 
+#include "common/view/cards/card_geometry.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/images/cover_background.h"
 #include "common/view/theme/color_x.h"
@@ -16,18 +17,15 @@
 AlbumCardDelegate::AlbumCardDelegate(AlbumGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 QRect AlbumCardDelegate::coverRect(const QRect& cell) {
-    const int side = AlbumGrid::coverSize;
-    return {cell.x() + (cell.width() - side) / 2, cell.y() + 4, side, side};
+    return CardGeometry::pictureRect(cell, AlbumGrid::coverSize);
 }
 
 QRect AlbumCardDelegate::captionRect(const QRect& cell) {
-    const QRect cover = coverRect(cell);
-    return {cover.x(), cover.bottom() + 1, cover.width(), 50};
+    return CardGeometry::captionRect(coverRect(cell));
 }
 
 QRect AlbumCardDelegate::playButtonRect(const QRect& cell) {
-    const QRect cover = coverRect(cell);
-    return {cover.right() - 44, cover.bottom() - 44, 36, 36};
+    return CardGeometry::playButtonRect(coverRect(cell));
 }
 
 QRect AlbumCardDelegate::pinBadgeRect(const QRect& cell) {

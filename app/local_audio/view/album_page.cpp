@@ -8,6 +8,7 @@
 #include "common/view/images/cover_background.h"
 #include "common/view/option_menu/audio_tile_option_button.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "common/view/widget_x.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/view/library_navigation.h"
@@ -116,7 +117,7 @@ void AlbumPage::rebuild() {
     const auto artist = artistOf(*titles);
     title_ = name.value_or(l10n.album());
 
-    QLabel* barTitle = name ? new QLabel(*name) : nullptr;
+    QLabel* barTitle = name ? WidgetX::plainLabel(*name) : nullptr;
     if (barTitle) barTitle->setObjectName(u"pageTitle"_s);
     // As on the other pages that list library titles.
     auto* search =

@@ -68,7 +68,7 @@ void LikedAudioPage::rebuild() {
         params.audioPageType = AudioPageType::likedAudio;
         params.title = l10n.likedSongs();
         params.label = l10n.playlist();
-        params.subTitle = QString::number(titles.size()) + u' ' + l10n.titles();
+        params.subTitle = l10n.titleCount(titles.size());
         params.description = description;
         auto* image = new FallBackHeaderImage(Iconz::heart());
         image->setIconSize(65);

@@ -77,10 +77,6 @@ LocalAudioLibraryPage::LocalAudioLibraryPage(QWidget* parent) : QWidget(parent) 
             (titles_.state().isData() && titles_.state().requireValue().isEmpty()))
             rebuild();
     });
-    scope.listen(tracksSyncedManagerProvider, this,
-                 [this](const AsyncValue<bool>* previous, const AsyncValue<bool>& next) {
-                     onSynced(previous, next);
-                 });
     scope.listen(localAudioManagerProvider, this,
                  [this](const AsyncValue<LocalAudioState>* previous,
                         const AsyncValue<LocalAudioState>& next) { onLoad(previous, next); });
@@ -179,6 +175,39 @@ void LocalAudioLibraryPage::rebuild() {
                            : createTabView();
     body_ = new DefaultPageBody(controlPanel_, tabView_, nullptr, this);
     column_->addWidget(body_, 1);
+    watchFolderAfterPaint();
+}
+
+void LocalAudioLibraryPage::watchFolderAfterPaint() {
+    // The check lists the whole music folder: it must not compete with the first rows, so it
+    // starts once they are painted (the titles, another tab, or the empty library).
+    if (watchingFolder_ || !tabView_) return;
+    if (selected_ == LocalAudioView::titles && !emptyLibrary_ && !titles_.state().isData()) return;
+    paintWatched_.clear();
+    QList<QWidget*> widgets = tabView_->findChildren<QWidget*>();
+    widgets.prepend(tabView_);
+    for (QWidget* widget : widgets) {
+        widget->installEventFilter(this);
+        paintWatched_.append(widget);
+    }
+}
+
+bool LocalAudioLibraryPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !watchingFolder_) {
+        watchingFolder_ = true;
+        for (const QPointer<QWidget>& widget : std::as_const(paintWatched_))
+            if (widget) widget->removeEventFilter(this);
+        paintWatched_.clear();
+        // After this paint has reached the screen.
+        QMetaObject::invokeMethod(this, &LocalAudioLibraryPage::watchFolder, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LocalAudioLibraryPage::watchFolder() {
+    StateScope::root().listen(tracksSyncedManagerProvider, this,
+                              [this](const AsyncValue<bool>* previous,
+                                     const AsyncValue<bool>& next) { onSynced(previous, next); });
 }
 
 QWidget* LocalAudioLibraryPage::createTabView() {

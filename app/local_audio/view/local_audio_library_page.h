@@ -7,6 +7,7 @@
 #include "platform/state/watch.h"
 #include "settings/manager/settings_manager.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +41,12 @@ public:
     bool showsEmptyLibrary() const { return emptyLibrary_; }
     // The failed load's body, or null.
     QWidget* loadError() const { return load_.state().hasError() ? body_ : nullptr; }
+    // Whether the page checks the music folder against the library (from the first paint of
+    // its rows on).
+    bool watchesFolder() const { return watchingFolder_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -49,6 +56,8 @@ private:
     void onLoad(const AsyncValue<LocalAudioState>* previous,
                 const AsyncValue<LocalAudioState>& next);
     void offerRescan();
+    void watchFolderAfterPaint();
+    void watchFolder();
 
     Watch<LocalAudioManager> load_;
     Watch<SettingsIntManager> index_;
@@ -63,4 +72,6 @@ private:
     LocalAudioView selected_ = LocalAudioView::titles;
     bool emptyLibrary_ = false;
     bool rescanOpen_ = false;
+    bool watchingFolder_ = false;
+    QList<QPointer<QWidget>> paintWatched_;
 };

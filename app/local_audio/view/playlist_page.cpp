@@ -179,7 +179,7 @@ void PlaylistPage::rebuildHeader() {
     params.title = playlist_;
     params.image = new PlaylistHeaderImage(playlist_);
     params.label = l10n.playlist();
-    params.subTitle = QString::number(audios_.size()) + u' ' + l10n.titles();
+    params.subTitle = l10n.titleCount(audios_.size());
     params.description = new GenreBar(audios_, [](const QString& genre) { LibraryNavigation::openGenre(genre); });
     auto* header = new AudioPageHeader(std::move(params));
     header->setObjectName(u"playlistPageHeader"_s);

@@ -1,11 +1,13 @@
 #include "player/engine/mpv_player_engine.h"
 
+#include "platform/async.h"
 #include "platform/logger.h"
 #include "player/engine/mpv_event.h"
 #include "player/engine/mpv_properties.h"
 #include "player/engine/player_engine_exception.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include "player/engine/mpv_library.h"
 
@@ -44,15 +46,60 @@ void setOption(mpv_handle* handle, const char* name, const QString& value) {
 
 }  // namespace
 
-MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent) : PlayerEngine(parent) {
+MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent)
+    : PlayerEngine(parent), options_(std::move(options)), videoOutput_(options_.videoOutput) {
+    loadStarted_ = true;
+    create();
+    loaded_.complete();
+}
+
+MpvPlayerEngine::MpvPlayerEngine(Later, MpvEngineOptions options)
+    : options_(std::move(options)), videoOutput_(options_.videoOutput) {}
+
+std::shared_ptr<MpvPlayerEngine> MpvPlayerEngine::loadingLater(MpvEngineOptions options) {
+    return std::shared_ptr<MpvPlayerEngine>(new MpvPlayerEngine(Later{}, std::move(options)));
+}
+
+void MpvPlayerEngine::load() {
+    if (loadStarted_ || disposed_) return;
+    loadStarted_ = true;
+    // libmpv's some 190 libraries load on a pool thread; the player is created here after.
+    auto loading = [](QPointer<MpvPlayerEngine> self) -> QCoro::Task<void> {
+        std::exception_ptr error;
+        try {
+            co_await MpvLibrary::load();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (self) self->finishLoad(error);
+    }(QPointer<MpvPlayerEngine>(this));
+    detachLogged(std::move(loading), kTag);
+}
+
+void MpvPlayerEngine::finishLoad(std::exception_ptr error) {
+    if (!error && !disposed_) {
+        try {
+            create();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    if (error) {
+        const QString text = Logger::describe(error);
+        Logger::e(text, kTag);
+        Q_EMIT errorOccurred(text);
+    }
+    loaded_.complete();
+}
+
+void MpvPlayerEngine::create() {
     // libmpv refuses to start under any other numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     handle_ = MpvLibrary::get().create();
     if (!handle_) throw PlayerEngineException("libmpv could not be created");
-
+    const MpvEngineOptions& options = options_;
     if (!options.audioOutput.isEmpty()) setOption(handle_, P::ao, options.audioOutput);
     setOption(handle_, P::vo, options.videoOutput);
-    videoOutput_ = options.videoOutput;
     // Stay at the end of a title (paused) instead of unloading it.
     setOption(handle_, P::keepOpen, u"yes"_s);
     // Feed and directory URLs must not make the engine run downloaders or scripts.
@@ -94,6 +141,15 @@ MpvPlayerEngine::MpvPlayerEngine(MpvEngineOptions options, QObject* parent) : Pl
                                       P::pausedForCache, MPV_FORMAT_FLAG);
 
     MpvLibrary::get().setWakeupCallback(handle_, &MpvPlayerEngine::wakeup, this);
+    // What was set while the player did not exist yet.
+    if (pendingVolume_) setDouble(P::volume, *std::exchange(pendingVolume_, std::nullopt));
+    if (pendingRate_) setDouble(P::speed, *std::exchange(pendingRate_, std::nullopt));
+    if (observingMetadata_) {
+        MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::metadata), P::metadata,
+                                          MPV_FORMAT_STRING);
+    }
+    // The video controller makes its render context here, before anything can load.
+    Q_EMIT handleCreated();
 }
 
 MpvPlayerEngine::~MpvPlayerEngine() {
@@ -296,6 +352,12 @@ void MpvPlayerEngine::setDouble(const char* name, double value) {
 }
 
 QCoro::Task<bool> MpvPlayerEngine::open(QString location) {
+    if (!handle_ && !disposed_) {
+        load();
+        QPointer<MpvPlayerEngine> self(this);
+        co_await loaded_.future();
+        if (!self) co_return false;
+    }
     if (!handle_) co_return false;
     const std::uint64_t reply = nextReply_++;
     latestOpen_ = reply;
@@ -336,10 +398,12 @@ void MpvPlayerEngine::seek(Duration position) {
 }
 
 void MpvPlayerEngine::setVolume(double volume) {
+    if (!handle_ && !disposed_) pendingVolume_ = volume;
     setDouble(P::volume, volume);
 }
 
 void MpvPlayerEngine::setRate(double rate) {
+    if (!handle_ && !disposed_) pendingRate_ = rate;
     setDouble(P::speed, rate);
 }
 
@@ -354,6 +418,8 @@ void MpvPlayerEngine::stop() {
 }
 
 double MpvPlayerEngine::volume() {
+    // libmpv starts at full volume.
+    if (!handle_ && !disposed_) return pendingVolume_.value_or(100.0);
     if (!handle_) throw PlayerEngineException("the engine is released");
     double value = 0;
     const int rc = MpvLibrary::get().getProperty(handle_, P::volume, MPV_FORMAT_DOUBLE, &value);
@@ -363,8 +429,9 @@ double MpvPlayerEngine::volume() {
 }
 
 void MpvPlayerEngine::observeMetadata(bool on) {
-    if (!handle_ || on == observingMetadata_) return;
+    if (on == observingMetadata_ || disposed_) return;
     observingMetadata_ = on;
+    if (!handle_) return;  // switched on at the player's creation
     if (on) {
         MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::metadata), P::metadata,
                              MPV_FORMAT_STRING);
@@ -374,6 +441,11 @@ void MpvPlayerEngine::observeMetadata(bool on) {
 }
 
 void MpvPlayerEngine::dispose() {
+    if (!disposed_) {
+        disposed_ = true;
+        // An open waiting for the load ends; a load still running creates nothing.
+        loaded_.complete();
+    }
     if (!handle_) return;
     mpv_handle* handle = handle_;
     if (auto hook = std::exchange(beforeRelease_, nullptr)) hook(handle);

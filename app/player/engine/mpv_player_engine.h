@@ -9,8 +9,11 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
 struct mpv_handle;
 struct MpvEvent;
@@ -23,6 +26,10 @@ class MpvPlayerEngine : public PlayerEngine {
 public:
     // Throws PlayerEngineException when libmpv cannot be created or initialised.
     explicit MpvPlayerEngine(MpvEngineOptions options = {}, QObject* parent = nullptr);
+    // An engine that loads libmpv and creates its player at load() or at its first open,
+    // whichever comes first. Until then it keeps the volume, rate and metadata switch it is
+    // given, and a failure to start is reported through errorOccurred.
+    static std::shared_ptr<MpvPlayerEngine> loadingLater(MpvEngineOptions options = {});
     ~MpvPlayerEngine() override;
 
     QCoro::Task<bool> open(QString location) override;
@@ -36,6 +43,7 @@ public:
     double volume() override;
     void observeMetadata(bool on) override;
     void dispose() override;
+    void load() override;
 
     // The handle for a video view that renders through it; null once disposed. A view
     // that renders (videoOutput "libmpv") creates its render context before the first
@@ -48,6 +56,10 @@ public:
         beforeRelease_ = std::move(hook);
     }
 
+Q_SIGNALS:
+    // The player exists now (emitted before any media is opened on it).
+    void handleCreated();
+
 private:
     struct PendingOpen {
         Completer<bool> done;
@@ -55,6 +67,10 @@ private:
         std::optional<std::int64_t> entry;
     };
 
+    struct Later {};
+    MpvPlayerEngine(Later, MpvEngineOptions options);
+    void create();
+    void finishLoad(std::exception_ptr error);
     static void wakeup(void* self);
     void drain();
     void handleEvent(const MpvEvent& event);
@@ -68,7 +84,15 @@ private:
     void setDouble(const char* name, double value);
 
     mpv_handle* handle_ = nullptr;
+    MpvEngineOptions options_;
     QString videoOutput_;
+    // Loading later: whether the load began, whether it ended (with a player or without), and
+    // what was set meanwhile.
+    bool loadStarted_ = false;
+    bool disposed_ = false;
+    Completer<void> loaded_;
+    std::optional<double> pendingVolume_;
+    std::optional<double> pendingRate_;
     std::atomic<bool> drainPending_{false};
     std::uint64_t nextReply_ = 1000;
     std::map<std::uint64_t, PendingOpen> opens_;

@@ -38,6 +38,9 @@ public:
     virtual void observeMetadata(bool on) = 0;
     // Releases the underlying player; every later call does nothing.
     virtual void dispose() = 0;
+    // Starts loading the underlying player ahead of its first use, without waiting for it;
+    // an engine that loads late loads at its first open otherwise.
+    virtual void load() {}
 
 Q_SIGNALS:
     void playingChanged(bool playing);

@@ -41,8 +41,18 @@ QSize fitWithin(QSize size, QSize bound) {
 VideoController::VideoController(std::shared_ptr<MpvPlayerEngine> engine, Options options,
                                  QObject* parent)
     : QObject(parent), engine_(std::move(engine)), options_(options) {
-    mpv_handle* handle = engine_ ? engine_->handle() : nullptr;
-    if (!handle || engine_->videoOutput() != u"libmpv"_s) return;
+    if (!engine_ || engine_->videoOutput() != u"libmpv"_s) return;
+    if (engine_->handle()) {
+        attach(engine_->handle());
+        return;
+    }
+    // An engine that loads later tells when its player exists, before anything is opened.
+    connect(engine_.get(), &MpvPlayerEngine::handleCreated, this, [this] {
+        if (engine_->handle() && !context_) attach(engine_->handle());
+    });
+}
+
+void VideoController::attach(mpv_handle* handle) {
     const bool wantGl = options_.api ? *options_.api == RenderApi::openGL : displayDrawsOpenGL();
     if (!(wantGl && createOpenGL(handle)) && options_.api != RenderApi::openGL)
         createSoftware(handle);

@@ -34,8 +34,9 @@ public:
         QSize maxSoftwareSize{1280, 720};
     };
 
-    // The render context is created here when the engine's video output is "libmpv". The
-    // engine releases it (through its release hook) before it destroys its player.
+    // The render context is created here when the engine's video output is "libmpv" (for an
+    // engine that loads later, when its player is created). The engine releases it (through
+    // its release hook) before it destroys its player.
     VideoController(std::shared_ptr<MpvPlayerEngine> engine, Options options, QObject* parent = nullptr);
     explicit VideoController(std::shared_ptr<MpvPlayerEngine> engine, QObject* parent = nullptr)
         : VideoController(std::move(engine), Options(), parent) {}
@@ -77,6 +78,7 @@ private:
     static void onUpdate(void* self);
     void update();
     void draw();
+    void attach(mpv_handle* handle);
     bool createSoftware(mpv_handle* handle);
     bool createOpenGL(mpv_handle* handle);
 

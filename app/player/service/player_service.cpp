@@ -161,6 +161,10 @@ QCoro::Task<void> PlayerService::init() {
     }
 }
 
+void PlayerService::loadEngine() {
+    engine_->load();
+}
+
 void PlayerService::onTracks(const QList<EngineTrack>& tracks) {
     setIsVideo(false);
     for (const auto& track : tracks) {

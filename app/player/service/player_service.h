@@ -92,6 +92,8 @@ public:
     // Subscribes to the engine where not yet subscribed, takes the engine's volume and, on
     // the first start, restores the saved state and the podcast positions.
     QCoro::Task<void> init();
+    // Starts loading the engine's player ahead of the first title (it loads then otherwise).
+    void loadEngine();
     // Plays `audios` from `index` (else the first) as the queue `listName`.
     QCoro::Task<void> play(QList<Audio> audios, QString listName, std::optional<int> index = {});
     QCoro::Task<void> playOrPause();

@@ -65,7 +65,10 @@ void FullWindowPlayerBody::build(bool wide) {
         auto* arts = new QWidget;
         auto* artsLayout = new QVBoxLayout(arts);
         artsLayout->addStretch(1);
-        artsLayout->addWidget(pictureColumn(arts), 0, Qt::AlignHCenter);
+        // As wide as the tab up to the wide layout's column, so the title has room.
+        auto* column = pictureColumn(arts);
+        column->setMaximumWidth(500);
+        artsLayout->addWidget(column);
         artsLayout->addStretch(1);
         explorer_ = new PlayerExplorer(onSurface, arts, this);
         content_ = explorer_;

@@ -4,6 +4,7 @@
 #include "common/view/images/safe_network_image.h"
 #include "common/view/stream_provider/stream_provider_row.h"
 #include "common/view/stream_provider/web_url_opener.h"
+#include "common/view/widget_x.h"
 #include "platform/async.h"
 
 #include <QPushButton>
@@ -31,7 +32,7 @@ MpvMetadataDialog::MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaDat
     const auto entries = metadata_.toMap();
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         const auto& [key, value] = *it;
-        auto* row = new QPushButton(key + u"\n"_s + value, this);
+        auto* row = new QPushButton(WidgetX::actionText(key + u"\n"_s + value), this);
         row->setObjectName(key);
         row->setFlat(true);
         row->setStyleSheet(u"text-align: left;"_s);

@@ -61,8 +61,10 @@ PlayerTitleAndArtist::PlayerTitleAndArtist(PlayerPosition position, QWidget* par
     : QWidget(parent), position_(position) {
     const bool bottom = position == PlayerPosition::bottom;
     const Qt::Alignment alignment = bottom ? Qt::AlignLeft : Qt::AlignHCenter;
-    title_ = new PlayerTextLine({}, bottom ? 4 : 10, alignment, this);
-    artist_ = new PlayerTextLine({}, bottom ? 4 : 8, alignment, this);
+    // The full-window player has room for two lines before it elides.
+    const int lines = bottom ? 1 : 2;
+    title_ = new PlayerTextLine({}, bottom ? 4 : 10, alignment, lines, this);
+    artist_ = new PlayerTextLine({}, bottom ? 4 : 8, alignment, lines, this);
     title_->setOnTap([this] { tapTitle(); });
     artist_->setOnTap([this] { tapArtist(); });
     column_ = new QVBoxLayout(this);
@@ -72,9 +74,10 @@ PlayerTitleAndArtist::PlayerTitleAndArtist(PlayerPosition position, QWidget* par
         column_->addWidget(title_, 1);
         column_->addWidget(artist_, 1);
     } else {
+        // The lines take the column's width and centre their text themselves.
         column_->addStretch();
-        column_->addWidget(title_, 0, Qt::AlignHCenter);
-        column_->addWidget(artist_, 0, Qt::AlignHCenter);
+        column_->addWidget(title_);
+        column_->addWidget(artist_);
         column_->addStretch();
     }
     applyStyles();

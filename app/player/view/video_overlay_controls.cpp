@@ -1,6 +1,7 @@
 #include "player/view/video_overlay_controls.h"
 
 #include "common/view/icons/iconz.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/clock.h"
 #include "platform/state/state_scope.h"
@@ -53,7 +54,7 @@ VideoOverlayControls::VideoOverlayControls(QString title, bool active, QWidget* 
     bottom->setFixedHeight(56);
     auto* bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(0, 0, 0, 0);
-    title_ = new QLabel(bottom);
+    title_ = WidgetX::plainLabel(QString(), bottom);
     title_->setObjectName(u"videoTitle"_s);
     title_->setToolTip(fullTitle_);
     title_->setStyleSheet(u"color: white;"_s);

@@ -29,7 +29,10 @@ QCoro::Task<QStringList> PodcastCleanManager::clean(bool reclaimDiskSpace) {
         if (self && self->mounted())
             for (const QString& feedUrl : deleted)
                 invalidatePodcastFeedManagers(self->ref().scope(), feedUrl);
-        if (reclaimDiskSpace) {
+        // Nothing deleted, nothing to reclaim: the clean-up runs at every start, and
+        // compacting rewrites the whole file (a large library's too) while the first page
+        // waits for its rows.
+        if (reclaimDiskSpace && !deleted.isEmpty()) {
             auto compacting = podcasts->reclaimDiskSpace();
             co_await std::move(compacting);
         }

@@ -44,19 +44,6 @@ QSize PodcastAudioTileDelegate::sizeHint(const QStyleOptionViewItem& option,
     return {option.rect.width(), PodcastAudioTile::rowHeight(open)};
 }
 
-QPixmap PodcastAudioTileDelegate::icon(const IconData& data, int size, const QColor& color,
-                                       qreal dpr) const {
-    const QString key = QString::number(int(data.set)) + u'|' + QString::number(data.codePoint) +
-                        u'|' + data.glyphName() + u'|' + QString::number(color.rgba()) + u'|' +
-                        QString::number(size) + u'|' + QString::number(dpr);
-    auto it = icons_.constFind(key);
-    if (it != icons_.constEnd()) return *it;
-    if (icons_.size() > 256) icons_.clear();
-    QPixmap pm = Iconz::pixmap(data, size, color, dpr);
-    icons_.insert(key, pm);
-    return pm;
-}
-
 void PodcastAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
     const int row = index.row();
@@ -82,7 +69,7 @@ void PodcastAudioTileDelegate::paintAction(QPainter* painter, const QRect& rect,
     const int size = 20;
     const QRect target(rect.center().x() - size / 2 + 1, rect.center().y() - size / 2 + 1, size,
                        size);
-    painter->drawPixmap(target, icon(data, size, color, dpr));
+    painter->drawPixmap(target, icons_.pixmap(data, size, color, dpr));
 }
 
 void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
@@ -103,8 +90,8 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
                     glyph, glyph);
     // The Apple-style play glyph sits left of its box.
     if (!showPause && Iconz::iconSetIndex() == 1) glyphRect.translate(3, 0);
-    painter->drawPixmap(glyphRect, icon(showPause ? Iconz::pause() : Iconz::playFilled(), glyph,
-                                        scheme.onSurface, dpr));
+    painter->drawPixmap(glyphRect, icons_.pixmap(showPause ? Iconz::pause() : Iconz::playFilled(),
+                                                 glyph, scheme.onSurface, dpr));
     PodcastTileProgress::paint(painter, QRectF(parts.play).adjusted(1.5, 1.5, -1.5, -1.5),
                                tile.progress,
                                PodcastTileProgress::color(scheme.primary, tile.isCurrent));
@@ -120,7 +107,8 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
         } else {
             painter->fillRect(parts.image, podcastWithAlpha(scheme.onSurface, 0.08));
             painter->drawPixmap(parts.image.adjusted(s / 4, s / 4, -s / 4, -s / 4),
-                                icon(Iconz::podcast(), s / 2, podcastWithAlpha(scheme.onSurface, 0.5), dpr));
+                                icons_.pixmap(Iconz::podcast(), s / 2,
+                                              podcastWithAlpha(scheme.onSurface, 0.5), dpr));
         }
         painter->restore();
     }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "common/view/icons/icon_pixmap_cache.h"
 #include "podcasts/view/podcast_audio_tile.h"
 
-#include <QHash>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 
 class SliverPodcastPageList;
@@ -26,7 +25,6 @@ public:
     void setSpinnerPhase(double phase) { phase_ = phase; }
 
 private:
-    QPixmap icon(const IconData& data, int size, const QColor& color, qreal dpr) const;
     void paintTile(QPainter* painter, const QRect& rect, const PodcastAudioTile& tile,
                    qreal dpr) const;
     void paintAction(QPainter* painter, const QRect& rect, const IconData& icon,
@@ -35,5 +33,5 @@ private:
     SliverPodcastPageList* list_;
     TileImageLoader* images_;
     double phase_ = 0;
-    mutable QHash<QString, QPixmap> icons_;
+    mutable IconPixmapCache icons_;
 };

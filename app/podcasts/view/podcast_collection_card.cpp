@@ -1,5 +1,6 @@
 #include "podcasts/view/podcast_collection_card.h"
 
+#include "common/view/cards/card_geometry.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/images/image_painter.h"
 #include "common/view/theme/color_x.h"
@@ -16,13 +17,11 @@ PodcastCollectionCard::PodcastCollectionCard(PodcastCollectionGrid* grid)
     : QStyledItemDelegate(grid), grid_(grid) {}
 
 QRect PodcastCollectionCard::imageRect(const QRect& cell) {
-    const int side = PodcastCollectionGrid::imageSize;
-    return {cell.x() + (cell.width() - side) / 2, cell.y() + 4, side, side};
+    return CardGeometry::pictureRect(cell, PodcastCollectionGrid::imageSize);
 }
 
 QRect PodcastCollectionCard::captionRect(const QRect& cell) {
-    const QRect image = imageRect(cell);
-    return {image.x(), image.bottom() + 1, image.width(), 50};
+    return CardGeometry::captionRect(imageRect(cell));
 }
 
 QRect PodcastCollectionCard::cardRect(const QRect& cell) {
@@ -30,8 +29,7 @@ QRect PodcastCollectionCard::cardRect(const QRect& cell) {
 }
 
 QRect PodcastCollectionCard::playButtonRect(const QRect& cell) {
-    const QRect image = imageRect(cell);
-    return {image.right() - 44, image.bottom() - 44, 36, 36};
+    return CardGeometry::playButtonRect(imageRect(cell));
 }
 
 QString PodcastCollectionCard::caption(const std::optional<QString>& name) {

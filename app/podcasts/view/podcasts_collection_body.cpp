@@ -301,7 +301,7 @@ void PodcastsCollectionBody::startUpdateCheck(QWidget* context) {
     ConfirmationDialogOptions<bool> options;
     options.title = l10n.checkForUpdates();
     options.confirmLabel = l10n.checkForUpdates();
-    options.content = l10n.checkForUpdatesConfirm(QString::number(count));
+    options.content = l10n.checkForUpdatesConfirm(count);
     options.onConfirmAsync = [updates] { return runCollectionUpdateCheck(updates); };
     ConfirmationDialog<bool>::open(context, std::move(options));
 }

@@ -6,6 +6,8 @@
 #include "common/view/images/tile_image_loader.h"
 #include "common/view/stream_provider/share_button.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/tiles/tile_list_view_setup.h"
+#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
@@ -71,15 +73,7 @@ SliverPodcastPageList::SliverPodcastPageList(QString pageId,
     delegate_ = new PodcastAudioTileDelegate(this, images_);
     setModel(model_);
     setItemDelegate(delegate_);
-    setUniformItemSizes(false);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalScrollBar()->setSingleStep(24);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
+    TileListViewSetup::apply(*this, false);
 
     spinner_ = new QTimer(this);
     spinner_->setInterval(40);

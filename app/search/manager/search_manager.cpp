@@ -282,7 +282,7 @@ QCoro::Task<void> SearchManager::search(bool clear, bool manualFilter) {
         if (!manualFilter) {
             const LocalSearchResult& r = *answer->library;
             SearchType type = read.searchType;
-            if (!r.titles.isEmpty()) type = SearchType::localTitle;
+            if (!r.titleIds.isEmpty()) type = SearchType::localTitle;
             else if (!r.albums.isEmpty()) type = SearchType::localAlbum;
             else if (!r.artists.isEmpty()) type = SearchType::localArtist;
             else if (!r.genres.isEmpty()) type = SearchType::localGenreName;

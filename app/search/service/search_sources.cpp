@@ -16,6 +16,11 @@ QCoro::Task<LocalSearchResult> RegistrySearchSources::searchLibrary(QString quer
     co_return co_await dao->search(std::move(query));
 }
 
+QCoro::Task<QList<std::optional<Audio>>> RegistrySearchSources::findTitles(QList<qint64> ids) {
+    auto dao = ServiceRegistry::instance().get<LibraryQueryDao>();
+    co_return co_await dao->findTracksByIds(std::move(ids));
+}
+
 QCoro::Task<PodcastSearchResult> RegistrySearchSources::searchPodcasts(
     std::optional<QString> country, std::optional<QString> language, int limit,
     PodcastGenre genre, std::optional<QString> query) {

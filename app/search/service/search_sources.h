@@ -21,6 +21,8 @@ public:
     virtual ~SearchSources() = default;
 
     virtual QCoro::Task<LocalSearchResult> searchLibrary(QString query) = 0;
+    // The library titles of a result's ids, in the same order (none where one is gone).
+    virtual QCoro::Task<QList<std::optional<Audio>>> findTitles(QList<qint64> ids) = 0;
     // `country` is a two-letter code, `language` a language code. A directory answer that is
     // not successful is thrown.
     virtual QCoro::Task<PodcastSearchResult> searchPodcasts(std::optional<QString> country,
@@ -43,6 +45,7 @@ public:
 class RegistrySearchSources : public SearchSources {
 public:
     QCoro::Task<LocalSearchResult> searchLibrary(QString query) override;
+    QCoro::Task<QList<std::optional<Audio>>> findTitles(QList<qint64> ids) override;
     QCoro::Task<PodcastSearchResult> searchPodcasts(std::optional<QString> country,
                                                     std::optional<QString> language, int limit,
                                                     PodcastGenre genre,

@@ -34,7 +34,7 @@ QStringList RadioSearchResultTile::extraColumns(const Audio& s, int width, const
     }
     if (width > 1100) {
         const qint64 clicks = s.clicks().value_or(0);
-        columns << (clicks < 1 ? l10n.unknown() : QString::number(clicks) + u' ' + l10n.clicks());
+        columns << (clicks < 1 ? l10n.unknown() : l10n.clickCount(clicks));
     }
     if (width > 1200) {
         const QString languages = s.language().value_or(QString());

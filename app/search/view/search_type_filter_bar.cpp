@@ -27,7 +27,7 @@ QStringList SearchTypeFilterBar::labels(const SearchState& s, const AppLocalizat
             qsizetype n = 0;
             if (const auto& r = s.localSearchResult) {
                 switch (type) {
-                case SearchType::localTitle: n = r->titles.size(); break;
+                case SearchType::localTitle: n = r->titleIds.size(); break;
                 case SearchType::localAlbum: n = r->albums.size(); break;
                 case SearchType::localArtist: n = r->artists.size(); break;
                 case SearchType::localGenreName: n = r->genres.size(); break;

@@ -1,6 +1,7 @@
 #include "search/view/sliver_local_search_result.h"
 
 #include "common/view/controls/no_search_result_page.h"
+#include "common/view/frame/default_page_body.h"
 #include "common/view/frame/sliver_fill_remaining_progress.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "l10n/app_localizations.h"
@@ -11,6 +12,7 @@
 #include "local_audio/view/round_cell_grid.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "search/service/search_sources.h"
 
 #include <QVBoxLayout>
 
@@ -18,6 +20,8 @@ using namespace Qt::StringLiterals;
 
 SliverLocalSearchResult::SliverLocalSearchResult(QWidget* parent) : QWidget(parent) {
     setObjectName(u"localSearchResult"_s);
+    // Its lists and grids scroll themselves and take the whole height.
+    DefaultPageBody::setScrollsItself(this);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     // The library load decides between the ring and the results; without a library service
@@ -70,12 +74,16 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
     case SearchType::localGenreName: view = RoundCellViews::genres(r.genres); break;
     case SearchType::localPlaylists: view = RoundCellViews::playlists(r.playlists); break;
     default: {
-        if (r.titles.isEmpty()) {
+        if (r.titleIds.isEmpty()) {
             view = new NoSearchResultPage();
             break;
         }
         SliverLocalAudioTileList::Params params;
-        params.audios = r.titles;
+        // Only the rows in sight are read.
+        params.ids = r.titleIds;
+        params.fetch = [sources = SearchSources::find()](QList<qint64> ids) {
+            return sources->findTitles(std::move(ids));
+        };
         params.pageId = u"searchPageId"_s;
         params.audioPageType = AudioPageType::allTitlesView;
         params.onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); };

@@ -89,7 +89,7 @@ void AboutTile::refresh() {
         }
         title_->setCursor(release.tagName ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
-    tile_->setDescription(l10n.downloadsOfLatestRelease(QString::number(downloads)));
+    tile_->setDescription(l10n.downloadsOfLatestRelease(downloads));
 }
 
 void AboutTile::tapTitle() {
@@ -117,7 +117,7 @@ LicenseTile::LicenseTile(QWidget* parent) : QWidget(parent) {
 }
 
 AboutSection::AboutSection(QWidget* parent)
-    : SettingsSection(AppLocalizations::of().about() + u" Tavelune"_s, {}, parent) {
+    : SettingsSection(AppLocalizations::of().aboutApp(u"Tavelune"_s), {}, parent) {
     setObjectName(u"aboutSection"_s);
     about_ = new AboutTile;
     license_ = new LicenseTile;

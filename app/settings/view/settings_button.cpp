@@ -100,7 +100,8 @@ void UpdateButton::refresh() {
     } else if (state.hasError()) {
         shown_ = Shown::failed;
         button_->setIcon(Iconz::icon(Iconz::warning()));
-        button_->setToolTip(state.errorText());
+        // The catalogue's sentence: the raw error (an English request failure) stays in the log.
+        button_->setToolTip(l10n.releaseCheckFailed());
     } else if (state.isData() && state.requireValue().updateAvailable) {
         shown_ = Shown::update;
         button_->setIcon(Iconz::icon(Iconz::updateAvailable(), QColor::fromRgba(ThemeData::successColor)));

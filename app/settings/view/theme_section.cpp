@@ -64,10 +64,14 @@ void themeSectionStoreInt(const QString& key, qint64 value) {
 }  // namespace
 
 QString ThemeSection::iconSetName(int index) {
+    const auto& l10n = AppLocalizations::of();
     switch (index) {
-        case 0: return u"verdel"_s;
-        case 1: return u"appleStyle"_s;
-        default: return u"material"_s;
+        case 0:
+            return l10n.iconSetVerdel();
+        case 1:
+            return l10n.iconSetAppleStyle();
+        default:
+            return l10n.iconSetMaterial();
     }
 }
 

@@ -1,9 +1,10 @@
 #include "common/view/cards/audio_page_header_html_description.h"
 
+#include "common/view/build_context_x.h"
 #include "common/view/cards/html_text.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
-#include "common/view/build_context_x.h"
+#include "common/view/widget_x.h"
 #include "platform/async.h"
 
 #include <QLabel>
@@ -31,7 +32,7 @@ QWidget* AudioPageHeaderHtmlDescription::createDialogBody() const {
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(20, 20, 20, 20);
     auto* bar = new QHBoxLayout;
-    auto* title = new QLabel(title_, body);
+    auto* title = WidgetX::plainLabel(title_, body);
     title->setFont(ThemeController::current().textTheme.titleMedium.font());
     bar->addWidget(title, 1);
     auto* close = new QToolButton(body);

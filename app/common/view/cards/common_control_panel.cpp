@@ -69,9 +69,30 @@ CommonControlPanel::CommonControlPanel(QList<QWidget*> labels, QList<bool> isSel
 }
 
 bool CommonControlPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scroll_->widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+    if (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest) {
+        // The chips' widths changed: so did the width the panel asks for.
+        updateGeometry();
         refreshArrows();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+int CommonControlPanel::chipsWidth() const {
+    return scroll_->widget()->minimumSizeHint().width();
+}
+
+int CommonControlPanel::arrowsWidth() const {
+    return back_->sizeHint().width() + next_->sizeHint().width();
+}
+
+// The panel asks for the chips' full width, with or without arrows, so that showing or
+// hiding them never changes the width its parent gives it.
+QSize CommonControlPanel::sizeHint() const {
+    return {chipsWidth(), scroll_->height()};
+}
+
+QSize CommonControlPanel::minimumSizeHint() const {
+    return {std::min(chipsWidth(), arrowsWidth() + 40), scroll_->height()};
 }
 
 bool CommonControlPanel::arrowsShown() const { return !back_->isHidden(); }
@@ -86,9 +107,15 @@ void CommonControlPanel::scrollBy(int delta) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+bool CommonControlPanel::overflows(int panelWidth, int chipsWidth) {
+    return panelWidth > 0 && chipsWidth > panelWidth;
+}
+
+// A function of the panel's width and the chips' width only: the arrows' own width never
+// counts, so showing them cannot make them unnecessary.
 void CommonControlPanel::refreshArrows() {
-    const int viewport = scroll_->viewport()->width() + (back_->isHidden() ? 0 : back_->width() + next_->width());
-    const bool overflow = viewport > 0 && scroll_->widget()->minimumSizeHint().width() > viewport + 1;
+    const bool overflow = overflows(width(), chipsWidth());
+    if (overflow == !back_->isHidden()) return;
     back_->setVisible(overflow);
     next_->setVisible(overflow);
 }

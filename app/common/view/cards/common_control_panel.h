@@ -20,6 +20,11 @@ public:
     const QList<QAbstractButton*>& chips() const { return chips_; }
     bool arrowsShown() const;
     void scrollBy(int delta);
+    // Whether a panel of this width shows the arrows for chips that need `chipsWidth`.
+    static bool overflows(int panelWidth, int chipsWidth);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -27,6 +32,8 @@ protected:
 
 private:
     void refreshArrows();
+    int chipsWidth() const;
+    int arrowsWidth() const;
 
     QList<QAbstractButton*> chips_;
     QScrollArea* scroll_;

@@ -59,7 +59,7 @@ QString ErrorRetryBody::messageText() const { return label_->text(); }
 void ErrorRetryBody::refresh(int seconds) {
     const auto& l10n = AppLocalizations::of();
     retryButton_->setEnabled(seconds < 1);
-    retryButton_->setText(seconds != 0 ? l10n.retryngInSeconds(QString::number(seconds)) : l10n.retry());
+    retryButton_->setText(seconds != 0 ? l10n.retryngInSeconds(seconds) : l10n.retry());
     const bool offerReport = !capsule_.autoRetry && seconds == 0;
     if (offerReport && !reportButton_) {
         reportButton_ = new ErrorReportButton(error_, stackTrace_, retryButton_->parentWidget());

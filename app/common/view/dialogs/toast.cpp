@@ -4,6 +4,7 @@
 #include "common/view/theme/theme_controller.h"
 #include "platform/clock.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -40,11 +41,26 @@ Toast::Toast(QWidget* content, std::optional<ToastAction> action,
         closeButton_->setFixedSize(32, 32);
         connect(closeButton_, &QToolButton::clicked, this, &Toast::dismiss);
     }
-    if (!action_) {
-        timer_ = Clock::instance().singleShot(duration, [self = QPointer<Toast>(this)] {
-            if (self) self->dismiss();
-        });
+    remaining_ = duration;
+    armTimer();
+}
+
+void Toast::armTimer() {
+    deadline_ = Clock::instance().now() + remaining_;
+    timer_ = Clock::instance().singleShot(remaining_, [self = QPointer<Toast>(this)] {
+        if (self) self->dismiss();
+    });
+}
+
+// The time the pointer rests on the toast does not count: the user is reading it.
+bool Toast::event(QEvent* event) {
+    if (event->type() == QEvent::Enter && timer_) {
+        remaining_ = std::max(Millis(0), deadline_ - Clock::instance().now());
+        timer_.reset();
+    } else if (event->type() == QEvent::Leave && !timer_ && !dismissed_) {
+        armTimer();
     }
+    return QFrame::event(event);
 }
 
 Toast::~Toast() = default;

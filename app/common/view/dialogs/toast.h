@@ -18,8 +18,8 @@ struct ToastAction {
     std::function<void()> onPressed;
 };
 
-// One floating toast at the bottom of a window. Without an action it closes after its
-// duration; with one it stays until its action or its close control is used.
+// One floating toast at the bottom of a window. It closes after its duration, its action or
+// its close control; while the pointer rests on it, its time stands still.
 class Toast : public QFrame {
     Q_OBJECT
 public:
@@ -43,7 +43,12 @@ public:
 Q_SIGNALS:
     void dismissed();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void armTimer();
+
     QWidget* content_;
     std::optional<ToastAction> action_;
     QPushButton* actionButton_ = nullptr;
@@ -51,4 +56,6 @@ private:
     bool actionBelow_ = false;
     bool dismissed_ = false;
     std::unique_ptr<ClockTimer> timer_;
+    std::chrono::milliseconds remaining_{0};
+    std::chrono::milliseconds deadline_{0};
 };

@@ -8,6 +8,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace {
+const char* const kScrollsItself = "defaultPageBodyScrollsItself";
+}  // namespace
+
+void DefaultPageBody::setScrollsItself(QWidget* body) {
+    body->setProperty(kScrollsItself, true);
+}
+
 DefaultPageBody::DefaultPageBody(QWidget* controlPanel, QWidget* body, QWidget* controlPanelButton,
                                  QWidget* parent)
     : QWidget(parent) {
@@ -31,7 +39,7 @@ DefaultPageBody::DefaultPageBody(QWidget* controlPanel, QWidget* body, QWidget* 
 
     QAbstractScrollArea* scroller = qobject_cast<QAbstractScrollArea*>(body);
     QWidget* content = body;
-    if (!scroller && body) {
+    if (!scroller && body && !body->property(kScrollsItself).toBool()) {
         auto* scroll = new QScrollArea(this);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);

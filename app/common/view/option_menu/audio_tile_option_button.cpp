@@ -5,6 +5,7 @@
 #include "common/view/option_menu/audio_tile_option_environment.h"
 #include "common/view/stream_provider/stream_provider_row.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ QWidget* optionEntryRow(const AudioTileOptionEntry& entry, const ColorScheme& co
     const QColor color = entry.selected ? colors.primary : colors.onSurface;
     auto* icon = new QLabel(row);
     icon->setPixmap(Iconz::pixmap(entry.icon, 20, color, row->devicePixelRatioF()));
-    auto* text = new QLabel(entry.text, row);
+    auto* text = WidgetX::plainLabel(entry.text, row);
     text->setObjectName(u"optionEntryText"_s);
     QPalette palette = text->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -96,10 +97,10 @@ void fillOptionMenu(QMenu* menu, const AudioTileOptionParams& params, AudioTileO
             entry.option == AudioTileOption::downloadsOnly) {
             auto* item = new QWidgetAction(menu);
             item->setDefaultWidget(optionEntryRow(entry, colors, menu));
-            item->setText(entry.text);
+            item->setText(WidgetX::actionText(entry.text));
             action = item;
         } else {
-            action = new QAction(Iconz::icon(entry.icon), entry.text, menu);
+            action = new QAction(Iconz::icon(entry.icon), WidgetX::actionText(entry.text), menu);
         }
         action->setData(static_cast<int>(entry.option));
         menu->addAction(action);

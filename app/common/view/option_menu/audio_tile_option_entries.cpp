@@ -30,7 +30,7 @@ QList<AudioTileOptionEntry> audioTileOptionEntries(const AudioTileOptionParams& 
     }
     if (params.allowRemove) {
         const QString list = params.pageId == PageIds::likedAudios ? l10n.likedSongs() : params.pageId;
-        entries.append({AudioTileOption::remove, Iconz::remove(), l10n.removeFrom() + u' ' + list});
+        entries.append({AudioTileOption::remove, Iconz::remove(), l10n.removeFromList(list)});
     }
     if (titlesOnly) {
         entries.append({AudioTileOption::addToPlaylist, Iconz::plus(), l10n.addToPlaylist() + u" ..."_s});

@@ -1,5 +1,6 @@
 #include "common/view/theme/theme_controller.h"
 
+#include "common/view/palette_change_hook.h"
 #include "common/view/theme/app_style.h"
 #include "common/view/theme/text_theme.h"
 #include "common/view/theme/theme_palette.h"
@@ -53,6 +54,7 @@ void ThemeController::applyTo(QApplication* app) {
         appliedStyleSheet_ = sheet;
         app->setStyleSheet(sheet);
     }
+    PaletteChangeHook::runAll();
 }
 
 const ThemeData& ThemeController::current() {

@@ -1,10 +1,8 @@
 #include "common/view/tiles/local_audio_page.h"
 
 #include "common/navigation/page_ids.h"
-#include "common/navigation/search_port.h"
-#include "platform/async.h"
 #include "common/navigation/routing_manager.h"
-#include "platform/logger.h"
+#include "common/navigation/search_port.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/avatar_play_button.h"
 #include "common/view/controls/no_search_result_page.h"
@@ -13,7 +11,10 @@
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
+#include "platform/async.h"
+#include "platform/logger.h"
 #include "platform/state/state_scope.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ LocalAudioPage::LocalAudioPage(Params params, QWidget* parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* title = new QLabel(params_.title.value_or(QString()));
+    auto* title = WidgetX::plainLabel(params_.title.value_or(QString()));
     auto* search = new SearchButton([this] { onSearchPressed(); });
     column->addWidget(new HeaderBar(title, {search}));
 

@@ -129,18 +129,6 @@ QSize LocalAudioTileDelegate::sizeHint(const QStyleOptionViewItem& option, const
     return {option.rect.width(), h + rowSpacing};
 }
 
-QPixmap LocalAudioTileDelegate::icon(const IconData& data, int size, const QColor& color, qreal dpr) const {
-    const QString key = QString::number(int(data.set)) + u'|' + QString::number(data.codePoint) + u'|' +
-                        data.glyphName() + u'|' + QString::number(color.rgba()) + u'|' +
-                        QString::number(size) + u'|' + QString::number(dpr);
-    auto it = icons_.constFind(key);
-    if (it != icons_.constEnd()) return *it;
-    if (icons_.size() > 256) icons_.clear();
-    QPixmap pm = Iconz::pixmap(data, size, color, dpr);
-    icons_.insert(key, pm);
-    return pm;
-}
-
 void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
     const LocalAudioTile tile = list_->tileAt(index.row());
@@ -180,14 +168,14 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                                                                                          : Iconz::playFilled();
             QRect r(0, 0, 20, 20);
             r.moveCenter(parts.leading.center());
-            painter->drawPixmap(r, icon(glyph, 20, iconColor, dpr));
+            painter->drawPixmap(r, icons_.pixmap(glyph, 20, iconColor, dpr));
             break;
         }
         case LocalAudioTile::Leading::typeIcon: {
             const IconData glyph = tile.audio.audioType() == AudioType::radio ? Iconz::radio() : Iconz::musicNote();
             QRect r(0, 0, 20, 20);
             r.moveCenter(parts.leading.center());
-            painter->drawPixmap(r, icon(glyph, 20, iconColor, dpr));
+            painter->drawPixmap(r, icons_.pixmap(glyph, 20, iconColor, dpr));
             break;
         }
         case LocalAudioTile::Leading::trackNumber: {
@@ -238,11 +226,12 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         if (tile.trailingOpaque(liked)) {
             QRect r(0, 0, 20, 20);
             r.moveCenter(parts.like.center());
-            painter->drawPixmap(r, icon(liked ? Iconz::heartFilled() : Iconz::heart(), 20, iconColor, dpr));
+            painter->drawPixmap(r, icons_.pixmap(liked ? Iconz::heartFilled() : Iconz::heart(), 20,
+                                                 iconColor, dpr));
         }
     }
     QRect more(0, 0, 20, 20);
     more.moveCenter(parts.options.center());
-    painter->drawPixmap(more, icon(Iconz::viewMore(), 20, theme.iconColor, dpr));
+    painter->drawPixmap(more, icons_.pixmap(Iconz::viewMore(), 20, theme.iconColor, dpr));
     painter->restore();
 }

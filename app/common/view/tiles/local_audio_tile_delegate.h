@@ -1,9 +1,8 @@
 #pragma once
 
+#include "common/view/icons/icon_pixmap_cache.h"
 #include "common/view/tiles/local_audio_tile.h"
 
-#include <QHash>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 
 class SliverLocalAudioTileList;
@@ -40,9 +39,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    QPixmap icon(const struct IconData& data, int size, const QColor& color, qreal dpr) const;
-
     SliverLocalAudioTileList* list_;
     TileImageLoader* images_;
-    mutable QHash<QString, QPixmap> icons_;
+    mutable IconPixmapCache icons_;
 };

@@ -6,6 +6,7 @@
 #include "common/view/tiles/audio_tile_list_model.h"
 #include "common/view/tiles/local_audio_tile_delegate.h"
 #include "common/view/tiles/tile_list_environment.h"
+#include "common/view/tiles/tile_list_view_setup.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
@@ -36,16 +37,8 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* paren
     delegate_ = new LocalAudioTileDelegate(this, images_);
     setModel(model_);
     setItemDelegate(delegate_);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalScrollBar()->setSingleStep(24);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
+    TileListViewSetup::apply(*this, true);
     viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_Hover, false);
 
     current_ = env_->currentAudio();

@@ -115,7 +115,8 @@ LocalMetadataCovers::LocalMetadataCovers(const Audio& audio, QWidget* parent)
       picturesPage_(new QWidget(this)), picture_(new QLabel(picturesPage_)),
       typeBox_(new QComboBox(picturesPage_)), previous_(new QToolButton(picturesPage_)),
       next_(new QToolButton(picturesPage_)), add_(new QToolButton(this)), replace_(new QToolButton(this)) {
-    setFixedSize(260, 300);
+    // Square; the dialog sets the side from its width.
+    setFixedSize(260, 260);
     auto* coverColumn = new QVBoxLayout(coverPage_);
     coverColumn->setContentsMargins(0, 0, 0, 0);
     if (audio.canHaveLocalCover()) {
@@ -125,7 +126,7 @@ LocalMetadataCovers::LocalMetadataCovers(const Audio& audio, QWidget* parent)
                 const QPixmap note = Iconz::pixmap(Iconz::musicNote(), 150);
                 painter.drawPixmap(QPointF(box.center().x() - 75, box.center().y() - 75), note);
             },
-            300, false, 10, coverPage_));
+            520, false, 10, coverPage_));
     }
     auto* pictures = new QVBoxLayout(picturesPage_);
     pictures->setContentsMargins(0, 0, 0, 10);
@@ -149,7 +150,6 @@ LocalMetadataCovers::LocalMetadataCovers(const Audio& audio, QWidget* parent)
     stack_->addWidget(picturesPage_);
     add_->setIcon(Iconz::icon(Iconz::plus()));
     replace_->setIcon(Iconz::icon(Iconz::refresh()));
-    add_->move(260 - 34, 10);
     replace_->move(4, 10);
     add_->raise();
     replace_->raise();
@@ -185,6 +185,12 @@ QList<MetadataPicture> LocalMetadataCovers::retyped(const QList<MetadataPicture>
     return result;
 }
 
+void LocalMetadataCovers::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    add_->move(width() - add_->sizeHint().width() - 4, 10);
+    if (stack_->currentWidget() == picturesPage_) refresh();
+}
+
 bool LocalMetadataCovers::showsAlbumCover() const { return stack_->currentWidget() == coverPage_; }
 
 void LocalMetadataCovers::refresh() {
@@ -199,9 +205,10 @@ void LocalMetadataCovers::refresh() {
     const MetadataPicture& shown = pictures[page_];
     QPixmap pixmap;
     pixmap.loadFromData(shown.data);
-    picture_->setPixmap(pixmap.isNull() ? Iconz::pixmap(Iconz::imageMissing(), 64)
-                                        : pixmap.scaled(220, 250, Qt::KeepAspectRatioByExpanding,
-                                                        Qt::SmoothTransformation));
+    picture_->setPixmap(pixmap.isNull()
+                            ? Iconz::pixmap(Iconz::imageMissing(), 64)
+                            : pixmap.scaled(picture_->size(), Qt::KeepAspectRatioByExpanding,
+                                            Qt::SmoothTransformation));
     const int row = typeBox_->findData(shown.pictureType);
     typeBox_->setCurrentIndex(row < 0 ? 0 : row);
     previous_->setEnabled(page_ > 0);

@@ -73,6 +73,9 @@ Q_SIGNALS:
     // A picture file could not be used; the draft is unchanged.
     void failed(const QString& text);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
     void choosePictures();

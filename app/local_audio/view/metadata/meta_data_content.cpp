@@ -1,11 +1,16 @@
 #include "local_audio/view/metadata/meta_data_content.h"
 
+#include "common/navigation/search_port.h"
 #include "common/view/build_context_x.h"
 #include "common/view/option_menu/audio_tile_option_environment.h"
 #include "common/view/stream_provider/stream_provider_toast.h"
 #include "common/view/stream_provider/web_url_opener.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/find_album_manager.h"
+#include "local_audio/manager/find_titles_of_artist_manager.h"
+#include "local_audio/manager/liked_audios_manager.h"
+#include "local_audio/manager/playlist_manager.h"
 #include "local_audio/view/metadata/local_metadata_views.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
@@ -15,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,14 +36,14 @@ QWidget* metadataStationRow(const QString& title, QWidget* value, QWidget* paren
     auto* row = new QWidget(parent);
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(16, 4, 16, 4);
-    column->addWidget(new QLabel(title, row));
+    column->addWidget(WidgetX::plainLabel(title, row));
     value->setParent(row);
     column->addWidget(value, 0, alignment);
     return row;
 }
 
 QWidget* metadataStationRow(const QString& title, const QString& value, QWidget* parent) {
-    auto* subtitle = new QLabel(value);
+    auto* subtitle = WidgetX::plainLabel(value);
     subtitle->setObjectName(u"subtitle"_s);
     subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return metadataStationRow(title, subtitle, parent);
@@ -53,7 +59,7 @@ QWidget* metadataTagBar(const Audio& audio) {
             return bar;
         }
     }
-    auto* text = new QLabel(audio.radioTags().value_or(QString()));
+    auto* text = WidgetX::plainLabel(audio.radioTags().value_or(QString()));
     text->setObjectName(u"subtitle"_s);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return text;
@@ -62,7 +68,6 @@ QWidget* metadataTagBar(const Audio& audio) {
 
 MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(parent), audio_(audio) {
     setObjectName(u"metaDataContent"_s);
-    setFixedWidth(300);
     const auto& l10n = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 12);
@@ -78,15 +83,15 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
     bar->addWidget(close);
     column->addLayout(bar);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = scroll_ = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     // The content is as wide as the dialog: it scrolls only down.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
+    auto* body = body_ = new QWidget(scroll);
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    rows->setAlignment(Qt::AlignTop);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
@@ -97,7 +102,7 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
         covers_ = new LocalMetadataCovers(audio, body);
         connect(covers_, &LocalMetadataCovers::failed, this,
                 [this](const QString& text) { BuildContextX::toast(this, text); });
-        coverBox->addWidget(covers_);
+        coverBox->addWidget(covers_, 0, Qt::AlignHCenter);
         rows->addLayout(coverBox);
         items_ = new LocalMetdadataItems(
             audio, [self = QPointer<MetaDataContent>(this)] {
@@ -116,7 +121,7 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
         auto* url = new QPushButton(body);
         url->setObjectName(u"metadataUrl"_s);
         url->setFlat(true);
-        url->setText(l10n.url() + u"\n"_s + audio.url().value_or(QString()));
+        url->setText(WidgetX::actionText(l10n.url() + u"\n"_s + audio.url().value_or(QString())));
         connect(url, &QPushButton::clicked, this, [this] {
             // A station's address comes from a directory: only web addresses are opened.
             StreamProviderToast::show(
@@ -146,6 +151,42 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
     }
 }
 
+int MetaDataContent::widthFor(int windowWidth) {
+    return std::clamp(windowWidth * 2 / 5, 300, 560);
+}
+
+// As wide as the window allows and as high as everything it holds; the dialog's frame cuts
+// the height to the window and the content scrolls.
+QSize MetaDataContent::sizeHint() const {
+    const QWidget* top = window();
+    const int width = widthFor(top == this ? 0 : top->width());
+    return {width, heightForWidth(width)};
+}
+
+QSize MetaDataContent::minimumSizeHint() const {
+    return {widthFor(0), 200};
+}
+
+int MetaDataContent::heightForWidth(int width) const {
+    const int chrome = layout()->sizeHint().height() - scroll_->sizeHint().height();
+    int content = body_->sizeHint().height();
+    if (covers_) content += coverSide(width) - covers_->height();
+    return chrome + content;
+}
+
+// The room beside the cover and a scroll bar's width are kept whether the bar shows or not,
+// so the bar coming and going never changes the side.
+int MetaDataContent::coverSide(int width) const {
+    return std::max(100, width - 40 - scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+void MetaDataContent::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!covers_) return;
+    const int side = coverSide(width());
+    covers_->setFixedSize(side, side);
+}
+
 void MetaDataContent::show(const Audio& audio, QWidget* context) {
     detachLogged(showModal(new MetaDataContent(audio), context), u"MetaDataContent"_s);
 }
@@ -162,7 +203,20 @@ void MetaDataContent::onState(const ChangeLocalMetaDataState* previous, const Ch
     if (!next.savedAudio) return;
     if (previous && previous->savedAudio && metadataSameSave(*previous->savedAudio, *next.savedAudio)) return;
     BuildContextX::toast(this, u"Changed metadata successfully"_s);
-    if (audio_.albumDbId()) StateScope::root().invalidate(findAlbumManagerProvider(*audio_.albumDbId()));
+    refreshListsAfterSave(audio_);
+}
+
+// Every open list that may show the title reads it again: its album, artist, liked titles
+// and playlists, and the search's results when it searches the library.
+void MetaDataContent::refreshListsAfterSave(const Audio& audio) {
+    StateScope& scope = StateScope::root();
+    if (audio.albumDbId()) scope.invalidate(findAlbumManagerProvider(*audio.albumDbId()));
+    scope.invalidateFamily(findTitlesOfArtistManagerProvider);
+    scope.invalidateFamily(playlistManagerProvider);
+    scope.invalidate(likedAudiosManagerProvider);
+    auto search = SearchPort::find();
+    if (search && search->audioType() == AudioType::local)
+        detachLogged(search->search(false, true), u"MetaDataContent"_s);
 }
 
 QString MetaDataContent::errorText(const ChangeMetadataError& error) {

@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 class QPushButton;
+class QScrollArea;
 class LocalMetadataCovers;
 class LocalMetdadataItems;
 
@@ -30,11 +31,26 @@ public:
     // Saves the draft, then shows the failure, if any.
     QCoro::Task<void> save();
 
+    // After a save: the lists that may show the title read it again.
+    static void refreshListsAfterSave(const Audio& audio);
+    // The dialog's width in a window this wide: 40 % of it, from 300 to 560.
+    static int widthFor(int windowWidth);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    int coverSide(int width) const;
     void onState(const ChangeLocalMetaDataState* previous, const ChangeLocalMetaDataState& next);
 
     Audio audio_;
     Watch<ChangeLocalMetaDataManager> manager_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* body_ = nullptr;
     QPushButton* save_ = nullptr;
     LocalMetadataCovers* covers_ = nullptr;
     LocalMetdadataItems* items_ = nullptr;

@@ -4,10 +4,12 @@
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
+#include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
 #include "player/manager/queue_scroll_manager.h"
 #include "player/manager/shuffle_manager.h"
@@ -41,7 +43,8 @@ bool queueHasLocal(const QList<Audio>& audios) {
 }  // namespace
 
 QueueBody::QueueBody(QColor color, QWidget* parent) : QWidget(parent), color_(std::move(color)) {
-    setFixedSize(400, 500);
+    // Fills its tab: a fixed box left a corner of the full-window player used and clipped rows.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 20);
     column->setSpacing(20);
@@ -111,6 +114,10 @@ QueueBody::QueueBody(QColor color, QWidget* parent) : QWidget(parent), color_(st
                                        if (audio && state.autoScroll)
                                            jumpToCurrent(state.autoScroll, state.isJumping);
                                    })
+                           .state());
+    model_->setPlaying(scope
+                           .watch(playPauseManagerProvider, this,
+                                  [this](const bool& playing) { model_->setPlaying(playing); })
                            .state());
     refreshSpinner(scope.watch(queueScrollManagerProvider, this,
                                [this](const QueueScrollState& state) { refreshSpinner(state); })
@@ -230,7 +237,7 @@ void QueueBody::confirmCreatePlaylist(const QString& name) {
 
     auto* content = new QWidget();
     auto* column = new QVBoxLayout(content);
-    auto* nameLabel = new QLabel(u"\""_s + name + u"\""_s, content);
+    auto* nameLabel = WidgetX::plainLabel(u"\""_s + name + u"\""_s, content);
     nameLabel->setObjectName(u"queuePlaylistName"_s);
     nameLabel->setFont(theme.textTheme.titleMedium.font());
     nameLabel->setWordWrap(true);

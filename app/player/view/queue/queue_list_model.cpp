@@ -17,6 +17,12 @@ void QueueListModel::setCurrent(std::optional<Audio> audio) {
         if (row) Q_EMIT dataChanged(index(*row), index(*row));
 }
 
+void QueueListModel::setPlaying(bool playing) {
+    if (playing_ == playing) return;
+    playing_ = playing;
+    if (currentRow_) Q_EMIT dataChanged(index(*currentRow_), index(*currentRow_));
+}
+
 void QueueListModel::findCurrent() {
     currentRow_.reset();
     if (!current_) return;
@@ -33,6 +39,8 @@ QVariant QueueListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return audios_.at(index.row()).title().value_or(QString());
     case isCurrentRole: return currentRow_ == index.row();
+    case isPlayingRole:
+        return playing_ && currentRow_ == index.row();
     default: return {};
     }
 }

@@ -12,13 +12,15 @@
 class QueueListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { isCurrentRole = Qt::UserRole + 1 };
+    enum Role { isCurrentRole = Qt::UserRole + 1, isPlayingRole };
 
     using QAbstractListModel::QAbstractListModel;
 
     void setQueue(Queue queue);
     // Marks the entry equal to `audio` (the first one) as current.
     void setCurrent(std::optional<Audio> audio);
+    // Whether the player plays: the current entry shows pause or play.
+    void setPlaying(bool playing);
 
     const Queue& queue() const { return queue_; }
     const QList<Audio>& audios() const { return audios_; }
@@ -35,4 +37,5 @@ private:
     QList<Audio> audios_;
     std::optional<Audio> current_;
     std::optional<int> currentRow_;
+    bool playing_ = false;
 };

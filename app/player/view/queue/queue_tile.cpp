@@ -2,13 +2,12 @@
 
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/theme/theme_data_x.h"
 #include "player/view/queue/queue_list_model.h"
 #include "player/view/queue/queue_list_view.h"
 
 #include <QPainter>
 #include <QPainterPath>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -44,24 +43,27 @@ void QueueTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->fillPath(shape, queueTileAlpha(onSurface, 0.3));
     }
 
-    QFont font = option.font;
-    painter->setFont(font);
-    painter->setPen(current ? selectedColor_ : onSurface);
-    const int markWidth = 20;
-    QRect text = rect.adjusted(12, 0, -12, 0);
-    if (current) painter->drawText(QRect(text.left(), text.top(), markWidth, text.height()),
-                                   Qt::AlignVCenter | Qt::AlignLeft, u">"_s);
-    text.setLeft(text.left() + markWidth);
+    painter->setFont(option.font);
+    const bool playing = index.data(QueueListModel::isPlayingRole).toBool();
+    const QColor accent = ThemeDataX::contrastyPrimary(theme);
+    const int leadingWidth = 28;
+    QRect text = rect.adjusted(8, 0, -12, 0);
+    if (current) {
+        QRect glyph(0, 0, 20, 20);
+        glyph.moveCenter(QPoint(text.left() + leadingWidth / 2, text.center().y()));
+        Iconz::icon(playing ? Iconz::pause() : Iconz::playFilled(),
+                    playing ? accent : theme.iconColor, 20)
+            .paint(painter, glyph);
+    }
+    text.setLeft(text.left() + leadingWidth + 4);
     const bool remove = view_->offersRemove(row);
-    if (current || remove) text.setRight(text.right() - QueueListView::removeSize - 10);
+    if (remove) text.setRight(text.right() - QueueListView::removeSize - 10);
+    painter->setPen(current && playing ? accent : current ? selectedColor_ : onSurface);
     const QString title = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
                                                         Qt::ElideRight, text.width());
     painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, title);
-    const QRect end = QueueListView::removeRect(option.rect);
-    if (current) {
-        painter->drawText(end, Qt::AlignCenter, u"<"_s);
-    } else if (remove) {
-        Iconz::icon(Iconz::remove(), onSurface, 20).paint(painter, end.adjusted(5, 5, -5, -5));
-    }
+    if (remove)
+        Iconz::icon(Iconz::remove(), onSurface, 20)
+            .paint(painter, QueueListView::removeRect(option.rect).adjusted(5, 5, -5, -5));
     painter->restore();
 }

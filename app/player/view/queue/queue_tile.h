@@ -5,7 +5,8 @@
 
 class QueueListView;
 
-// Paints one queue entry: ">" and "<" around the current title, the hover tint and, on a
+// Paints one queue entry: the current one as the title lists mark theirs (a pause or play
+// glyph before it, its title in the accent colour while it plays), the hover tint and, on a
 // hovered entry that is not current, the remove button; the dragged entry on a faint
 // surface.
 class QueueTile : public QStyledItemDelegate {

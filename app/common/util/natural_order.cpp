@@ -1,4 +1,4 @@
-#include "local_audio/data/natural_order.h"
+#include "common/util/natural_order.h"
 
 #include "platform/parallel.h"
 
@@ -63,6 +63,18 @@ void NaturalOrder::appendKeyBytes(const QString& text, std::string& out) {
         out.push_back(static_cast<char>(c >> 8));
         out.push_back(static_cast<char>(c & 0xFF));
     });
+}
+
+QByteArray NaturalOrder::keyBytes(const QString& text) {
+    QByteArray out;
+    out.reserve(2 * text.size() + 8);
+    writeLowerKey(text, [&out](char16_t c) {
+        out.append(static_cast<char>(c >> 8));
+        out.append(static_cast<char>(c & 0xFF));
+    });
+    // Never null: a null array would be stored as NULL, which sorts apart from the empty key.
+    if (out.isNull()) out = QByteArray("", 0);
+    return out;
 }
 
 int NaturalOrder::compareCaseInsensitive(const QString& a, const QString& b) {

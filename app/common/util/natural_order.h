@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +25,8 @@ public:
 
     // sortKey's code units as big-endian bytes, appended to `out`.
     static void appendKeyBytes(const QString& text, std::string& out);
+    // The same bytes on their own: stored with a title, ordered by the database's byte order.
+    static QByteArray keyBytes(const QString& text);
 
     // The indices of `texts` in natural order, equal texts in their original order.
     static std::vector<qsizetype> sortedIndices(const std::vector<QString>& texts);

@@ -1,0 +1,124 @@
+#include "common/view/auto_complete/auto_complete_option_delegate.h"
+#include "common/view/theme/theme_controller.h"
+#include "settings/settings_view_fixture.h"
+#include "settings/view/settings_button.h"
+#include "settings/view/settings_list_tile.h"
+#include "settings/view/settings_section.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QScrollArea>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+namespace {
+
+// The colour that covers most of the opaque pixels of a picture (an icon's glyph, a row's text).
+QColor switchInkOf(const QImage& picture, const QColor& background) {
+    QHash<QRgb, int> counts;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 250 || c.rgb() == background.rgb()) continue;
+            ++counts[c.rgb()];
+        }
+    }
+    QRgb best = 0;
+    int most = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.value() > most) std::tie(best, most) = std::pair{it.key(), it.value()};
+    }
+    return QColor::fromRgb(best);
+}
+
+bool closeColors(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           40;
+}
+
+// A switch between Light and Dark restyles what is shown in place, as the settings page and
+// the side panel hold it: inside a scroll area, which the style sheet styles.
+class ThemeSwitchTest : public SettingsViewTest {
+protected:
+    ThemeController controller;
+    std::unique_ptr<Registered<ThemeController>> registration;
+
+    void SetUp() override {
+        SettingsViewTest::SetUp();
+        registration = std::make_unique<Registered<ThemeController>>(controller);
+        controller.install(qApp);
+        switchTo(1);
+    }
+    void TearDown() override {
+        SettingsViewTest::TearDown();
+        registration.reset();
+        qApp->setStyleSheet({});
+        qApp->setPalette(QPalette());
+    }
+    void switchTo(int themeIndex) {
+        ThemeInputs inputs = controller.inputs();
+        inputs.themeIndex = themeIndex;
+        controller.setInputs(inputs);
+        settle();
+    }
+};
+
+TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* tile = new SettingsListTile(ListTilePosition::single, {}, u"Save window size"_s,
+                                      u"Remembers it"_s);
+    auto* section = new SettingsSection(u"Theme"_s, {tile});
+    column->addWidget(section);
+    auto* sideEntry = new SettingsTile();
+    column->addWidget(sideEntry);
+    QStringListModel model({u"English"_s, u"Deutsch"_s});
+    auto* list = new QListView;
+    list->setModel(&model);
+    list->setItemDelegate(new AutoCompleteOptionDelegate({}, list));
+    list->setFixedHeight(120);
+    column->addWidget(list);
+    scroll->setWidget(content);
+    show(scroll);
+
+    for (const int mode : {2, 1, 2}) {
+        SCOPED_TRACE(mode == 2 ? "dark" : "light");
+        switchTo(mode);
+        const ThemeData& theme = ThemeController::current();
+        ASSERT_EQ(theme.isDark(), mode == 2);
+        const QColor text = theme.colorScheme.onSurface;
+        auto* title = section->findChild<QLabel*>(u"settingsSectionTitle"_s);
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(closeColors(title->palette().color(QPalette::WindowText), text))
+            << title->palette().color(QPalette::WindowText).name().toStdString() << " vs "
+            << text.name().toStdString();
+        for (QLabel* label : tile->findChildren<QLabel*>()) {
+            if (label->text() == u"Save window size"_s)
+                EXPECT_TRUE(closeColors(label->palette().color(QPalette::WindowText), text))
+                    << label->palette().color(QPalette::WindowText).name().toStdString();
+        }
+        // The side panel's icon, drawn into its label.
+        QLabel* icon = nullptr;
+        for (QLabel* label : sideEntry->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) icon = label;
+        }
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(closeColors(switchInkOf(icon->pixmap().toImage(), Qt::transparent), theme.iconColor))
+            << switchInkOf(icon->pixmap().toImage(), Qt::transparent).name().toStdString() << " vs "
+            << theme.iconColor.name().toStdString();
+        // The rows the delegate paints: their text in the theme's text colour.
+        const QImage rows = list->viewport()->grab().toImage();
+        const QColor background = rows.pixelColor(rows.width() - 2, rows.height() - 2);
+        EXPECT_TRUE(closeColors(switchInkOf(rows.copy(0, 0, rows.width() / 2, 40), background), text))
+            << switchInkOf(rows.copy(0, 0, rows.width() / 2, 40), background).name().toStdString()
+            << " vs " << text.name().toStdString();
+    }
+}
+
+}  // namespace
