@@ -51,7 +51,7 @@ TEST(Catalogue, MessagesMatchTheDataInOrder) {
         EXPECT_EQ(m.argumentCount, data.messages[i].argumentNames.size()) << key(m).toStdString();
         withArguments += m.argumentCount > 0;
     }
-    EXPECT_EQ(withArguments, 24);
+    EXPECT_EQ(withArguments, 28);
     ASSERT_EQ(int(AppMessages::tables().size()), data.locales.size());
 }
 

@@ -331,7 +331,7 @@ TEST_F(PlaylistPagesTest, TheLikedPageWithoutLikedTitlesShowsItsMessage) {
     QStringList texts;
     for (auto* label : page->findChildren<QLabel*>()) texts << label->text();
     for (auto* text : page->findChildren<TapAbleText*>()) texts << text->text();
-    EXPECT_TRUE(texts.contains(u"0 "_s + AppLocalizations::of().titles())) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(AppLocalizations::of().titleCount(0))) << texts.join(u'|').toStdString();
 }
 
 // Fails its first loads, then reads the stored liked titles.

@@ -173,6 +173,8 @@ TEST_F(SearchEndToEnd, LibrarySearchPlaysATitle) {
     ASSERT_TRUE(list);
     ASSERT_EQ(list->titleCount(), 2);
     list->tapRow(1);
+    // The queue is read from the database first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !environment->played.isEmpty(); }, 5000));
     ASSERT_EQ(environment->played.size(), 1);
     EXPECT_TRUE(environment->played.first().endsWith(u".mp3"_s));
 

@@ -34,6 +34,24 @@ QColor switchInkOf(const QImage& picture, const QColor& background) {
     return QColor::fromRgb(best);
 }
 
+// The pixel that differs most from the background: a row's text at full ink, where the
+// smoothed edges of thin letters outnumber it.
+QColor strongestInkOf(const QImage& picture, const QColor& background) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QColor best = background;
+    int most = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance = std::abs(c.red() - background.red()) +
+                                 std::abs(c.green() - background.green()) +
+                                 std::abs(c.blue() - background.blue());
+            if (distance > most) std::tie(best, most) = std::pair{c, distance};
+        }
+    }
+    return best;
+}
+
 bool closeColors(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
                std::abs(a.blue() - b.blue()) <
@@ -115,8 +133,8 @@ TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
         // The rows the delegate paints: their text in the theme's text colour.
         const QImage rows = list->viewport()->grab().toImage();
         const QColor background = rows.pixelColor(rows.width() - 2, rows.height() - 2);
-        EXPECT_TRUE(closeColors(switchInkOf(rows.copy(0, 0, rows.width() / 2, 40), background), text))
-            << switchInkOf(rows.copy(0, 0, rows.width() / 2, 40), background).name().toStdString()
+        const QColor ink = strongestInkOf(rows.copy(0, 0, rows.width() / 2, 40), background);
+        EXPECT_TRUE(closeColors(ink, text)) << ink.name().toStdString()
             << " vs " << text.name().toStdString();
     }
 }

@@ -304,18 +304,18 @@ TEST_F(FrameTest, ErrorRetryBodyCountsDownAndRetries) {
     int retries = 0;
     RetryCapsule manual{.id = u"manual"_s, .onRetry = [&] { ++retries; }, .autoRetry = false};
     ErrorRetryBody body(std::make_exception_ptr(std::runtime_error("offline")), manual);
-    EXPECT_EQ(body.retryButton()->text(), u"Retryng in 5 seconds"_s);
+    EXPECT_EQ(body.retryButton()->text(), u"Retrying in 5 seconds"_s);
     EXPECT_FALSE(body.retryButton()->isEnabled());
     EXPECT_EQ(body.reportButton(), nullptr);
     clock.advance(milliseconds(4000));
-    EXPECT_EQ(body.retryButton()->text(), u"Retryng in 1 seconds"_s);
+    EXPECT_EQ(body.retryButton()->text(), u"Retrying in 1 second"_s);
     clock.advance(milliseconds(1000));
     EXPECT_EQ(body.retryButton()->text(), u"Retry"_s);
     EXPECT_TRUE(body.retryButton()->isEnabled());
     EXPECT_NE(body.reportButton(), nullptr);
     body.retryButton()->click();
     EXPECT_EQ(retries, 1);
-    EXPECT_EQ(body.retryButton()->text(), u"Retryng in 5 seconds"_s);
+    EXPECT_EQ(body.retryButton()->text(), u"Retrying in 5 seconds"_s);
     EXPECT_FALSE(body.retryButton()->isEnabled());
     EXPECT_EQ(body.reportButton(), nullptr);
 
@@ -331,7 +331,7 @@ TEST_F(FrameTest, ErrorRetryBodyCountsDownAndRetries) {
     EXPECT_EQ(autoRetries, 1);
     clock.advance(milliseconds(1000));            // the tick at 0 retries by itself
     EXPECT_EQ(autoRetries, 2);
-    EXPECT_EQ(autoBody.retryButton()->text(), u"Retryng in 10 seconds"_s);
+    EXPECT_EQ(autoBody.retryButton()->text(), u"Retrying in 10 seconds"_s);
     EXPECT_EQ(autoBody.reportButton(), nullptr);
 }
 

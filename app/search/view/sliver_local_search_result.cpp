@@ -43,7 +43,12 @@ bool SliverLocalSearchResult::libraryLoading() const {
 }
 
 void SliverLocalSearchResult::show(QWidget* widget, Shown shown) {
-    if (content_) content_->deleteLater();
+    if (content_) {
+        // Out of the layout now: until it is deleted it would keep half the height.
+        column_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
     content_ = widget;
     shown_ = shown;
     column_->addWidget(widget, 1);

@@ -74,7 +74,7 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(14, 8, 8, 8);
-    bar->addWidget(new QLabel(l10n.metadata(), this), 1);
+    bar->addWidget(WidgetX::plainLabel(l10n.metadata(), this), 1);
     auto* close = new QToolButton(this);
     close->setObjectName(u"metadataClose"_s);
     close->setText(u"✕"_s);
