@@ -134,6 +134,10 @@ TEST_F(ResetSectionTest, AConfirmedResetWipesEverythingThenClosesTheWindow) {
     ConfirmationDialogView* view = dialog();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->barrierDismissible());
+    // It says what goes beyond the settings, and what a backup does not keep.
+    QString shown;
+    for (QLabel* label : view->findChildren<QLabel*>()) shown += label->text();
+    EXPECT_TRUE(shown.contains(AppLocalizations::of().resetDeletesPlaylistsAndLikes())) << shown.toStdString();
     view->pressConfirm();
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->closes == 1; }, 5000));
     EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"radio"_s, u"localAudio"_s,

@@ -83,18 +83,24 @@ TEST(TranslationCoverage, ProductAndThemeNames) {
 
         const QString themeTitle = locale.texts.value(u"useVerdelThemeTitle"_s);
         const QString themeDescription = locale.texts.value(u"useVerdelThemeDescription"_s);
-        if (!themeTitle.isEmpty()) EXPECT_TRUE(themeTitle.contains(locale.code == u"ru" ? u"Вердель"_s : u"Verdel"_s)) << code;
+        if (!themeTitle.isEmpty()) {
+            EXPECT_TRUE(themeTitle.contains(locale.code == u"ru" ? u"Вердель"_s : u"Verdel"_s)) << code;
+        }
         if (!themeDescription.isEmpty()) {
             EXPECT_TRUE(themeDescription.contains(locale.code == u"ta" ? u"வெர்டெல்"_s : u"Verdel"_s)) << code;
         }
         const QString connect = locale.texts.value(u"appCanNotConnectToHost"_s);
-        if (!connect.isEmpty()) EXPECT_TRUE(connect.contains(u"{appName}"_s)) << code;
+        if (!connect.isEmpty()) {
+            EXPECT_TRUE(connect.contains(u"{appName}"_s)) << code;
+        }
         for (const QString& key : {u"exposeToLastfmTitle"_s, u"exposeToListenBrainzTitle"_s, u"iTunes"_s, u"onlineLyricsSourceLrcLib"_s}) {
             const QString text = locale.texts.value(key);
             const auto english = std::find_if(data.messages.begin(), data.messages.end(),
                                                [&key](const CatalogueData::Message& m) { return m.key == key; });
             ASSERT_NE(english, data.messages.end());
-            if (!text.isEmpty()) EXPECT_EQ(text, english->english) << code << " " << key.toStdString();
+            if (!text.isEmpty()) {
+                EXPECT_EQ(text, english->english) << code << " " << key.toStdString();
+            }
         }
     }
     // Through the tables themselves: the argument becomes the product's name.

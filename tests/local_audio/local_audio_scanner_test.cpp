@@ -224,7 +224,9 @@ TEST(LocalAudioScanner, AFolderMovedDuringTheScanFailsIt) {
         SCOPED_TRACE(moved.toStdString());
         std::atomic<bool> first{true};
         auto reader = [&](const QString& path, const AudioLocalOptions& options) {
-            if (first.exchange(false)) EXPECT_TRUE(QFile::rename(moved, moved + u"-renamed"_s));
+            if (first.exchange(false)) {
+                EXPECT_TRUE(QFile::rename(moved, moved + u"-renamed"_s));
+            }
             return Audio::local(path, options);
         };
         try {

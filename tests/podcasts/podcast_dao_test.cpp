@@ -133,7 +133,7 @@ TEST_F(PodcastDaoTest, SubscriptionLifeDeletesEverythingOfTheFeed) {
     EXPECT_EQ(awaitSync(dao->getPodcastGenre(feedA)), u"Jazz"_s);
 
     awaitSync(dao->togglePodcastSubscription(feedA));
-    for (const QString table :
+    for (const QString& table :
          {u"podcast_episode_table"_s, u"podcast_update_table"_s, u"download_table"_s})
         EXPECT_EQ(count(table), 0) << table.toStdString();
     EXPECT_EQ(count(u"podcast_table"_s), 1);

@@ -253,17 +253,31 @@ TEST_F(SearchPageTest, TheLibraryChipRowSettlesAtEveryWidth) {
         auto* panel = page->searchTypeFilterBar()->panel();
         ASSERT_TRUE(panel);
         const int chips = panel->chips().first()->parentWidget()->minimumSizeHint().width();
-        for (int width = 300; width <= 1100; width += 2) {
+        // The arrows show exactly when the chips do not fit, and stay as they are when nothing
+        // changes; the loop that crashed lived within a few pixels of that edge.
+        const auto check = [&](int width) {
             SCOPED_TRACE(testing::Message()
                          << c.titles << " titles, chips " << chips << " px, page " << width);
             page->resize(width, 700);
             searchSettle();
             const bool shown = panel->arrowsShown();
-            ASSERT_EQ(shown, chips > panel->width());
-            ASSERT_LE(panel->width(), page->width());
+            EXPECT_EQ(shown, chips > panel->width());
+            EXPECT_LE(panel->width(), page->width());
             searchSettle();
-            ASSERT_EQ(panel->arrowsShown(), shown);
+            EXPECT_EQ(panel->arrowsShown(), shown);
+            return shown;
+        };
+        std::optional<bool> before;
+        QList<int> edges;
+        for (int width = 300; width <= 1100; width += 20) {
+            const bool shown = check(width);
+            if (before && *before != shown) edges << width;
+            before = shown;
         }
+        for (const int edge : edges) {
+            for (int width = edge - 21; width < edge; ++width) check(width);
+        }
+        if (HasFailure()) return;
     }
 }
 

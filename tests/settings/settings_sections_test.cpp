@@ -427,7 +427,9 @@ TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubm
         }
         if (c.storedKey) EXPECT_TRUE(waitFor([&] { return settings->service->getString(u"lastFmApiKey"_s) == c.storedKey; }));
         else EXPECT_EQ(settings->service->getString(u"lastFmApiKey"_s), std::nullopt);
-        if (c.storedSecret) EXPECT_TRUE(waitFor([&] { return settings->service->getString(u"lastFmSecret"_s) == c.storedSecret; }));
+        if (c.storedSecret) {
+            EXPECT_TRUE(waitFor([&] { return settings->service->getString(u"lastFmSecret"_s) == c.storedSecret; }));
+        }
         EXPECT_EQ(section->lastFmRing()->isVisibleTo(section), c.authorizing);
         if (c.authorizing) EXPECT_TRUE(waitFor([&] { return browser.opener->opened.size() == 1; }));
         else EXPECT_TRUE(browser.opener->opened.isEmpty());

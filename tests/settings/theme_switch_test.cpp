@@ -117,9 +117,10 @@ TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
             << title->palette().color(QPalette::WindowText).name().toStdString() << " vs "
             << text.name().toStdString();
         for (QLabel* label : tile->findChildren<QLabel*>()) {
-            if (label->text() == u"Save window size"_s)
+            if (label->text() == u"Save window size"_s) {
                 EXPECT_TRUE(closeColors(label->palette().color(QPalette::WindowText), text))
                     << label->palette().color(QPalette::WindowText).name().toStdString();
+            }
         }
         // The side panel's icon, drawn into its label.
         QLabel* icon = nullptr;

@@ -93,7 +93,7 @@ QCoro::Task<void> ResetSection::confirmReset() {
     StateScope* scope = scope_;
     ConfirmationDialogOptions<bool> options;
     options.title = l10n.confirm();
-    options.content = l10n.resetAllSettingsConfirm();
+    options.content = l10n.resetAllSettingsConfirm() + u"\n\n"_s + l10n.resetDeletesPlaylistsAndLikes();
     options.modalLevel = ModalLevel::error;
     options.barrierDismissible = false;
     options.confirmLabel = l10n.ok();

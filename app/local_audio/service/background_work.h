@@ -25,6 +25,12 @@ public:
         return runOn(lowPriorityPool(), std::move(work));
     }
 
+    // Waits until no work of either pool runs (for owners of what the work borrows, as tests).
+    static void waitForAll() {
+        QThreadPool::globalInstance()->waitForDone();
+        lowPriorityPool().waitForDone();
+    }
+
 private:
     static QThreadPool& lowPriorityPool() {
         static QThreadPool* pool = [] {
