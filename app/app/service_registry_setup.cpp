@@ -1,7 +1,7 @@
 #include "app/service_registry_setup.h"
 
 #include "app/app_wipe_steps.h"
-#include "app/podcast_download_index.h"
+#include "podcasts/service/podcast_download_index.h"
 #include "app/window_size_to_settings_listener.h"
 #include "platform/logger.h"
 #include "common/persistence/database.h"

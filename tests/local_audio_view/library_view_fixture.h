@@ -4,7 +4,7 @@
 #include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "common/persistence/database.h"
 #include "common/service/image_cache.h"
-#include "app/scope_tile_list_environment.h"
+#include "local_audio/view/scope_tile_list_environment.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_cover_dao.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/scope_audio_tile_option_environment.h"
-#include "app/scope_tile_list_environment.h"
+#include "local_audio/view/scope_tile_list_environment.h"
 #include "common/persistence/database.h"
 #include "l10n/localization_scope.h"
 #include "platform/async.h"

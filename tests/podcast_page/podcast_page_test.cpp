@@ -207,6 +207,16 @@ TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText
     EXPECT_EQ(routing.currentRouteName(), PageIds::podcasts);
 }
 
+TEST_F(PodcastPageViewTest, AnEpisodesPictureOpensThePageOfItsPodcast) {
+    store(3, false);
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    auto& routing = scope->read(routingManagerProvider);
+    routing.push(PageIds::podcasts);
+    page->list()->press(0, SliverPodcastPageList::Area::image);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return routing.currentRouteName() == feed(); }, 2000))
+        << routing.currentRouteName().toStdString();
+}
+
 TEST_F(PodcastPageViewTest, MarkAllDoneCoversEveryFilteredEpisodeAndToastsMissingDurations) {
     // 30 episodes, of which the 28th has no duration: it is beyond the first page.
     store(30, false, {28});

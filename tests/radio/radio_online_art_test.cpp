@@ -1,6 +1,5 @@
 #include "radio_test_util.h"
 
-#include "app/online_art_slot.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
@@ -10,6 +9,7 @@
 #include "radio/manager/online_art_manager.h"
 #include "radio/service/online_art_request_queue.h"
 #include "radio/service/online_art_service.h"
+#include "radio/view/online_art_slot.h"
 #include "settings/manager/settings_manager.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preference_keys.h"

@@ -2,10 +2,10 @@
 
 #include "radio/radio_scope_test_util.h"
 
-#include "app/scope_tile_list_environment.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/search_port.h"
 #include "l10n/localization_scope.h"
+#include "local_audio/view/scope_tile_list_environment.h"
 #include "platform/state/state_scope.h"
 #include "player/fake_player_engine.h"
 #include "player/player_fakes.h"

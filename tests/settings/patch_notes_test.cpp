@@ -1,10 +1,10 @@
-#include "app/scope_start_up_notes.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/dialogs/modal_overlay.h"
 #include "settings/data/project_info.h"
 #include "settings/manager/patch_notes_disposed_managers.h"
 #include "settings/settings_view_fixture.h"
 #include "settings/view/patch_notes_dialog.h"
+#include "settings/view/scope_start_up_notes.h"
 #include "support/recording_url_opener.h"
 
 #include <QPushButton>

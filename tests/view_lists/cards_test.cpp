@@ -1,4 +1,3 @@
-#include "app/scope_tile_list_environment.h"
 #include "common/view/cards/audio_card.h"
 #include "common/view/cards/audio_card_bottom.h"
 #include "common/view/cards/audio_page_header.h"
@@ -9,6 +8,7 @@
 #include "common/view/controls/tap_able_text.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_palette.h"
+#include "local_audio/view/scope_tile_list_environment.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"

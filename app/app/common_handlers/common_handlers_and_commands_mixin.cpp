@@ -1,7 +1,6 @@
 #include "app/common_handlers/common_handlers_and_commands_mixin.h"
 
 #include "app/common_handlers/secure_bookmark_restore.h"
-#include "app/common_handlers/start_up_notes.h"
 #include "app/common_handlers/station_clicks.h"
 #include "app/common_handlers/window_toast_sink.h"
 #include "app/play_anywhere/play_anywhere_manager.h"
@@ -18,6 +17,7 @@
 #include "player/manager/current_audio_manager.h"
 #include "player/manager/player_message_manager.h"
 #include "podcasts/data/podcast_update_failures_exception.h"
+#include "settings/view/start_up_notes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common_handlers/podcast_background_events.h"
 #include "app/common_handlers/toast_sink.h"
+#include "podcasts/manager/podcast_background_events.h"
 
 #include <QObject>
 #include <QPointer>

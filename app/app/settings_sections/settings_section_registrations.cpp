@@ -1,9 +1,9 @@
 #include "app/settings_sections/settings_section_registrations.h"
 
-#include "app/settings_sections/expose_online_section.h"
-#include "app/settings_sections/podcast_section.h"
-#include "app/settings_sections/radio_section.h"
+#include "custom_content/view/podcast_section.h"
+#include "custom_content/view/radio_section.h"
 #include "local_audio/view/local_audio_pages.h"
+#include "player/view/expose_online_section.h"
 #include "settings/view/settings_page.h"
 #include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"

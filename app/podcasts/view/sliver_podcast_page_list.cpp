@@ -1,6 +1,5 @@
 #include "podcasts/view/sliver_podcast_page_list.h"
 
-#include "common/navigation/routing_manager.h"
 #include "common/view/build_context_x.h"
 #include "common/view/cards/html_text.h"
 #include "common/view/images/tile_image_loader.h"
@@ -18,7 +17,6 @@
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/position_manager.h"
 #include "player/manager/queue_manager.h"
-#include "player/view/player_view_slots.h"
 #include "podcasts/manager/episodes_manager.h"
 #include "podcasts/manager/podcast_episode_download_manager.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
@@ -27,6 +25,7 @@
 #include "podcasts/view/podcast_audio_tile_delegate.h"
 #include "podcasts/view/podcast_episode_list_model.h"
 #include "podcasts/view/podcast_episode_reset_progress_button.h"
+#include "podcasts/view/podcast_page.h"
 #include "podcasts/view/podcast_tile_play_button.h"
 #include "podcasts/view/podcast_tile_progress.h"
 #include "settings/manager/settings_manager.h"
@@ -259,12 +258,7 @@ void SliverPodcastPageList::press(int row, Area area) {
                                          });
             break;
         case Area::image:
-            if (const auto& feed = episode.feedUrl()) {
-                if (const auto& page = PlayerViewSlots::current().podcastPage) {
-                    scope.read(routingManagerProvider)
-                        .push(*feed, [page, feed = *feed] { return page(feed); });
-                }
-            }
+            if (const auto& feed = episode.feedUrl()) PodcastPage::open(*feed);
             break;
         case Area::header:
         case Area::arrow:

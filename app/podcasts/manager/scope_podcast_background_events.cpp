@@ -1,4 +1,4 @@
-#include "app/scope_podcast_background_events.h"
+#include "podcasts/manager/scope_podcast_background_events.h"
 
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"

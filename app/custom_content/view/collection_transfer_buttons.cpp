@@ -1,4 +1,4 @@
-#include "app/settings_sections/collection_transfer_buttons.h"
+#include "custom_content/view/collection_transfer_buttons.h"
 
 #include "common/view/dialogs/waiting_dialog.h"
 #include "common/view/icons/iconz.h"

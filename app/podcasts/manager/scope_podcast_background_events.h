@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common_handlers/podcast_background_events.h"
 #include "platform/state/subscription.h"
+#include "podcasts/manager/podcast_background_events.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "app/settings_sections/podcast_section.h"
-#include "app/settings_sections/collection_transfer_buttons.h"
+#include "custom_content/view/podcast_section.h"
+#include "custom_content/view/collection_transfer_buttons.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 

@@ -1,4 +1,4 @@
-#include "app/scope_tile_list_environment.h"
+#include "local_audio/view/scope_tile_list_environment.h"
 
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"

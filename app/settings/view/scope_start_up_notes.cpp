@@ -1,4 +1,4 @@
-#include "app/scope_start_up_notes.h"
+#include "settings/view/scope_start_up_notes.h"
 
 #include "platform/async.h"
 #include "platform/state/state_scope.h"

@@ -1,4 +1,4 @@
-#include "app/podcast_download_index.h"
+#include "podcasts/service/podcast_download_index.h"
 
 #include "platform/service_registry.h"
 #include "podcasts/service/download_service.h"

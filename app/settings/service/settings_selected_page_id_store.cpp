@@ -1,4 +1,4 @@
-#include "app/settings_selected_page_id_store.h"
+#include "settings/service/settings_selected_page_id_store.h"
 
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"

@@ -1,4 +1,4 @@
-#include "app/online_art_slot.h"
+#include "radio/view/online_art_slot.h"
 
 #include "platform/logger.h"
 #include "platform/state/state_scope.h"

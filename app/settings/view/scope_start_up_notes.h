@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common_handlers/start_up_notes.h"
+#include "settings/view/start_up_notes.h"
 
 // The start-up notes over the root scope's dismissal managers and the patch-notes dialog.
 class ScopeStartUpNotes : public StartUpNotes {

@@ -1,4 +1,4 @@
-#include "app/custom_content_playlist_export.h"
+#include "custom_content/service/custom_content_playlist_export.h"
 
 #include "custom_content/service/custom_content_service.h"
 #include "platform/service_registry.h"

@@ -1,4 +1,4 @@
-#include "app/settings_sections/expose_online_section.h"
+#include "player/view/expose_online_section.h"
 
 #include "common/view/controls/progress.h"
 #include "common/view/icons/iconz.h"

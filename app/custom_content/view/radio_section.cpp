@@ -1,6 +1,6 @@
-#include "app/settings_sections/radio_section.h"
+#include "custom_content/view/radio_section.h"
 
-#include "app/settings_sections/collection_transfer_buttons.h"
+#include "custom_content/view/collection_transfer_buttons.h"
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
 #include "radio/manager/radio_star_station_manager.h"
