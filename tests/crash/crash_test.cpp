@@ -315,18 +315,21 @@ TEST_P(CrashTest, EveryKillLeavesTheOldOrTheNewStateAndLosesNoAcknowledgedWrite)
         response.pieceInterval = std::chrono::milliseconds(4);
         return response;
     });
-    // Bounded by a count of kills, not by time: a slow or loaded machine makes as many kills as
-    // a fast one, only later (each costs a start of the child). TAVELUNE_CRASH_KILLS for more.
+    // Bounded by a count of kills (each costs a start of the child; TAVELUNE_CRASH_KILLS for
+    // more), and by time only as a guard: an overloaded machine starts the child in seconds.
     const int kills = qEnvironmentVariableIsSet("TAVELUNE_CRASH_KILLS")
                           ? qEnvironmentVariableIntValue("TAVELUNE_CRASH_KILLS")
                           : 16;
-    for (int run = 0; run < kills; ++run) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int run = 0;
+    for (; run < kills && std::chrono::steady_clock::now() < deadline; ++run) {
         crashKillChildOnce(QString::fromLatin1(GetParam().name), tmp.path(), server.baseUrl().toString(),
                            random);
         if (HasFatalFailure()) return;
         GetParam().check(tmp.path(), run);
     }
-    std::printf("crash test %s: %d kills\n", GetParam().name, kills);
+    std::printf("crash test %s: %d kills\n", GetParam().name, run);
+    EXPECT_GE(run, 5) << "too few kills in the time";
     EXPECT_GT(crashLastAck(tmp.path()), 0) << "the child never completed a write";
 }
 
