@@ -4,7 +4,6 @@
 
 #include <exception>
 #include <functional>
-#include <source_location>
 
 enum class ReportType { info, objectInfo, warning, viewError, error };
 
@@ -28,7 +27,21 @@ class Logger {
 public:
     static PrintWhen printWhen;
 
-    using Where = std::source_location;
+    // The calling line, as std::source_location gives it; that one needs a builtin clang 14
+    // lacks with this standard library (the fuzz build), these builtins both compilers have.
+    struct Where {
+        static constexpr Where current(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                                       const char* function = __builtin_FUNCTION()) {
+            return Where{file, line, function};
+        }
+        constexpr const char* file_name() const { return file_; }
+        constexpr int line() const { return line_; }
+        constexpr const char* function_name() const { return function_; }
+
+        const char* file_;
+        int line_;
+        const char* function_;
+    };
 
     static void e(const QString& message, const QString& tag = {}, const QString& trace = {},
                   bool useDebugPrint = true, Where where = Where::current());

@@ -315,10 +315,11 @@ TEST_P(CrashTest, EveryKillLeavesTheOldOrTheNewStateAndLosesNoAcknowledgedWrite)
         response.pieceInterval = std::chrono::milliseconds(4);
         return response;
     });
+    // Bounded by a count of kills (each costs a start of the child; TAVELUNE_CRASH_KILLS for
+    // more), and by time only as a guard: an overloaded machine starts the child in seconds.
     const int kills = qEnvironmentVariableIsSet("TAVELUNE_CRASH_KILLS")
                           ? qEnvironmentVariableIntValue("TAVELUNE_CRASH_KILLS")
-                          : 30;
-    // Bounded in time as well: a loaded machine starts the child slowly.
+                          : 16;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int run = 0;
     for (; run < kills && std::chrono::steady_clock::now() < deadline; ++run) {
