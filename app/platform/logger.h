@@ -30,7 +30,8 @@ public:
     // The calling line, as std::source_location gives it; that one needs a builtin clang 14
     // lacks with this standard library (the fuzz build), these builtins both compilers have.
     struct Where {
-        static constexpr Where current(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+        static constexpr Where current(const char* file = __builtin_FILE(),
+                                       int line = __builtin_LINE(),
                                        const char* function = __builtin_FUNCTION()) {
             return Where{file, line, function};
         }

@@ -1,6 +1,6 @@
+#include "podcasts/service/podcast_download_index.h"
 #include "platform/service_registry.h"
 #include "podcasts/podcast_fixture.h"
-#include "podcasts/service/podcast_download_index.h"
 
 #include <gtest/gtest.h>
 

@@ -128,15 +128,16 @@ TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
             if (!label->pixmap().isNull()) icon = label;
         }
         ASSERT_NE(icon, nullptr);
-        EXPECT_TRUE(closeColors(switchInkOf(icon->pixmap().toImage(), Qt::transparent), theme.iconColor))
+        EXPECT_TRUE(
+            closeColors(switchInkOf(icon->pixmap().toImage(), Qt::transparent), theme.iconColor))
             << switchInkOf(icon->pixmap().toImage(), Qt::transparent).name().toStdString() << " vs "
             << theme.iconColor.name().toStdString();
         // The rows the delegate paints: their text in the theme's text colour.
         const QImage rows = list->viewport()->grab().toImage();
         const QColor background = rows.pixelColor(rows.width() - 2, rows.height() - 2);
         const QColor ink = strongestInkOf(rows.copy(0, 0, rows.width() / 2, 40), background);
-        EXPECT_TRUE(closeColors(ink, text)) << ink.name().toStdString()
-            << " vs " << text.name().toStdString();
+        EXPECT_TRUE(closeColors(ink, text))
+            << ink.name().toStdString() << " vs " << text.name().toStdString();
     }
 }
 
