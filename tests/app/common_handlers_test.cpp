@@ -595,6 +595,9 @@ TEST_F(CommonHandlersTest, WithoutItsFeaturesEachHandlerStaysIdle) {
 }  // namespace
 
 class HandlersIdleDownloads : public DownloadManager {
+public:
+    HandlersIdleDownloads() : DownloadManager({}, {}) {}
+
 protected:
     QCoro::Task<DownloadManagerState> build(Ref&) override { co_return DownloadManagerState{}; }
 };
