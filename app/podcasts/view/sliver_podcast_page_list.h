@@ -42,8 +42,9 @@ class SliverPodcastPageList : public QListView {
 public:
     enum class Area { none, play, image, header, arrow, description, download, share, insert, reset, markDone };
 
-    SliverPodcastPageList(QString pageId, std::optional<QList<Audio>> explicitList,
-                          bool showImages, QWidget* parent = nullptr);
+    SliverPodcastPageList(StateScope& scope, QString pageId,
+                          std::optional<QList<Audio>> explicitList, bool showImages,
+                          QWidget* parent = nullptr);
     ~SliverPodcastPageList() override;
 
     void setExplicitList(QList<Audio> episodes);
