@@ -106,7 +106,7 @@ protected:
                       {u"https://m.test/%1.mp3"_s.arg(i)});
     }
     PodcastsCollectionBody* openCollection() {
-        auto* page = new PodcastsPage;
+        auto* page = new PodcastsPage(*scope);
         show(page);
         EXPECT_TRUE(collectionWaitFor([&] { return page->body()->content() == PodcastCollectionContent::grid; }));
         return page->body();
@@ -262,7 +262,7 @@ TEST_F(PodcastCollectionCheckTest, AFailedCollectionOffersARetryAndAnEmptyOneThe
         }));
     };
     rename(u"podcast_table"_s, u"podcast_table_away"_s);
-    auto* page = new PodcastsPage;
+    auto* page = new PodcastsPage(*scope);
     show(page);
     PodcastsCollectionBody* body = page->body();
     ASSERT_TRUE(collectionWaitFor([&] { return body->content() == PodcastCollectionContent::error; }));

@@ -163,7 +163,7 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
 TEST_F(PodcastPageViewTest, OpeningAMarkedPodcastClearsItsBadgeInTheBarAndTheSidePanel) {
     store(5, true);
     awaitSync(PodcastDao(database).addPodcastUpdate(feed()));
-    PodcastPageTitle sidePanelTitle(feed());
+    PodcastPageTitle sidePanelTitle(*scope, feed());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sidePanelTitle.showsBadge(); }, 5000));
     EXPECT_EQ(sidePanelTitle.text(), u"Show & Tell"_s);
     ASSERT_NO_FATAL_FAILURE(openPage(u"TV & Film"_s));
