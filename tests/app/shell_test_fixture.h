@@ -27,7 +27,6 @@ inline void settle() {
     }
 }
 
-
 // A root scope with the player over the fake engine, and the routing manager over an
 // in-memory "selectedPageId".
 class ShellTestBase : public FakePlayerTest {
@@ -38,7 +37,8 @@ protected:
         settle();
     }
     // Reads the routing manager, saved on `pageId`, with label pages unless told otherwise.
-    RoutingManager& routing(const QString& saved, RoutingManager::RouterFactory factory = &labelRouter) {
+    RoutingManager& routing(const QString& saved,
+                            RoutingManager::RouterFactory factory = &labelRouter) {
         store = std::make_shared<FakePageIdStore>(saved);
         scope->overrideWith(routingManagerProvider, [this, factory] {
             return std::make_unique<RoutingManager>(store, factory);

@@ -1,15 +1,15 @@
-#include "common/persistence/database.h"
-#include "common/persistence/database_config.h"
+#include "custom_content/view/custom_content_page.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
+#include "common/persistence/database.h"
+#include "common/persistence/database_config.h"
 #include "common/view/build_context_x.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/dialogs/modal_overlay.h"
-#include "common/view/theme/theme_data.h"
 #include "common/view/dialogs/toast.h"
+#include "common/view/theme/theme_data.h"
 #include "custom_content/manager/external_playlist_drafts_manager.h"
 #include "custom_content/service/custom_content_service.h"
-#include "custom_content/view/custom_content_page.h"
 #include "custom_content/view/custom_content_warning.h"
 #include "custom_content/view/custom_playlists_section.h"
 #include "custom_content/view/custom_podcast_section.h"
@@ -26,8 +26,8 @@
 #include "platform/completer.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
-#include "podcasts/persistence/podcast_dao.h"
 #include "podcast_page/recording_search_port.h"
+#include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/podcast_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
@@ -159,10 +159,12 @@ TEST_F(CustomContentPageTest, DraftsShowOnlyImportableRowsAndImportUnderAFreeNam
     ASSERT_TRUE(formShown(s));
     EXPECT_FALSE(s->importButton()->isEnabled());
     auto& drafts = scope->read(externalPlaylistDraftsManagerProvider);
-    drafts.merge({{u"Streams.pls"_s, {pageStream(u"http://s.test/x"_s)}},
-                  {u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
+    drafts.merge(
+        {{u"Streams.pls"_s, {pageStream(u"http://s.test/x"_s)}},
+         {u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
     // The same file loaded again stays one draft.
-    drafts.merge({{u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
+    drafts.merge(
+        {{u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
     QCoreApplication::processEvents();
     ASSERT_EQ(s->draftRows().size(), 1);
     EXPECT_EQ(s->draftRows().first()->objectName(), u"Mix.m3u"_s);
@@ -212,8 +214,7 @@ TEST_F(CustomContentPageTest, StationLookupsToastWhatWentWrong) {
         BuildContextX::clearToasts(window.get());
         auto answer = c.answer;
         auto* station = new CustomStationSection(
-            *scope,
-            [answer](QString) -> QCoro::Task<std::optional<Audio>> { co_return answer(); },
+            *scope, [answer](QString) -> QCoro::Task<std::optional<Audio>> { co_return answer(); },
             window.get());
         window->show();
         station->show();
@@ -269,7 +270,8 @@ TEST_F(CustomContentPageTest, PodcastLookupAgainstAServer) {
 
 TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRead) {
     withTitle();
-    const QString title = AudioFixtures::write(tmp.path(), u"tide"_s, FixtureFormat::mp3, FixtureTags{}, 1000);
+    const QString title =
+        AudioFixtures::write(tmp.path(), u"tide"_s, FixtureFormat::mp3, FixtureTags{}, 1000);
     auto writeM3u = [&](const QString& name) {
         QFile file(tmp.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -295,7 +297,8 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     QTest::qWait(50);
     EXPECT_TRUE(s->draftRows().isEmpty());
     gate.complete();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
     ASSERT_EQ(s->draftRows().size(), 1);
     EXPECT_EQ(s->draftRows().first()->objectName(), u"Evening"_s);
 
@@ -307,7 +310,8 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     auto* overlay = window->findChild<ModalOverlay*>();
     ASSERT_NE(overlay, nullptr);
     overlay->tapBarrier();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
     late.complete();
     ASSERT_TRUE(QTest::qWaitFor([s] { return s->draftRows().size() == 2; }, 5000));
 
@@ -322,7 +326,8 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     ASSERT_TRUE(QTest::qWaitFor([view] { return view->isFailed(); }, 5000));
     EXPECT_TRUE(view->errorText().contains(*paths->failWith)) << view->errorText().toStdString();
     view->pressOk();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
     EXPECT_EQ(s->draftRows().size(), 2);
 }
 
@@ -350,7 +355,8 @@ TEST_F(CustomContentPageTest, BothWarningsSearchStationsOnTheSearchPage) {
     }
     // The button is filled with the warning colour.
     const QImage face = station->warning()->searchButton()->grab().toImage();
-    EXPECT_EQ(face.pixelColor(3, face.height() / 2).rgb() & 0xFFFFFF, ThemeData::warningColor & 0xFFFFFF);
+    EXPECT_EQ(face.pixelColor(3, face.height() / 2).rgb() & 0xFFFFFF,
+              ThemeData::warningColor & 0xFFFFFF);
 }
 
 TEST_F(CustomContentPageTest, OneSectionOpenAtATime) {

@@ -51,8 +51,8 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
         tags.title = u"Evening Tide %1"_s.arg(n);
         tags.artist = u"The Sample Quartet"_s;
         tags.album = u"Harbour Lights"_s;
-        const QString path = AudioFixtures::write(music, u"tide%1"_s.arg(n), FixtureFormat::mp3,
-                                                  tags, 1000);
+        const QString path =
+            AudioFixtures::write(music, u"tide%1"_s.arg(n), FixtureFormat::mp3, tags, 1000);
         lines << u"#EXTINF:1,%1"_s.arg(*tags.title) << path;
     }
     lines << u"#EXTINF:-1,A stream"_s << u"http://radio.test/live"_s;
@@ -84,9 +84,9 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
     LocalAudioInitOptions options;
     options.newDirectory = music;
     awaitSync(library->init(true, options));
-    r.registerInstance(std::make_shared<CustomContentService>(
-        paths, collections, std::make_shared<LibraryQueryDao>(db), nullptr, nullptr, nullptr,
-        nullptr));
+    r.registerInstance(std::make_shared<CustomContentService>(paths, collections,
+                                                              std::make_shared<LibraryQueryDao>(db),
+                                                              nullptr, nullptr, nullptr, nullptr));
 
     {
         StateScope scope(std::vector<StateObserver*>{});
@@ -97,10 +97,12 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
         window.show();
         page->header(0)->click();
         CustomPlaylistsSection* section = page->playlists();
-        ASSERT_TRUE(QTest::qWaitFor([section] { return section->loadButton()->isVisible(); }, 20000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([section] { return section->loadButton()->isVisible(); }, 20000));
         QTest::mouseClick(section->loadButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([section] { return !section->draftRows().isEmpty(); }, 20000));
-        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.findChild<ModalOverlay*>(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&window] { return !window.findChild<ModalOverlay*>(); }, 5000));
         QTest::qWait(200);
         EXPECT_TRUE(window.grab().save(out + u"/custom-content-page.png"_s));
         page->header(1)->click();
@@ -114,8 +116,8 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
         ASSERT_TRUE(titles.has_value());
         QStringList names;
         for (const Audio& a : *titles) names.append(a.title().value_or(QString()));
-        EXPECT_EQ(names, (QStringList{u"Evening Tide 1"_s, u"Evening Tide 2"_s,
-                                      u"Evening Tide 3"_s}));
+        EXPECT_EQ(names,
+                  (QStringList{u"Evening Tide 1"_s, u"Evening Tide 2"_s, u"Evening Tide 3"_s}));
     }
     {
         StateScope scope(std::vector<StateObserver*>{});

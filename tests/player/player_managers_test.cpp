@@ -38,7 +38,6 @@ protected:
         startPlayer(false);
     }
     void TearDown() override { stopPlayer(); }
-
 };
 
 TEST_F(PlayerManagersTest, AManagerBuiltAfterTheRestoreShowsThePresentValues) {

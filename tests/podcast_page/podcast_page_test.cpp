@@ -4,15 +4,15 @@
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/view/build_context_x.h"
+#include "common/view/cards/html_text.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/dialogs/toast.h"
-#include "common/view/cards/html_text.h"
 #include "player/manager/play_pause_manager.h"
 #include "podcasts/manager/download_manager.h"
-#include "podcasts/view/download_button.h"
-#include "podcasts/view/podcast_episode_list_model.h"
 #include "podcasts/manager/episodes_manager.h"
 #include "podcasts/manager/podcast_updated_feeds_manager.h"
+#include "podcasts/view/download_button.h"
+#include "podcasts/view/podcast_episode_list_model.h"
 #include "podcasts/view/podcast_mark_done_button.h"
 #include "podcasts/view/podcast_page.h"
 #include "podcasts/view/podcast_page_control_panel.h"
@@ -65,7 +65,8 @@ protected:
         page = new PodcastPage(*scope, feed(), std::move(genre), window.get());
         layout->addWidget(page);
         window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return page->form() == PodcastPage::Form::loaded; }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return page->form() == PodcastPage::Form::loaded; }, 10000));
         settle();
     }
     EpisodesManager& episodesList() { return scope->read(episodesManagerProvider(feed())); }
@@ -83,17 +84,18 @@ TEST_F(PodcastPageViewTest, SevenControlsInOrderReorderOnlyWhenSubscribedPullIne
     const QList<QWidget*> controls = page->controlPanel()->controls();
     QStringList names;
     for (QWidget* w : controls) names << w->objectName();
-    EXPECT_EQ(names, (QStringList{u"podcastReplayButton"_s, u"podcastMarkDoneButton"_s, u"podcastSubButton"_s,
-                                  u"podcastPagePlayButton"_s, u"podcastPageSearchButton"_s,
-                                  u"podcastReorderButton"_s, u"podcastPageOptionButton"_s}));
+    EXPECT_EQ(names, (QStringList{u"podcastReplayButton"_s, u"podcastMarkDoneButton"_s,
+                                  u"podcastSubButton"_s, u"podcastPagePlayButton"_s,
+                                  u"podcastPageSearchButton"_s, u"podcastReorderButton"_s,
+                                  u"podcastPageOptionButton"_s}));
     auto* reorder = page->findChild<PodcastReorderButton*>();
     ASSERT_TRUE(reorder);
     EXPECT_FALSE(reorder->isEnabled());
 
     // Pulling past the top of a podcast not subscribed does nothing.
     const int requests = feedRequests();
-    QWheelEvent pull(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+    QWheelEvent pull(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     for (int i = 0; i < 4; ++i) QApplication::sendEvent(page, &pull);
     EXPECT_FALSE(page->isRefreshing());
     EXPECT_FALSE(page->pullToRefresh());
@@ -170,7 +172,8 @@ TEST_F(PodcastPageViewTest, OpeningAMarkedPodcastClearsItsBadgeInTheBarAndTheSid
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sidePanelTitle.showsBadge(); }, 5000));
     EXPECT_FALSE(page->barTitle()->showsBadge());
     // The genre it was opened with is stored and shown.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->header()->genreLabel() == u"TV & Film"_s; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page->header()->genreLabel() == u"TV & Film"_s; }, 5000));
     EXPECT_EQ(awaitSync(podcasts->findPodcastGenre(feed())), std::optional(u"TV & Film"_s));
 }
 
@@ -182,10 +185,14 @@ TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText
         QStringList calls;
     };
     const Case cases[] = {
-        {u"Podcast"_s, {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"query:Podcast"_s, u"search"_s}},
-        {u"TV & Film"_s, {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"genre:tvAndFilm"_s, u"search"_s}},
-        {u"tvandfilm"_s, {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"genre:tvAndFilm"_s, u"search"_s}},
-        {u"baseball"_s, {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"query:baseball"_s, u"search"_s}},
+        {u"Podcast"_s,
+         {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"query:Podcast"_s, u"search"_s}},
+        {u"TV & Film"_s,
+         {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"genre:tvAndFilm"_s, u"search"_s}},
+        {u"tvandfilm"_s,
+         {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"genre:tvAndFilm"_s, u"search"_s}},
+        {u"baseball"_s,
+         {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"query:baseball"_s, u"search"_s}},
     };
     auto& routing = scope->read(routingManagerProvider);
     for (const Case& c : cases) {
@@ -194,7 +201,8 @@ TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText
         routing.push(PageIds::podcasts);
         awaitSync(PodcastPageHeader::onGenreTap(*scope, QPointer<QWidget>(page), c.tapped));
         EXPECT_EQ(search->calls, c.calls);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return routing.currentRouteName() == PageIds::search; }, 2000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return routing.currentRouteName() == PageIds::search; }, 2000));
         QTest::qWait(150);  // the tap's own wait has run
     }
     // A page gone within the 100 ms opens nothing.
@@ -213,7 +221,11 @@ TEST_F(PodcastPageViewTest, MarkAllDoneCoversEveryFilteredEpisodeAndToastsMissin
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_EQ(page->list()->episodeCount(), 25);
     page->findChild<PodcastMarkDoneButton*>()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scope->read(audioProgressManagerProvider).state().lastPositions.size() == 29; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return scope->read(audioProgressManagerProvider).state().lastPositions.size() == 29;
+        },
+        5000));
     settle();
     const auto toasts = BuildContextX::toasts(page);
     ASSERT_EQ(toasts.size(), 1);
@@ -223,7 +235,9 @@ TEST_F(PodcastPageViewTest, MarkAllDoneCoversEveryFilteredEpisodeAndToastsMissin
     }));
     // Replay all clears every filtered one, shown or not.
     page->findChild<PodcastReplayButton*>()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scope->read(audioProgressManagerProvider).state().lastPositions.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return scope->read(audioProgressManagerProvider).state().lastPositions.isEmpty(); },
+        5000));
 }
 
 TEST_F(PodcastPageViewTest, AFailingFirstLoadShowsTheErrorPageAndItsRetryRecovers) {
@@ -254,7 +268,8 @@ TEST_F(PodcastPageViewTest, ARunningDownloadOutlivesItsRowAndEndsWhenThePageIsLe
     SliverPodcastPageList* list = page->list();
     ASSERT_EQ(list->listModel()->episodeAt(0)->title(), u"Episode 1"_s);
     list->press(0, SliverPodcastPageList::Area::download);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->tileAt(0).download == DownloadButton::State::loading; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return list->tileAt(0).download == DownloadButton::State::loading; }, 5000));
     const QString url = episode(1).url().value();
     EXPECT_TRUE(episodesList().heldDownloads().contains(url));
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
@@ -263,16 +278,19 @@ TEST_F(PodcastPageViewTest, ARunningDownloadOutlivesItsRowAndEndsWhenThePageIsLe
     EXPECT_TRUE(scope->read(podcastEpisodeDownloadManagerProvider(episode(1))).isRunning());
 
     window.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto* s = scope->read(downloadManagerProvider).state().valueOrNull();
-        return s && s->lastEvent && s->lastEvent->status == DownloadStatus::cancelled;
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto* s = scope->read(downloadManagerProvider).state().valueOrNull();
+            return s && s->lastEvent && s->lastEvent->status == DownloadStatus::cancelled;
+        },
+        5000));
     EXPECT_TRUE(index->rows.isEmpty());
 }
 
 TEST_F(PodcastPageViewTest, FeedHtmlLoadsNothingAndOpensOnlyWebAndMailLinks) {
-    const QString html = u"<p>Hi <a href=\"file:///etc/passwd\">local</a> <a href=\"https://example.test/\">web</a>"
-                         u"<img src=\"%1\"></p>"_s.arg(server.url(u"/pixel.png"_s).toString());
+    const QString html =
+        u"<p>Hi <a href=\"file:///etc/passwd\">local</a> <a href=\"https://example.test/\">web</a>"
+        u"<img src=\"%1\"></p>"_s.arg(server.url(u"/pixel.png"_s).toString());
     Audio described({.url = server.url(u"/media/1.mp3"_s).toString(),
                      .audioType = AudioType::podcast,
                      .title = u"Episode 1"_s,
@@ -297,7 +315,8 @@ TEST_F(PodcastPageViewTest, FeedHtmlLoadsNothingAndOpensOnlyWebAndMailLinks) {
     texts.first()->repaint();
     QTest::qWait(100);
     EXPECT_TRUE(server.requestsTo(u"/pixel.png"_s).isEmpty());
-    for (const auto& [link, opens] : {std::pair{u"file:///etc/passwd"_s, false}, std::pair{u"https://example.test/"_s, true},
-                                      std::pair{u"mailto:a@b.test"_s, true}, std::pair{u"tavelune://x"_s, false}})
+    for (const auto& [link, opens] :
+         {std::pair{u"file:///etc/passwd"_s, false}, std::pair{u"https://example.test/"_s, true},
+          std::pair{u"mailto:a@b.test"_s, true}, std::pair{u"tavelune://x"_s, false}})
         EXPECT_EQ(HtmlText::isOpenableLink(QUrl(link)), opens) << link.toStdString();
 }

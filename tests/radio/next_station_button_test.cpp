@@ -63,7 +63,10 @@ protected:
             for (QLabel* l : t->findChildren<QLabel*>()) out << l->text();
         return out;
     }
-    QString current() { return player.service->audio() ? player.service->audio()->title().value_or(QString()) : QString(); }
+    QString current() {
+        return player.service->audio() ? player.service->audio()->title().value_or(QString())
+                                       : QString();
+    }
 
     LocalizationScope l10n{QStringList{u"en"_s}};
     ManualClock clock;
@@ -128,7 +131,8 @@ TEST_F(NextStationButtonTest, AnAnswerAfterTheUserChoseOtherAudioIsDropped) {
         press(button);
         play(choice, u"chosen"_s);
         ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return !scope->read(similarStationManagerProvider).state().isLoading(); }, 10000));
+            [this] { return !scope->read(similarStationManagerProvider).state().isLoading(); },
+            10000));
         QTest::qWait(100);
         EXPECT_EQ(current(), choice.title().value_or(QString()));
         EXPECT_EQ(player.service->queue().name(), u"chosen"_s);

@@ -1,8 +1,8 @@
 #include "common/navigation/routing_manager.h"
 
 #include "common/navigation/page_ids.h"
-#include "platform/service_registry.h"
 #include "platform/async.h"
+#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 
 #include <QPointer>
@@ -24,7 +24,8 @@ RoutingManager* routingManagerIn(StateScope& scope) {
     return &scope.read(routingManagerProvider);
 }
 
-RoutingManager::RoutingManager(std::shared_ptr<SelectedPageIdStore> store, RouterFactory routerFactory)
+RoutingManager::RoutingManager(std::shared_ptr<SelectedPageIdStore> store,
+                               RouterFactory routerFactory)
     : store_(std::move(store)), routerFactory_(std::move(routerFactory)) {}
 
 RoutingManager::~RoutingManager() {
@@ -40,7 +41,9 @@ QString RoutingManager::savedPageId() const {
     return saved.value_or(PageIds::search);
 }
 
-QString RoutingManager::build(Ref&) { return savedPageId(); }
+QString RoutingManager::build(Ref&) {
+    return savedPageId();
+}
 
 AppRouter& RoutingManager::router() {
     if (!router_) router_ = routerFactory_(locationForPageId(state()), {this});
@@ -66,7 +69,8 @@ void RoutingManager::push(const QString& pageId, PageBuilder builder, bool repla
         tracked_.reset();
         select(pageId);
         const QString location = locationForPageId(pageId);
-        if (pageId != PageIds::search || AppRouter::pathOf(r.currentLocation()) != location) r.go(location);
+        if (pageId != PageIds::search || AppRouter::pathOf(r.currentLocation()) != location)
+            r.go(location);
         return;
     }
     // A detail page needs the shell navigator, which exists with the router.
@@ -126,7 +130,9 @@ void RoutingManager::didPush(const Route& route, const Route*) {
     select(route.name);
 }
 
-void RoutingManager::didPop(const Route&, const Route* newTop) { followUncovered(newTop); }
+void RoutingManager::didPop(const Route&, const Route* newTop) {
+    followUncovered(newTop);
+}
 
 void RoutingManager::didRemove(const Route& route, const Route* below) {
     if (!tracked_ || route.name != *tracked_) return;

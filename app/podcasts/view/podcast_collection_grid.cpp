@@ -148,8 +148,8 @@ void PodcastCollectionGrid::loadImage(const QString& feedUrl, const QString& url
     }
     entry.imageLoading = true;
     QPointer<PodcastCollectionGrid> self(this);
-    auto loading = [](Future<QImage> future, QPointer<PodcastCollectionGrid> self,
-                      QString feedUrl, QString url) -> QCoro::Task<void> {
+    auto loading = [](Future<QImage> future, QPointer<PodcastCollectionGrid> self, QString feedUrl,
+                      QString url) -> QCoro::Task<void> {
         std::optional<QImage> image;
         try {
             image = co_await future;

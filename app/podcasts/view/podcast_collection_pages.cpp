@@ -11,8 +11,9 @@
 
 void PodcastCollectionPages::registerWith(ShellPages& pages) {
     pages.setPage(PodcastsPage::pageId, [] { return new PodcastsPage(StateScope::root()); });
-    pages.podcasts.source = MasterSource::of(
-        subscribedPodcastsManagerProvider, [](const OrderedStringSet& feeds) { return feeds.values(); });
+    pages.podcasts.source =
+        MasterSource::of(subscribedPodcastsManagerProvider,
+                         [](const OrderedStringSet& feeds) { return feeds.values(); });
     pages.podcasts.title = [](const QString& feedUrl) -> QWidget* {
         return new PodcastPageTitle(StateScope::root(), feedUrl);
     };

@@ -34,7 +34,9 @@ PodcastProgressButton::PodcastProgressButton(StateScope& scope, QString feedUrl,
     });
 }
 
-bool PodcastProgressButton::showsBusyRing() const { return !busy_->isHidden(); }
+bool PodcastProgressButton::showsBusyRing() const {
+    return !busy_->isHidden();
+}
 
 void PodcastProgressButton::resizeEvent(QResizeEvent* event) {
     QToolButton::resizeEvent(event);

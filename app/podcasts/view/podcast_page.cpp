@@ -62,7 +62,8 @@ PodcastPage::PodcastPage(StateScope& scope, QString feedUrl, std::optional<QStri
         audioProgressManagerProvider,
         [this](const AudioProgressState* previous, const AudioProgressState& next) {
             if (next.hasMissingDuration && (!previous || !previous->hasMissingDuration)) {
-                BuildContextX::toast(this, AppLocalizations::of().podcastDoesNotSendEpisodeDuration(),
+                BuildContextX::toast(this,
+                                     AppLocalizations::of().podcastDoesNotSendEpisodeDuration(),
                                      std::nullopt, std::chrono::seconds(5));
             }
         });

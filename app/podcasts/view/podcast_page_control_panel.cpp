@@ -60,7 +60,8 @@ void PodcastSubButton::refresh() {
     if (on) {
         ThemedIcon::bind(this, &Iconz::removeFromLibrary);
     } else {
-        ThemedIcon::bind(this, &Iconz::addToLibrary, [] { return BuildContextX::colorScheme().primary; });
+        ThemedIcon::bind(this, &Iconz::addToLibrary,
+                         [] { return BuildContextX::colorScheme().primary; });
     }
 }
 
@@ -92,9 +93,9 @@ PodcastReorderButton::PodcastReorderButton(StateScope& scope, QString feedUrl, Q
     episodes_ = scope.watch(episodesManagerProvider(feedUrl_), [this] { refresh(); });
     refresh();
     connect(this, &QToolButton::clicked, this, [this] {
-        detachLogged(episodes_->reorder(ascending_ ? AudioSortOrder::descending
-                                                   : AudioSortOrder::ascending),
-                     kPodcastPanelTag);
+        detachLogged(
+            episodes_->reorder(ascending_ ? AudioSortOrder::descending : AudioSortOrder::ascending),
+            kPodcastPanelTag);
     });
 }
 
@@ -106,9 +107,9 @@ void PodcastReorderButton::refresh() {
     const IconData glyph = ascending ? Iconz::ascending() : Iconz::descending();
     if (ascending && Iconz::ascending() == Iconz::descending()) {
         // One glyph for both orders: ascending shows it upside down and mirrored.
-        setIcon(QIcon(Iconz::pixmap(glyph, 20, BuildContextX::colorScheme().onSurface,
-                                    devicePixelRatioF())
-                          .transformed(QTransform().rotate(180).scale(-1, 1))));
+        setIcon(QIcon(
+            Iconz::pixmap(glyph, 20, BuildContextX::colorScheme().onSurface, devicePixelRatioF())
+                .transformed(QTransform().rotate(180).scale(-1, 1))));
     } else {
         ThemedIcon::bind(this, [glyph] { return glyph; });
     }

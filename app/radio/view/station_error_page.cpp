@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-StationErrorPage::StationErrorPage(QString uuid, std::exception_ptr error, QWidget* parent) : QWidget(parent) {
+StationErrorPage::StationErrorPage(QString uuid, std::exception_ptr error, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(u"stationErrorPage"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,12 +1,12 @@
 #include "common/view/controls/error_retry_body.h"
 
-#include "platform/logger.h"
 #include "common/view/controls/error_report_button.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
+#include "platform/logger.h"
 #include "platform/state/state_scope.h"
 
 #include <QLabel>
@@ -35,7 +35,8 @@ ErrorRetryBody::ErrorRetryBody(StateScope& scope, std::exception_ptr error,
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignHCenter);
     // By default no colour of its own: the palette's on-surface text follows a change of look.
-    WidgetX::applyTextStyle(label_, textStyle.value_or(theme.textTheme.headlineSmall.copyWith({}, 400, QColor())));
+    WidgetX::applyTextStyle(
+        label_, textStyle.value_or(theme.textTheme.headlineSmall.copyWith({}, 400, QColor())));
     retryButton_ = new QPushButton(content);
     retryButton_->setProperty("variant", u"filled"_s);
     column_->addWidget(retryButton_, 0, Qt::AlignHCenter);
@@ -58,7 +59,9 @@ ErrorRetryBody::ErrorRetryBody(StateScope& scope, std::exception_ptr error,
 
 ErrorRetryBody::~ErrorRetryBody() = default;
 
-QString ErrorRetryBody::messageText() const { return label_->text(); }
+QString ErrorRetryBody::messageText() const {
+    return label_->text();
+}
 
 void ErrorRetryBody::refresh(int seconds) {
     const auto& l10n = AppLocalizations::of();
