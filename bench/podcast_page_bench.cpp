@@ -129,8 +129,8 @@ struct PodcastBenchWorld {
 };
 
 std::unique_ptr<SliverPodcastPageList> showList(const QList<Audio>& episodes) {
-    auto list = std::make_unique<SliverPodcastPageList>(u"https://feeds.example/show.xml"_s,
-                                                        episodes, false);
+    auto list = std::make_unique<SliverPodcastPageList>(
+        StateScope::root(), u"https://feeds.example/show.xml"_s, episodes, false);
     list->resize(1000, 900);
     list->show();
     QCoreApplication::processEvents();

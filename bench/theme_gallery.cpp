@@ -116,8 +116,8 @@ QWidget* buildGallery() {
         1);
     col->addLayout(lower);
     RetryCapsule capsule{.id = u"gallery"_s, .onRetry = [] {}, .autoRetry = false};
-    col->addWidget(
-        new ErrorRetryBody(std::make_exception_ptr(std::runtime_error("Offline")), capsule));
+    col->addWidget(new ErrorRetryBody(
+        StateScope::root(), std::make_exception_ptr(std::runtime_error("Offline")), capsule));
     return window;
 }
 

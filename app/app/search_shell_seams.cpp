@@ -5,6 +5,7 @@
 #include "common/navigation/search_port.h"
 #include "common/navigation/shell_pages.h"
 #include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "player/view/player_view_slots.h"
 #include "podcasts/view/podcast_page.h"
 #include "search/manager/search_manager.h"
@@ -34,7 +35,7 @@ void SearchShellSeams::install(ServiceRegistry& registry) {
         // A podcast found by search opens with its primary genre, which the page stores.
         slots->podcastPage = [](const QString& feedUrl,
                                 const std::optional<QString>& genre) -> QWidget* {
-            return new PodcastPage(feedUrl, genre);
+            return new PodcastPage(StateScope::root(), feedUrl, genre);
         };
         slots->stationPage = [r](const QString& uuid) -> QWidget* {
             if (!r->isRegistered<PlayerViewSlots>()) return nullptr;

@@ -92,7 +92,8 @@ void Tavelune::onSetupFinished(std::exception_ptr error) {
     } else {
         phase_ = Phase::ready;
         observer_ = std::make_unique<LoggingStateObserver>();
-        scope_ = std::make_unique<StateScope>(std::vector<StateObserver*>{observer_.get()});
+        scope_ = std::make_unique<StateScope>(ServiceRegistry::instance(),
+                                              std::vector<StateObserver*>{observer_.get()});
         StateScope::setRoot(scope_.get());
         auto& plugins = PlatformPlugins::instance();
         if (plugins.has<WakeLockPlugin>() &&

@@ -3,6 +3,7 @@
 #include "app/common_handlers/station_clicks.h"
 #include "app/common_handlers/window_toast_sink.h"
 #include "app/play_anywhere/play_anywhere_manager.h"
+#include "app/scope_podcast_background_events.h"
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/dialogs/modal_overlay.h"
 #include "l10n/app_localizations.h"
@@ -597,6 +598,9 @@ TEST_F(CommonHandlersTest, WithoutItsFeaturesEachHandlerStaysIdle) {
 }  // namespace
 
 class HandlersIdleDownloads : public DownloadManager {
+public:
+    HandlersIdleDownloads() : DownloadManager({}, {}) {}
+
 protected:
     QCoro::Task<DownloadManagerState> build(Ref&) override { co_return DownloadManagerState{}; }
 };

@@ -1,6 +1,8 @@
 #include "platform/state/state_scope.h"
 
+#include "platform/lazy_service.h"
 #include "platform/logger.h"
+#include "platform/service_registry.h"
 
 #include <QCoreApplication>
 
@@ -533,6 +535,45 @@ TEST_F(StateScopeTest, ATestCanOverrideAProviderWithAFake) {
     EXPECT_EQ(src.live(), 0);
     EXPECT_EQ(scope.read(names(u"x"_s)).state(), u"fake"_s);
     EXPECT_EQ(scope.read(names(u"y"_s)).state(), u"y"_s);
+}
+
+TEST_F(StateScopeTest, ProvidersBuildTheirManagersWithTheServicesOfTheirScopesRegistry) {
+    struct Greeting {
+        QString text;
+    };
+    const Provider<NamedManager> greeted{
+        "greetedManagerProvider", Lifetime::keepAlive, [](ServiceRegistry& services) {
+            return std::make_unique<NamedManager>(services.get<Greeting>()->text);
+        }};
+    const Family<NamedManager, QString> addressed{
+        "addressedManagerProvider",
+        Lifetime::keepAlive,
+        {.createFrom = [](ServiceRegistry& services, const QString& name) {
+            return std::make_unique<NamedManager>(services.get<Greeting>()->text + u' ' + name);
+        }}};
+    ServiceRegistry english;
+    ServiceRegistry french;
+    english.registerInstance(std::make_shared<Greeting>(Greeting{u"Hello"_s}));
+    french.registerInstance(std::make_shared<Greeting>(Greeting{u"Bonjour"_s}));
+    StateScope first(english, {&observer});
+    StateScope second(french, {&observer});
+    EXPECT_EQ(&first.services(), &english);
+    EXPECT_EQ(first.read(greeted).state(), u"Hello"_s);
+    EXPECT_EQ(second.read(greeted).state(), u"Bonjour"_s);
+    EXPECT_EQ(second.read(addressed(u"Ada"_s)).state(), u"Bonjour Ada"_s);
+    EXPECT_FALSE(ServiceRegistry::instance().isRegistered<Greeting>());
+
+    // A missing service fails the read and leaves nothing behind.
+    ServiceRegistry empty;
+    StateScope bare(empty, {&observer});
+    EXPECT_THROW(bare.read(greeted), ServiceNotRegisteredException);
+    EXPECT_FALSE(bare.contains(greeted));
+
+    // A lazy service is looked up when used, so it may arrive after its user was built.
+    const auto lazy = LazyService<Greeting>::in(empty);
+    EXPECT_THROW(lazy.get(), ServiceNotRegisteredException);
+    empty.registerInstance(std::make_shared<Greeting>(Greeting{u"Hi"_s}));
+    EXPECT_EQ(lazy->text, u"Hi"_s);
 }
 
 TEST_F(StateScopeTest, RootIsClearedWhenItsScopeGoes) {

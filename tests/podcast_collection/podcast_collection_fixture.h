@@ -63,6 +63,9 @@ private:
 
 // The downloads of this run, set by the test through notifyEvent; no downloads folder.
 class CollectionDownloadManager : public DownloadManager {
+public:
+    CollectionDownloadManager() : DownloadManager({}, {}) {}
+
 protected:
     QCoro::Task<DownloadManagerState> build(Ref&) override { co_return DownloadManagerState{}; }
 };

@@ -96,7 +96,7 @@ TEST_F(PodcastCollectionTest, TheChipsSwitchEachOtherOff) {
         updatesOnly.set(c.updatesOnly);
         downloadsOnly.set(c.downloadsOnly);
         bool started = false;
-        PodcastCollectionControlPanel::tap(c.chip, [&] { started = true; });
+        PodcastCollectionControlPanel::tap(*scope, c.chip, [&] { started = true; });
         EXPECT_EQ(updatesOnly.state(), c.updatesAfter)
             << c.chip << c.updatesOnly << c.downloadsOnly;
         EXPECT_EQ(downloadsOnly.state(), c.downloadsAfter)
@@ -114,7 +114,7 @@ protected:
                       {u"https://m.test/%1.mp3"_s.arg(i)});
     }
     PodcastsCollectionBody* openCollection() {
-        auto* page = new PodcastsPage;
+        auto* page = new PodcastsPage(*scope);
         show(page);
         EXPECT_TRUE(collectionWaitFor(
             [&] { return page->body()->content() == PodcastCollectionContent::grid; }));
@@ -232,7 +232,7 @@ TEST_F(PodcastCollectionCheckTest, LeavingTheNewEpisodesClearsTheirMarks) {
 TEST_F(PodcastCollectionCheckTest, ACardsPlayButtonQueuesTheFeed) {
     const QString a =
         subscribe(u"/a.xml"_s, u"A"_s, {u"https://m.test/a2.mp3"_s, u"https://m.test/a1.mp3"_s});
-    auto* grid = new PodcastCollectionGrid({{a, false}});
+    auto* grid = new PodcastCollectionGrid(*scope, {{a, false}});
     show(grid);
     const QRect play = grid->playButtonRect(0);
     QTest::mouseMove(grid->viewport(), play.center());
@@ -267,7 +267,7 @@ TEST_F(PodcastCollectionCheckTest, ACoverIsDecodedAt300However) {
     options.diskFolder = f.dir.filePath(u"image-cache"_s);
     ServiceRegistry::instance().registerInstance(std::make_shared<ImageCache>(options));
 
-    auto* grid = new PodcastCollectionGrid({{pictured, false}});
+    auto* grid = new PodcastCollectionGrid(*scope, {{pictured, false}});
     show(grid);
     ASSERT_TRUE(collectionWaitFor([&] { return grid->face(pictured).image.has_value(); }));
     const QImage image = *grid->face(pictured).image;
@@ -282,7 +282,7 @@ TEST_F(PodcastCollectionCheckTest, AFailedCollectionOffersARetryAndAnEmptyOneThe
         }));
     };
     rename(u"podcast_table"_s, u"podcast_table_away"_s);
-    auto* page = new PodcastsPage;
+    auto* page = new PodcastsPage(*scope);
     show(page);
     PodcastsCollectionBody* body = page->body();
     ASSERT_TRUE(
@@ -318,7 +318,7 @@ TEST_F(PodcastCollectionTest, TheGridAsksOnlyForTheCardsInSight) {
     QList<PodcastCollectionCell> cells;
     for (int i = 0; i < 600; ++i)
         cells << PodcastCollectionCell{u"https://feeds.test/%1.xml"_s.arg(i), false};
-    auto* grid = new PodcastCollectionGrid(cells);
+    auto* grid = new PodcastCollectionGrid(*scope, cells);
     show(grid);
     const int columns = PodcastCollectionGrid::columnsFor(grid->viewport()->width());
     const int rowsInSight = grid->viewport()->height() / PodcastCollectionGrid::cellHeight + 1;

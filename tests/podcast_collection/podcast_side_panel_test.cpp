@@ -46,7 +46,7 @@ TEST_F(PodcastSidePanelTest, OpeningAMarkedPodcastClearsItsBadge) {
     EXPECT_EQ(titleOf(panel, a)->text(), u"A & Co"_s);
 
     // The podcast's page, once shown, takes the mark away: in its bar and in the side panel.
-    auto* page = new PodcastPage(a);
+    auto* page = new PodcastPage(*scope, a);
     page->setParent(window.get());
     page->setGeometry(300, 0, 700, 700);
     page->QWidget::show();

@@ -165,7 +165,8 @@ protected:
         host = std::make_unique<QWidget>();
         host->resize(900, 600);
         auto* layout = new QVBoxLayout(host.get());
-        list = new SliverPodcastPageList(feed(), std::move(explicitList), images, host.get());
+        list =
+            new SliverPodcastPageList(*scope, feed(), std::move(explicitList), images, host.get());
         layout->addWidget(list);
         host->show();
         settle();

@@ -62,7 +62,7 @@ protected:
         window->resize(width, 700);
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        page = new PodcastPage(feed(), std::move(genre), window.get());
+        page = new PodcastPage(*scope, feed(), std::move(genre), window.get());
         layout->addWidget(page);
         window->show();
         ASSERT_TRUE(
@@ -123,7 +123,7 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
     store(60, false);
     ASSERT_NO_FATAL_FAILURE(openPage());
     auto* panel = page->controlPanel();
-    PodcastPageControlPanel::playAll(panel, feed());
+    PodcastPageControlPanel::playAll(*scope, panel, feed());
     settle();
     ConfirmationDialogView* view = dialog();
     ASSERT_TRUE(view);
@@ -138,14 +138,14 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
     // The queue is this feed: the button pauses and resumes whatever the list.
     settle();
     engine->calls.clear();
-    PodcastPageControlPanel::playAll(panel, feed());
+    PodcastPageControlPanel::playAll(*scope, panel, feed());
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->calls.contains(u"playOrPause"_s); }, 5000));
     EXPECT_FALSE(engine->calls.join(u' ').contains(u"open:"_s));
 
     // Another queue, then "Play all 60".
     awaitSync(player.service->play({episode(1)}, u"other"_s));
     settle();
-    PodcastPageControlPanel::playAll(panel, feed());
+    PodcastPageControlPanel::playAll(*scope, panel, feed());
     settle();
     ASSERT_TRUE(dialog());
     dialog()->confirmButton()->click();
@@ -157,7 +157,7 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
     episodesList().loadMore();
     episodesList().loadMore();
     settle();
-    PodcastPageControlPanel::playAll(panel, feed());
+    PodcastPageControlPanel::playAll(*scope, panel, feed());
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.service->queue().name() == feed(); }, 5000));
     EXPECT_EQ(player.service->queue().audios().size(), 60);
 }
@@ -165,7 +165,7 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
 TEST_F(PodcastPageViewTest, OpeningAMarkedPodcastClearsItsBadgeInTheBarAndTheSidePanel) {
     store(5, true);
     awaitSync(PodcastDao(database).addPodcastUpdate(feed()));
-    PodcastPageTitle sidePanelTitle(feed());
+    PodcastPageTitle sidePanelTitle(*scope, feed());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sidePanelTitle.showsBadge(); }, 5000));
     EXPECT_EQ(sidePanelTitle.text(), u"Show & Tell"_s);
     ASSERT_NO_FATAL_FAILURE(openPage(u"TV & Film"_s));
@@ -199,7 +199,7 @@ TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText
         SCOPED_TRACE(c.tapped.toStdString());
         search->calls.clear();
         routing.push(PageIds::podcasts);
-        awaitSync(PodcastPageHeader::onGenreTap(QPointer<QWidget>(page), c.tapped));
+        awaitSync(PodcastPageHeader::onGenreTap(*scope, QPointer<QWidget>(page), c.tapped));
         EXPECT_EQ(search->calls, c.calls);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return routing.currentRouteName() == PageIds::search; }, 2000));
@@ -209,7 +209,7 @@ TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText
     routing.push(PageIds::podcasts);
     auto* gone = new QWidget;
     QPointer<QWidget> guard(gone);
-    awaitSync(PodcastPageHeader::onGenreTap(guard, u"TV & Film"_s));
+    awaitSync(PodcastPageHeader::onGenreTap(*scope, guard, u"TV & Film"_s));
     delete gone;
     QTest::qWait(250);
     EXPECT_EQ(routing.currentRouteName(), PageIds::podcasts);
@@ -254,7 +254,7 @@ TEST_F(PodcastPageViewTest, AFailingFirstLoadShowsTheErrorPageAndItsRetryRecover
     server.on("GET", u"/feed.xml"_s, LoopbackResponse::withStatus(500));
     window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
-    page = new PodcastPage(feed(), std::nullopt, window.get());
+    page = new PodcastPage(*scope, feed(), std::nullopt, window.get());
     layout->addWidget(page);
     window->show();
     EXPECT_EQ(page->form(), PodcastPage::Form::loading);
@@ -311,7 +311,8 @@ TEST_F(PodcastPageViewTest, FeedHtmlLoadsNothingAndOpensOnlyWebAndMailLinks) {
     window = std::make_unique<QWidget>();
     window->resize(900, 600);
     auto* layout = new QVBoxLayout(window.get());
-    auto* list = new SliverPodcastPageList(feed(), QList<Audio>{described}, false, window.get());
+    auto* list =
+        new SliverPodcastPageList(*scope, feed(), QList<Audio>{described}, false, window.get());
     layout->addWidget(list);
     window->show();
     list->toggleExpanded(0);

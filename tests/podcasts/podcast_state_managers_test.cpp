@@ -74,27 +74,28 @@ private:
     QString folder_;
 };
 
-// The podcast service over a loopback feed server, in the registry, and a scope.
+// The podcast service over a loopback feed server, in a registry of the test's own, and a
+// scope over it.
 class PodcastStateManagersTest : public ::testing::Test {
 protected:
     PodcastFixture f;
     QString folder = f.dir.filePath(u"downloads"_s);
     std::shared_ptr<PodcastStateDownloadIndex> index =
         std::make_shared<PodcastStateDownloadIndex>(f.service, folder);
+    ServiceRegistry services;
     std::unique_ptr<StateScope> scope;
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(folder));
-        auto& registry = ServiceRegistry::instance();
-        registry.registerInstance(f.service);
-        registry.registerInstance<DownloadIndex>(index);
-        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        services.registerInstance(f.service);
+        services.registerInstance<DownloadIndex>(index);
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
         f.server.on("GET", u"/feed.xml"_s, LoopbackResponse::xml(threeItemFeed()));
         f.server.on("GET", u"/other.xml"_s, LoopbackResponse::xml(threeItemFeed()));
     }
     void TearDown() override {
         scope.reset();
-        ServiceRegistry::instance().reset();
+        services.reset();
     }
 
     // Stores the feed (unsubscribed), as opening its page does.

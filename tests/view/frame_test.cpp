@@ -284,7 +284,7 @@ TEST_F(FrameTest, BodiesFollowASwitchToDark) {
     auto* withRetry = new ErrorBody(
         error, {}, [] {}, false);
     column->addWidget(withRetry);
-    column->addWidget(new ErrorRetryBody(error, capsule));
+    column->addWidget(new ErrorRetryBody(scope, error, capsule));
     column->addWidget(new NoSearchResultPage());
     window.show();
     settle();
@@ -314,7 +314,7 @@ TEST_F(FrameTest, BodiesFollowASwitchToDark) {
 TEST_F(FrameTest, ErrorRetryBodyCountsDownAndRetries) {
     int retries = 0;
     RetryCapsule manual{.id = u"manual"_s, .onRetry = [&] { ++retries; }, .autoRetry = false};
-    ErrorRetryBody body(std::make_exception_ptr(std::runtime_error("offline")), manual);
+    ErrorRetryBody body(scope, std::make_exception_ptr(std::runtime_error("offline")), manual);
     EXPECT_EQ(body.retryButton()->text(), u"Retrying in 5 seconds"_s);
     EXPECT_FALSE(body.retryButton()->isEnabled());
     EXPECT_EQ(body.reportButton(), nullptr);
@@ -332,8 +332,8 @@ TEST_F(FrameTest, ErrorRetryBodyCountsDownAndRetries) {
 
     int autoRetries = 0;
     RetryCapsule automatic{.id = u"auto"_s, .onRetry = [&] { ++autoRetries; }};
-    ErrorRetryBody autoBody(std::make_exception_ptr(std::runtime_error("offline")), automatic,
-                            u"Custom message"_s);
+    ErrorRetryBody autoBody(scope, std::make_exception_ptr(std::runtime_error("offline")),
+                            automatic, u"Custom message"_s);
     EXPECT_EQ(autoBody.messageText(), u"Custom message"_s);
     clock.advance(milliseconds(5000));
     EXPECT_EQ(autoBody.retryButton()->text(), u"Retry"_s);

@@ -10,15 +10,18 @@
 using namespace Qt::StringLiterals;
 
 const Provider<RoutingManager> routingManagerProvider{
-    "routingManagerProvider", Lifetime::keepAlive, [] {
-        const auto dependencies = ServiceRegistry::instance().get<RoutingDependencies>();
+    "routingManagerProvider", Lifetime::keepAlive, [](ServiceRegistry& services) {
+        const auto dependencies = services.get<RoutingDependencies>();
         return std::make_unique<RoutingManager>(dependencies->store, dependencies->routerFactory);
     }};
 
 RoutingManager* rootRoutingManager() {
-    if (!StateScope::hasRoot() || !StateScope::root().contains(routingManagerProvider))
-        return nullptr;
-    return &StateScope::root().read(routingManagerProvider);
+    return StateScope::hasRoot() ? routingManagerIn(StateScope::root()) : nullptr;
+}
+
+RoutingManager* routingManagerIn(StateScope& scope) {
+    if (!scope.contains(routingManagerProvider)) return nullptr;
+    return &scope.read(routingManagerProvider);
 }
 
 RoutingManager::RoutingManager(std::shared_ptr<SelectedPageIdStore> store,

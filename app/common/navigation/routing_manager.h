@@ -15,6 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 class QWidget;
+class StateScope;
 
 // The one way views navigate. Its state is the selected page id (the side panel's
 // highlight), saved under "selectedPageId" so the application reopens where the user left.
@@ -80,3 +81,5 @@ extern const Provider<RoutingManager> routingManagerProvider;
 // The root scope's routing manager once something built it (the application does before its
 // first page), else null: a page shown without the application has nowhere to go.
 RoutingManager* rootRoutingManager();
+// The same for `scope`.
+RoutingManager* routingManagerIn(StateScope& scope);

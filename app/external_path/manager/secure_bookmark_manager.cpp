@@ -6,6 +6,12 @@
 
 #include <QPointer>
 
+std::unique_ptr<SecureBookmarkManager> SecureBookmarkManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<SecureBookmarkManager>(
+        LazyService<SecureBookmarkService>::in(services));
+}
+
 QCoro::Task<bool> SecureBookmarkManager::restore() {
     if (hasState() && state()) co_return true;
     if (!running_) {
@@ -14,7 +20,7 @@ QCoro::Task<bool> SecureBookmarkManager::restore() {
             auto restoring = service->restoreAllSavedBookmarks();
             co_return co_await std::move(restoring);
         };
-        running_ = startFuture(job(ServiceRegistry::instance().get<SecureBookmarkService>()));
+        running_ = startFuture(job(service_.get()));
     }
     const Future<bool> running = *running_;
     QPointer<SecureBookmarkManager> self(this);

@@ -9,11 +9,18 @@
 
 #include <qcoro/qcorofuture.h>
 
+std::unique_ptr<LyricsManager> LyricsManager::fromServices(ServiceRegistry& services,
+                                                           const LyricsAndArtParam& param) {
+    return std::make_unique<LyricsManager>(LazyService<LocalLyricsService>::in(services),
+                                           LazyService<OnlineLyricsService>::in(services), param);
+}
+
 QCoro::Task<std::optional<LyricsAndArtResult>> LyricsManager::build(Ref&) {
     // Copies: the manager may be gone when the worker and the request answer.
     const LyricsAndArtParam param = param_;
     const std::optional<Audio> audio = param.audio;
-    auto local = ServiceRegistry::instance().get<LocalLyricsService>();
+    const LazyService<OnlineLyricsService> onlineLyrics = online_;
+    auto local = local_.get();
     std::optional<QString> path = audio ? audio->path() : std::nullopt;
     std::optional<QString> embedded = audio ? audio->lyrics() : std::nullopt;
     // The side-car file is read on a worker: the UI never waits on the disk.
@@ -29,7 +36,7 @@ QCoro::Task<std::optional<LyricsAndArtResult>> LyricsManager::build(Ref&) {
     if (found.hasLines() || found.hasText()) co_return found;
     if (!param.fetchOnline) co_return std::nullopt;
 
-    auto online = ServiceRegistry::instance().get<OnlineLyricsService>();
+    auto online = onlineLyrics.get();
     std::optional<qint64> durationMs;
     if (audio && audio->durationMs()) durationMs = qint64(*audio->durationMs());
     const std::optional<QString> album = audio ? audio->album() : std::nullopt;

@@ -73,7 +73,7 @@ void PlayerLyrics::show(const LyricsState& state) {
                                  if (StateScope::hasRoot())
                                      StateScope::root().invalidate(lyricsManagerProvider(request));
                              }};
-        return setBody(new ErrorRetryBody(state.error(), std::move(capsule),
+        return setBody(new ErrorRetryBody(StateScope::root(), state.error(), std::move(capsule),
                                           AppLocalizations::of().fetchingLyricsOnlineFailed(),
                                           state.trace(), theme.textTheme.bodyLarge));
     }

@@ -37,6 +37,8 @@ struct FamilyOptions {
     std::function<FamilyKey(const Arg&)> key = {};
     std::function<QString(const Arg&)> print = {};
     std::function<std::unique_ptr<M>(const Arg&)> create = {};
+    // Instead of `create`: also gets the scope's registry, to hand the manager its services.
+    std::function<std::unique_ptr<M>(ServiceRegistry&, const Arg&)> createFrom = {};
 };
 
 // A provider per argument: `family(arg)` gives the provider of that argument. Members
@@ -49,7 +51,8 @@ struct FamilyOptions {
 //       "titlesProvider", Lifetime::autoDispose,
 //       {.key = [](const ArtistQuery& q) { return FamilyKey(std::pair(q.artist, int(q.filter))); },
 //        .print = [](const ArtistQuery& q) { return q.artist + u", "_s + q.filterName(); }}};
-// By default the manager is constructed from the argument: M(arg).
+// By default the manager is constructed from the argument: M(arg); `createFrom` also gets
+// the scope's registry, to pass the manager its services.
 template <typename M, typename Arg>
 class Family : public FamilyBase {
 public:
@@ -80,9 +83,16 @@ public:
                     "a family whose argument has no text form needs a print function");
             }
         }
-        if (!options_->create) {
+        if (options_->create && !options_->createFrom) {
+            options_->createFrom = [c = options_->create](ServiceRegistry&, const Arg& a) {
+                return c(a);
+            };
+        }
+        if (!options_->createFrom) {
             if constexpr (std::is_constructible_v<M, const Arg&>) {
-                options_->create = [](const Arg& a) { return std::make_unique<M>(a); };
+                options_->createFrom = [](ServiceRegistry&, const Arg& a) {
+                    return std::make_unique<M>(a);
+                };
             } else {
                 throw std::logic_error(
                     "a family whose manager cannot be built from the argument needs a create "
@@ -97,8 +107,9 @@ public:
         core->lifetime = lifetime_;
         core->family = name_;
         core->key = options_->key(arg);
-        core->create = [options = options_, arg]() -> std::unique_ptr<ManagerBase> {
-            return options->create(arg);
+        core->create = [options = options_,
+                        arg](ServiceRegistry& services) -> std::unique_ptr<ManagerBase> {
+            return options->createFrom(services, arg);
         };
         return Provider<M>(std::move(core));
     }

@@ -9,6 +9,7 @@
 
 class ManagerBase;
 class FamilyBase;
+class ServiceRegistry;
 
 // How long a scope keeps a manager.
 enum class Lifetime {
@@ -22,7 +23,8 @@ struct ProviderCore {
     Lifetime lifetime = Lifetime::keepAlive;
     std::shared_ptr<const void> family;  // the family a member comes from, else null
     FamilyKey key;                       // the member's key, else empty
-    std::function<std::unique_ptr<ManagerBase>()> create;
+    // Builds the manager with the services of the scope's registry.
+    std::function<std::unique_ptr<ManagerBase>(ServiceRegistry&)> create;
 };
 
 // The untyped face of a provider: what the scope and observers need to know.

@@ -1,6 +1,7 @@
 #include "platform/state/state_scope.h"
 
 #include "platform/logger.h"
+#include "platform/service_registry.h"
 #include "platform/state/logging_state_observer.h"
 #include "platform/state/state_node.h"
 
@@ -70,14 +71,18 @@ void StateNode::linkClosed() {
 
 // ---- StateScope --------------------------------------------------------------------
 
-StateScope::StateScope()
-    : ownObserver_(std::make_unique<LoggingStateObserver>()),
-      context_(std::make_unique<QObject>()) {
+StateScope::StateScope() : StateScope(std::vector<StateObserver*>{}) {
+    ownObserver_ = std::make_unique<LoggingStateObserver>();
     observers_.push_back(ownObserver_.get());
 }
 
 StateScope::StateScope(std::vector<StateObserver*> observers)
-    : observers_(std::move(observers)), context_(std::make_unique<QObject>()) {}
+    : StateScope(ServiceRegistry::instance(), std::move(observers)) {}
+
+StateScope::StateScope(ServiceRegistry& services, std::vector<StateObserver*> observers)
+    : services_(&services),
+      observers_(std::move(observers)),
+      context_(std::make_unique<QObject>()) {}
 
 StateScope::~StateScope() {
     assertUiThread();
@@ -132,7 +137,7 @@ StateNode& StateScope::obtain(const ProviderBase& provider) {
     std::unique_ptr<ManagerBase> manager;
     try {
         auto fake = overrides_.find(provider);
-        manager = fake != overrides_.end() ? fake->second() : provider.core_->create();
+        manager = fake != overrides_.end() ? fake->second() : provider.core_->create(*services_);
     } catch (...) {
         reportFailure(provider, std::current_exception(), {});
         throw;

@@ -14,34 +14,44 @@
 //   inline const Provider<FullWindowModeManager> fullWindowModeManagerProvider{
 //       "fullWindowModeManagerProvider"};
 //
-// A manager that mirrors a service: subscribe in build, cancel in onDispose, return the
-// current value. A rebuild tears the old build down first, so one subscription is live.
+// A manager that mirrors a service: the provider builds it with the service from the
+// scope's registry; it subscribes in build, cancels in onDispose and returns the current
+// value. A rebuild tears the old build down first, so one subscription is live.
 //
+//   inline const Provider<CurrentAudioManager> currentAudioManagerProvider{
+//       "currentAudioManagerProvider", Lifetime::keepAlive, [](ServiceRegistry& services) {
+//           return std::make_unique<CurrentAudioManager>(services.get<PlayerService>());
+//       }};
 //   std::optional<Audio> CurrentAudioManager::build(Ref& ref) {
-//       auto service = ServiceRegistry::instance().get<PlayerService>();
-//       auto c = connect(service.get(), &PlayerService::audioChanged, this,
+//       auto c = connect(player_.get(), &PlayerService::audioChanged, this,
 //                        [this](const std::optional<Audio>& a) { setState(a); });
 //       ref.onDispose([c] { QObject::disconnect(c); });
-//       return service->audio();
+//       return player_->audio();
 //   }
 //
 // A family (one manager per argument, named "findAlbumManagerProvider(42)") and a
-// manager that loads: build is a coroutine, the state is AsyncValue<T>.
+// manager that loads: build is a coroutine, the state is AsyncValue<T>. A family's
+// `createFrom` gets the registry and the argument.
 //
 //   class FindAlbumManager : public AsyncManager<QList<Audio>> {
 //   public:
-//       explicit FindAlbumManager(int albumId) : albumId_(albumId) {}
+//       FindAlbumManager(std::shared_ptr<LibraryService> service, int albumId)
+//           : service_(std::move(service)), albumId_(albumId) {}
 //   protected:
 //       QCoro::Task<QList<Audio>> build(Ref& ref) override {
 //           RefX::cacheFor(ref, std::chrono::seconds(300));    // optional
 //           co_await ref.watchFuture(localAudioManagerProvider); // rebuilt on a new load
-//           co_return co_await service()->findAlbum(albumId_);
+//           co_return co_await service_->findAlbum(albumId_);
 //       }
 //   private:
+//       std::shared_ptr<LibraryService> service_;
 //       int albumId_;
 //   };
 //   inline const Family<FindAlbumManager, int> findAlbumManagerProvider{
-//       "findAlbumManagerProvider", Lifetime::autoDispose};
+//       "findAlbumManagerProvider", Lifetime::autoDispose,
+//       {.createFrom = [](ServiceRegistry& services, const int& id) {
+//           return std::make_unique<FindAlbumManager>(services.get<LibraryService>(), id);
+//       }}};
 //
 // A widget watches through a handle it holds (or an owner QObject whose destruction
 // ends the watch), and listens with (previous, next):
@@ -63,7 +73,8 @@
 // co_return;` (data or error; false when the manager was dropped meanwhile). A manager
 // fed by a stream calls setNotifyOnEverySet(true) in its constructor.
 //
-// The application's scope is StateScope::root(); tests make their own StateScope.
+// A view takes the scope it watches through its constructor; StateScope::root(), the
+// application's scope, is read only where pages are made. Tests make their own scope.
 // Everything runs on the UI thread.
 
 #include "platform/state/async_manager.h"
@@ -92,16 +103,22 @@
 #include <qcoro/qcorotask.h>
 
 // The default callback of a watch: nothing.
+class ServiceRegistry;
+
 struct NoStateCallback {
     void operator()() const {}
 };
 
 class StateScope {
 public:
-    // A scope whose observer logs every manager created, failed or disposed.
+    // A scope whose observer logs every manager created, failed or disposed. Its managers
+    // get their services from the process's registry.
     StateScope();
     // A scope with exactly these observers (not owned; they must outlive the scope).
     explicit StateScope(std::vector<StateObserver*> observers);
+    // A scope whose providers build their managers with the services of `services` (not
+    // owned; it must outlive the scope).
+    StateScope(ServiceRegistry& services, std::vector<StateObserver*> observers);
     // Disposes every manager, dependents before what they depend on (reverse creation order).
     ~StateScope();
     StateScope(const StateScope&) = delete;
@@ -111,6 +128,9 @@ public:
     static StateScope& root();
     static bool hasRoot();
     static void setRoot(StateScope* scope);
+
+    // Where this scope's providers take the services they pass to their managers.
+    ServiceRegistry& services() const { return *services_; }
 
     // The manager, created (and built) if needed, without watching it. A build that
     // throws reaches the caller. An auto-dispose manager that nobody watches is dropped
@@ -249,6 +269,7 @@ private:
                        const QString& trace);
     static void assertUiThread();
 
+    ServiceRegistry* services_;
     std::vector<StateObserver*> observers_;
     std::unique_ptr<StateObserver> ownObserver_;
     std::unordered_map<ProviderBase, std::shared_ptr<StateNode>, ProviderBaseHash> nodes_;

@@ -17,9 +17,14 @@ bool sameFolder(const std::optional<QString>& a, const std::optional<QString>& b
 
 }  // namespace
 
+std::unique_ptr<DownloadManager> DownloadManager::fromServices(ServiceRegistry& services) {
+    return std::make_unique<DownloadManager>(LazyService<DownloadService>::in(services),
+                                             LazyService<DownloadIndex>::in(services));
+}
+
 QCoro::Task<DownloadManagerState> DownloadManager::build(Ref&) {
     QPointer<DownloadManager> self(this);
-    auto service = ServiceRegistry::instance().get<DownloadService>();
+    auto service = service_.get();
     auto reporting = service->setDownloadsDirectory(true);
     std::optional<QString> folder = co_await std::move(reporting);
     // Events that came while the folder was looked up are kept.
@@ -48,20 +53,19 @@ void DownloadManager::notifyEvent(const PodcastDownload& download) {
 }
 
 bool DownloadManager::hasDownload(const Audio& audio) const {
-    auto service = ServiceRegistry::instance().get<DownloadService>();
-    return service->getDownloadPath(audio).has_value();
+    return service_->getDownloadPath(audio).has_value();
 }
 
 QCoro::Task<std::optional<QString>> DownloadManager::setDownloadsDirectory() {
     QPointer<DownloadManager> self(this);
-    auto service = ServiceRegistry::instance().get<DownloadService>();
+    auto service = service_.get();
+    auto index = index_;
     auto reporting = service->setDownloadsDirectory(true);
     const std::optional<QString> before = co_await std::move(reporting);
     auto asking = service->setDownloadsDirectory(false);
     const std::optional<QString> after = co_await std::move(asking);
     const bool changed = !sameFolder(before, after);
     if (changed) {
-        auto index = ServiceRegistry::instance().get<DownloadIndex>();
         auto removing = index->removeAllDownloads();
         co_await std::move(removing);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/lazy_service.h"
 #include "platform/state/async_manager.h"
 #include "platform/state/provider.h"
 #include "podcasts/data/podcast_download.h"
@@ -7,7 +8,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class DownloadIndex;
+class DownloadService;
 
 // The downloads of this run of the program; nothing of it is stored.
 struct DownloadManagerState {
@@ -28,9 +33,13 @@ struct DownloadManagerState {
 };
 
 // The downloads folder in force, the running and the recent downloads and the last event.
-// The services come from the registry: DownloadService and the DownloadIndex.
 class DownloadManager : public AsyncManager<DownloadManagerState> {
 public:
+    DownloadManager(LazyService<DownloadService> service, LazyService<DownloadIndex> index)
+        : service_(std::move(service)), index_(std::move(index)) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<DownloadManager> fromServices(ServiceRegistry& services);
+
     // Applies one event of an episode's download to the running set and the recent list.
     void notifyEvent(const PodcastDownload& download);
     bool hasDownload(const Audio& audio) const;
@@ -44,6 +53,11 @@ public:
 
 protected:
     QCoro::Task<DownloadManagerState> build(Ref& ref) override;
+
+private:
+    LazyService<DownloadService> service_;
+    LazyService<DownloadIndex> index_;
 };
 
-inline const Provider<DownloadManager> downloadManagerProvider{"downloadManagerProvider"};
+inline const Provider<DownloadManager> downloadManagerProvider{
+    "downloadManagerProvider", Lifetime::keepAlive, &DownloadManager::fromServices};

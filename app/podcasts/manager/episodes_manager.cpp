@@ -28,6 +28,18 @@ bool episodesStatesAlike(const EpisodesState& a, const EpisodesState& b) {
 
 }  // namespace
 
+EpisodesManager::EpisodesManager(LazyService<PodcastService> podcasts,
+                                 LazyService<DownloadService> downloads, QString feedUrl)
+    : podcasts_(std::move(podcasts)),
+      downloads_(std::move(downloads)),
+      feedUrl_(std::move(feedUrl)) {}
+
+std::unique_ptr<EpisodesManager> EpisodesManager::fromServices(ServiceRegistry& services,
+                                                               const QString& feedUrl) {
+    return std::make_unique<EpisodesManager>(LazyService<PodcastService>::in(services),
+                                             LazyService<DownloadService>::in(services), feedUrl);
+}
+
 EpisodesManager::~EpisodesManager() = default;
 
 QStringList EpisodesManager::heldDownloads() const {
@@ -62,7 +74,7 @@ QCoro::Task<EpisodesState> EpisodesManager::build(Ref& ref) {
         recompute();
     });
 
-    auto service = ServiceRegistry::instance().get<PodcastService>();
+    auto service = podcasts_.get();
     const std::optional<AudioSortOrder> order = fields_.order;
     auto loading = service->findEpisodes(feedUrl_, true, order);
     QList<Audio> loaded = co_await std::move(loading);
@@ -81,7 +93,7 @@ QCoro::Task<void> EpisodesManager::refresh() {
     setLoading();
     const std::uint64_t generation = ++loadGeneration_;
     const std::optional<AudioSortOrder> order = fields_.order;
-    auto service = ServiceRegistry::instance().get<PodcastService>();
+    auto service = podcasts_.get();
     std::exception_ptr failure;
     try {
         auto loading = service->findEpisodes(feedUrl_, false, order);
@@ -138,7 +150,7 @@ QCoro::Task<void> EpisodesManager::reorder(AudioSortOrder order) {
     QPointer<EpisodesManager> self(this);
     fields_.order = order;
     fields_.displayedCount = EpisodesFields::pageSize;
-    auto service = ServiceRegistry::instance().get<PodcastService>();
+    auto service = podcasts_.get();
     auto recording = service->reorderPodcast(feedUrl_, order);
     co_await std::move(recording);
     if (!self) co_return;
@@ -153,7 +165,7 @@ EpisodesInputs EpisodesManager::inputs() const {
     in.downloadsOnly = scope_->read(podcastDownloadsOnlyManagerProvider).state();
     in.lastPositions = scope_->read(audioProgressManagerProvider).state().lastPositions;
     if (in.downloadsOnly) {
-        auto downloads = ServiceRegistry::instance().get<DownloadService>();
+        auto downloads = downloads_.get();
         in.hasDownload = [downloads](const Audio& audio) {
             return downloads->getDownloadPath(audio).has_value();
         };
@@ -189,7 +201,7 @@ void EpisodesManager::takeEpisodes(QList<Audio> episodes, std::optional<AudioSor
 QCoro::Task<void> EpisodesManager::resolveOrder() {
     if (fields_.order) co_return;
     QPointer<EpisodesManager> self(this);
-    auto service = ServiceRegistry::instance().get<PodcastService>();
+    auto service = podcasts_.get();
     auto reading = service->ascendingPodcasts();
     const OrderedStringSet ascending = co_await std::move(reading);
     if (!self || self->fields_.order) co_return;

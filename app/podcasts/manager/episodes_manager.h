@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/lazy_service.h"
 #include "platform/state/async_manager.h"
 #include "platform/state/family.h"
 #include "platform/state/watch.h"
@@ -10,8 +11,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
+class DownloadService;
 class PodcastEpisodeDownloadManager;
+class PodcastService;
 class StateScope;
 struct DownloadManagerState;
 
@@ -24,7 +28,11 @@ struct DownloadManagerState;
 // download ends only when the list is dropped, not when a row showing it scrolls away.
 class EpisodesManager : public AsyncManager<EpisodesState> {
 public:
-    explicit EpisodesManager(QString feedUrl) : feedUrl_(std::move(feedUrl)) {}
+    EpisodesManager(LazyService<PodcastService> podcasts, LazyService<DownloadService> downloads,
+                    QString feedUrl);
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<EpisodesManager> fromServices(ServiceRegistry& services,
+                                                         const QString& feedUrl);
     ~EpisodesManager() override;
 
     const QString& feedUrl() const { return feedUrl_; }
@@ -58,6 +66,8 @@ private:
     QCoro::Task<void> resolveOrder();
     void holdRunningDownloads(const DownloadManagerState* downloads);
 
+    LazyService<PodcastService> podcasts_;
+    LazyService<DownloadService> downloads_;
     QString feedUrl_;
     EpisodesFields fields_;
     QList<Audio> episodes_;
@@ -69,5 +79,7 @@ private:
     std::map<QString, Watch<PodcastEpisodeDownloadManager>> downloadWatches_;
 };
 
-inline const Family<EpisodesManager, QString> episodesManagerProvider{"episodesManagerProvider",
-                                                                      Lifetime::autoDispose};
+inline const Family<EpisodesManager, QString> episodesManagerProvider{
+    "episodesManagerProvider",
+    Lifetime::autoDispose,
+    {.createFrom = &EpisodesManager::fromServices}};

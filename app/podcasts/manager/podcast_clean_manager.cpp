@@ -12,14 +12,13 @@ QCoro::Task<std::optional<QStringList>> PodcastCleanManager::build(Ref&) {
     co_return std::nullopt;
 }
 
-std::shared_ptr<PodcastService> PodcastCleanManager::service() {
-    if (!service_) service_ = ServiceRegistry::instance().get<PodcastService>();
-    return service_;
+std::unique_ptr<PodcastCleanManager> PodcastCleanManager::fromServices(ServiceRegistry& services) {
+    return std::make_unique<PodcastCleanManager>(LazyService<PodcastService>::in(services));
 }
 
 QCoro::Task<QStringList> PodcastCleanManager::clean(bool reclaimDiskSpace) {
     QPointer<PodcastCleanManager> self(this);
-    auto podcasts = service();
+    auto podcasts = service_.get();
     setLoading();
     QStringList deleted;
     std::exception_ptr error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/lazy_service.h"
 #include "platform/state/async_manager.h"
 #include "platform/state/provider.h"
 
@@ -14,6 +15,11 @@ class PodcastService;
 // The feeds that the last clean-up deleted: none before the first one.
 class PodcastCleanManager : public AsyncManager<std::optional<QStringList>> {
 public:
+    explicit PodcastCleanManager(LazyService<PodcastService> service)
+        : service_(std::move(service)) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<PodcastCleanManager> fromServices(ServiceRegistry& services);
+
     // Deletes the data of every unsubscribed podcast, and with `reclaimDiskSpace` compacts the
     // database file afterwards. Answers the deleted feeds; none on failure, which goes into
     // the state.
@@ -23,10 +29,8 @@ protected:
     QCoro::Task<std::optional<QStringList>> build(Ref& ref) override;
 
 private:
-    std::shared_ptr<PodcastService> service();
-
-    std::shared_ptr<PodcastService> service_;
+    LazyService<PodcastService> service_;
 };
 
 inline const Provider<PodcastCleanManager> podcastCleanManagerProvider{
-    "podcastCleanManagerProvider"};
+    "podcastCleanManagerProvider", Lifetime::keepAlive, &PodcastCleanManager::fromServices};

@@ -18,13 +18,20 @@ const QString kEpisodeDownloadTag = u"PodcastEpisodeDownloadManager"_s;
 
 }  // namespace
 
+std::unique_ptr<PodcastEpisodeDownloadManager> PodcastEpisodeDownloadManager::fromServices(
+    ServiceRegistry& services, const Audio& audio) {
+    return std::make_unique<PodcastEpisodeDownloadManager>(
+        LazyService<DownloadService>::in(services), LazyService<DownloadIndex>::in(services),
+        audio);
+}
+
 QCoro::Task<PodcastDownload> PodcastEpisodeDownloadManager::build(Ref& ref) {
     // A running download ends with its manager.
     QPointer<PodcastEpisodeDownloadManager> self(this);
     ref.onDispose([self] {
         if (self) self->cancelDownload();
     });
-    auto service = ServiceRegistry::instance().get<DownloadService>();
+    auto service = service_.get();
     if (auto path = service->getDownloadPath(audio_))
         co_return PodcastDownload{DownloadStatus::completed, audio_, path};
     co_return PodcastDownload{DownloadStatus::removed, audio_, std::nullopt};
@@ -67,7 +74,9 @@ QCoro::Task<void> PodcastEpisodeDownloadManager::startDownload() {
     QPointer<DownloadManager> downloads(&ref().read(downloadManagerProvider));
     downloads->notifyEvent(PodcastDownload{DownloadStatus::inProgress, audio, std::nullopt});
 
-    auto service = ServiceRegistry::instance().get<DownloadService>();
+    // Held here: the manager may be gone when the download ends.
+    auto service = service_.get();
+    auto index = index_;
     DownloadService::ProgressCallback onProgress = [self](qint64 received, qint64 total) {
         if (self) self->setProgress(received, total);
     };
@@ -78,7 +87,6 @@ QCoro::Task<void> PodcastEpisodeDownloadManager::startDownload() {
                                              audio.url().value_or(QString()));
         kept = co_await std::move(downloading);
         if (kept) {
-            auto index = ServiceRegistry::instance().get<DownloadIndex>();
             auto adding = index->addDownload(audio.feedUrl().value_or(QString()), *kept,
                                              audio.url().value_or(QString()));
             co_await std::move(adding);
@@ -114,12 +122,12 @@ QCoro::Task<void> PodcastEpisodeDownloadManager::removeDownload() {
     QPointer<DownloadManager> downloads(&ref().read(downloadManagerProvider));
     const PodcastDownload* current = valueOrNull();
     const std::optional<QString> path = current ? current->filePath : std::nullopt;
-    auto index = ServiceRegistry::instance().get<DownloadIndex>();
+    auto index = index_.get();
+    auto service = service_;
     auto removing =
         index->removeDownload(audio.feedUrl().value_or(QString()), audio.url().value_or(QString()));
     co_await std::move(removing);
     if (path) {
-        auto service = ServiceRegistry::instance().get<DownloadService>();
         auto forgetting = service->forgetIfGone(*path);
         co_await std::move(forgetting);
     }

@@ -7,11 +7,16 @@
 
 #include <QObject>
 
+std::unique_ptr<PodcastFeedsWithDownloadsManager> PodcastFeedsWithDownloadsManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<PodcastFeedsWithDownloadsManager>(
+        LazyService<PodcastService>::in(services), LazyService<DownloadIndex>::in(services));
+}
+
 QCoro::Task<OrderedStringSet> PodcastFeedsWithDownloadsManager::build(Ref& ref) {
-    auto& registry = ServiceRegistry::instance();
-    auto service = registry.get<PodcastService>();
+    auto service = service_.get();
     if (service->feedsWithDownloads().isEmpty()) {
-        auto loading = registry.get<DownloadIndex>()->loadDownloads();
+        auto loading = index_->loadDownloads();
         co_await std::move(loading);
     }
     // A copy: views must not see the service's set change under them without a notice.

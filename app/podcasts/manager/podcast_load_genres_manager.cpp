@@ -7,8 +7,13 @@
 
 #include <exception>
 
+std::unique_ptr<PodcastLoadGenresManager> PodcastLoadGenresManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<PodcastLoadGenresManager>(LazyService<PodcastService>::in(services));
+}
+
 QCoro::Task<QList<PodcastGenre>> PodcastLoadGenresManager::build(Ref&) {
-    return ServiceRegistry::instance().get<PodcastService>()->loadGenres();
+    return service_->loadGenres();
 }
 
 QCoro::Task<QList<PodcastGenre>> PodcastLoadGenresManager::loadGenres() {
@@ -17,7 +22,7 @@ QCoro::Task<QList<PodcastGenre>> PodcastLoadGenresManager::loadGenres() {
     QList<PodcastGenre> genres;
     std::exception_ptr failure;
     try {
-        auto loading = ServiceRegistry::instance().get<PodcastService>()->loadGenres();
+        auto loading = service_->loadGenres();
         genres = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();

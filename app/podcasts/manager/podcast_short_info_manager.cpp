@@ -3,6 +3,12 @@
 #include "platform/service_registry.h"
 #include "podcasts/service/podcast_service.h"
 
+std::unique_ptr<PodcastShortInfoManager> PodcastShortInfoManager::fromServices(
+    ServiceRegistry& services, const QString& feedUrl) {
+    return std::make_unique<PodcastShortInfoManager>(LazyService<PodcastService>::in(services),
+                                                     feedUrl);
+}
+
 QCoro::Task<std::optional<PodcastShortInfo>> PodcastShortInfoManager::build(Ref&) {
-    return ServiceRegistry::instance().get<PodcastService>()->getPodcastShortInfo(feedUrl_);
+    return service_->getPodcastShortInfo(feedUrl_);
 }

@@ -15,9 +15,9 @@ namespace {
 const QString kUpdatesManagerTag = u"PodcastUpdatesManager"_s;
 }  // namespace
 
-std::shared_ptr<PodcastService> PodcastUpdatesManager::service() {
-    if (!service_) service_ = ServiceRegistry::instance().get<PodcastService>();
-    return service_;
+std::unique_ptr<PodcastUpdatesManager> PodcastUpdatesManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<PodcastUpdatesManager>(LazyService<PodcastService>::in(services));
 }
 
 QCoro::Task<void> PodcastUpdatesManager::run(PodcastUpdateCapsule capsule) {
@@ -33,7 +33,7 @@ QCoro::Task<void> PodcastUpdatesManager::run(PodcastUpdateCapsule capsule) {
 
 QCoro::Task<void> PodcastUpdatesManager::perform(PodcastUpdateCapsule capsule) {
     QPointer<PodcastUpdatesManager> self(this);
-    auto podcasts = service();
+    auto podcasts = service_.get();
     {
         PodcastUpdatesState started = state();
         started.isRunning = true;

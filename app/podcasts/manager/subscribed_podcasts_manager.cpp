@@ -7,28 +7,25 @@
 
 #include <QPointer>
 
-namespace {
-
-std::shared_ptr<PodcastService> subscribedPodcastsService() {
-    return ServiceRegistry::instance().get<PodcastService>();
+std::unique_ptr<SubscribedPodcastsManager> SubscribedPodcastsManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<SubscribedPodcastsManager>(LazyService<PodcastService>::in(services));
 }
 
-}  // namespace
-
 QCoro::Task<OrderedStringSet> SubscribedPodcastsManager::build(Ref&) {
-    return subscribedPodcastsService()->getSubscribedPodcasts();
+    return service_->getSubscribedPodcasts();
 }
 
 QCoro::Task<void> SubscribedPodcastsManager::refresh() {
     setLoading();
-    auto service = subscribedPodcastsService();
+    auto service = service_.get();
     auto reading = [service] { return service->getSubscribedPodcasts(); };
     co_await guard(reading);
 }
 
 QCoro::Task<void> SubscribedPodcastsManager::togglePodcastSubscription(QString feedUrl) {
     QPointer<SubscribedPodcastsManager> self(this);
-    auto service = subscribedPodcastsService();
+    auto service = service_.get();
     auto toggling = service->togglePodcastSubscription(feedUrl);
     co_await std::move(toggling);
     auto asking = service->isPodcastSubscribed(feedUrl);

@@ -12,8 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-PodcastCollectionControlPanel::PodcastCollectionControlPanel(bool updatesOnly, bool downloadsOnly,
-                                                             bool checkRunning,
+PodcastCollectionControlPanel::PodcastCollectionControlPanel(StateScope& scope, bool updatesOnly,
+                                                             bool downloadsOnly, bool checkRunning,
                                                              std::function<void()> startCheck,
                                                              QWidget* parent)
     : QWidget(parent) {
@@ -23,15 +23,15 @@ PodcastCollectionControlPanel::PodcastCollectionControlPanel(bool updatesOnly, b
     const auto& l10n = AppLocalizations::of();
     const QList<QWidget*> labels{new QLabel(l10n.newEpisodes()), new QLabel(l10n.downloadsOnly())};
     auto* panel = new CommonControlPanel(
-        labels, {updatesOnly, downloadsOnly}, [startCheck](int index) { tap(index, startCheck); },
-        this);
+        labels, {updatesOnly, downloadsOnly},
+        [scope = &scope, startCheck](int index) { tap(*scope, index, startCheck); }, this);
     chips_ = panel->chips();
     for (QAbstractButton* chip : chips_) chip->setEnabled(!checkRunning);
     row->addWidget(panel);
 }
 
-void PodcastCollectionControlPanel::tap(int index, std::function<void()> startCheck) {
-    StateScope& scope = StateScope::root();
+void PodcastCollectionControlPanel::tap(StateScope& scope, int index,
+                                        std::function<void()> startCheck) {
     auto& updatesOnly = scope.read(podcastUpdatesOnlyManagerProvider);
     auto& downloadsOnly = scope.read(podcastDownloadsOnlyManagerProvider);
     if (index == 0) {

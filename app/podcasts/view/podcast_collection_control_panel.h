@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QWidget;
+class StateScope;
 
 // The collection's two chips, "New Episodes" and "Downloads only", selected while their
 // filter is on and disabled while an update check runs. Switching one on switches the other
@@ -15,13 +16,14 @@ class QWidget;
 class PodcastCollectionControlPanel : public QWidget {
     Q_OBJECT
 public:
-    PodcastCollectionControlPanel(bool updatesOnly, bool downloadsOnly, bool checkRunning,
-                                  std::function<void()> startCheck, QWidget* parent = nullptr);
+    PodcastCollectionControlPanel(StateScope& scope, bool updatesOnly, bool downloadsOnly,
+                                  bool checkRunning, std::function<void()> startCheck,
+                                  QWidget* parent = nullptr);
 
     const QList<QAbstractButton*>& chips() const { return chips_; }
 
     // What a tap on chip `index` (0 new episodes, 1 downloads only) does to the two filters.
-    static void tap(int index, std::function<void()> startCheck);
+    static void tap(StateScope& scope, int index, std::function<void()> startCheck);
 
 private:
     QList<QAbstractButton*> chips_;

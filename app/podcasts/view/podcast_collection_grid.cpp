@@ -52,8 +52,9 @@ struct PodcastCollectionGrid::Entry {
     bool imageLoading = false;
 };
 
-PodcastCollectionGrid::PodcastCollectionGrid(QList<PodcastCollectionCell> cells, QWidget* parent)
-    : QListView(parent), model_(new PodcastCollectionGridModel(this)) {
+PodcastCollectionGrid::PodcastCollectionGrid(StateScope& scope, QList<PodcastCollectionCell> cells,
+                                             QWidget* parent)
+    : QListView(parent), scope_(scope), model_(new PodcastCollectionGridModel(this)) {
     setObjectName(u"podcastCollectionGrid"_s);
     LibraryGrid::setUp(this);
     model_->setCells(std::move(cells));
@@ -105,10 +106,9 @@ PodcastCollectionGrid::CardFace PodcastCollectionGrid::face(const QString& feedU
         it = entries_.insert(feedUrl, entry);
         QPointer<PodcastCollectionGrid> self(this);
         // The watch lives with the grid: what was seen stays known while the grid is shown.
-        entry->info =
-            StateScope::root().watch(podcastShortInfoManagerProvider(feedUrl), [self, feedUrl] {
-                if (self) self->repaintFeed(feedUrl);
-            });
+        entry->info = scope_.watch(podcastShortInfoManagerProvider(feedUrl), [self, feedUrl] {
+            if (self) self->repaintFeed(feedUrl);
+        });
     }
     Entry& entry = **it;
     CardFace face;
@@ -135,7 +135,7 @@ PodcastCollectionGrid::CardFace PodcastCollectionGrid::face(const QString& feedU
 
 void PodcastCollectionGrid::loadImage(const QString& feedUrl, const QString& url) {
     Entry& entry = *entries_.value(feedUrl);
-    auto& registry = ServiceRegistry::instance();
+    auto& registry = scope_.services();
     if (SafeNetworkImage::refusedAtOnce(url) || !registry.isRegistered<ImageCache>()) {
         entry.imageFailed = true;
         return;
@@ -228,5 +228,5 @@ void PodcastCollectionGrid::clickAt(const QPoint& pos) {
         return;
     }
     if (!PodcastCollectionCard::cardRect(cell).contains(pos)) return;
-    if (RoutingManager* routing = rootRoutingManager()) routing->push(*feedUrl);
+    if (RoutingManager* routing = routingManagerIn(scope_)) routing->push(*feedUrl);
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class StateScope;
+
 // The cells of the collection grid, one row each; the card paints the rest.
 class PodcastCollectionGridModel : public QAbstractListModel {
     Q_OBJECT
@@ -48,7 +50,8 @@ public:
     static int columnsFor(int layoutWidth);
     static int cellWidthFor(int layoutWidth);
 
-    explicit PodcastCollectionGrid(QList<PodcastCollectionCell> cells, QWidget* parent = nullptr);
+    PodcastCollectionGrid(StateScope& scope, QList<PodcastCollectionCell> cells,
+                          QWidget* parent = nullptr);
     ~PodcastCollectionGrid() override;
 
     // Keeps the scroll position when only the cells changed.
@@ -86,6 +89,7 @@ private:
     void repaintFeed(const QString& feedUrl);
     void loadImage(const QString& feedUrl, const QString& url);
 
+    StateScope& scope_;
     PodcastCollectionGridModel* model_;
     QHash<QString, std::shared_ptr<Entry>> entries_;
     int hovered_ = -1;

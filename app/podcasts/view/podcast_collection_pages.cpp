@@ -1,6 +1,7 @@
 #include "podcasts/view/podcast_collection_pages.h"
 
 #include "common/navigation/shell_pages.h"
+#include "platform/state/state_scope.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
 #include "podcasts/view/podcast_page_side_bar_icon.h"
 #include "podcasts/view/podcast_page_sub_title.h"
@@ -9,18 +10,18 @@
 #include "podcasts/view/recent_downloads_button.h"
 
 void PodcastCollectionPages::registerWith(ShellPages& pages) {
-    pages.setPage(PodcastsPage::pageId, [] { return new PodcastsPage; });
+    pages.setPage(PodcastsPage::pageId, [] { return new PodcastsPage(StateScope::root()); });
     pages.podcasts.source =
         MasterSource::of(subscribedPodcastsManagerProvider,
                          [](const OrderedStringSet& feeds) { return feeds.values(); });
     pages.podcasts.title = [](const QString& feedUrl) -> QWidget* {
-        return new PodcastPageTitle(feedUrl);
+        return new PodcastPageTitle(StateScope::root(), feedUrl);
     };
     pages.podcasts.subtitle = [](const QString& feedUrl) -> QWidget* {
-        return new PodcastPageSubTitle(feedUrl);
+        return new PodcastPageSubTitle(StateScope::root(), feedUrl);
     };
     pages.podcasts.icon = [](const QString& feedUrl, bool) -> QWidget* {
-        return new PodcastPageSideBarIcon(feedUrl);
+        return new PodcastPageSideBarIcon(StateScope::root(), feedUrl);
     };
-    pages.headerAction = [] { return new RecentDownloadsButton; };
+    pages.headerAction = [] { return new RecentDownloadsButton(StateScope::root()); };
 }

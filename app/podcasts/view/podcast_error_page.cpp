@@ -30,7 +30,7 @@ bool podcastErrorIsFeedFailure(const std::exception_ptr& error) {
 
 }  // namespace
 
-PodcastErrorPage::PodcastErrorPage(std::exception_ptr error, QString stackTrace,
+PodcastErrorPage::PodcastErrorPage(StateScope& scope, std::exception_ptr error, QString stackTrace,
                                    const QString& feedUrl, QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"podcastErrorPage"_s);
@@ -38,22 +38,22 @@ PodcastErrorPage::PodcastErrorPage(std::exception_ptr error, QString stackTrace,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new HeaderBar(nullptr, {}, true, true, this));
-    header_ = new PodcastPageHeader(feedUrl, AppLocalizations::of().oopsSomethingWentWrong(), true);
+    header_ = new PodcastPageHeader(scope, feedUrl, AppLocalizations::of().oopsSomethingWentWrong(),
+                                    true);
     RetryCapsule capsule;
     capsule.id = feedUrl;
     capsule.attempt = 1;
     capsule.autoRetry = true;
     capsule.stepSeconds = 5;
     capsule.maxSeconds = 60;
-    capsule.onRetry = [feedUrl] {
-        if (!StateScope::hasRoot()) return;
-        detachLogged(StateScope::root().read(episodesManagerProvider(feedUrl)).refresh(),
+    capsule.onRetry = [scope = &scope, feedUrl] {
+        detachLogged(scope->read(episodesManagerProvider(feedUrl)).refresh(),
                      u"PodcastErrorPage"_s);
     };
     // A feed that failed to load is reported by the loader already.
     const bool logError = !podcastErrorIsFeedFailure(error);
-    body_ = new ErrorRetryBody(error, capsule, std::nullopt, std::move(stackTrace), std::nullopt,
-                               logError, true);
+    body_ = new ErrorRetryBody(scope, error, capsule, std::nullopt, std::move(stackTrace),
+                               std::nullopt, logError, true);
     column->addWidget(new AdaptiveMultiLayoutBody(header_, nullptr, body_, nullptr, nullptr, this),
                       1);
 }

@@ -7,6 +7,7 @@
 
 class ErrorRetryBody;
 class PodcastPageHeader;
+class StateScope;
 
 // A podcast page whose episodes failed to load: a plain bar, the header titled "Oops,
 // something went wrong!" with image fall-backs, and the error with a retry that counts down
@@ -14,8 +15,8 @@ class PodcastPageHeader;
 class PodcastErrorPage : public QWidget {
     Q_OBJECT
 public:
-    PodcastErrorPage(std::exception_ptr error, QString stackTrace, const QString& feedUrl,
-                     QWidget* parent = nullptr);
+    PodcastErrorPage(StateScope& scope, std::exception_ptr error, QString stackTrace,
+                     const QString& feedUrl, QWidget* parent = nullptr);
     PodcastPageHeader* header() const { return header_; }
     ErrorRetryBody* retryBody() const { return body_; }
 

@@ -10,13 +10,15 @@
 
 using namespace Qt::StringLiterals;
 
-PodcastLoadingPage::PodcastLoadingPage(const QString& feedUrl, QWidget* parent) : QWidget(parent) {
+PodcastLoadingPage::PodcastLoadingPage(StateScope& scope, const QString& feedUrl, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(u"podcastLoadingPage"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new HeaderBar(nullptr, {}, true, true, this));
-    header_ = new PodcastPageHeader(feedUrl, AppLocalizations::of().loadingPodcastFeed(), false);
+    header_ =
+        new PodcastPageHeader(scope, feedUrl, AppLocalizations::of().loadingPodcastFeed(), false);
     auto* ring = new Progress;
     ring->setStrokeWidth(3);
     auto* holder = new QWidget;

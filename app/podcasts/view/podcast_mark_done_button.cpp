@@ -10,24 +10,25 @@
 
 using namespace Qt::StringLiterals;
 
-QList<Audio> PodcastProgressButton::episodesToChange(const QString& feedUrl) {
-    const auto& state = StateScope::root().read(episodesManagerProvider(feedUrl)).state();
+QList<Audio> PodcastProgressButton::episodesToChange(StateScope& scope, const QString& feedUrl) {
+    const auto& state = scope.read(episodesManagerProvider(feedUrl)).state();
     if (state.isLoading() || !state.valueOrNull()) return {};
     return state.valueOrNull()->filteredEpisodes;
 }
 
-PodcastProgressButton::PodcastProgressButton(QString feedUrl, bool done, QWidget* parent)
-    : QToolButton(parent), feedUrl_(std::move(feedUrl)) {
+PodcastProgressButton::PodcastProgressButton(StateScope& scope, QString feedUrl, bool done,
+                                             QWidget* parent)
+    : QToolButton(parent), scope_(scope), feedUrl_(std::move(feedUrl)) {
     busy_ = new PodcastIconButtonProgress(this);
     auto refresh = [this] {
         const bool toggling = progress_.state().isToggling;
         setEnabled(!toggling);
         busy_->setVisible(toggling);
     };
-    progress_ = StateScope::root().watch(audioProgressManagerProvider, refresh);
+    progress_ = scope.watch(audioProgressManagerProvider, refresh);
     refresh();
     connect(this, &QToolButton::clicked, this, [this, done] {
-        const QList<Audio> episodes = episodesToChange(feedUrl_);
+        const QList<Audio> episodes = episodesToChange(scope_, feedUrl_);
         if (episodes.isEmpty()) return;
         detachLogged(progress_->toggleAudiosProgress(episodes, done), u"PodcastProgressButton"_s);
     });
@@ -42,8 +43,8 @@ void PodcastProgressButton::resizeEvent(QResizeEvent* event) {
     busy_->setGeometry(rect());
 }
 
-PodcastMarkDoneButton::PodcastMarkDoneButton(QString feedUrl, QWidget* parent)
-    : PodcastProgressButton(std::move(feedUrl), true, parent) {
+PodcastMarkDoneButton::PodcastMarkDoneButton(StateScope& scope, QString feedUrl, QWidget* parent)
+    : PodcastProgressButton(scope, std::move(feedUrl), true, parent) {
     setObjectName(u"podcastMarkDoneButton"_s);
     setToolTip(AppLocalizations::of().markAllEpisodesAsDone());
     ThemedIcon::bind(this, &Iconz::markAllRead);

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 class PodcastIconButtonProgress;
+class StateScope;
 
 // A page-wide progress action of a podcast page: changes every episode that passes the
 // page's filters, not only the ones scrolled into the list. Disabled, with the busy ring,
@@ -18,14 +19,15 @@ public:
 
     // The episodes a page-wide progress action changes: all filtered ones (none while the
     // list loads).
-    static QList<Audio> episodesToChange(const QString& feedUrl);
+    static QList<Audio> episodesToChange(StateScope& scope, const QString& feedUrl);
 
 protected:
     // `done`: marks the episodes as listened to; otherwise clears their progress.
-    PodcastProgressButton(QString feedUrl, bool done, QWidget* parent);
+    PodcastProgressButton(StateScope& scope, QString feedUrl, bool done, QWidget* parent);
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    StateScope& scope_;
     QString feedUrl_;
     Watch<AudioProgressManager> progress_;
     PodcastIconButtonProgress* busy_;
@@ -35,5 +37,5 @@ private:
 class PodcastMarkDoneButton : public PodcastProgressButton {
     Q_OBJECT
 public:
-    explicit PodcastMarkDoneButton(QString feedUrl, QWidget* parent = nullptr);
+    PodcastMarkDoneButton(StateScope& scope, QString feedUrl, QWidget* parent = nullptr);
 };

@@ -42,8 +42,12 @@ const QString kPodcastPageTag = u"PodcastPage"_s;
 
 }  // namespace
 
-PodcastPage::PodcastPage(QString feedUrl, std::optional<QString> genreName, QWidget* parent)
-    : QWidget(parent), feedUrl_(std::move(feedUrl)), genreName_(std::move(genreName)) {
+PodcastPage::PodcastPage(StateScope& scope, QString feedUrl, std::optional<QString> genreName,
+                         QWidget* parent)
+    : QWidget(parent),
+      scope_(scope),
+      feedUrl_(std::move(feedUrl)),
+      genreName_(std::move(genreName)) {
     setObjectName(u"podcastPage"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -53,7 +57,6 @@ PodcastPage::PodcastPage(QString feedUrl, std::optional<QString> genreName, QWid
     refreshRing_->setFixedSize(32, 32);
     refreshRing_->hide();
 
-    StateScope& scope = StateScope::root();
     episodes_ = scope.watch(episodesManagerProvider(feedUrl_), [this] { onEpisodes(); });
     missingDurations_ = scope.listen(
         audioProgressManagerProvider,
@@ -69,21 +72,22 @@ PodcastPage::PodcastPage(QString feedUrl, std::optional<QString> genreName, QWid
 }
 
 PodcastPage::~PodcastPage() {
-    // Leaving the page lets the clean-up drop what was stored for podcasts only viewed.
-    if (StateScope::hasRoot())
-        detachLogged(StateScope::root().read(podcastCleanManagerProvider).clean(false),
-                     kPodcastPageTag);
+    // Leaving the page lets the clean-up drop what was stored for podcasts only viewed. A
+    // watch still active means the scope is not being torn down.
+    if (episodes_.isActive())
+        detachLogged(scope_.read(podcastCleanManagerProvider).clean(false), kPodcastPageTag);
 }
 
-void PodcastPage::open(const QString& feedUrl, std::optional<QString> genreName) {
-    StateScope::root()
-        .read(routingManagerProvider)
-        .push(feedUrl,
-              [feedUrl, genreName]() -> QWidget* { return new PodcastPage(feedUrl, genreName); });
+void PodcastPage::open(StateScope& scope, const QString& feedUrl,
+                       std::optional<QString> genreName) {
+    scope.read(routingManagerProvider)
+        .push(feedUrl, [scope = &scope, feedUrl, genreName]() -> QWidget* {
+            return new PodcastPage(*scope, feedUrl, genreName);
+        });
 }
 
 void PodcastPage::afterFirstFrame() {
-    StateScope& scope = StateScope::root();
+    StateScope& scope = scope_;
     if (genreName_) {
         detachLogged(scope.read(podcastGenreManagerProvider(feedUrl_)).updateGenre(*genreName_),
                      kPodcastPageTag);
@@ -100,9 +104,9 @@ void PodcastPage::onEpisodes() {
         if (form_ != Form::loaded) show(buildLoaded(), Form::loaded);
     } else if (state.hasError()) {
         if (form_ != Form::error)
-            show(new PodcastErrorPage(state.error(), state.trace(), feedUrl_), Form::error);
+            show(new PodcastErrorPage(scope_, state.error(), state.trace(), feedUrl_), Form::error);
     } else if (form_ != Form::loading) {
-        show(new PodcastLoadingPage(feedUrl_), Form::loading);
+        show(new PodcastLoadingPage(scope_, feedUrl_), Form::loading);
     }
 }
 
@@ -123,9 +127,9 @@ QWidget* PodcastPage::buildLoaded() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    barTitle_ = new PodcastPageTitle(feedUrl_);
-    auto* search = new SearchButton([] {
-        StateScope::root().read(routingManagerProvider).push(PageIds::search);
+    barTitle_ = new PodcastPageTitle(scope_, feedUrl_);
+    auto* search = new SearchButton([scope = &scope_] {
+        scope->read(routingManagerProvider).push(PageIds::search);
         if (auto port = SearchPort::find()) {
             port->setAudioType(AudioType::podcast);
             port->setSearchType(SearchType::podcastTitle);
@@ -133,18 +137,18 @@ QWidget* PodcastPage::buildLoaded() {
     });
     column->addWidget(new HeaderBar(barTitle_, {search}, true, true, page));
 
-    header_ = new PodcastPageHeader(feedUrl_, std::nullopt, true);
-    panel_ = new PodcastPageControlPanel(feedUrl_);
-    list_ = new SliverPodcastPageList(feedUrl_, std::nullopt, false);
+    header_ = new PodcastPageHeader(scope_, feedUrl_, std::nullopt, true);
+    panel_ = new PodcastPageControlPanel(scope_, feedUrl_);
+    list_ = new SliverPodcastPageList(scope_, feedUrl_, std::nullopt, false);
     list_->setObjectName(u"podcastEpisodes"_s);
-    auto* plain = new PodcastPageSearchField(feedUrl_, false);
-    auto* pinned = new PodcastPageSearchField(feedUrl_, true);
+    auto* plain = new PodcastPageSearchField(scope_, feedUrl_, false);
+    auto* pinned = new PodcastPageSearchField(scope_, feedUrl_, true);
     column->addWidget(new AdaptiveMultiLayoutBody(header_, panel_, list_, plain, pinned, page), 1);
 
     // A podcast whose short info was read before it was stored reads it again.
     QTimer::singleShot(0, this, [self = QPointer(this)] {
         if (!self) return;
-        StateScope& scope = StateScope::root();
+        StateScope& scope = self->scope_;
         const auto& info = scope.read(podcastShortInfoManagerProvider(self->feedUrl_)).state();
         if (info.isData() && !*info.valueOrNull())
             scope.invalidate(podcastShortInfoManagerProvider(self->feedUrl_));
@@ -153,7 +157,7 @@ QWidget* PodcastPage::buildLoaded() {
 }
 
 bool PodcastPage::pullToRefresh() {
-    StateScope& scope = StateScope::root();
+    StateScope& scope = scope_;
     const auto* subscribed = scope.read(subscribedPodcastsManagerProvider).state().valueOrNull();
     if (!subscribed || !subscribed->contains(feedUrl_) || refreshing_) return false;
     refreshing_ = true;

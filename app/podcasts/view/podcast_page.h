@@ -18,6 +18,7 @@
 #include "podcasts/view/sliver_podcast_page_list.h"
 
 class Progress;
+class StateScope;
 
 // One podcast, under its feed URL: loading, loaded or failed, as its episode list is. The
 // loaded form has the bar with the title and a search button, the header, the control panel,
@@ -37,8 +38,8 @@ public:
     // How far the wheel must pull past the top (in eighths of a degree) to refresh.
     static constexpr int pullThreshold = 360;
 
-    explicit PodcastPage(QString feedUrl, std::optional<QString> genreName = std::nullopt,
-                         QWidget* parent = nullptr);
+    PodcastPage(StateScope& scope, QString feedUrl, std::optional<QString> genreName = std::nullopt,
+                QWidget* parent = nullptr);
     ~PodcastPage() override;
 
     const QString& feedUrl() const { return feedUrl_; }
@@ -55,7 +56,8 @@ public:
     bool isRefreshing() const { return refreshing_; }
 
     // Pushes the page of the feed.
-    static void open(const QString& feedUrl, std::optional<QString> genreName = std::nullopt);
+    static void open(StateScope& scope, const QString& feedUrl,
+                     std::optional<QString> genreName = std::nullopt);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -67,6 +69,7 @@ private:
     QWidget* buildLoaded();
     void afterFirstFrame();
 
+    StateScope& scope_;
     QString feedUrl_;
     std::optional<QString> genreName_;
     Watch<EpisodesManager> episodes_;

@@ -32,20 +32,19 @@ bool podcastPanelSubscribed(const SubscribedPodcastsManager& m, const QString& f
 
 }  // namespace
 
-PodcastReplayButton::PodcastReplayButton(QString feedUrl, QWidget* parent)
-    : PodcastProgressButton(std::move(feedUrl), false, parent) {
+PodcastReplayButton::PodcastReplayButton(StateScope& scope, QString feedUrl, QWidget* parent)
+    : PodcastProgressButton(scope, std::move(feedUrl), false, parent) {
     setObjectName(u"podcastReplayButton"_s);
     setToolTip(AppLocalizations::of().replayAllEpisodes());
     ThemedIcon::bind(this, &Iconz::replay);
 }
 
-PodcastSubButton::PodcastSubButton(QString feedUrl, QWidget* parent)
+PodcastSubButton::PodcastSubButton(StateScope& scope, QString feedUrl, QWidget* parent)
     : QToolButton(parent), feedUrl_(std::move(feedUrl)) {
     setObjectName(u"podcastSubButton"_s);
     setCheckable(true);
     setEnabled(!feedUrl_.isEmpty());
-    subscribed_ =
-        StateScope::root().watch(subscribedPodcastsManagerProvider, [this] { refresh(); });
+    subscribed_ = scope.watch(subscribedPodcastsManagerProvider, [this] { refresh(); });
     refresh();
     connect(this, &QToolButton::clicked, this, [this] {
         refresh();  // the check mark follows the set, not the click
@@ -66,7 +65,8 @@ void PodcastSubButton::refresh() {
     }
 }
 
-PodcastPageSearchButton::PodcastPageSearchButton(QString feedUrl, QWidget* parent)
+PodcastPageSearchButton::PodcastPageSearchButton(StateScope& scope, QString feedUrl,
+                                                 QWidget* parent)
     : QToolButton(parent) {
     setObjectName(u"podcastPageSearchButton"_s);
     setCheckable(true);
@@ -77,7 +77,7 @@ PodcastPageSearchButton::PodcastPageSearchButton(QString feedUrl, QWidget* paren
         const auto* state = episodes_.state().valueOrNull();
         setChecked(state && state->showSearch);
     };
-    episodes_ = StateScope::root().watch(episodesManagerProvider(feedUrl), refresh);
+    episodes_ = scope.watch(episodesManagerProvider(feedUrl), refresh);
     refresh();
     connect(this, &QToolButton::clicked, this, [this, refresh] {
         episodes_->toggleShowSearch();
@@ -85,11 +85,10 @@ PodcastPageSearchButton::PodcastPageSearchButton(QString feedUrl, QWidget* paren
     });
 }
 
-PodcastReorderButton::PodcastReorderButton(QString feedUrl, QWidget* parent)
+PodcastReorderButton::PodcastReorderButton(StateScope& scope, QString feedUrl, QWidget* parent)
     : QToolButton(parent), feedUrl_(std::move(feedUrl)) {
     setObjectName(u"podcastReorderButton"_s);
     setToolTip(AppLocalizations::of().reorder());
-    StateScope& scope = StateScope::root();
     subscribed_ = scope.watch(subscribedPodcastsManagerProvider, [this] { refresh(); });
     episodes_ = scope.watch(episodesManagerProvider(feedUrl_), [this] { refresh(); });
     refresh();
@@ -116,27 +115,27 @@ void PodcastReorderButton::refresh() {
     }
 }
 
-PodcastPageControlPanel::PodcastPageControlPanel(QString feedUrl, QWidget* parent)
-    : QWidget(parent), feedUrl_(std::move(feedUrl)) {
+PodcastPageControlPanel::PodcastPageControlPanel(StateScope& scope, QString feedUrl,
+                                                 QWidget* parent)
+    : QWidget(parent), scope_(scope), feedUrl_(std::move(feedUrl)) {
     setObjectName(u"podcastPageControlPanel"_s);
     row_ = new QHBoxLayout(this);
     row_->setSpacing(5);
     row_->addStretch();
-    row_->addWidget(new PodcastReplayButton(feedUrl_, this));
-    row_->addWidget(new PodcastMarkDoneButton(feedUrl_, this));
-    row_->addWidget(new PodcastSubButton(feedUrl_, this));
+    row_->addWidget(new PodcastReplayButton(scope, feedUrl_, this));
+    row_->addWidget(new PodcastMarkDoneButton(scope, feedUrl_, this));
+    row_->addWidget(new PodcastSubButton(scope, feedUrl_, this));
     auto* play = new AvatarPlayButton(
         feedUrl_, AudioPageType::podcast,
         [self = QPointer(this)] {
-            if (self) playAll(self, self->feedUrl_);
+            if (self) playAll(self->scope_, self, self->feedUrl_);
         },
         nullptr, this);
     play->setObjectName(u"podcastPagePlayButton"_s);
     row_->addWidget(play);
-    row_->addWidget(new PodcastPageSearchButton(feedUrl_, this));
-    row_->addWidget(new PodcastReorderButton(feedUrl_, this));
+    row_->addWidget(new PodcastPageSearchButton(scope, feedUrl_, this));
+    row_->addWidget(new PodcastReorderButton(scope, feedUrl_, this));
     row_->addStretch();
-    StateScope& scope = StateScope::root();
     episodes_ = scope.watch(episodesManagerProvider(feedUrl_), [this] { refreshOptions(); });
     info_ = scope.watch(podcastShortInfoManagerProvider(feedUrl_), [this] {
         optionUrls_.append(u"\n"_s);  // a new name: build the menu's button again
@@ -182,8 +181,7 @@ void PodcastPageControlPanel::refreshOptions() {
     options_ = next;
 }
 
-void PodcastPageControlPanel::playAll(QWidget* context, const QString& feedUrl) {
-    StateScope& scope = StateScope::root();
+void PodcastPageControlPanel::playAll(StateScope& scope, QWidget* context, const QString& feedUrl) {
     if (scope.read(queueManagerProvider).state().name() == feedUrl) {
         detachLogged(scope.read(playPauseManagerProvider).playOrPause(), kPodcastPanelTag);
         return;
@@ -192,10 +190,9 @@ void PodcastPageControlPanel::playAll(QWidget* context, const QString& feedUrl) 
     if (!state || state->filteredEpisodes.isEmpty()) return;
     const QList<Audio> all = state->filteredEpisodes;
     const QList<Audio> shown = state->episodes;
-    auto play = [feedUrl](QList<Audio> audios) {
-        detachLogged(
-            StateScope::root().read(currentAudioManagerProvider).play(std::move(audios), feedUrl),
-            kPodcastPanelTag);
+    auto play = [scope = &scope, feedUrl](QList<Audio> audios) {
+        detachLogged(scope->read(currentAudioManagerProvider).play(std::move(audios), feedUrl),
+                     kPodcastPanelTag);
     };
     if (!state->hasMore || shown.size() >= all.size()) {
         play(all);

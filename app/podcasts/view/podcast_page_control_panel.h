@@ -15,19 +15,20 @@
 
 #include "common/view/option_menu/audio_tile_option_button.h"
 class QHBoxLayout;
+class StateScope;
 
 // "Replay all episodes": clears the stored progress of every filtered episode of the page.
 class PodcastReplayButton : public PodcastProgressButton {
     Q_OBJECT
 public:
-    explicit PodcastReplayButton(QString feedUrl, QWidget* parent = nullptr);
+    PodcastReplayButton(StateScope& scope, QString feedUrl, QWidget* parent = nullptr);
 };
 
 // Subscribes or unsubscribes the page's podcast.
 class PodcastSubButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit PodcastSubButton(QString feedUrl, QWidget* parent = nullptr);
+    PodcastSubButton(StateScope& scope, QString feedUrl, QWidget* parent = nullptr);
 
 private:
     void refresh();
@@ -40,7 +41,7 @@ private:
 class PodcastPageSearchButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit PodcastPageSearchButton(QString feedUrl, QWidget* parent = nullptr);
+    PodcastPageSearchButton(StateScope& scope, QString feedUrl, QWidget* parent = nullptr);
 
 private:
     Watch<EpisodesManager> episodes_;
@@ -50,7 +51,7 @@ private:
 class PodcastReorderButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit PodcastReorderButton(QString feedUrl, QWidget* parent = nullptr);
+    PodcastReorderButton(StateScope& scope, QString feedUrl, QWidget* parent = nullptr);
     bool showsAscending() const { return ascending_; }
 
 private:
@@ -67,7 +68,7 @@ private:
 class PodcastPageControlPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PodcastPageControlPanel(QString feedUrl, QWidget* parent = nullptr);
+    PodcastPageControlPanel(StateScope& scope, QString feedUrl, QWidget* parent = nullptr);
 
     // The controls in their order, for the page's tests.
     QList<QWidget*> controls() const;
@@ -76,11 +77,12 @@ public:
     // Plays the page: pauses or resumes when the queue is this feed; plays every filtered
     // episode when all are shown or there are no more; else asks whether to play all of
     // them or only those shown.
-    static void playAll(QWidget* context, const QString& feedUrl);
+    static void playAll(StateScope& scope, QWidget* context, const QString& feedUrl);
 
 private:
     void refreshOptions();
 
+    StateScope& scope_;
     QString feedUrl_;
     QHBoxLayout* row_;
     Watch<EpisodesManager> episodes_;

@@ -23,22 +23,23 @@ namespace {
 
 const QString kPodcastHeaderTag = u"PodcastPageHeader"_s;
 
-void podcastHeaderOpenSearch() {
-    StateScope::root().read(routingManagerProvider).push(PageIds::search);
+void podcastHeaderOpenSearch(StateScope& scope) {
+    scope.read(routingManagerProvider).push(PageIds::search);
 }
 
 }  // namespace
 
-PodcastPageHeader::PodcastPageHeader(QString feedUrl, std::optional<QString> title,
-                                     bool showFallBack, QWidget* parent)
+PodcastPageHeader::PodcastPageHeader(StateScope& scope, QString feedUrl,
+                                     std::optional<QString> title, bool showFallBack,
+                                     QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       feedUrl_(std::move(feedUrl)),
       title_(std::move(title)),
       showFallBack_(showFallBack) {
     setObjectName(u"podcastPageHeader"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    StateScope& scope = StateScope::root();
     info_ = scope.watch(podcastShortInfoManagerProvider(feedUrl_), [this] { rebuild(); });
     genre_ = scope.watch(podcastGenreManagerProvider(feedUrl_), [this] { rebuild(); });
     rebuild();
@@ -68,10 +69,11 @@ void PodcastPageHeader::rebuild() {
         params.label = genreLabel();
         params.subTitle = info->artist.value_or(QString());
         QPointer<QWidget> self(this);
-        params.onLabelTap = [self](const QString& text) {
-            detachLogged(onGenreTap(self, text), kPodcastHeaderTag);
+        StateScope* scope = &scope_;
+        params.onLabelTap = [scope, self](const QString& text) {
+            detachLogged(onGenreTap(*scope, self, text), kPodcastHeaderTag);
         };
-        params.onSubTitleTap = [](const QString& artist) { onArtistTap(artist); };
+        params.onSubTitleTap = [scope](const QString& artist) { onArtistTap(*scope, artist); };
         if (info->description && !info->description->isEmpty()) {
             params.description = new AudioPageHeaderHtmlDescription(*info->description,
                                                                     info->name.value_or(QString()));
@@ -81,19 +83,20 @@ void PodcastPageHeader::rebuild() {
     layout()->addWidget(header_);
 }
 
-void PodcastPageHeader::onArtistTap(const QString& artist) {
+void PodcastPageHeader::onArtistTap(StateScope& scope, const QString& artist) {
     if (auto search = SearchPort::find()) {
         search->setAudioType(AudioType::podcast);
         search->setSearchQuery(artist);
         detachLogged(search->search(false, false), kPodcastHeaderTag);
     }
-    podcastHeaderOpenSearch();
+    podcastHeaderOpenSearch(scope);
 }
 
-QCoro::Task<void> PodcastPageHeader::onGenreTap(QPointer<QWidget> page, QString text) {
+QCoro::Task<void> PodcastPageHeader::onGenreTap(StateScope& scope, QPointer<QWidget> page,
+                                                QString text) {
     QList<PodcastGenre> genres;
     try {
-        auto loading = StateScope::root().future(podcastLoadGenresManagerProvider);
+        auto loading = scope.future(podcastLoadGenresManagerProvider);
         genres = co_await std::move(loading);
     } catch (...) {
         // Without the directory's genres the text itself is searched.
@@ -111,14 +114,14 @@ QCoro::Task<void> PodcastPageHeader::onGenreTap(QPointer<QWidget> page, QString 
         }
     }
     if (!match) {
-        onArtistTap(text);
+        onArtistTap(scope, text);
     } else if (auto search = SearchPort::find()) {
         search->setAudioType(AudioType::podcast);
         search->setPodcastGenre(*match);
         detachLogged(search->search(false, false), kPodcastHeaderTag);
     }
     // The page may be gone by then: open the search page only from a page still shown.
-    QTimer::singleShot(genreTapDelay, [page] {
-        if (page) podcastHeaderOpenSearch();
+    QTimer::singleShot(genreTapDelay, [page, scope = &scope] {
+        if (page) podcastHeaderOpenSearch(*scope);
     });
 }

@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 class AudioPageHeader;
+class StateScope;
 
 // The head of a podcast page (loaded, loading and error forms): image, title, the line
 // "{genre or Podcast} · {artist}" and the description. The artist and the genre open a
@@ -22,8 +23,8 @@ class PodcastPageHeader : public QWidget {
 public:
     static constexpr auto genreTapDelay = std::chrono::milliseconds(100);
 
-    PodcastPageHeader(QString feedUrl, std::optional<QString> title, bool showFallBack,
-                      QWidget* parent = nullptr);
+    PodcastPageHeader(StateScope& scope, QString feedUrl, std::optional<QString> title,
+                      bool showFallBack, QWidget* parent = nullptr);
 
     AudioPageHeader* header() const { return header_; }
     // The genre line's label: the stored genre, else "Podcast".
@@ -32,13 +33,14 @@ public:
     // Searches podcasts of the tapped genre when the active directory knows it (by its label,
     // id or name, ignoring case), else the text; opens the search page 100 ms later if
     // `page` still exists.
-    static QCoro::Task<void> onGenreTap(QPointer<QWidget> page, QString text);
+    static QCoro::Task<void> onGenreTap(StateScope& scope, QPointer<QWidget> page, QString text);
     // Searches podcasts for the text and opens the search page.
-    static void onArtistTap(const QString& artist);
+    static void onArtistTap(StateScope& scope, const QString& artist);
 
 private:
     void rebuild();
 
+    StateScope& scope_;
     QString feedUrl_;
     std::optional<QString> title_;
     bool showFallBack_;

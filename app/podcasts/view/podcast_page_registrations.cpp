@@ -1,19 +1,20 @@
 #include "podcasts/view/podcast_page_registrations.h"
 
 #include "common/navigation/shell_pages.h"
+#include "platform/state/state_scope.h"
 #include "player/view/player_view_slots.h"
 #include "podcasts/view/podcast_page.h"
 
 void PodcastPageRegistrations::registerWith(ShellPages& pages) {
     if (!pages.podcasts.page)
         pages.podcasts.page = [](const QString& feedUrl) -> QWidget* {
-            return new PodcastPage(feedUrl);
+            return new PodcastPage(StateScope::root(), feedUrl);
         };
 }
 
 void PodcastPageRegistrations::registerWith(PlayerViewSlots& slots) {
     if (!slots.podcastPage)
         slots.podcastPage = [](const QString& feedUrl) -> QWidget* {
-            return new PodcastPage(feedUrl);
+            return new PodcastPage(StateScope::root(), feedUrl);
         };
 }

@@ -12,12 +12,13 @@
 
 using namespace Qt::StringLiterals;
 
-PodcastPageSearchField::PodcastPageSearchField(QString feedUrl, bool pinned, QWidget* parent)
+PodcastPageSearchField::PodcastPageSearchField(StateScope& scope, QString feedUrl, bool pinned,
+                                               QWidget* parent)
     : QWidget(parent), feedUrl_(std::move(feedUrl)), pinned_(pinned) {
     setObjectName(pinned ? u"podcastPageSearchFieldPinned"_s : u"podcastPageSearchField"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    episodes_ = StateScope::root().watch(episodesManagerProvider(feedUrl_), [this] { refresh(); });
+    episodes_ = scope.watch(episodesManagerProvider(feedUrl_), [this] { refresh(); });
     refresh();
 }
 

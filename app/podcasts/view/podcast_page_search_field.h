@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+class StateScope;
+
 // The search over a podcast's episodes, shown only while the episode list's `showSearch` is
 // on: a 300 wide field holding the current query, with the filter ("Title: " or
 // "Description: ") in front, which switches it, and a button at its end that hides it.
@@ -17,7 +19,8 @@
 class PodcastPageSearchField : public QWidget {
     Q_OBJECT
 public:
-    PodcastPageSearchField(QString feedUrl, bool pinned, QWidget* parent = nullptr);
+    PodcastPageSearchField(StateScope& scope, QString feedUrl, bool pinned,
+                           QWidget* parent = nullptr);
 
     // The field while shown, else null.
     QLineEdit* field() const { return field_; }

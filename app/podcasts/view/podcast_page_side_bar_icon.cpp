@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-PodcastPageSideBarIcon::PodcastPageSideBarIcon(QString feedUrl, QWidget* parent) : QWidget(parent) {
+PodcastPageSideBarIcon::PodcastPageSideBarIcon(StateScope& scope, QString feedUrl, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(u"podcastPageSideBarIcon"_s);
     setFixedSize(side, side);
     auto* layout = new QVBoxLayout(this);
@@ -19,8 +20,7 @@ PodcastPageSideBarIcon::PodcastPageSideBarIcon(QString feedUrl, QWidget* parent)
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, side, side), 5, 5);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
-    info_ =
-        StateScope::root().watch(podcastShortInfoManagerProvider(feedUrl), [this] { refresh(); });
+    info_ = scope.watch(podcastShortInfoManagerProvider(feedUrl), [this] { refresh(); });
     refresh();
 }
 

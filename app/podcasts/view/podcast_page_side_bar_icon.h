@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class StateScope;
+
 // The side panel's picture of a subscribed podcast: its image at 38 by 38, decoded at 76 by
 // 76, with corners of radius 5 and the podcast glyph while it loads or fails; the shared
 // fall-back box without an image address.
@@ -14,7 +16,7 @@ public:
     static constexpr int side = 38;
     static constexpr int cacheSide = 76;
 
-    explicit PodcastPageSideBarIcon(QString feedUrl, QWidget* parent = nullptr);
+    PodcastPageSideBarIcon(StateScope& scope, QString feedUrl, QWidget* parent = nullptr);
 
     // The view shown now (the fall-back box or the network image).
     QWidget* content() const { return content_; }

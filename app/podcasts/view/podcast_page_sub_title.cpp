@@ -4,13 +4,14 @@
 
 using namespace Qt::StringLiterals;
 
-PodcastPageSubTitle::PodcastPageSubTitle(QString feedUrl, QWidget* parent) : QLabel(parent) {
+PodcastPageSubTitle::PodcastPageSubTitle(StateScope& scope, QString feedUrl, QWidget* parent)
+    : QLabel(parent) {
     setObjectName(u"podcastPageSubTitle"_s);
     setTextFormat(Qt::PlainText);
     auto refresh = [this] {
         const auto* info = info_.state().valueOrNull();
         setText(info && *info ? (*info)->artist.value_or(QString()) : QString());
     };
-    info_ = StateScope::root().watch(podcastShortInfoManagerProvider(feedUrl), refresh);
+    info_ = scope.watch(podcastShortInfoManagerProvider(feedUrl), refresh);
     refresh();
 }

@@ -5,11 +5,13 @@
 
 #include <QLabel>
 
+class StateScope;
+
 // The artist of a podcast, or an empty text (the side panel's entry).
 class PodcastPageSubTitle : public QLabel {
     Q_OBJECT
 public:
-    explicit PodcastPageSubTitle(QString feedUrl, QWidget* parent = nullptr);
+    PodcastPageSubTitle(StateScope& scope, QString feedUrl, QWidget* parent = nullptr);
 
 private:
     Watch<PodcastShortInfoManager> info_;

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-PodcastPageTitle::PodcastPageTitle(QString feedUrl, QWidget* parent)
+PodcastPageTitle::PodcastPageTitle(StateScope& scope, QString feedUrl, QWidget* parent)
     : QWidget(parent), feedUrl_(std::move(feedUrl)) {
     setObjectName(u"podcastPageTitle"_s);
     auto* row = new QHBoxLayout(this);
@@ -20,7 +20,6 @@ PodcastPageTitle::PodcastPageTitle(QString feedUrl, QWidget* parent)
     label_->setObjectName(u"pageTitle"_s);
     label_->setTextFormat(Qt::PlainText);
     row->addWidget(label_);
-    StateScope& scope = StateScope::root();
     info_ = scope.watch(podcastShortInfoManagerProvider(feedUrl_), [this] { refresh(); });
     marks_ = scope.watch(podcastUpdatedFeedsManagerProvider, [this] { refresh(); });
     refresh();

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class StateScope;
 
 // The name of a podcast, HTML references decoded, "Podcast" while unknown; with a dot in the
 // primary colour at its end while the feed carries an update mark. The podcast page's bar
@@ -17,7 +18,7 @@ class PodcastPageTitle : public QWidget {
 public:
     static constexpr int badgeSpace = 10;
 
-    explicit PodcastPageTitle(QString feedUrl, QWidget* parent = nullptr);
+    PodcastPageTitle(StateScope& scope, QString feedUrl, QWidget* parent = nullptr);
 
     QString text() const;
     bool showsBadge() const { return badge_; }

@@ -31,7 +31,7 @@ QString PodcastTilePlayButton::label(bool isCurrent, bool isPlaying) {
 
 void PodcastTilePlayButton::press(StateScope& scope, const Audio& episode, bool isCurrent,
                                   std::function<void()> onPlay) {
-    if (auto podcasts = ServiceRegistry::instance().peek<PodcastService>())
+    if (auto podcasts = scope.services().peek<PodcastService>())
         detachLogged(podcasts->updateAudioDuration(episode), kPlayButtonTag);
     if (!isCurrent) {
         detachLogged(

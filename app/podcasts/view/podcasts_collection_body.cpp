@@ -59,12 +59,12 @@ QCoro::Task<void> startCollectionUpdateCheck(QPointer<PodcastUpdatesManager> man
 
 }  // namespace
 
-PodcastsCollectionBody::PodcastsCollectionBody(QWidget* parent) : QWidget(parent) {
+PodcastsCollectionBody::PodcastsCollectionBody(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"podcastsCollectionBody"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    StateScope& scope = StateScope::root();
     auto again = [this] { scheduleRebuild(); };
     updates_ = scope.watch(podcastUpdatesManagerProvider, again);
     subscribed_ = scope.watch(subscribedPodcastsManagerProvider, again);
@@ -101,14 +101,14 @@ void PodcastsCollectionBody::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (firstFrameDone_) return;
     firstFrameDone_ = true;
-    QTimer::singleShot(0, this, [] {
+    QTimer::singleShot(0, this, [this] {
         clearInMemoryImageCache();
         detachLogged(
             [](QPointer<PodcastCleanManager> clean) -> QCoro::Task<void> {
                 if (!clean) co_return;
                 auto cleaning = clean->clean(false);
                 co_await std::move(cleaning);
-            }(&StateScope::root().read(podcastCleanManagerProvider)),
+            }(&scope_.read(podcastCleanManagerProvider)),
             kCollectionBodyTag);
     });
 }
@@ -182,8 +182,8 @@ void PodcastsCollectionBody::rebuild() {
             if (slot) {
                 delete panel_.data();
                 panel_ = new PodcastCollectionControlPanel(
-                    in.updatesOnly, in.downloadsOnly, in.updateRunning,
-                    [this] { startUpdateCheck(this); }, slot);
+                    scope_, in.updatesOnly, in.downloadsOnly, in.updateRunning,
+                    [this] { startUpdateCheck(scope_, this); }, slot);
                 slot->layout()->addWidget(panel_);
                 shownInput_ = in;
                 return;
@@ -206,8 +206,8 @@ void PodcastsCollectionBody::rebuild() {
     auto* slotRow = new QHBoxLayout(slot);
     slotRow->setContentsMargins(0, 0, 0, 0);
     panel_ = new PodcastCollectionControlPanel(
-        in.updatesOnly, in.downloadsOnly, in.updateRunning, [this] { startUpdateCheck(this); },
-        slot);
+        scope_, in.updatesOnly, in.downloadsOnly, in.updateRunning,
+        [this] { startUpdateCheck(scope_, this); }, slot);
     slotRow->addWidget(panel_);
     contentView_ = createContent(in);
     body_ = new DefaultPageBody(slot, contentView_, createSettingsButton(), this);
@@ -220,8 +220,8 @@ QWidget* PodcastsCollectionBody::createContent(const PodcastCollectionInput& in)
     switch (PodcastCollectionRules::content(in)) {
         case PodcastCollectionContent::error: {
             const auto& state = subscribed_.state();
-            auto* error = new ErrorBody(state.error(), state.trace(), [] {
-                detachLogged(StateScope::root().read(subscribedPodcastsManagerProvider).refresh(),
+            auto* error = new ErrorBody(state.error(), state.trace(), [scope = &scope_] {
+                detachLogged(scope->read(subscribedPodcastsManagerProvider).refresh(),
                              kCollectionBodyTag);
             });
             error->setObjectName(u"podcastCollectionError"_s);
@@ -248,14 +248,14 @@ QWidget* PodcastsCollectionBody::createContent(const PodcastCollectionInput& in)
             return box;
         }
         case PodcastCollectionContent::newEpisodes:
-            return new SliverNewEpispdesList(in.updates);
+            return new SliverNewEpispdesList(scope_, in.updates);
         case PodcastCollectionContent::grid:
-            return new PodcastCollectionGrid(PodcastCollectionRules::cells(in));
+            return new PodcastCollectionGrid(scope_, PodcastCollectionRules::cells(in));
         case PodcastCollectionContent::empty: {
             auto* discover = new QPushButton(l10n.discover());
             discover->setObjectName(u"discoverButton"_s);
             connect(discover, &QPushButton::clicked, discover,
-                    [] { openPodcastSearch(false, true); });
+                    [this] { openPodcastSearch(scope_, false, true); });
             auto* empty = new NoSearchResultPage(l10n.noPodcastSubsFound(), discover);
             empty->setObjectName(u"podcastCollectionEmpty"_s);
             return empty;
@@ -270,9 +270,9 @@ QWidget* PodcastsCollectionBody::createSettingsButton() {
     button->setAutoRaise(true);
     button->setIcon(Iconz::icon(Iconz::settings()));
     button->setToolTip(AppLocalizations::of().settings());
-    connect(button, &QToolButton::clicked, button, [] {
-        StateScope::root().read(settingsScrollIndexProvider).set(kPodcastSettingsSection);
-        if (RoutingManager* routing = rootRoutingManager()) routing->push(PageIds::settings);
+    connect(button, &QToolButton::clicked, button, [scope = &scope_] {
+        scope->read(settingsScrollIndexProvider).set(kPodcastSettingsSection);
+        if (RoutingManager* routing = routingManagerIn(*scope)) routing->push(PageIds::settings);
     });
     return button;
 }
@@ -283,13 +283,12 @@ void PodcastsCollectionBody::attachPullDown() {
         if (bar && bar->isAncestorOf(area)) continue;
         QPointer<PodcastsCollectionBody> self(this);
         new OverscrollPullDown(area, [self] {
-            if (self) startUpdateCheck(self);
+            if (self) startUpdateCheck(self->scope_, self);
         });
     }
 }
 
-void PodcastsCollectionBody::startUpdateCheck(QWidget* context) {
-    StateScope& scope = StateScope::root();
+void PodcastsCollectionBody::startUpdateCheck(StateScope& scope, QWidget* context) {
     const auto& subscribed = scope.read(subscribedPodcastsManagerProvider).state();
     const int count = int(collectionIds(subscribed).size());
     QPointer<PodcastUpdatesManager> updates(&scope.read(podcastUpdatesManagerProvider));
@@ -307,8 +306,9 @@ void PodcastsCollectionBody::startUpdateCheck(QWidget* context) {
     ConfirmationDialog<bool>::open(context, std::move(options));
 }
 
-void PodcastsCollectionBody::openPodcastSearch(bool onlyWhenNotPodcast, bool clearQuery) {
-    if (RoutingManager* routing = rootRoutingManager()) routing->push(PageIds::search);
+void PodcastsCollectionBody::openPodcastSearch(StateScope& scope, bool onlyWhenNotPodcast,
+                                               bool clearQuery) {
+    if (RoutingManager* routing = routingManagerIn(scope)) routing->push(PageIds::search);
     auto search = SearchPort::find();
     if (!search) return;
     if (onlyWhenNotPodcast && search->audioType() == AudioType::podcast) return;

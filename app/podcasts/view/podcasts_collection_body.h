@@ -19,6 +19,7 @@ class Progress;
 class QLabel;
 class QVBoxLayout;
 class SliverNewEpispdesList;
+class StateScope;
 
 // The collection under its header: a filter bar (the two chips and the settings button)
 // over the error of the subscriptions, the progress of an update check, the new episodes,
@@ -28,7 +29,7 @@ class SliverNewEpispdesList;
 class PodcastsCollectionBody : public QWidget {
     Q_OBJECT
 public:
-    explicit PodcastsCollectionBody(QWidget* parent = nullptr);
+    explicit PodcastsCollectionBody(StateScope& scope, QWidget* parent = nullptr);
     ~PodcastsCollectionBody() override;
 
     PodcastCollectionContent content() const { return content_; }
@@ -41,10 +42,10 @@ public:
 
     // The update check of every subscription, asked for first above ten subscriptions; over
     // `context` for the dialog.
-    static void startUpdateCheck(QWidget* context);
+    static void startUpdateCheck(StateScope& scope, QWidget* context);
     // Opens the search page. Set to podcasts, it searches at once; `onlyWhenNotPodcast`
     // leaves a search page already on podcasts as it was, else sets it to podcast titles.
-    static void openPodcastSearch(bool onlyWhenNotPodcast, bool clearQuery);
+    static void openPodcastSearch(StateScope& scope, bool onlyWhenNotPodcast, bool clearQuery);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,6 +58,7 @@ private:
     QWidget* createSettingsButton();
     void attachPullDown();
 
+    StateScope& scope_;
     Watch<PodcastUpdatesManager> updates_;
     Watch<SubscribedPodcastsManager> subscribed_;
     Watch<PodcastUpdatesOnlyManager> updatesOnly_;

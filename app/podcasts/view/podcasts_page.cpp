@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-PodcastsPage::PodcastsPage(QWidget* parent) : QWidget(parent) {
+PodcastsPage::PodcastsPage(StateScope& scope, QWidget* parent) : QWidget(parent) {
     setObjectName(pageId);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -18,12 +18,13 @@ PodcastsPage::PodcastsPage(QWidget* parent) : QWidget(parent) {
     const auto& l10n = AppLocalizations::of();
     auto* title = new QLabel(l10n.podcasts() + u' ' + l10n.collection(), this);
     title->setObjectName(u"pageTitle"_s);
-    auto* search = new SearchButton([] { PodcastsCollectionBody::openPodcastSearch(true, false); },
-                                    false, this);
+    auto* search = new SearchButton(
+        [scope = &scope] { PodcastsCollectionBody::openPodcastSearch(*scope, true, false); }, false,
+        this);
     search->setObjectName(u"podcastsSearchButton"_s);
     header_ = new HeaderBar(title, {search}, true, true, this);
     column->addWidget(header_);
-    body_ = new PodcastsCollectionBody(this);
+    body_ = new PodcastsCollectionBody(scope, this);
     column->addWidget(body_, 1);
 }
 

@@ -4,6 +4,7 @@
 
 class HeaderBar;
 class PodcastsCollectionBody;
+class StateScope;
 
 // The podcast collection (page id "podcasts"): the header "Podcasts Collection" with a search
 // button that opens the search on podcasts, over the collection's body.
@@ -12,7 +13,7 @@ class PodcastsPage : public QWidget {
 public:
     static inline const QString pageId = QStringLiteral("podcasts");
 
-    explicit PodcastsPage(QWidget* parent = nullptr);
+    explicit PodcastsPage(StateScope& scope, QWidget* parent = nullptr);
 
     PodcastsCollectionBody* body() const { return body_; }
     HeaderBar* header() const { return header_; }

@@ -46,14 +46,14 @@ private:
 // it cancels, removes or starts the download; there is nothing to subscribe to here.
 class RecentDownloadButton : public QToolButton {
 public:
-    explicit RecentDownloadButton(const Audio& episode) : ring_(new Progress(this)) {
+    RecentDownloadButton(StateScope& scope, const Audio& episode) : ring_(new Progress(this)) {
         setObjectName(u"recentDownloadButton"_s);
         setAutoRaise(true);
         setFixedSize(36, 36);
         ring_->setFixedSize(20, 20);
         ring_->move(8, 8);
-        download_ = StateScope::root().watch(podcastEpisodeDownloadManagerProvider(episode),
-                                             [this] { refresh(); });
+        download_ =
+            scope.watch(podcastEpisodeDownloadManagerProvider(episode), [this] { refresh(); });
         connect(this, &QToolButton::clicked, this, [this] {
             QPointer<PodcastEpisodeDownloadManager> manager(&download_.manager());
             detachLogged(
@@ -89,7 +89,8 @@ private:
 
 }  // namespace
 
-RecentDownloads::RecentDownloads(QWidget* parent) : QWidget(parent) {
+RecentDownloads::RecentDownloads(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"recentDownloads"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +105,7 @@ RecentDownloads::RecentDownloads(QWidget* parent) : QWidget(parent) {
     scroll->setWidget(content_);
     column->addWidget(scroll);
     setFixedSize(side, side);
-    downloads_ = StateScope::root().watch(downloadManagerProvider, [this] { rebuild(); });
+    downloads_ = scope.watch(downloadManagerProvider, [this] { rebuild(); });
     rebuild();
 }
 
@@ -150,7 +151,7 @@ void RecentDownloads::rebuild() {
         texts->addWidget(title);
         texts->addWidget(artist);
         line->addLayout(texts, 1);
-        line->addWidget(new RecentDownloadButton(episode));
+        line->addWidget(new RecentDownloadButton(scope_, episode));
         list_->insertWidget(i, row);
     }
 }
@@ -158,7 +159,7 @@ void RecentDownloads::rebuild() {
 void RecentDownloads::playRow(int row) {
     if (row < 0 || row >= shown_.size()) return;
     const QList<Audio> alone{shown_.at(row)};
-    detachLogged(StateScope::root().read(currentAudioManagerProvider).play(alone, queueName, 0),
+    detachLogged(scope_.read(currentAudioManagerProvider).play(alone, queueName, 0),
                  kRecentDownloadsTag);
 }
 
@@ -169,7 +170,7 @@ void RecentDownloads::pressDownload(int row) {
         button->click();
 }
 
-QWidget* RecentDownloads::open(QWidget* context) {
+QWidget* RecentDownloads::open(StateScope& scope, QWidget* context) {
     auto* card = new QFrame;
     card->setObjectName(u"recentDownloadsDialog"_s);
     auto* column = new QVBoxLayout(card);
@@ -191,7 +192,7 @@ QWidget* RecentDownloads::open(QWidget* context) {
     close->setIcon(Iconz::icon(Iconz::close()));
     barRow->addWidget(close);
     column->addWidget(bar);
-    column->addWidget(new RecentDownloads(card));
+    column->addWidget(new RecentDownloads(scope, card));
     auto* overlay = ModalOverlay::open(context, card, true);
     QPointer<ModalOverlay> guard(overlay);
     QObject::connect(close, &QToolButton::clicked, card, [guard] {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QVBoxLayout;
+class StateScope;
 
 // The episodes downloaded during this run, newest first: the title and the artist ("Unknown"
 // when missing) and the episode's download button, which removes a finished download. A click
@@ -19,11 +20,11 @@ public:
     static inline const QString queueName = QStringLiteral("Recent Downloads");
     static constexpr int side = 400;
 
-    explicit RecentDownloads(QWidget* parent = nullptr);
+    explicit RecentDownloads(StateScope& scope, QWidget* parent = nullptr);
     ~RecentDownloads() override;
 
     // The dialog titled "Recent Downloads" with the list, over the window of `context`.
-    static QWidget* open(QWidget* context);
+    static QWidget* open(StateScope& scope, QWidget* context);
 
     const QList<Audio>& episodes() const { return shown_; }
     QList<QWidget*> rows() const;
@@ -34,6 +35,7 @@ public:
 private:
     void rebuild();
 
+    StateScope& scope_;
     Watch<DownloadManager> downloads_;
     QList<Audio> shown_;
     QWidget* content_ = nullptr;

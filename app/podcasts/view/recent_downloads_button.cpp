@@ -43,7 +43,7 @@ void paintDownloadForOffline(QPainter& painter, const QRectF& box, const QColor&
 
 }  // namespace
 
-RecentDownloadsButton::RecentDownloadsButton(QWidget* parent)
+RecentDownloadsButton::RecentDownloadsButton(StateScope& scope, QWidget* parent)
     : QToolButton(parent), pulse_(new QVariantAnimation(this)) {
     setObjectName(u"recentDownloadsButton"_s);
     setAutoRaise(true);
@@ -57,8 +57,9 @@ RecentDownloadsButton::RecentDownloadsButton(QWidget* parent)
         opacity_ = pulseOpacity(int(value.toDouble() * pulseMs));
         update();
     });
-    connect(this, &QToolButton::clicked, this, [this] { RecentDownloads::open(this); });
-    downloads_ = StateScope::root().watch(downloadManagerProvider, [this] { refresh(); });
+    connect(this, &QToolButton::clicked, this,
+            [this, scope = &scope] { RecentDownloads::open(*scope, this); });
+    downloads_ = scope.watch(downloadManagerProvider, [this] { refresh(); });
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 class QVariantAnimation;
+class StateScope;
 
 // The side panel's header button for the downloads of this run: hidden while there was none,
 // pulsing in the primary colour while any runs (opacity 0.5 to 1.0 and back, 1 s each way,
@@ -18,7 +19,7 @@ public:
     static constexpr int pulseMs = 1000;
     static constexpr double lowOpacity = 0.5;
 
-    explicit RecentDownloadsButton(QWidget* parent = nullptr);
+    explicit RecentDownloadsButton(StateScope& scope, QWidget* parent = nullptr);
 
     // The mode for a downloads state; none counts as no downloads at all.
     static Mode modeFor(const DownloadManagerState* state);

@@ -9,16 +9,17 @@
 
 using namespace Qt::StringLiterals;
 
-SliverNewEpispdesList::SliverNewEpispdesList(QMap<QString, QList<Audio>> updates, QWidget* parent)
+SliverNewEpispdesList::SliverNewEpispdesList(StateScope& scope, QMap<QString, QList<Audio>> updates,
+                                             QWidget* parent)
     : QWidget(parent),
       episodes_(episodesOf(updates)),
       feedUrls_(updates.keys()),
-      updates_(&StateScope::root().read(podcastUpdatesManagerProvider)) {
+      updates_(&scope.read(podcastUpdatesManagerProvider)) {
     setObjectName(u"newEpisodesList"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     // Not paged; each row shows its episode's picture, which opens the episode's podcast.
-    list_ = new SliverPodcastPageList(pageId, episodes_, true, this);
+    list_ = new SliverPodcastPageList(scope, pageId, episodes_, true, this);
     column->addWidget(list_);
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class SliverPodcastPageList;
+class StateScope;
 
 // The new episodes of every podcast with an update mark, feed after feed, each with its
 // picture, under the page id and queue name "newPodcastEpisodes"; not paged. When the list
@@ -20,7 +21,8 @@ class SliverNewEpispdesList : public QWidget {
 public:
     static inline const QString pageId = QStringLiteral("newPodcastEpisodes");
 
-    explicit SliverNewEpispdesList(QMap<QString, QList<Audio>> updates, QWidget* parent = nullptr);
+    SliverNewEpispdesList(StateScope& scope, QMap<QString, QList<Audio>> updates,
+                          QWidget* parent = nullptr);
     ~SliverNewEpispdesList() override;
 
     // All new episodes, feed after feed in the map's order.

@@ -59,14 +59,14 @@ std::optional<Duration> podcastEpisodeDuration(const Audio& episode) {
 
 }  // namespace
 
-SliverPodcastPageList::SliverPodcastPageList(QString pageId,
+SliverPodcastPageList::SliverPodcastPageList(StateScope& scope, QString pageId,
                                              std::optional<QList<Audio>> explicitList,
                                              bool showImages, QWidget* parent)
     : QListView(parent),
       pageId_(std::move(pageId)),
       explicit_(explicitList.has_value()),
       showImages_(showImages),
-      scope_(&StateScope::root()),
+      scope_(&scope),
       model_(new PodcastEpisodeListModel(this)),
       images_(new TileImageLoader(this)) {
     delegate_ = new PodcastAudioTileDelegate(this, images_);
@@ -95,11 +95,10 @@ SliverPodcastPageList::SliverPodcastPageList(QString pageId,
 
     connect(images_, &TileImageLoader::imageReady, viewport(),
             [this](const QString&) { updateVisibleRows(); });
-    if (auto* theme = ServiceRegistry::instance().peek<ThemeController>())
+    if (auto* theme = scope.services().peek<ThemeController>())
         connect(theme, &ThemeController::themeChanged, viewport(),
                 [this] { viewport()->update(); });
 
-    StateScope& scope = *scope_;
     current_ = scope.watch(currentAudioManagerProvider, [this] { onCurrentAudioChanged(); });
     currentAudio_ = current_.state();
     playing_ = scope.watch(playPauseManagerProvider, [this] {
@@ -284,10 +283,10 @@ void SliverPodcastPageList::press(int row, Area area) {
                                               [this, url] { updateRow(model_->rowOf(url)); });
             }
             const QString feed = episode.feedUrl().value_or(QString());
-            std::function<QCoro::Task<void>()> onSubscribe = [feed]() -> QCoro::Task<void> {
-                auto toggling = StateScope::root()
-                                    .read(subscribedPodcastsManagerProvider)
-                                    .togglePodcastSubscription(feed);
+            std::function<QCoro::Task<void>()> onSubscribe = [scope = &scope,
+                                                              feed]() -> QCoro::Task<void> {
+                auto toggling =
+                    scope->read(subscribedPodcastsManagerProvider).togglePodcastSubscription(feed);
                 co_await std::move(toggling);
             };
             detachLogged(DownloadButton::press(scope, &downloads_[url].manager(), episode,

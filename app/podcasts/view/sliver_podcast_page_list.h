@@ -54,7 +54,8 @@ public:
         markDone
     };
 
-    SliverPodcastPageList(QString pageId, std::optional<QList<Audio>> explicitList, bool showImages,
+    SliverPodcastPageList(StateScope& scope, QString pageId,
+                          std::optional<QList<Audio>> explicitList, bool showImages,
                           QWidget* parent = nullptr);
     ~SliverPodcastPageList() override;
 

@@ -32,7 +32,7 @@ StationErrorPage::StationErrorPage(QString uuid, std::exception_ptr error, QWidg
     capsule.autoRetry = true;
     capsule.stepSeconds = 5;
     capsule.maxSeconds = 60;
-    body_ = new ErrorRetryBody(std::move(error), std::move(capsule), std::nullopt, {}, std::nullopt,
-                               false, false, this);
+    body_ = new ErrorRetryBody(StateScope::root(), std::move(error), std::move(capsule),
+                               std::nullopt, {}, std::nullopt, false, false, this);
     layout->addWidget(body_);
 }

@@ -161,8 +161,8 @@ void SearchPage::showError(const SearchState& s) {
         detachLogged(searchPageManager().search(true, false), u"SearchPage"_s);
     };
     const QString message = ObjectX::localizedErrorMessage(s.error->exception);
-    error_ =
-        new ErrorRetryBody(s.error->exception, capsule, message, s.stackTrace.value_or(QString()));
+    error_ = new ErrorRetryBody(StateScope::root(), s.error->exception, capsule, message,
+                                s.stackTrace.value_or(QString()));
     body_ = error_;
     column_->addWidget(error_, 1);
 }

@@ -15,10 +15,10 @@
 
 using namespace Qt::StringLiterals;
 
-ErrorRetryBody::ErrorRetryBody(std::exception_ptr error, RetryCapsule retryCapsule,
-                               std::optional<QString> message, QString stackTrace,
-                               std::optional<TextStyle> textStyle, bool logError, bool sliver,
-                               QWidget* parent)
+ErrorRetryBody::ErrorRetryBody(StateScope& scope, std::exception_ptr error,
+                               RetryCapsule retryCapsule, std::optional<QString> message,
+                               QString stackTrace, std::optional<TextStyle> textStyle,
+                               bool logError, bool sliver, QWidget* parent)
     : QWidget(parent),
       error_(error),
       capsule_(std::move(retryCapsule)),
@@ -45,8 +45,8 @@ ErrorRetryBody::ErrorRetryBody(std::exception_ptr error, RetryCapsule retryCapsu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new NoSearchResultPage(label_, content, this));
 
-    countdown_ = StateScope::root().watch(retryManagerProvider(capsule_),
-                                          [this](const int& seconds) { refresh(seconds); });
+    countdown_ = scope.watch(retryManagerProvider(capsule_),
+                             [this](const int& seconds) { refresh(seconds); });
     connect(retryButton_, &QPushButton::clicked, this, [this] {
         if (capsule_.autoRetry) {
             if (capsule_.onRetry) capsule_.onRetry();

@@ -15,6 +15,7 @@
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class StateScope;
 
 // A failure with a retry countdown: the message, and a button that counts the seconds down
 // ("Retryng in 5 seconds") and becomes "Retry"; a manual capsule at 0 also offers an error
@@ -22,7 +23,7 @@ class QVBoxLayout;
 class ErrorRetryBody : public QWidget {
     Q_OBJECT
 public:
-    ErrorRetryBody(std::exception_ptr error, RetryCapsule retryCapsule,
+    ErrorRetryBody(StateScope& scope, std::exception_ptr error, RetryCapsule retryCapsule,
                    std::optional<QString> message = std::nullopt, QString stackTrace = {},
                    std::optional<TextStyle> textStyle = std::nullopt, bool logError = false,
                    bool sliver = false, QWidget* parent = nullptr);
