@@ -26,6 +26,7 @@
 #include "podcasts/podcast_fixture.h"
 #include "support/log_capture.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -41,13 +42,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-void settleHandlers() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // Keeps what would be on screen: a new toast replaces the shown one, as in the window.
 class HandlersRecordingToastSink : public ToastSink {
@@ -217,7 +211,7 @@ protected:
     }
     void TearDown() override {
         delete mixin;
-        settleHandlers();
+        settle();
         ServiceRegistry::instance().reset();
     }
 
@@ -322,7 +316,7 @@ TEST_F(CommonHandlersTest, AFinishedUpdateCheckNotifiesItsNewEpisodes) {
         notifier->shown.clear();
         toasts->all.clear();
         podcasts->finishCheck(c.done);
-        settleHandlers();
+        settle();
         EXPECT_EQ(notified(), c.notified) << c.name;
         EXPECT_EQ(toasts->texts(), c.toasted) << c.name;
     }
@@ -333,7 +327,7 @@ TEST_F(CommonHandlersTest, AFinishedUpdateCheckNotifiesItsNewEpisodes) {
     // A state that did not end a running check says nothing.
     notifier->shown.clear();
     Q_EMIT podcasts->updatesChanged(nullptr, {.updates = {{u"https://a/feed"_s, episode}}});
-    settleHandlers();
+    settle();
     EXPECT_TRUE(notified().isEmpty());
 }
 
@@ -347,7 +341,7 @@ TEST_F(CommonHandlersTest, ALateAnswerForAGoneViewNotifiesNothing) {
     EXPECT_EQ(podcasts->lookedUp, QStringList{u"https://a/feed"_s});
     delete shell;
     podcasts->lookupGate.complete();
-    settleHandlers();
+    settle();
     EXPECT_TRUE(notifier->shown.empty());
 }
 
@@ -485,7 +479,7 @@ TEST_F(CommonHandlersTest, OutsideTextsStayPlainInToastsAndNotifications) {
 
     podcasts->infos.insert(u"https://a/feed"_s, PodcastShortInfo{.name = title});
     podcasts->finishCheck({.updates = {{u"https://a/feed"_s, {Audio({.url = u"https://e"_s})}}}});
-    settleHandlers();
+    settle();
     ASSERT_EQ(notifier->shown.size(), 1u);
     EXPECT_EQ(notifier->shown[0].title, u"New episode available: "_s + title);
     EXPECT_TRUE(notifier->shown[0].body.isEmpty());
@@ -513,11 +507,11 @@ TEST_F(CommonHandlersTest, ANotificationHasANewIdentifierAndSoundAndNeverFails) 
     clock.advance(NotificationsService::timeout - 1ms);
     EXPECT_FALSE(pending.isCompleted());
     clock.advance(1ms);
-    settleHandlers();
+    settle();
     EXPECT_TRUE(pending.isCompleted());
     EXPECT_EQ(logs.messages(ReportType::warning).size(), 2u);
     notifier->gate.complete();
-    settleHandlers();
+    settle();
 }
 
 TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaiting) {
@@ -536,7 +530,7 @@ TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaitin
     mixin = CommonHandlersAndCommandsMixin::install(&view, scope);
     mixin->callCommonCommands();
     EXPECT_TRUE(podcasts->cleans.empty());  // not before the frame
-    settleHandlers();
+    settle();
     EXPECT_EQ(podcasts->cleans, std::vector<bool>{true});
     EXPECT_EQ(restores, 1);
 
@@ -557,14 +551,14 @@ TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaitin
 
     special->confirmButton()->click();
     patch->confirmButton()->click();
-    settleHandlers();
+    settle();
     EXPECT_TRUE(ModalOverlay::openOverlays(&view).isEmpty());
     EXPECT_EQ(notes->specialDisposedFor, u"3.0.0"_s);
 
     // A new content view runs the commands again; the notes stay dismissed.
     delete mixin;
     mixin = CommonHandlersAndCommandsMixin::install(&view, scope);
-    settleHandlers();
+    settle();
     EXPECT_EQ(podcasts->cleans.size(), 2u);
     EXPECT_EQ(restores, 2);
     EXPECT_TRUE(ModalOverlay::openOverlays(&view).isEmpty());
@@ -573,7 +567,7 @@ TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaitin
     package->version = u"3.0.1"_s;
     delete mixin;
     mixin = CommonHandlersAndCommandsMixin::install(&view, scope);
-    settleHandlers();
+    settle();
     overlays = ModalOverlay::openOverlays(&view);
     ASSERT_EQ(overlays.size(), 1);
     EXPECT_EQ(qobject_cast<ConfirmationDialogView*>(overlays[0]->card())->heading(),
@@ -585,7 +579,7 @@ TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaitin
 TEST_F(CommonHandlersTest, WithoutItsFeaturesEachHandlerStaysIdle) {
     ServiceRegistry::instance().reset();
     mixin = CommonHandlersAndCommandsMixin::install(&view, scope);
-    settleHandlers();
+    settle();
     podcasts->download(DownloadStatus::completed, u"https://f/1.mp3"_s, u"One"_s);
     EXPECT_TRUE(BuildContextX::toasts(&view).isEmpty());
     EXPECT_TRUE(ModalOverlay::openOverlays(&view).isEmpty());
@@ -629,7 +623,7 @@ TEST_F(CommonHandlersTest, TheRealPodcastManagersReachTheHandlers) {
 
     awaitSync(scope.read(podcastUpdatesManagerProvider).run({PodcastUpdateType::update, {}}));
     // The podcast's name comes from the store.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !notifier->shown.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !notifier->shown.empty(); }));
     EXPECT_EQ(notified(), QStringList{u"New episode available: A show"_s});
     ASSERT_EQ(toasts->all.size(), 1u);
     EXPECT_EQ(toasts->all[0].text,
@@ -639,7 +633,7 @@ TEST_F(CommonHandlersTest, TheRealPodcastManagersReachTheHandlers) {
 
     // The start-up clean-up deletes the podcast only looked at.
     mixin->callCommonCommands();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts->all.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return toasts->all.size() == 2; }));
     EXPECT_EQ(toasts->all[1].text,
               u"Cleaned up episodes of unsubscribed podcast: \n1. "_s + feeds[2]);
     EXPECT_FALSE(awaitSync(pf.dao->getPodcastData(feeds[2])));

@@ -285,7 +285,7 @@ TEST_F(PlayerControlsTest, TheVolumeMenuOpensInsideTheWindow) {
         // On a display, a picture of the window with the open menu for whoever looks.
         const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
         if (!out.isEmpty() && QGuiApplication::platformName() == u"xcb"_s) {
-            QTest::qWait(200);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(popup->volumeMenu()));
             QDir().mkpath(out);
             const QRect area = frame.frameGeometry().united(opened).adjusted(-20, -20, 20, 20);
             frame.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())

@@ -6,6 +6,7 @@
 #include "settings/settings_view_fixture.h"
 #include "settings/view/patch_notes_dialog.h"
 #include "support/recording_url_opener.h"
+#include "support/wait.h"
 
 #include <QPushButton>
 #include <QTextBrowser>
@@ -78,7 +79,7 @@ TEST_F(PatchNotesTest, BothButtonsDismissTheNotesAndSponsorMeOpensTheSponsorPage
 
     ASSERT_EQ(dialog->cancelButton()->text(), u"Sponsor Me"_s);
     dialog->cancelButton()->click();
-    ASSERT_TRUE(waitFor([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
+    ASSERT_TRUE(waitUntil([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
     EXPECT_EQ(browser.opener->opened.last(), ProjectInfo::current().sponsorPage);
 
     // Without a browser the notes still count as read.
@@ -87,7 +88,7 @@ TEST_F(PatchNotesTest, BothButtonsDismissTheNotesAndSponsorMeOpensTheSponsorPage
     dialog = openNotes();
     ASSERT_NE(dialog, nullptr);
     dialog->confirmButton()->click();
-    ASSERT_TRUE(waitFor([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
+    ASSERT_TRUE(waitUntil([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
     EXPECT_TRUE(browser.opener->opened.isEmpty());
 }
 

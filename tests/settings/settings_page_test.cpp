@@ -11,6 +11,7 @@
 #include "settings/view/settings_page.h"
 #include "settings/view/settings_sections.h"
 #include "local_audio/view/local_audio_pages.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -84,9 +85,9 @@ protected:
         auto& manager = scope->read(localAudioManagerProvider);
         const std::uint64_t before = manager.state().isData() ? manager.state().requireValue().loadId : 0;
         section->selectButton()->click();
-        EXPECT_TRUE(waitFor([&] { return dialog->asked == 1; }));
+        EXPECT_TRUE(waitUntil([&] { return dialog->asked == 1; }));
         if (expectScan) {
-            EXPECT_TRUE(waitFor([&] {
+            EXPECT_TRUE(waitUntil([&] {
                 return manager.state().isData() && manager.state().requireValue().loadId != before;
             }));
         }
@@ -157,7 +158,7 @@ TEST_F(SettingsPageTest, AChosenFolderIsBookmarkedOnceAcceptedAndNotUnderTheTest
     dialog->asked = 0;
     dialog->folder = folder;
     pressSelect(true);
-    EXPECT_TRUE(waitFor([&] { return settings->getString(u"directoryBookmark"_s).has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return settings->getString(u"directoryBookmark"_s).has_value(); }));
     EXPECT_EQ(bookmarks->directoryAtMint, QStringList{folder});
     EXPECT_EQ(settings->getString(u"directoryBookmark"_s),
               QString::fromLatin1(folder.toUtf8().toBase64()));

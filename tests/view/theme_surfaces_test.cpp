@@ -41,9 +41,6 @@ protected:
     }
     void TearDown() override { qApp->setStyleSheet(QString()); }
     const ThemeData& theme() const { return controller.theme(); }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
     // A possibly translucent colour as drawn over an opaque background.
     static QRgb over(const QColor& top, const QColor& bottom) {
         const double a = top.alphaF();
@@ -172,7 +169,6 @@ INSTANTIATE_TEST_SUITE_P(Looks, ThemeSurfacesTest,
                                            Look{"verdelLight", true, false}, Look{"verdelDark", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 double luminance(const QColor& c) {
     auto channel = [](int v) {
         const double s = v / 255.0;
@@ -250,6 +246,7 @@ TEST(ThemeContrast, TextStaysReadableOnItsSurfaceForAnySeed) {
 }  // namespace
 
 #include "common/view/icons/iconz.h"
+#include "support/wait.h"
 
 namespace {
 
