@@ -21,6 +21,7 @@
 #include "common/view/build_context_x.h"
 #include "support/wait.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -185,10 +186,13 @@ TEST_F(LocalAudioLibraryPageTest, PinnedAlbumsLeadTheAlbumsTab) {
     openLoaded();
     selectTab(2);
     ASSERT_TRUE(waitUntil([&] { return tab<AlbumGrid>() != nullptr; }));
+    QAbstractItemModelTester tester(tab<AlbumGrid>()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     awaitSync(scope->read(pinnedAlbumIDsManagerProvider).togglePinAlbum(wish));
     ASSERT_TRUE(
         waitUntil([&] { return tab<AlbumGrid>() && tab<AlbumGrid>()->shownIds().first() == wish; }));
     EXPECT_TRUE(tab<AlbumGrid>()->isPinned(wish));
+    awaitSync(scope->read(pinnedAlbumIDsManagerProvider).togglePinAlbum(wish));
+    ASSERT_TRUE(waitUntil([&] { return tab<AlbumGrid>() && !tab<AlbumGrid>()->isPinned(wish); }));
 }
 
 TEST_F(LocalAudioLibraryPageTest, TheChipsStoreTheTab) {

@@ -14,6 +14,7 @@
 #include "support/registered.h"
 #include "support/wait.h"
 
+#include <QAbstractItemModelTester>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QScrollBar>
@@ -183,6 +184,7 @@ TEST_F(LyricsViewTest, HighlightRules) {
     Q_EMIT engine->positionChanged(9s);
     settle();
     LrcLineViewer viewer(lines, true, true);
+    QAbstractItemModelTester tester(viewer.lineModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     viewer.resize(300, 60);
     viewer.show();
     EXPECT_EQ(viewer.highlightedIndex(), 2);
@@ -190,6 +192,10 @@ TEST_F(LyricsViewTest, HighlightRules) {
     viewer.setLines({{20000, u"x"_s}}, true);
     EXPECT_EQ(viewer.highlightedIndex(), 2);
     EXPECT_EQ(viewer.lineModel()->index(0).data(Qt::FontRole).value<QFont>().weight(), QFont::Light);
+    viewer.setLines({}, true);
+    EXPECT_EQ(viewer.lineModel()->rowCount(), 0);
+    viewer.setLines(lines, true);
+    EXPECT_EQ(viewer.highlightedIndex(), 2);
     // Lines that do not follow the position are never highlighted.
     LrcLineViewer station(lines, false, false);
     Q_EMIT engine->positionChanged(1s);

@@ -19,9 +19,11 @@
 #include "support/wait.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -210,6 +212,7 @@ TEST_F(PodcastCollectionCheckTest, LeavingTheNewEpisodesClearsTheirMarks) {
     ASSERT_TRUE(waitUntil([&] { return !updates().isRunning && updates().updates.isEmpty(); }));
     EXPECT_EQ(updates().lastCapsule->type, PodcastUpdateType::remove);
     EXPECT_TRUE(awaitSync(f.dao->getPodcastUpdates()).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return body->grid() != nullptr; }));
     for (const PodcastCollectionCell& cell : body->grid()->cells()) EXPECT_FALSE(cell.updated);
 }
 
@@ -290,6 +293,28 @@ TEST_F(PodcastCollectionCheckTest, AFailedCollectionOffersARetryAndAnEmptyOneThe
     page->findChild<QAbstractButton*>(u"podcastsSearchButton"_s)->click();
     EXPECT_EQ(search->calls, (QStringList{u"audioType:2"_s, u"searchType:%1"_s.arg(int(SearchType::podcastTitle)),
                                           u"search"_s}));
+}
+
+TEST(PodcastCollectionGridModelTest, ASameSizedListRepaintsOnlyTheChangedCellsAnotherResets) {
+    PodcastCollectionGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QList<PodcastCollectionCell> cells{{u"https://a.test/1.xml"_s, false}, {u"https://a.test/2.xml"_s, false},
+                                       {std::nullopt, false}};
+    model.setCells(cells);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    cells[1].updated = true;
+    model.setCells(cells);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+    EXPECT_TRUE(model.index(1).data(PodcastCollectionGridModel::updatedRole).toBool());
+    EXPECT_EQ(reset.size(), 0);
+    cells.removeLast();
+    model.setCells(cells);
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+    model.setCells({});
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST_F(PodcastCollectionTest, TheGridAsksOnlyForTheCardsInSight) {
