@@ -35,6 +35,7 @@
 #include "support/label_router.h"
 #include "support/wait.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPainterPath>
@@ -172,6 +173,8 @@ TEST_F(SearchPageTest, EmptyingThePodcastFieldAsksForTheChartsOfAllGenres) {
 
 TEST_F(SearchPageTest, PodcastListSearchesOnceWhenFirstShownNotOnThemeOrLocaleChange) {
     openPage();
+    QAbstractItemModelTester tester(page->podcastResults()->resultModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(sources->calls.size(), 1);
     EXPECT_EQ(sources->calls[0].kind, u"podcast"_s);
     QEvent style(QEvent::StyleChange), language(QEvent::LanguageChange);
@@ -384,6 +387,8 @@ TEST_F(SearchPageTest, ScrollingToTheEndAsksForMoreUntilTheEnd) {
     settle();
     sources->stations.last().complete(searchPageStations(64));
     settle();
+    QAbstractItemModelTester tester(page->radioResults()->resultModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     QScrollBar* bar = page->radioResults()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
 
@@ -435,8 +440,11 @@ TEST_F(SearchPageTest, PodcastPagingAndNoneOnTheLibrary) {
     manager().setAudioType(AudioType::local);
     settle();
     const int asked = sources->calls.size();
-    page->paging()->attach(bar, nullptr);  // even a scroll bar reporting the bottom asks nothing
-    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    // Even a scroll bar reporting the bottom asks nothing (the podcast list and its bar are gone).
+    auto* reporting = new QScrollBar(Qt::Vertical, page.get());
+    reporting->setRange(0, 100);
+    page->paging()->attach(reporting, nullptr);
+    reporting->triggerAction(QAbstractSlider::SliderToMaximum);
     clock.advance(SearchPaging::restDelay);
     settle();
     EXPECT_EQ(sources->calls.size(), asked);
