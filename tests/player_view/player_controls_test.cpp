@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QMenu>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimeZone>
@@ -354,10 +355,12 @@ TEST_F(PauseTimerTest, CancelStopsARunningTimerWithTheTimeUnchanged) {
     scope->read(pauseTimerManagerProvider).setTimer(std::chrono::minutes(30), u"x"_s);
     ASSERT_TRUE(player.pauseTimer->isRunning());
     auto* dialog = open();
+    const QPointer<QWidget> shown(dialog);
     dialog->cancelButton()->click();
     settle();
     EXPECT_FALSE(player.pauseTimer->isRunning());
-    EXPECT_FALSE(BuildContextX::canPop(dialog));
+    // Closed: gone, or at least no longer on a route that can pop.
+    EXPECT_TRUE(!shown || !BuildContextX::canPop(shown));
 }
 
 TEST_F(PauseTimerTest, ThePresentMinuteLiesADayAhead) {

@@ -109,6 +109,7 @@ protected:
         // A stalled request ends when its server goes; let it end while the clock lives.
         hosts.clear();
         resolver.reset();
+        (void)waitUntil([&] { return clock.pendingTimers() == 0; }, std::chrono::seconds(2));
         settle();
         ServiceRegistry::instance().reset();
     }

@@ -199,7 +199,7 @@ TEST_F(SettingsSectionsTest, CollectionTransferButtonsWaitUnderTheirTitlesAndFol
         EXPECT_EQ(view->heading(), c.title);
         gate.complete();
         if (c.failure) {
-            ASSERT_TRUE(waitUntil([view] { return view->isFailed(); }, 5s));
+            ASSERT_TRUE(waitUntil([view] { return view->isFailed(); }, std::chrono::seconds(5)));
             EXPECT_TRUE(view->errorText().contains(*c.failure));
             view->pressOk();
         }
@@ -208,7 +208,7 @@ TEST_F(SettingsSectionsTest, CollectionTransferButtonsWaitUnderTheirTitlesAndFol
     }
 
     buttons.removeButton->click();
-    ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }, std::chrono::seconds(5)));
     EXPECT_EQ(dialog()->heading(), l10n.removeAllStarredStationsConfirm());
     EXPECT_FALSE(dialog()->barrierDismissible());
     dialog()->pressCancel();
