@@ -40,11 +40,14 @@ const QList<Audio>& addTitlesLibrary() {
     return library;
 }
 
-QList<Audio> addTitlesPlaylist() { return addTitlesLibrary().mid(0, kAddTitlesPlaylist); }
+QList<Audio> addTitlesPlaylist() {
+    return addTitlesLibrary().mid(0, kAddTitlesPlaylist);
+}
 
 // Once per change of the library (the field's first showing, a rescan).
 void BM_AddTitlesPrepareLibrary(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(PlaylistAddAudioOptions::prepare(addTitlesLibrary()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlaylistAddAudioOptions::prepare(addTitlesLibrary()));
 }
 BENCHMARK(BM_AddTitlesPrepareLibrary)->Unit(benchmark::kMillisecond);
 

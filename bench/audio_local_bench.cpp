@@ -26,11 +26,25 @@ struct Library {
 };
 
 bool encode(const QString& out, const QStringList& extra) {
-    QStringList args = {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                        u"sine=frequency=440:duration=3"_s, u"-metadata"_s, u"title=Bench Title"_s,
-                        u"-metadata"_s, u"artist=Bench Artist"_s, u"-metadata"_s,
-                        u"album=Bench Album"_s, u"-metadata"_s, u"genre=Rock"_s, u"-metadata"_s,
-                        u"date=1999"_s, u"-metadata"_s, u"track=3/12"_s};
+    QStringList args = {u"-v"_s,
+                        u"error"_s,
+                        u"-y"_s,
+                        u"-f"_s,
+                        u"lavfi"_s,
+                        u"-i"_s,
+                        u"sine=frequency=440:duration=3"_s,
+                        u"-metadata"_s,
+                        u"title=Bench Title"_s,
+                        u"-metadata"_s,
+                        u"artist=Bench Artist"_s,
+                        u"-metadata"_s,
+                        u"album=Bench Album"_s,
+                        u"-metadata"_s,
+                        u"genre=Rock"_s,
+                        u"-metadata"_s,
+                        u"date=1999"_s,
+                        u"-metadata"_s,
+                        u"track=3/12"_s};
     args += extra;
     args.append(out);
     QProcess ffmpeg;
@@ -51,8 +65,8 @@ Library& library() {
         }
         for (int i = 0; i < 1000; ++i) {
             const QString& source = i % 2 ? flac : mp3;
-            const QString copy =
-                l->dir.filePath(u"t%1%2"_s.arg(i, 4, 10, QChar(u'0')).arg(i % 2 ? u".flac"_s : u".mp3"_s));
+            const QString copy = l->dir.filePath(
+                u"t%1%2"_s.arg(i, 4, 10, QChar(u'0')).arg(i % 2 ? u".flac"_s : u".mp3"_s));
             QFile::copy(source, copy);
             l->files.append(copy);
         }

@@ -30,9 +30,11 @@ namespace {
 bool isAudio(const std::filesystem::path& p) {
     std::string ext = p.extension().string();
     if (ext.empty()) return false;
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    static const char* const kAudio[] = {".mp3", ".flac", ".ogg", ".oga", ".opus", ".m4a", ".mp4", ".wav",
-                                         ".aif", ".aiff", ".wma", ".asf", ".ape", ".mpc", ".wv", ".spx", ".tta"};
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    static const char* const kAudio[] = {".mp3", ".flac", ".ogg", ".oga",  ".opus", ".m4a",
+                                         ".mp4", ".wav",  ".aif", ".aiff", ".wma",  ".asf",
+                                         ".ape", ".mpc",  ".wv",  ".spx",  ".tta"};
     for (const char* e : kAudio) {
         if (ext == e) return true;
     }
@@ -48,7 +50,8 @@ long peakKib() {
 }
 
 double cpuMs(const rusage& u) {
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 }  // namespace
@@ -70,8 +73,9 @@ int main(int argc, char** argv) {
 
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
-    const int threads = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? std::max(1, CPU_COUNT(&cpus))
-                                                                      : int(std::thread::hardware_concurrency());
+    const int threads = sched_getaffinity(0, sizeof(cpus), &cpus) == 0
+                            ? std::max(1, CPU_COUNT(&cpus))
+                            : int(std::thread::hardware_concurrency());
     std::atomic<size_t> next{0};
     std::atomic<long> checksum{0};
     auto work = [&] {
@@ -79,7 +83,8 @@ int main(int argc, char** argv) {
         for (size_t i; (i = next.fetch_add(1)) < files.size();) {
             TagLib::FileRef ref(files[i].c_str(), true, TagLib::AudioProperties::Average);
             if (ref.isNull()) continue;
-            sum += ref.tag()->title().size() + ref.tag()->artist().size() + ref.tag()->album().size();
+            sum +=
+                ref.tag()->title().size() + ref.tag()->artist().size() + ref.tag()->album().size();
             sum += long(ref.file()->properties().size());
             if (ref.audioProperties()) sum += ref.audioProperties()->lengthInMilliseconds();
         }
@@ -90,10 +95,11 @@ int main(int argc, char** argv) {
     work();
     for (auto& t : pool) t.join();
 
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     getrusage(RUSAGE_SELF, &after);
-    std::printf("files=%zu ms=%.1f cpu_ms=%.1f minflt=%ld hwm_kib=%ld threads=%d checksum=%ld\n", files.size(), ms,
-                cpuMs(after) - cpuMs(before), after.ru_minflt - before.ru_minflt, peakKib(), threads,
-                checksum.load());
+    std::printf("files=%zu ms=%.1f cpu_ms=%.1f minflt=%ld hwm_kib=%ld threads=%d checksum=%ld\n",
+                files.size(), ms, cpuMs(after) - cpuMs(before), after.ru_minflt - before.ru_minflt,
+                peakKib(), threads, checksum.load());
     return 0;
 }

@@ -263,10 +263,12 @@ int runChild(int titles, const QString& dbDir, int steps) {
         const bool trace = qEnvironmentVariableIsSet("TAVELUNE_BENCH_TRACE");
         timespec mark{};
         clock_gettime(CLOCK_MONOTONIC, &mark);
-        if (trace) std::fprintf(stderr, "albums steps from %ld.%09ld\n", long(mark.tv_sec), mark.tv_nsec);
+        if (trace)
+            std::fprintf(stderr, "albums steps from %ld.%09ld\n", long(mark.tv_sec), mark.tv_nsec);
         if (albums) albumSteps = wheelSteps(albums->viewport(), steps, 60);
         clock_gettime(CLOCK_MONOTONIC, &mark);
-        if (trace) std::fprintf(stderr, "albums steps to %ld.%09ld\n", long(mark.tv_sec), mark.tv_nsec);
+        if (trace)
+            std::fprintf(stderr, "albums steps to %ld.%09ld\n", long(mark.tv_sec), mark.tv_nsec);
     }
     const double rssEnd = residentMiB();
     if (qEnvironmentVariableIsSet("TAVELUNE_BENCH_TRACE")) {

@@ -85,8 +85,8 @@ void m3uBenchCount(benchmark::State& state, qsizetype read) {
     const auto& input = m3uBenchInput();
     if (read != input.paths.size()) state.SkipWithError("not every entry was read");
     state.counters["files"] = double(read);
-    state.counters["files_per_s"] = benchmark::Counter(
-        double(read) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["files_per_s"] =
+        benchmark::Counter(double(read) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_M3uLoad(benchmark::State& state) {
@@ -177,10 +177,11 @@ BENCHMARK(BM_M3uTagsAllCores)
     ->Repetitions(5);
 
 int m3uBenchUsage() {
-    std::fprintf(stderr,
-                 "usage: m3u_load_bench [FOLDER] [benchmark flags]\n"
-                 "FOLDER defaults to $TAVELUNE_M3U_FOLDER. Make one with the shared generator, from the\n"
-                 "repository's root:  ../shared/tools/genlib.sh /tmp/m3u10k 10000\n");
+    std::fprintf(
+        stderr,
+        "usage: m3u_load_bench [FOLDER] [benchmark flags]\n"
+        "FOLDER defaults to $TAVELUNE_M3U_FOLDER. Make one with the shared generator, from the\n"
+        "repository's root:  ../shared/tools/genlib.sh /tmp/m3u10k 10000\n");
     return 2;
 }
 

@@ -27,8 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 #include <unistd.h>
+#include <clocale>
 
 using namespace Qt::StringLiterals;
 
@@ -78,7 +78,8 @@ QList<Audio> makeEpisodes(int n) {
         d.durationMs = 1800000.0 + i;
         d.feedUrl = u"https://feeds.example/show.xml"_s;
         d.podcastTitle = u"The Show"_s;
-        d.episodeDescription = u"<p>What episode %1 is about, with <b>some</b> markup.</p>"_s.arg(i);
+        d.episodeDescription =
+            u"<p>What episode %1 is about, with <b>some</b> markup.</p>"_s.arg(i);
         d.publicationDate = 1700000000000 - qint64(i) * 86400000;
         list << Audio(d);
     }
@@ -89,7 +90,9 @@ double residentMiB() {
     QFile statm(u"/proc/self/statm"_s);
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+    return parts.size() > 1
+               ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+               : 0;
 }
 
 // The player, the settings and a root scope that the list watches.
@@ -108,7 +111,8 @@ struct PodcastBenchWorld {
         auto store = std::make_shared<PlayerStateStore>(std::make_shared<MemoryPlayerDao>());
         auto colors = std::make_shared<PlayerColorTracker>(nullptr);
         auto timer = std::make_shared<PauseTimer>(engine);
-        player = std::make_shared<PlayerService>(engine, store, colors, timer, nullptr, nullptr, nullptr);
+        player = std::make_shared<PlayerService>(engine, store, colors, timer, nullptr, nullptr,
+                                                 nullptr);
         awaitSync(player->init());
         registry.registerInstance<PlayerService>(player);
         registry.registerInstance<PlayerStateStore>(store);
@@ -125,7 +129,8 @@ struct PodcastBenchWorld {
 };
 
 std::unique_ptr<SliverPodcastPageList> showList(const QList<Audio>& episodes) {
-    auto list = std::make_unique<SliverPodcastPageList>(u"https://feeds.example/show.xml"_s, episodes, false);
+    auto list = std::make_unique<SliverPodcastPageList>(u"https://feeds.example/show.xml"_s,
+                                                        episodes, false);
     list->resize(1000, 900);
     list->show();
     QCoreApplication::processEvents();
@@ -172,7 +177,8 @@ void BM_PodcastRecomputeAfterPositionChange(benchmark::State& state) {
     inputs.hasDownload = [](const Audio&) { return false; };
     int i = 0;
     for (auto _ : state) {
-        inputs.lastPositions.insert(*episodes.at(i++ % episodes.size()).url(), Duration(60'000'000));
+        inputs.lastPositions.insert(*episodes.at(i++ % episodes.size()).url(),
+                                    Duration(60'000'000));
         const EpisodesState next = EpisodesState::compute(episodes, fields, inputs);
         benchmark::DoNotOptimize(next.filteredCount);
     }
@@ -194,7 +200,11 @@ void BM_PodcastResidentMemory(benchmark::State& state) {
         state.counters["list_MiB"] = withList - withEpisodes;
     }
 }
-BENCHMARK(BM_PodcastResidentMemory)->Arg(500)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PodcastResidentMemory)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -118,7 +118,8 @@ void BM_JumpToCurrent(benchmark::State& state) {
         body->jumpToCurrent(true, false);
         scroll.setJumping(false);
     }
-    state.counters["centred_row"] = double(body->list()->indexAt(body->list()->viewport()->rect().center()).row());
+    state.counters["centred_row"] =
+        double(body->list()->indexAt(body->list()->viewport()->rect().center()).row());
 }
 BENCHMARK(BM_JumpToCurrent)->Arg(50'000)->Unit(benchmark::kMicrosecond);
 

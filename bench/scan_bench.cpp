@@ -62,10 +62,13 @@ long statusKib(const char* field, const QString& status = u"/proc/self/status"_s
     return -1;
 }
 
-long peakKib(const QString& status = u"/proc/self/status"_s) { return statusKib("VmHWM:", status); }
+long peakKib(const QString& status = u"/proc/self/status"_s) {
+    return statusKib("VmHWM:", status);
+}
 
 double cpuMs(const rusage& u) {
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 // The child that measures our scan and import; prints one key=value line.
@@ -96,10 +99,11 @@ int childScan(const QString& folder) {
     const long rssKib = statusKib("VmRSS:");
     MemoryTuning::releaseFreeMemory();
     const long trimmedKib = statusKib("VmRSS:");
-    std::printf("files=%d ms=%.1f cpu_ms=%.1f minflt=%ld hwm_kib=%ld scan_ms=%.1f import_ms=%.1f "
-                "base_kib=%ld stored=%d failed=%lld rss_after_kib=%ld rss_trimmed_kib=%ld\n",
-                files, ms, cpuMs(after) - cpuMs(before), after.ru_minflt - before.ru_minflt, peakKib(),
-                scanMs, ms - scanMs, baseKib, stored, static_cast<long long>(failed), rssKib, trimmedKib);
+    std::printf(
+        "files=%d ms=%.1f cpu_ms=%.1f minflt=%ld hwm_kib=%ld scan_ms=%.1f import_ms=%.1f "
+        "base_kib=%ld stored=%d failed=%lld rss_after_kib=%ld rss_trimmed_kib=%ld\n",
+        files, ms, cpuMs(after) - cpuMs(before), after.ru_minflt - before.ru_minflt, peakKib(),
+        scanMs, ms - scanMs, baseKib, stored, static_cast<long long>(failed), rssKib, trimmedKib);
     return 0;
 }
 
@@ -132,9 +136,11 @@ Fields runChild(const QString& program, const QStringList& args, double* wallMs 
 int trackCount(const QString& dbPath) {
     sqlite3* db = nullptr;
     int count = -1;
-    if (sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM track_table", -1, &st, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM track_table", -1, &st, nullptr) ==
+                SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
             count = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
@@ -188,7 +194,8 @@ Fields runApp(const QString& program, const QString& folder, int expected) {
             std::exit(1);
         }
         if (timer.elapsed() > 300'000) {
-            std::fprintf(stderr, "%s did not store %d titles in 300 s\n", qPrintable(program), expected);
+            std::fprintf(stderr, "%s did not store %d titles in 300 s\n", qPrintable(program),
+                         expected);
             p.kill();
             p.waitForFinished();
             std::exit(1);
@@ -212,10 +219,11 @@ double median(std::vector<double> v) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: scan_bench [FOLDER] [--rounds N] [--e2e PATH/TO/tavelune]\n"
-                 "FOLDER defaults to $TAVELUNE_SCAN_FOLDER. Make one with the shared generator, from the\n"
-                 "repository's root:  ../shared/tools/genlib.sh /tmp/lib20k 20000\n");
+    std::fprintf(
+        stderr,
+        "usage: scan_bench [FOLDER] [--rounds N] [--e2e PATH/TO/tavelune]\n"
+        "FOLDER defaults to $TAVELUNE_SCAN_FOLDER. Make one with the shared generator, from the\n"
+        "repository's root:  ../shared/tools/genlib.sh /tmp/lib20k 20000\n");
     return 2;
 }
 
@@ -230,10 +238,14 @@ int main(int argc, char** argv) {
     QString e2e;
     QString folder = qEnvironmentVariable("TAVELUNE_SCAN_FOLDER");
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--rounds"_s && i + 1 < args.size()) rounds = args[++i].toInt();
-        else if (args[i] == u"--e2e"_s && i + 1 < args.size()) e2e = QFileInfo(args[++i]).absoluteFilePath();
-        else if (!args[i].startsWith(u"--"_s)) folder = args[i];
-        else return usage();
+        if (args[i] == u"--rounds"_s && i + 1 < args.size())
+            rounds = args[++i].toInt();
+        else if (args[i] == u"--e2e"_s && i + 1 < args.size())
+            e2e = QFileInfo(args[++i]).absoluteFilePath();
+        else if (!args[i].startsWith(u"--"_s))
+            folder = args[i];
+        else
+            return usage();
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || rounds < 1) return usage();
     folder = QFileInfo(folder).absoluteFilePath();
@@ -244,8 +256,9 @@ int main(int argc, char** argv) {
     runChild(bare, {folder});
     const Fields first = runChild(self, {u"--child-scan"_s, folder});
     const int expected = int(first.at(u"stored"_s));
-    std::printf("folder %s: %d playable files, %d titles stored, %d failed imports\n", qPrintable(folder),
-                int(first.at(u"files"_s)), expected, int(first.at(u"failed"_s)));
+    std::printf("folder %s: %d playable files, %d titles stored, %d failed imports\n",
+                qPrintable(folder), int(first.at(u"files"_s)), expected,
+                int(first.at(u"failed"_s)));
 
     QStringList tools = {u"scan"_s, u"bare"_s};
     if (!e2e.isEmpty()) tools << u"app"_s << u"bare-e2e"_s;
@@ -281,22 +294,26 @@ int main(int argc, char** argv) {
         }
         return median(v);
     };
-    std::printf("\nmedians of %d rounds (%d threads):\n", rounds, int(med(u"bare"_s, u"threads"_s)));
+    std::printf("\nmedians of %d rounds (%d threads):\n", rounds,
+                int(med(u"bare"_s, u"threads"_s)));
     for (const QString& tool : {u"scan"_s, u"bare"_s}) {
-        std::printf("  %-8s %8.1f ms  cpu %8.1f ms  minor faults %7.0f  peak %6.1f MiB", qPrintable(tool),
-                    med(tool, u"ms"_s), med(tool, u"cpu_ms"_s), med(tool, u"minflt"_s),
-                    med(tool, u"hwm_kib"_s) / 1024);
+        std::printf("  %-8s %8.1f ms  cpu %8.1f ms  minor faults %7.0f  peak %6.1f MiB",
+                    qPrintable(tool), med(tool, u"ms"_s), med(tool, u"cpu_ms"_s),
+                    med(tool, u"minflt"_s), med(tool, u"hwm_kib"_s) / 1024);
         if (tool == u"scan"_s)
-            std::printf("  (tags %.1f ms, import %.1f ms; %.1f MiB before the scan)", med(tool, u"scan_ms"_s),
-                        med(tool, u"import_ms"_s), med(tool, u"base_kib"_s) / 1024);
+            std::printf("  (tags %.1f ms, import %.1f ms; %.1f MiB before the scan)",
+                        med(tool, u"scan_ms"_s), med(tool, u"import_ms"_s),
+                        med(tool, u"base_kib"_s) / 1024);
         std::printf("\n");
     }
-    std::printf("  in-process ratio scan/bare: %.2f\n", med(u"scan"_s, u"ms"_s) / med(u"bare"_s, u"ms"_s));
+    std::printf("  in-process ratio scan/bare: %.2f\n",
+                med(u"scan"_s, u"ms"_s) / med(u"bare"_s, u"ms"_s));
     if (!e2e.isEmpty()) {
-        std::printf("  app      %8.1f ms  process start to every title stored, peak %.1f MiB\n", med(u"app"_s, u"ms"_s),
-                    med(u"app"_s, u"hwm_kib"_s) / 1024);
+        std::printf("  app      %8.1f ms  process start to every title stored, peak %.1f MiB\n",
+                    med(u"app"_s, u"ms"_s), med(u"app"_s, u"hwm_kib"_s) / 1024);
         std::printf("  bare-e2e %8.1f ms  process start to exit\n", med(u"bare-e2e"_s, u"ms"_s));
-        std::printf("  end-to-end ratio app/bare: %.2f\n", med(u"app"_s, u"ms"_s) / med(u"bare-e2e"_s, u"ms"_s));
+        std::printf("  end-to-end ratio app/bare: %.2f\n",
+                    med(u"app"_s, u"ms"_s) / med(u"bare-e2e"_s, u"ms"_s));
     }
     return 0;
 }

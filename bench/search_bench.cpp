@@ -62,8 +62,10 @@ struct SearchBenchWorld {
         awaitSync(LibraryImportDao(db).persistAudios(titles));
         auto prefs = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
         auto& registry = ServiceRegistry::instance();
-        registry.registerInstance(awaitSync(SettingsService::create(prefs, std::make_shared<InMemorySecureStore>())));
-        registry.registerFactory<LibraryQueryDao>([db = db] { return std::make_shared<LibraryQueryDao>(db); });
+        registry.registerInstance(
+            awaitSync(SettingsService::create(prefs, std::make_shared<InMemorySecureStore>())));
+        registry.registerFactory<LibraryQueryDao>(
+            [db = db] { return std::make_shared<LibraryQueryDao>(db); });
         registry.registerInstance<TileListEnvironment>(environment);
         StateScope::setRoot(&scope);
     }
@@ -113,7 +115,9 @@ void BM_LibrarySearchShown(benchmark::State& state) {
     }
     SliverLocalAudioTileList* list = shownTitles(page);
     state.counters["titles"] = list ? double(list->titleCount()) : 0;
-    state.SetLabel(SearchTypeFilterBar::labels(manager.state(), AppLocalizations::of()).join(u' ').toStdString());
+    state.SetLabel(SearchTypeFilterBar::labels(manager.state(), AppLocalizations::of())
+                       .join(u' ')
+                       .toStdString());
 }
 BENCHMARK(BM_LibrarySearchShown)
     ->Arg(0)

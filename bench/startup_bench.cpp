@@ -87,7 +87,8 @@ struct Home {
     void writePreferences(const QString& folder = {}) const {
         QDir().mkpath(path(u"config/tavelune"_s));
         QDir().mkpath(path(u"runtime"_s));
-        QFile::setPermissions(path(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(path(u"runtime"_s),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile file(path(u"config/tavelune/preferences.json"_s));
         if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("no preferences file");
         QJsonObject prefs{{u"selectedPageId"_s, u"localAudio"_s}, {u"localAudioIndex"_s, 0}};
@@ -161,7 +162,8 @@ std::map<std::string, double> startOnce(const Home& home, const Program& prog, b
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = 0;
     const auto start = SteadyClock::now();
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
@@ -254,8 +256,10 @@ int main(int argc, char** argv) {
     Options options;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--rounds"_s) options.rounds = args[i + 1].toInt();
-        else if (args[i] == u"--titles"_s) options.titles = args[i + 1].toInt();
+        if (args[i] == u"--rounds"_s)
+            options.rounds = args[i + 1].toInt();
+        else if (args[i] == u"--titles"_s)
+            options.titles = args[i + 1].toInt();
         else if (args[i] == u"--folder"_s)
             options.folder = QDir(args[i + 1]).absolutePath();
         else if (args[i] == u"--program"_s)

@@ -1,6 +1,8 @@
 // Renders the basic controls offscreen in each theme family, light and dark, into PNG files
 // (for looking at: TAVELUNE_GALLERY_DIR, default ./gallery), then times one reseed of the
 // running theme and the scheme generation alone.
+#include "common/util/color/scheme_tonal_spot.h"
+#include "common/view/build_context_x.h"
 #include "common/view/controls/active_audio_signal_indicator.h"
 #include "common/view/controls/common_check_box.h"
 #include "common/view/controls/common_switch.h"
@@ -16,9 +18,7 @@
 #include "common/view/frame/header_bar.h"
 #include "common/view/frame/spaced_divider.h"
 #include "common/view/icons/iconz.h"
-#include "common/util/color/scheme_tonal_spot.h"
 #include "common/view/theme/theme_controller.h"
-#include "common/view/build_context_x.h"
 #include "l10n/localization_scope.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
@@ -68,10 +68,11 @@ QWidget* buildGallery() {
     };
     auto* disabled = button(u"Disabled"_s, "elevated");
     disabled->setEnabled(false);
-    addRow({button(u"Text"_s, nullptr), button(u"Outlined"_s, "outlined"), button(u"Elevated"_s, "elevated"),
-            button(u"Delete"_s, "outlinedError"), disabled});
+    addRow({button(u"Text"_s, nullptr), button(u"Outlined"_s, "outlined"),
+            button(u"Elevated"_s, "elevated"), button(u"Delete"_s, "outlinedError"), disabled});
     QList<QWidget*> icons;
-    for (auto getter : {&Iconz::playFilled, &Iconz::pause, &Iconz::heart, &Iconz::starFilled, &Iconz::settings}) {
+    for (auto getter :
+         {&Iconz::playFilled, &Iconz::pause, &Iconz::heart, &Iconz::starFilled, &Iconz::settings}) {
         auto* b = new QToolButton;
         b->setIcon(Iconz::icon(getter()));
         icons << b;
@@ -81,8 +82,8 @@ QWidget* buildGallery() {
     search->setPlaceholderText(u"Search"_s);
     auto* field = new QLineEdit;
     field->setPlaceholderText(u"Plain field"_s);
-    addRow({search, field, new CommonCheckBox(true, [](bool) {}), new CommonSwitch(true, [](bool) {}),
-            new CommonSwitch(false, [](bool) {})});
+    addRow({search, field, new CommonCheckBox(true, [](bool) {}),
+            new CommonSwitch(true, [](bool) {}), new CommonSwitch(false, [](bool) {})});
     auto* p1 = new Progress;
     p1->setValue(0.6);
     auto* slider = new QSlider(Qt::Horizontal);
@@ -110,10 +111,13 @@ QWidget* buildGallery() {
     auto* dialog = new ConfirmationDialogView(spec);
     dialog->setFixedWidth(480);
     lower->addWidget(dialog, 0, Qt::AlignTop);
-    lower->addWidget(new ErrorBody(std::make_exception_ptr(std::runtime_error("Server unavailable")), {}, [] {}), 1);
+    lower->addWidget(
+        new ErrorBody(std::make_exception_ptr(std::runtime_error("Server unavailable")), {}, [] {}),
+        1);
     col->addLayout(lower);
     RetryCapsule capsule{.id = u"gallery"_s, .onRetry = [] {}, .autoRetry = false};
-    col->addWidget(new ErrorRetryBody(std::make_exception_ptr(std::runtime_error("Offline")), capsule));
+    col->addWidget(
+        new ErrorRetryBody(std::make_exception_ptr(std::runtime_error("Offline")), capsule));
     return window;
 }
 
@@ -123,8 +127,10 @@ void renderGallery(ThemeController& controller, const QString& dir) {
         const char* name;
         bool verdel;
         bool dark;
-    } looks[] = {{"seed-light", false, false}, {"seed-dark", false, true},
-                 {"verdel-light", true, false}, {"verdel-dark", true, true}};
+    } looks[] = {{"seed-light", false, false},
+                 {"seed-dark", false, true},
+                 {"verdel-light", true, false},
+                 {"verdel-dark", true, true}};
     for (const auto& look : looks) {
         ThemeInputs in;
         in.useVerdelTheme = look.verdel;
@@ -133,7 +139,8 @@ void renderGallery(ThemeController& controller, const QString& dir) {
         QWidget* gallery = buildGallery();
         gallery->show();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        BuildContextX::toast(gallery, u"Added to Queue: Artist - Title"_s, ToastAction{u"Queue"_s, [] {}}, std::chrono::seconds(60), true);
+        BuildContextX::toast(gallery, u"Added to Queue: Artist - Title"_s,
+                             ToastAction{u"Queue"_s, [] {}}, std::chrono::seconds(60), true);
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         const QString file = dir + u'/' + QString::fromUtf8(look.name) + u".png"_s;
         gallery->grab().save(file);

@@ -50,8 +50,8 @@ void wipeBenchFill(SqlConnection& c) {
                                                u"Show %1"_s.arg(p), u"Host"_s, u"About"_s, when));
     for (int e = 0; e < kWipeEpisodes; ++e)
         c.insert(PodcastEpisodeTableCompanion::insert(
-            u"https://feeds.test/%1"_s.arg(e % 200), u"Episode %1"_s.arg(e), u"Notes"_s,
-            u"About"_s, u"https://media.test/%1.mp3"_s.arg(e), when));
+            u"https://feeds.test/%1"_s.arg(e % 200), u"Episode %1"_s.arg(e), u"Notes"_s, u"About"_s,
+            u"https://media.test/%1.mp3"_s.arg(e), when));
 }
 
 // The player needs a real engine; its store is one row here.
@@ -76,11 +76,11 @@ void BM_FullWipe(benchmark::State& state) {
         auto& r = ServiceRegistry::instance();
         r.registerInstance(db);
         r.registerInstance(settings);
-        r.registerInstance(std::make_shared<PodcastService>(std::make_shared<PodcastDao>(db),
-                                                            settings, network));
+        r.registerInstance(
+            std::make_shared<PodcastService>(std::make_shared<PodcastDao>(db), settings, network));
         r.registerInstance(std::make_shared<RadioService>(std::make_shared<RadioDao>(db), network));
-        r.registerInstance(std::make_shared<LocalAudioService>(
-            std::make_shared<LibraryImportDao>(db), settings));
+        r.registerInstance(
+            std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings));
         r.registerInstance<WipeSteps>(std::make_shared<WipeBenchSteps>(r));
         auto scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         QWidget window;

@@ -8,16 +8,16 @@
 
 // Tag reading: the first byte picks the file's extension, the rest is the file.
 namespace {
-const char* const audioLocalFuzzExtensions[] = {"mp3", "flac", "ogg", "opus", "m4a",
-                                                "wav", "wma", "aiff", "ape", "mpc",
-                                                "wv",  "spx", "tta", "mka"};
+const char* const audioLocalFuzzExtensions[] = {"mp3",  "flac", "ogg", "opus", "m4a", "wav", "wma",
+                                                "aiff", "ape",  "mpc", "wv",   "spx", "tta", "mka"};
 QTemporaryDir* audioLocalFuzzFolder = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzzQuietQt();
     static QCoreApplication app(*argc, *argv);
-    audioLocalFuzzFolder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tavelune-fuzz-XXXXXX"));
+    audioLocalFuzzFolder =
+        new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tavelune-fuzz-XXXXXX"));
     return 0;
 }
 

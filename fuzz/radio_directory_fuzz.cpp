@@ -9,10 +9,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray body = fuzzBytes(data + 1, size - 1);
     try {
         switch (data[0] % 4) {
-        case 0: (void)RadioDirectoryConnection::parseStations(body); break;
-        case 1: (void)RadioDirectoryConnection::parseTags(body); break;
-        case 2: (void)RadioHostFinder::answerData(body, RadioHostFinder::typeA); break;
-        default: (void)RadioHostFinder::answerData(body, RadioHostFinder::typePtr); break;
+            case 0:
+                (void)RadioDirectoryConnection::parseStations(body);
+                break;
+            case 1:
+                (void)RadioDirectoryConnection::parseTags(body);
+                break;
+            case 2:
+                (void)RadioHostFinder::answerData(body, RadioHostFinder::typeA);
+                break;
+            default:
+                (void)RadioHostFinder::answerData(body, RadioHostFinder::typePtr);
+                break;
         }
     } catch (const RadioException&) {
     }

@@ -25,7 +25,8 @@ void TestPickerWindow::showIfAsked() {
         window->move(300, 60);
         auto* layout = new QVBoxLayout(window);
         CountryAutoComplete::Params params;
-        params.countries = QList<DirectoryCountry>(DirectoryCountries::all().begin(), DirectoryCountries::all().end());
+        params.countries = QList<DirectoryCountry>(DirectoryCountries::all().begin(),
+                                                   DirectoryCountries::all().end());
         params.favoriteCountryCodes = {QStringLiteral("de"), QStringLiteral("fr")};
         params.field.width = 335;
         auto* picker = new CountryAutoComplete(std::move(params), window);

@@ -4,7 +4,8 @@
 #include "app/master_item_page.h"
 #include "common/navigation/page_ids.h"
 
-std::unique_ptr<AppRouter> createAppRouter(const QString& initialLocation, QList<NavigatorObserver*> observers) {
+std::unique_ptr<AppRouter> createAppRouter(const QString& initialLocation,
+                                           QList<NavigatorObserver*> observers) {
     AppRouter::Config config;
     config.initialLocation = initialLocation;
     config.observers = std::move(observers);

@@ -35,9 +35,11 @@ bool BackGesture::canPop() const {
 }
 
 void BackGesture::refresh() {
-    const QString background = ThemeDataX::isLight(ThemeController::current()) ? u"#F5F5F5"_s : u"#212121"_s;
-    button_->setStyleSheet(u"QToolButton { border-radius: 25px; border: 1px solid palette(mid); padding: 0;"
-                           u" background-color: %1; }"_s.arg(background));
+    const QString background =
+        ThemeDataX::isLight(ThemeController::current()) ? u"#F5F5F5"_s : u"#212121"_s;
+    button_->setStyleSheet(
+        u"QToolButton { border-radius: 25px; border: 1px solid palette(mid); padding: 0;"
+        u" background-color: %1; }"_s.arg(background));
     button_->move(int(std::lround(tracker_.buttonLeft())), int(std::lround(tracker_.buttonTop())));
     const bool show = tracker_.buttonVisible() && canPop();
     button_->setVisible(show);

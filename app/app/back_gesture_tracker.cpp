@@ -26,6 +26,10 @@ void BackGestureTracker::panUpdate(double dx, double dy) {
     }
 }
 
-bool BackGestureTracker::panEnd() { return dragDistance_ > popDistance; }
+bool BackGestureTracker::panEnd() {
+    return dragDistance_ > popDistance;
+}
 
-void BackGestureTracker::slideOut(double t) { buttonLeft_ -= (buttonSize + buttonLeft_) * t; }
+void BackGestureTracker::slideOut(double t) {
+    buttonLeft_ -= (buttonSize + buttonLeft_) * t;
+}

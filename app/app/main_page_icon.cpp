@@ -1,7 +1,7 @@
 #include "app/main_page_icon.h"
 
-#include "common/navigation/shell_pages.h"
 #include "common/data/audio_type_icons.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/controls/active_audio_signal_indicator.h"
 #include "common/view/controls/progress.h"
 #include "common/view/icons/iconz.h"
@@ -33,7 +33,8 @@ MainPageIcon::MainPageIcon(bool selected, AudioType type, QWidget* parent)
     StateScope& scope = StateScope::root();
     scope.watch(currentAudioManagerProvider, this, [this] { refresh(); });
     scope.watch(playPauseManagerProvider, this, [this] { refresh(); });
-    scope.watch(settingsBoolManagerProvider(PreferenceKeys::useMoreAnimations), this, [this] { refresh(); });
+    scope.watch(settingsBoolManagerProvider(PreferenceKeys::useMoreAnimations), this,
+                [this] { refresh(); });
     if (type_ == AudioType::local) {
         auto live = ShellPages::current().libraryLoading.watch(scope, [this] { refresh(); });
         library_ = std::make_shared<MasterSource::Live>(std::move(live));
@@ -61,10 +62,13 @@ void MainPageIcon::drawIcon() {
 void MainPageIcon::refresh() {
     StateScope& scope = StateScope::root();
     const std::optional<Audio>& audio = scope.read(currentAudioManagerProvider).state();
-    const std::optional<AudioType> current = audio ? std::optional(audio->audioType()) : std::nullopt;
+    const std::optional<AudioType> current =
+        audio ? std::optional(audio->audioType()) : std::nullopt;
     const bool playing = scope.read(playPauseManagerProvider).state();
     const bool animations =
-        scope.read(settingsBoolManagerProvider(PreferenceKeys::useMoreAnimations)).state().value_or(false);
+        scope.read(settingsBoolManagerProvider(PreferenceKeys::useMoreAnimations))
+            .state()
+            .value_or(false);
     const bool loading =
         library_ && static_cast<MasterSource::Live*>(library_.get())->snapshot().loading;
     const Kind next = kindFor(type_, selected_, playing, current, animations, loading);
@@ -78,7 +82,9 @@ void MainPageIcon::refresh() {
             shown_ = ring;
             break;
         }
-        case Kind::indicator: shown_ = new ActiveAudioSignalIndicator; break;
+        case Kind::indicator:
+            shown_ = new ActiveAudioSignalIndicator;
+            break;
         case Kind::playFilled:
         case Kind::selectedIcon:
         case Kind::icon: {

@@ -22,8 +22,8 @@ public:
     // Radio and podcasts: the animated indicator (or, without animations, the play icon)
     // while their kind of audio plays. The library: a ring while it loads, the indicator
     // while a local title plays with animations on, and never the play icon.
-    static Kind kindFor(AudioType type, bool selected, bool playing, std::optional<AudioType> current,
-                        bool moreAnimations, bool libraryLoading);
+    static Kind kindFor(AudioType type, bool selected, bool playing,
+                        std::optional<AudioType> current, bool moreAnimations, bool libraryLoading);
     Kind kind() const { return kind_; }
 
 private:

@@ -1,12 +1,12 @@
 #include "app/master_detail_shell.h"
 
-#include "player/manager/full_window_mode_manager.h"
 #include "app/master_panel.h"
 #include "common/navigation/shell_pages.h"
-#include "common/view/icons/iconz.h"
 #include "common/view/build_context_x.h"
+#include "common/view/icons/iconz.h"
 #include "platform/router/navigator_view.h"
 #include "platform/state/state_scope.h"
+#include "player/manager/full_window_mode_manager.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -79,18 +79,25 @@ MasterDetailShell::MasterDetailShell(AppRouter&, QWidget* page, QWidget* parent)
 
     // The full-window player covers the row, which grows when the bar hides (a video).
     row_->installEventFilter(this);
-    StateScope::root().watch(fullWindowModeManagerProvider, this, [this](bool on) { setFullWindow(on); });
+    StateScope::root().watch(fullWindowModeManagerProvider, this,
+                             [this](bool on) { setFullWindow(on); });
     setFullWindow(StateScope::root().read(fullWindowModeManagerProvider).state());
     layOut();
 }
 
 MasterDetailShell::~MasterDetailShell() = default;
 
-MasterDetailShell* MasterDetailShell::current() { return currentShell; }
+MasterDetailShell* MasterDetailShell::current() {
+    return currentShell;
+}
 
-bool MasterDetailShell::showsMasterPanel() const { return BuildContextX::showMasterPanel(const_cast<MasterDetailShell*>(this)); }
+bool MasterDetailShell::showsMasterPanel() const {
+    return BuildContextX::showMasterPanel(const_cast<MasterDetailShell*>(this));
+}
 
-MasterPanel* MasterDetailShell::drawerPanel() const { return drawer_->findChild<MasterPanel*>(); }
+MasterPanel* MasterDetailShell::drawerPanel() const {
+    return drawer_->findChild<MasterPanel*>();
+}
 
 void MasterDetailShell::openEndDrawer() {
     if (!drawerPanel()) {
@@ -121,7 +128,9 @@ void MasterDetailShell::closeEndDrawer() {
     scrim_->hide();
 }
 
-bool MasterDetailShell::isEndDrawerOpen() const { return drawer_->isVisible(); }
+bool MasterDetailShell::isEndDrawerOpen() const {
+    return drawer_->isVisible();
+}
 
 void MasterDetailShell::setFullWindow(bool on) {
     ShellPages& pages = ShellPages::current();
@@ -148,7 +157,8 @@ void MasterDetailShell::layOut() {
 }
 
 bool MasterDetailShell::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == row_ && fullWindowPlayer_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (watched == row_ && fullWindowPlayer_ &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         fullWindowPlayer_->setGeometry(row_->geometry());
     return QWidget::eventFilter(watched, event);
 }

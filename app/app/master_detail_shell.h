@@ -58,4 +58,6 @@ private:
 };
 
 // The shell's frame, or null (views use it to open and close the drawer).
-inline MasterDetailShell* masterScaffold() { return MasterDetailShell::current(); }
+inline MasterDetailShell* masterScaffold() {
+    return MasterDetailShell::current();
+}

@@ -35,13 +35,17 @@ QWidget* pageOrPlaceholder(const QString& pageId, const QString& title) {
     return new PlaceholderPage(title);
 }
 
-MasterItem fixed(const QString& pageId, Text title, Text subtitle, std::function<QWidget*(bool)> icon,
+MasterItem fixed(const QString& pageId, Text title, Text subtitle,
+                 std::function<QWidget*(bool)> icon,
                  std::optional<AudioPageType> pageType = std::nullopt) {
     MasterItem item;
     item.pageId = pageId;
     item.title = [title] { return masterTileText((AppLocalizations::of().*title)()); };
-    if (subtitle) item.subtitle = [subtitle] { return masterTileText((AppLocalizations::of().*subtitle)()); };
-    item.page = [pageId, title] { return pageOrPlaceholder(pageId, (AppLocalizations::of().*title)()); };
+    if (subtitle)
+        item.subtitle = [subtitle] { return masterTileText((AppLocalizations::of().*subtitle)()); };
+    item.page = [pageId, title] {
+        return pageOrPlaceholder(pageId, (AppLocalizations::of().*title)());
+    };
     // A feature may draw the icon itself.
     item.icon = [pageId, icon](bool selected) -> QWidget* {
         if (auto own = ShellPages::current().icon(pageId)) return own(pageId, selected);
@@ -51,8 +55,9 @@ MasterItem fixed(const QString& pageId, Text title, Text subtitle, std::function
     return item;
 }
 
-MasterItem content(const QString& id, MasterItem::Group group, AudioPageType pageType, const ShellPages::Group& views,
-                   Text subtitle, std::function<QWidget*(const QString&, bool)> fallbackIcon) {
+MasterItem content(const QString& id, MasterItem::Group group, AudioPageType pageType,
+                   const ShellPages::Group& views, Text subtitle,
+                   std::function<QWidget*(const QString&, bool)> fallbackIcon) {
     MasterItem item;
     item.pageId = id;
     item.group = group;
@@ -81,7 +86,8 @@ QWidget* masterTileText(const QString& text) {
 
 const QList<MasterItem>& permanentMasterItems() {
     static const QList<MasterItem> items{
-        fixed(PageIds::search, &AppLocalizations::search, nullptr, [](bool) { return iconLabel(Iconz::search()); }),
+        fixed(PageIds::search, &AppLocalizations::search, nullptr,
+              [](bool) { return iconLabel(Iconz::search()); }),
         fixed(PageIds::localAudio, &AppLocalizations::local, nullptr,
               [](bool selected) { return new MainPageIcon(selected, AudioType::local); }),
         fixed(PageIds::radio, &AppLocalizations::radio, nullptr,
@@ -90,31 +96,40 @@ const QList<MasterItem>& permanentMasterItems() {
               [](bool selected) { return new MainPageIcon(selected, AudioType::podcast); }),
         fixed(PageIds::newCustomContent, &AppLocalizations::add, nullptr,
               [](bool) { return iconLabel(Iconz::plus()); }),
-        fixed(PageIds::likedAudios, &AppLocalizations::likedSongs, &AppLocalizations::playlist,
-              [](bool selected) { return iconLabel(selected ? Iconz::heartFilled() : Iconz::heart()); },
-              AudioPageType::likedAudio),
+        fixed(
+            PageIds::likedAudios, &AppLocalizations::likedSongs, &AppLocalizations::playlist,
+            [](bool selected) {
+                return iconLabel(selected ? Iconz::heartFilled() : Iconz::heart());
+            },
+            AudioPageType::likedAudio),
         fixed(PageIds::settings, &AppLocalizations::settings, nullptr,
-              [](bool selected) { return iconLabel(selected ? Iconz::settingsFilled() : Iconz::settings()); }),
+              [](bool selected) {
+                  return iconLabel(selected ? Iconz::settingsFilled() : Iconz::settings());
+              }),
     };
     return items;
 }
 
-QList<MasterItem> getAllMasterItems(const QStringList& pinnedAlbumIds, const QStringList& playlistNames,
-                                    const QStringList& starredStationUuids, const QStringList& subscribedFeedUrls) {
+QList<MasterItem> getAllMasterItems(const QStringList& pinnedAlbumIds,
+                                    const QStringList& playlistNames,
+                                    const QStringList& starredStationUuids,
+                                    const QStringList& subscribedFeedUrls) {
     const ShellPages& pages = ShellPages::current();
     QList<MasterItem> items = permanentMasterItems();
     for (const QString& name : playlistNames) {
-        items << content(name, MasterItem::Group::playlist, AudioPageType::playlist, pages.playlists,
-                         &AppLocalizations::playlist, [](const QString& id, bool) -> QWidget* {
-                             return new SideBarFallBackImage(Iconz::playlist(), getAlphabetColor(id));
-                         });
+        items << content(
+            name, MasterItem::Group::playlist, AudioPageType::playlist, pages.playlists,
+            &AppLocalizations::playlist, [](const QString& id, bool) -> QWidget* {
+                return new SideBarFallBackImage(Iconz::playlist(), getAlphabetColor(id));
+            });
     }
     for (const QString& feed : subscribedFeedUrls) {
-        items << content(feed, MasterItem::Group::podcast, AudioPageType::podcast, pages.podcasts, nullptr,
-                         [](const QString&, bool) { return iconLabel(Iconz::podcast()); });
+        items << content(feed, MasterItem::Group::podcast, AudioPageType::podcast, pages.podcasts,
+                         nullptr, [](const QString&, bool) { return iconLabel(Iconz::podcast()); });
     }
     for (const QString& album : pinnedAlbumIds) {
-        items << content(album, MasterItem::Group::album, AudioPageType::album, pages.albums, nullptr,
+        items << content(album, MasterItem::Group::album, AudioPageType::album, pages.albums,
+                         nullptr,
                          [](const QString&, bool) { return iconLabel(Iconz::startPlayList()); });
     }
     for (const QString& uuid : starredStationUuids) {

@@ -34,8 +34,10 @@ const QList<MasterItem>& permanentMasterItems();
 
 // The permanent entries, then the playlists, the podcasts, the pinned albums and the
 // starred stations, each in the order of its source. Album ids come as decimal text.
-QList<MasterItem> getAllMasterItems(const QStringList& pinnedAlbumIds, const QStringList& playlistNames,
-                                    const QStringList& starredStationUuids, const QStringList& subscribedFeedUrls);
+QList<MasterItem> getAllMasterItems(const QStringList& pinnedAlbumIds,
+                                    const QStringList& playlistNames,
+                                    const QStringList& starredStationUuids,
+                                    const QStringList& subscribedFeedUrls);
 
 // A label of one line, cut with an ellipsis.
 QWidget* masterTileText(const QString& text);

@@ -6,13 +6,15 @@
 
 #include <QVBoxLayout>
 
-MasterItemPage::MasterItemPage(QString pageId, QWidget* parent) : QWidget(parent), pageId_(std::move(pageId)) {
+MasterItemPage::MasterItemPage(QString pageId, QWidget* parent)
+    : QWidget(parent), pageId_(std::move(pageId)) {
     setObjectName(QStringLiteral("masterItemPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     StateScope& scope = StateScope::root();
     const ShellPages& pages = ShellPages::current();
-    for (const ShellPages::Group* group : {&pages.playlists, &pages.podcasts, &pages.albums, &pages.stations})
+    for (const ShellPages::Group* group :
+         {&pages.playlists, &pages.podcasts, &pages.albums, &pages.stations})
         sources_ << group->source.watch(scope, [this] { refresh(); });
     refresh();
 }
@@ -20,9 +22,11 @@ MasterItemPage::MasterItemPage(QString pageId, QWidget* parent) : QWidget(parent
 void MasterItemPage::refresh() {
     // A list may still answer while the registry is taken down with the shell.
     if (!ShellPages::find()) return;
-    const MasterSource::Snapshot playlists = sources_[0].snapshot(), podcasts = sources_[1].snapshot(),
-                                 albums = sources_[2].snapshot(), stations = sources_[3].snapshot();
-    const QList<MasterItem> items = getAllMasterItems(albums.ids, playlists.ids, stations.ids, podcasts.ids);
+    const MasterSource::Snapshot playlists = sources_[0].snapshot(),
+                                 podcasts = sources_[1].snapshot(), albums = sources_[2].snapshot(),
+                                 stations = sources_[3].snapshot();
+    const QList<MasterItem> items =
+        getAllMasterItems(albums.ids, playlists.ids, stations.ids, podcasts.ids);
     const MasterItem* match = nullptr;
     for (const MasterItem& item : items) {
         if (item.pageId == pageId_) {
@@ -31,7 +35,8 @@ void MasterItemPage::refresh() {
         }
     }
     if (!match) {
-        const bool loading = playlists.loading || podcasts.loading || albums.loading || stations.loading;
+        const bool loading =
+            playlists.loading || podcasts.loading || albums.loading || stations.loading;
         if (loading) {
             // The entry may come with its list.
             if (!progress_) {

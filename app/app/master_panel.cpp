@@ -20,9 +20,10 @@ using namespace Qt::StringLiterals;
 namespace {
 // "master_panel_scroll": one position for the panel beside the page and the one in the drawer.
 int savedScroll = 0;
-}
+}  // namespace
 
-MasterPanel::MasterPanel(QWidget* parent) : QWidget(parent), scroll_(new QScrollArea), settingsSlot_(new QWidget) {
+MasterPanel::MasterPanel(QWidget* parent)
+    : QWidget(parent), scroll_(new QScrollArea), settingsSlot_(new QWidget) {
     setObjectName(u"masterPanel"_s);
     setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
@@ -49,7 +50,8 @@ MasterPanel::MasterPanel(QWidget* parent) : QWidget(parent), scroll_(new QScroll
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [](int value) { savedScroll = value; });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [](int value) { savedScroll = value; });
     column->addWidget(scroll_, 1);
 
     auto* settingsLayout = new QVBoxLayout(settingsSlot_);
@@ -71,14 +73,16 @@ MasterPanel::MasterPanel(QWidget* parent) : QWidget(parent), scroll_(new QScroll
             rebuild();
         });
     };
-    for (const ShellPages::Group* group : {&pages.playlists, &pages.podcasts, &pages.albums, &pages.stations})
+    for (const ShellPages::Group* group :
+         {&pages.playlists, &pages.podcasts, &pages.albums, &pages.stations})
         sources_ << group->source.watch(scope, queue);
     scope.watch(routingManagerProvider, this, [this] { select(); });
     rebuild();
 }
 
 QList<MasterTile*> MasterPanel::tiles() const {
-    QList<MasterTile*> all = content_ ? content_->findChildren<MasterTile*>() : QList<MasterTile*>();
+    QList<MasterTile*> all =
+        content_ ? content_->findChildren<MasterTile*>() : QList<MasterTile*>();
     all << settingsSlot_->findChildren<MasterTile*>();
     return all;
 }
@@ -98,7 +102,8 @@ void MasterPanel::rebuild() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto add = [&](const MasterItem& item) {
-        const bool framed = item.pageId == PageIds::newCustomContent && item.group == MasterItem::Group::permanent;
+        const bool framed =
+            item.pageId == PageIds::newCustomContent && item.group == MasterItem::Group::permanent;
         if (framed) layout->addWidget(new SpacedDivider(10));
         auto* holder = new QWidget;
         auto* margins = new QVBoxLayout(holder);
@@ -110,9 +115,11 @@ void MasterPanel::rebuild() {
     const QList<MasterSource::Snapshot> lists{sources_[0].snapshot(), sources_[1].snapshot(),
                                               sources_[2].snapshot(), sources_[3].snapshot()};
     // getAllMasterItems takes albums, playlists, stations, podcasts.
-    const QList<MasterItem> items = getAllMasterItems(lists[2].ids, lists[0].ids, lists[3].ids, lists[1].ids);
+    const QList<MasterItem> items =
+        getAllMasterItems(lists[2].ids, lists[0].ids, lists[3].ids, lists[1].ids);
     for (const MasterItem& item : items)
-        if (!(item.group == MasterItem::Group::permanent && item.pageId == PageIds::settings)) add(item);
+        if (!(item.group == MasterItem::Group::permanent && item.pageId == PageIds::settings))
+            add(item);
     layout->addStretch(1);
     delete scroll_->takeWidget();
     content_ = content;

@@ -18,7 +18,10 @@
 #include <QVBoxLayout>
 
 MasterTile::MasterTile(MasterItem item, const QString& selectedPageId, QWidget* parent)
-    : QWidget(parent), item_(std::move(item)), selected_(selectedPageId == item_.pageId), row_(new QHBoxLayout) {
+    : QWidget(parent),
+      item_(std::move(item)),
+      selected_(selectedPageId == item_.pageId),
+      row_(new QHBoxLayout) {
     setObjectName(item_.pageId);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -45,10 +48,12 @@ MasterTile::MasterTile(MasterItem item, const QString& selectedPageId, QWidget* 
     playButton_->setIconSize(QSize(13, 13));
     // Bounded in the style too: the application's minimum button size would otherwise win over
     // the fixed size and the button would overflow the tile.
-    playButton_->setStyleSheet(ThemeStyles::tonedIconButtonStyle(ThemeController::current().colorScheme, 30));
+    playButton_->setStyleSheet(
+        ThemeStyles::tonedIconButtonStyle(ThemeController::current().colorScheme, 30));
     spinner_ = new Progress(playButton_);
     spinner_->setGeometry(7, 7, 15, 15);
-    connect(playButton_, &QToolButton::clicked, this, [this, playAnywhere] { playAnywhere->play(*item_.pageType, item_.pageId); });
+    connect(playButton_, &QToolButton::clicked, this,
+            [this, playAnywhere] { playAnywhere->play(*item_.pageType, item_.pageId); });
     connect(playAnywhere.get(), &MasterPlayAnywhere::changed, this, &MasterTile::refreshPlayButton);
     StateScope::root().watch(queueManagerProvider, this, [this] { refreshPlayButton(); });
     StateScope::root().watch(playPauseManagerProvider, this, [this] { refreshPlayButton(); });
@@ -82,8 +87,9 @@ void MasterTile::refreshPlayButton() {
     spinner_->setVisible(playContent_ == PlayContent::spinner);
     const QColor color = palette().color(QPalette::WindowText);
     playButton_->setIcon(playContent_ == PlayContent::spinner ? QIcon()
-                         : playContent_ == PlayContent::pause  ? Iconz::icon(Iconz::pause(), color, 13)
-                                                               : Iconz::icon(Iconz::playFilled(), color, 13));
+                         : playContent_ == PlayContent::pause
+                             ? Iconz::icon(Iconz::pause(), color, 13)
+                             : Iconz::icon(Iconz::playFilled(), color, 13));
     // While any page loads, no other can be started.
     playButton_->setEnabled(!loading);
     playButton_->setVisible(playButtonVisible(isQueue, hover_.hovered(), selected_));

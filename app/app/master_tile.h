@@ -28,7 +28,9 @@ public:
     QToolButton* playButton() const { return playButton_; }
     PlayContent playContent() const { return playContent_; }
 
-    static bool playButtonVisible(bool isQueue, bool hovered, bool selected) { return isQueue || hovered || selected; }
+    static bool playButtonVisible(bool isQueue, bool hovered, bool selected) {
+        return isQueue || hovered || selected;
+    }
     static PlayContent playContentFor(bool loadingThisPage, bool playing, bool isQueue) {
         if (loadingThisPage) return PlayContent::spinner;
         return playing && isQueue ? PlayContent::pause : PlayContent::play;

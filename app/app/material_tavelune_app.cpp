@@ -1,10 +1,10 @@
 #include "app/material_tavelune_app.h"
 
 #include "app/desktop_tavelune_app.h"
+#include "app/theme_watcher.h"
 #include "common/view/theme/system_appearance.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_fade.h"
-#include "app/theme_watcher.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/service_registry.h"
 

@@ -1,8 +1,8 @@
 #include "app/mouse_and_keyboard_command_wrapper.h"
 
 #include "app/back_gesture.h"
-#include "common/navigation/routing_manager.h"
 #include "app/shell_commands.h"
+#include "common/navigation/routing_manager.h"
 #include "platform/state/state_scope.h"
 
 #include <QAbstractSpinBox>
@@ -19,7 +19,8 @@
 MouseAndKeyboardCommandWrapper::MouseAndKeyboardCommandWrapper(QWidget* child, QWidget* parent)
     : MouseAndKeyboardCommandWrapper(child, StateScope::root(), parent) {}
 
-MouseAndKeyboardCommandWrapper::MouseAndKeyboardCommandWrapper(QWidget* child, StateScope& scope, QWidget* parent)
+MouseAndKeyboardCommandWrapper::MouseAndKeyboardCommandWrapper(QWidget* child, StateScope& scope,
+                                                               QWidget* parent)
     : QWidget(parent),
       scope_(scope),
       commands_(new ShellCommands(scope, this)),
@@ -28,7 +29,9 @@ MouseAndKeyboardCommandWrapper::MouseAndKeyboardCommandWrapper(QWidget* child, S
     qApp->installEventFilter(this);
 }
 
-MouseAndKeyboardCommandWrapper::~MouseAndKeyboardCommandWrapper() { qApp->removeEventFilter(this); }
+MouseAndKeyboardCommandWrapper::~MouseAndKeyboardCommandWrapper() {
+    qApp->removeEventFilter(this);
+}
 
 void MouseAndKeyboardCommandWrapper::bind() {
     using Command = void (ShellCommands::*)();
@@ -77,9 +80,10 @@ bool MouseAndKeyboardCommandWrapper::eventFilter(QObject* watched, QEvent* event
             // A text field keeps the keys it edits with; claiming the override hands the
             // key to the field instead of a shortcut.
             auto* key = static_cast<QKeyEvent*>(event);
-            const bool editingKey =
-                key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
-            if (editingKey && insideThisWindow(watched) && isTextInput(qobject_cast<QWidget*>(watched)))
+            const bool editingKey = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Left ||
+                                    key->key() == Qt::Key_Right;
+            if (editingKey && insideThisWindow(watched) &&
+                isTextInput(qobject_cast<QWidget*>(watched)))
                 event->accept();
             break;
         }
@@ -96,7 +100,8 @@ bool MouseAndKeyboardCommandWrapper::eventFilter(QObject* watched, QEvent* event
             scope_.read(routingManagerProvider).pop();
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }

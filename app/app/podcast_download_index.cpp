@@ -10,7 +10,8 @@ std::optional<QString> PodcastDownloadIndex::getDownloadPath(const std::optional
     return registry_->get<PodcastService>()->getDownloadPath(audio);
 }
 
-QCoro::Task<void> PodcastDownloadIndex::addDownload(QString feedUrl, QString filePath, QString url) {
+QCoro::Task<void> PodcastDownloadIndex::addDownload(QString feedUrl, QString filePath,
+                                                    QString url) {
     auto podcasts = registry_->get<PodcastService>();
     auto adding = podcasts->addDownload(std::move(feedUrl), std::move(filePath), std::move(url));
     co_await std::move(adding);

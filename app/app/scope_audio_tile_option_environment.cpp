@@ -47,7 +47,9 @@ AudioTileOptionState ScopeAudioTileOptionEnvironment::state() const {
     const std::optional<Audio>& current = scope_.read(currentAudioManagerProvider).state();
     state.localCurrent = current && current->audioType() == AudioType::local;
     state.hideCompletedEpisodes =
-        scope_.read(settingsBoolManagerProvider(PreferenceKeys::hideCompletedEpisodes)).state().value_or(false);
+        scope_.read(settingsBoolManagerProvider(PreferenceKeys::hideCompletedEpisodes))
+            .state()
+            .value_or(false);
     state.downloadsOnly = scope_.read(podcastDownloadsOnlyManagerProvider).state();
     if (const auto* feeds = scope_.read(subscribedPodcastsManagerProvider).state().valueOrNull()) {
         for (const QString& feed : feeds->values()) state.subscribedFeedUrls.insert(feed);
@@ -56,12 +58,14 @@ AudioTileOptionState ScopeAudioTileOptionEnvironment::state() const {
 }
 
 void ScopeAudioTileOptionEnvironment::insertIntoQueue(QList<Audio> audios) {
-    detachLogged(scope_.read(queueManagerProvider).insertIntoQueue(std::move(audios)), kOptionMenuTag);
+    detachLogged(scope_.read(queueManagerProvider).insertIntoQueue(std::move(audios)),
+                 kOptionMenuTag);
 }
 
 void ScopeAudioTileOptionEnvironment::play(QList<Audio> audios, QString listName) {
-    detachLogged(scope_.read(currentAudioManagerProvider).play(std::move(audios), std::move(listName), 0),
-                 kOptionMenuTag);
+    detachLogged(
+        scope_.read(currentAudioManagerProvider).play(std::move(audios), std::move(listName), 0),
+        kOptionMenuTag);
 }
 
 void ScopeAudioTileOptionEnvironment::removeFrom(QString pageId, QList<Audio> audios) {
@@ -85,7 +89,8 @@ QCoro::Task<void> ScopeAudioTileOptionEnvironment::removeLikedAudios(QList<Audio
 }
 
 QCoro::Task<void> ScopeAudioTileOptionEnvironment::changePlaylist(PlaylistChange change) {
-    auto changing = scope_.read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change));
+    auto changing =
+        scope_.read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change));
     co_await std::move(changing);
 }
 
@@ -105,7 +110,9 @@ void ScopeAudioTileOptionEnvironment::showMetaData(Audio audio, QWidget* context
         hooks->showMetaData(std::move(audio), context);
 }
 
-void ScopeAudioTileOptionEnvironment::showArtistPage(QString artist) { LibraryNavigation::openArtist(artist); }
+void ScopeAudioTileOptionEnvironment::showArtistPage(QString artist) {
+    LibraryNavigation::openArtist(artist);
+}
 
 void ScopeAudioTileOptionEnvironment::showAlbumPage(qint64 albumId) {
     detachLogged(
@@ -119,18 +126,22 @@ void ScopeAudioTileOptionEnvironment::showAlbumPage(qint64 albumId) {
 }
 
 void ScopeAudioTileOptionEnvironment::toggleHideCompletedEpisodes() {
-    detachLogged(scope_.read(settingsBoolManagerProvider(PreferenceKeys::hideCompletedEpisodes)).toggle(),
-                 kOptionMenuTag);
+    detachLogged(
+        scope_.read(settingsBoolManagerProvider(PreferenceKeys::hideCompletedEpisodes)).toggle(),
+        kOptionMenuTag);
 }
 
 void ScopeAudioTileOptionEnvironment::checkForUpdates(QString feedUrl) {
     PodcastUpdateCapsule capsule;
     capsule.type = PodcastUpdateType::update;
     capsule.feedUrls = QStringList{std::move(feedUrl)};
-    detachLogged(scope_.read(podcastUpdatesManagerProvider).run(std::move(capsule)), kOptionMenuTag);
+    detachLogged(scope_.read(podcastUpdatesManagerProvider).run(std::move(capsule)),
+                 kOptionMenuTag);
 }
 
-void ScopeAudioTileOptionEnvironment::toggleDownloadsOnly() { scope_.read(podcastDownloadsOnlyManagerProvider).toggle(); }
+void ScopeAudioTileOptionEnvironment::toggleDownloadsOnly() {
+    scope_.read(podcastDownloadsOnlyManagerProvider).toggle();
+}
 
 void ScopeAudioTileOptionEnvironment::showQueue() {
     scope_.read(fullWindowModeManagerProvider).setFullWindowMode(true);

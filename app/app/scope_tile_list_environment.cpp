@@ -22,11 +22,13 @@ const QString kTag = u"TileListEnvironment"_s;
 
 ScopeTileListEnvironment::ScopeTileListEnvironment(StateScope& scope, QObject* parent)
     : TileListEnvironment(parent), scope_(scope) {
+    subscriptions_.push_back(
+        scope_.listen(currentAudioManagerProvider,
+                      [this](const std::optional<Audio>*, const std::optional<Audio>&) {
+                          Q_EMIT currentAudioChanged();
+                      }));
     subscriptions_.push_back(scope_.listen(
-        currentAudioManagerProvider,
-        [this](const std::optional<Audio>*, const std::optional<Audio>&) { Q_EMIT currentAudioChanged(); }));
-    subscriptions_.push_back(scope_.listen(playPauseManagerProvider,
-                                           [this](const bool*, const bool&) { Q_EMIT playingChanged(); }));
+        playPauseManagerProvider, [this](const bool*, const bool&) { Q_EMIT playingChanged(); }));
     subscriptions_.push_back(scope_.select(
         queueManagerProvider, [](const Queue& queue) { return queue.name(); },
         [this](const QString&) { Q_EMIT queueChanged(); }));
@@ -48,27 +50,40 @@ std::optional<Audio> ScopeTileListEnvironment::currentAudio() const {
     return scope_.read(currentAudioManagerProvider).state();
 }
 
-bool ScopeTileListEnvironment::isPlaying() const { return scope_.read(playPauseManagerProvider).state(); }
+bool ScopeTileListEnvironment::isPlaying() const {
+    return scope_.read(playPauseManagerProvider).state();
+}
 
-QString ScopeTileListEnvironment::queueName() const { return scope_.read(queueManagerProvider).state().name(); }
+QString ScopeTileListEnvironment::queueName() const {
+    return scope_.read(queueManagerProvider).state().name();
+}
 
-QSet<QString> ScopeTileListEnvironment::likedPaths() const { return liked_; }
+QSet<QString> ScopeTileListEnvironment::likedPaths() const {
+    return liked_;
+}
 
 void ScopeTileListEnvironment::play(QList<Audio> audios, QString listName, int index) {
-    detachLogged(scope_.read(currentAudioManagerProvider).play(std::move(audios), std::move(listName), index),
+    detachLogged(scope_.read(currentAudioManagerProvider)
+                     .play(std::move(audios), std::move(listName), index),
                  kTag);
 }
 
-void ScopeTileListEnvironment::pause() { detachLogged(scope_.read(playPauseManagerProvider).pause(), kTag); }
+void ScopeTileListEnvironment::pause() {
+    detachLogged(scope_.read(playPauseManagerProvider).pause(), kTag);
+}
 
-void ScopeTileListEnvironment::resume() { detachLogged(scope_.read(playPauseManagerProvider).resume(), kTag); }
+void ScopeTileListEnvironment::resume() {
+    detachLogged(scope_.read(playPauseManagerProvider).resume(), kTag);
+}
 
 void ScopeTileListEnvironment::addLikedAudios(QList<Audio> audios) {
-    detachLogged(scope_.read(likedAudioPathsManagerProvider).addLikedAudios(std::move(audios)), kTag);
+    detachLogged(scope_.read(likedAudioPathsManagerProvider).addLikedAudios(std::move(audios)),
+                 kTag);
 }
 
 void ScopeTileListEnvironment::removeLikedAudios(QList<Audio> audios) {
-    detachLogged(scope_.read(likedAudioPathsManagerProvider).removeLikedAudios(std::move(audios)), kTag);
+    detachLogged(scope_.read(likedAudioPathsManagerProvider).removeLikedAudios(std::move(audios)),
+                 kTag);
 }
 
 void ScopeTileListEnvironment::showAddedToLikedSongs(QWidget* context) {

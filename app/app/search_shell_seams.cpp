@@ -18,18 +18,22 @@ void SearchShellSeams::install(ServiceRegistry& registry) {
         registry.registerInstance(std::make_shared<ShellCommandHooks>());
     auto hooks = registry.get<ShellCommandHooks>();
     if (!hooks->setSearchAudioType) {
-        hooks->setSearchAudioType = [](AudioType type) { SearchPortForwarder().setAudioType(type); };
+        hooks->setSearchAudioType = [](AudioType type) {
+            SearchPortForwarder().setAudioType(type);
+        };
     }
     if (registry.isRegistered<ShellPages>()) {
         auto pages = registry.get<ShellPages>();
-        if (!pages->hasPage(PageIds::search)) pages->setPage(PageIds::search, [] { return new SearchPage; });
+        if (!pages->hasPage(PageIds::search))
+            pages->setPage(PageIds::search, [] { return new SearchPage; });
     }
     if (!registry.isRegistered<SearchPageSlots>()) {
         // The podcast and station pages are the ones the player's title opens.
         auto slots = std::make_shared<SearchPageSlots>();
         ServiceRegistry* r = &registry;
         // A podcast found by search opens with its primary genre, which the page stores.
-        slots->podcastPage = [](const QString& feedUrl, const std::optional<QString>& genre) -> QWidget* {
+        slots->podcastPage = [](const QString& feedUrl,
+                                const std::optional<QString>& genre) -> QWidget* {
             return new PodcastPage(feedUrl, genre);
         };
         slots->stationPage = [r](const QString& uuid) -> QWidget* {

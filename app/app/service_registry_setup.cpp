@@ -1,9 +1,15 @@
 #include "app/service_registry_setup.h"
 
+#include "adapters/app_info_module.h"
+#include "adapters/desktop_notifier_module.h"
+#include "adapters/http_client_module.h"
+#include "adapters/media_controls_module.h"
+#include "adapters/player_engine_module.h"
+#include "adapters/preferences_module.h"
+#include "adapters/window_control_module.h"
 #include "app/app_wipe_steps.h"
 #include "app/podcast_download_index.h"
 #include "app/window_size_to_settings_listener.h"
-#include "platform/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_module.h"
 #include "common/service/cover_source.h"
@@ -19,26 +25,29 @@
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
 #include "local_audio/service/local_cover_source.h"
+#include "lyrics/service/local_lyrics_service.h"
+#include "lyrics/service/online_lyrics_service.h"
 #include "notifications/service/notifications_service.h"
 #include "platform/async.h"
+#include "platform/logger.h"
 #include "platform/plugins/bookmarks_plugin.h"
 #include "platform/plugins/notifications_plugin.h"
 #include "platform/plugins/package_info_plugin.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/plugins/window_manager_plugin.h"
+#include "platform/state/state_scope.h"
 #include "player/engine/player_engine.h"
 #include "player/engine/video_controller.h"
 #include "player/persistence/database_player_dao.h"
-#include "player/service/scrobbling/expose_service.h"
-#include "player/service/scrobbling/lastfm_service.h"
-#include "player/service/scrobbling/listen_brainz_service.h"
-#include "player/service/pause_timer.h"
 #include "player/service/media_controls_handler.h"
+#include "player/service/pause_timer.h"
 #include "player/service/player_color_tracker.h"
 #include "player/service/player_service.h"
 #include "player/service/player_state_store.h"
+#include "player/service/scrobbling/expose_service.h"
+#include "player/service/scrobbling/lastfm_service.h"
+#include "player/service/scrobbling/listen_brainz_service.h"
 #include "player/service/title_reporter.h"
-#include "platform/state/state_scope.h"
 #include "podcasts/manager/podcast_feed_managers.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
 #include "podcasts/persistence/podcast_dao.h"
@@ -52,18 +61,9 @@
 #include "radio/service/radio_service.h"
 #include "settings/service/keychain_secure_store.h"
 #include "settings/service/license_store.h"
-#include "settings/service/release_api_client.h"
 #include "settings/service/preferences_store.h"
+#include "settings/service/release_api_client.h"
 #include "settings/service/settings_service.h"
-#include "adapters/app_info_module.h"
-#include "adapters/desktop_notifier_module.h"
-#include "adapters/http_client_module.h"
-#include "adapters/media_controls_module.h"
-#include "adapters/player_engine_module.h"
-#include "adapters/preferences_module.h"
-#include "adapters/window_control_module.h"
-#include "lyrics/service/local_lyrics_service.h"
-#include "lyrics/service/online_lyrics_service.h"
 
 #include <QNetworkAccessManager>
 
@@ -209,7 +209,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         [r] { return std::make_shared<DatabasePlayerDao>(r->get<Database>()); });
 
     // 14
-    r->registerFactory<PodcastDao>([r] { return std::make_shared<PodcastDao>(r->get<Database>()); });
+    r->registerFactory<PodcastDao>(
+        [r] { return std::make_shared<PodcastDao>(r->get<Database>()); });
 
     // 15
     r->registerFactory<RadioDao>([r] { return std::make_shared<RadioDao>(r->get<Database>()); });
@@ -217,7 +218,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     // 16 lives for the process; opens no connection until its first directory call.
     r->registerLazySingleton<RadioService>([r, endpoints = config.radioEndpoints] {
         if (endpoints)
-            return std::make_shared<RadioService>(r->get<RadioDao>(), r->get<QNetworkAccessManager>(), *endpoints);
+            return std::make_shared<RadioService>(r->get<RadioDao>(),
+                                                  r->get<QNetworkAccessManager>(), *endpoints);
         return std::make_shared<RadioService>(r->get<RadioDao>(), r->get<QNetworkAccessManager>());
     });
 
@@ -256,9 +258,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerLazySingleton<CoverSource>(
         [r] { return std::make_shared<LocalCoverSource>(r->get<LocalCoverService>()); });
     // The network picture cache; the first view with a picture makes it.
-    r->registerLazySingleton<ImageCache>([r] {
-        return std::make_shared<ImageCache>(ImageCache::Options{}, r->get<CoverSource>());
-    });
+    r->registerLazySingleton<ImageCache>(
+        [r] { return std::make_shared<ImageCache>(ImageCache::Options{}, r->get<CoverSource>()); });
 
     // 21 A new service for every lookup, with its own client.
     r->registerFactory<OnlineLyricsService>([r, base = config.lrcLibBaseUrl] {
@@ -297,7 +298,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
                                                 PodcastServiceOptions{.endpoints = endpoints});
     });
     // The downloads keep their index in the podcast service.
-    r->registerLazySingleton<DownloadIndex>([r] { return std::make_shared<PodcastDownloadIndex>(*r); });
+    r->registerLazySingleton<DownloadIndex>(
+        [r] { return std::make_shared<PodcastDownloadIndex>(*r); });
     // A podcast page's play button plays its stored episodes.
     r->registerLazySingleton<PlayAnywhereEpisodeSource>(
         [r] { return std::make_shared<PodcastEpisodeSource>(r->get<PodcastService>()); });
@@ -323,8 +325,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             r->registerInstance<TitleReporter>(reporter);
             auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
                                                           pauseTimer, std::move(reporter),
-                                                          std::move(covers),
-                                                          std::move(downloads));
+                                                          std::move(covers), std::move(downloads));
             player->setVideoController(std::move(videoController));
             co_await player->init();
             r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);
@@ -372,7 +373,8 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerLazySingleton<DownloadService>([r] {
         auto settings = r->get<SettingsService>();
         DownloadService::BookmarkSaver saveBookmark = [r](QString path, QString key) {
-            return r->get<SecureBookmarkService>()->saveBookmarkFor(std::move(path), std::move(key));
+            return r->get<SecureBookmarkService>()->saveBookmarkFor(std::move(path),
+                                                                    std::move(key));
         };
         DownloadService::IndexLookup index = [r]() -> std::shared_ptr<DownloadIndex> {
             return r->isRegistered<DownloadIndex>() ? r->get<DownloadIndex>() : nullptr;

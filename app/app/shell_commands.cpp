@@ -1,12 +1,12 @@
 #include "app/shell_commands.h"
 
-#include "player/manager/full_window_mode_manager.h"
+#include "app/shell_command_hooks.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
-#include "app/shell_command_hooks.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
 
@@ -57,9 +57,13 @@ void ShellCommands::back() {
     scope_.read(routingManagerProvider).pop();
 }
 
-void ShellCommands::toggleFullWindow() { scope_.read(fullWindowModeManagerProvider).toggleFullWindowMode(); }
+void ShellCommands::toggleFullWindow() {
+    scope_.read(fullWindowModeManagerProvider).toggleFullWindowMode();
+}
 
-void ShellCommands::playPause() { detachLogged(scope_.read(playPauseManagerProvider).playOrPause(), tag); }
+void ShellCommands::playPause() {
+    detachLogged(scope_.read(playPauseManagerProvider).playOrPause(), tag);
+}
 
 void ShellCommands::playNext() {
     const std::optional<Audio> audio = scope_.read(currentAudioManagerProvider).state();
@@ -76,7 +80,8 @@ void ShellCommands::playPrevious() {
     if (!audio) return;
     auto& queue = scope_.read(queueManagerProvider);
     // For a station "previous" means back to the live edge of the stream.
-    detachLogged(audio->audioType() == AudioType::radio ? queue.playNext() : queue.playPrevious(), tag);
+    detachLogged(audio->audioType() == AudioType::radio ? queue.playNext() : queue.playPrevious(),
+                 tag);
 }
 
 QCoro::Task<void> ShellCommands::playSimilarStation() {

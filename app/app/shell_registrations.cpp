@@ -1,27 +1,32 @@
 #include "app/shell_registrations.h"
 
+#include "app/app_restart_notifier.h"
 #include "app/app_router_factory.h"
 #include "app/common_handlers/common_handlers_and_commands_mixin.h"
 #include "app/common_handlers/secure_bookmark_restore.h"
 #include "app/custom_content_playlist_export.h"
+#include "app/lyrics_and_queue_slots.h"
 #include "app/master_detail_shell.h"
 #include "app/online_art_slot.h"
 #include "app/play_anywhere/scope_master_play_anywhere.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
 #include "app/radio_shell_seams.h"
-#include "app/scope_podcast_background_events.h"
-#include "app/search_shell_seams.h"
-#include "app/scope_tile_list_environment.h"
 #include "app/scope_audio_tile_option_environment.h"
-#include "app/app_restart_notifier.h"
+#include "app/scope_podcast_background_events.h"
 #include "app/scope_start_up_notes.h"
+#include "app/scope_tile_list_environment.h"
+#include "app/search_shell_seams.h"
 #include "app/settings_sections/settings_section_registrations.h"
 #include "app/settings_selected_page_id_store.h"
 #include "app/sidebar_button.h"
+#include "common/navigation/page_ids.h"
 #include "common/navigation/play_anywhere_port.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
 #include "common/view/icons/iconz.h"
+#include "custom_content/view/create_playlist_dialog.h"
+#include "custom_content/view/custom_content_page.h"
+#include "custom_content/view/reset_section.h"
 #include "external_path/manager/secure_bookmark_manager.h"
 #include "local_audio/service/playlist_export_port.h"
 #include "local_audio/view/add_to_playlist_dialog.h"
@@ -30,23 +35,18 @@
 #include "local_audio/view/metadata/meta_data_content.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "player/service/stream_title_art.h"
 #include "player/view/mpv_metadata_stream_title.h"
-#include "player/manager/full_window_mode_manager.h"
 #include "player/view/player_view_slots.h"
-#include "podcasts/view/podcast_collection_pages.h"
 #include "player/view/player_views.h"
+#include "podcasts/view/podcast_collection_pages.h"
 #include "podcasts/view/podcast_page_registrations.h"
 #include "radio/view/next_station_button.h"
-#include "app/lyrics_and_queue_slots.h"
-#include "common/navigation/page_ids.h"
-#include "custom_content/view/create_playlist_dialog.h"
-#include "custom_content/view/custom_content_page.h"
-#include "custom_content/view/reset_section.h"
 #include "radio/view/radio_pages.h"
 #include "settings/service/settings_service.h"
-#include "settings/view/settings_pages.h"
 #include "settings/view/settings_button.h"
+#include "settings/view/settings_pages.h"
 #include "settings/view/settings_sections.h"
 
 using namespace Qt::StringLiterals;
@@ -94,13 +94,15 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     RadioPages::registerWith(*slots);
     if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
     if (!slots->nextStationButton) {
-        slots->nextStationButton = [](const QColor& iconColor, bool active, QWidget* parent) -> QWidget* {
+        slots->nextStationButton = [](const QColor& iconColor, bool active,
+                                      QWidget* parent) -> QWidget* {
             return new NextStationButton(iconColor, active, parent);
         };
     }
     // The stream titles look their art up where the player's picture does.
     if (!registry.isRegistered<StreamTitleArt>() && slots->onlineArt)
-        registry.registerInstance(std::make_shared<StreamTitleArt>(StreamTitleArt{slots->onlineArt}));
+        registry.registerInstance(
+            std::make_shared<StreamTitleArt>(StreamTitleArt{slots->onlineArt}));
 
     if (!registry.isRegistered<SettingsSections>()) {
         auto sections = std::make_shared<SettingsSections>();
@@ -124,26 +126,30 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         if (!registry.isRegistered<AudioTileDialogHooks>())
             registry.registerInstance(std::make_shared<AudioTileDialogHooks>());
         auto hooks = registry.get<AudioTileDialogHooks>();
-        if (!hooks->showMetaData) hooks->showMetaData = [](Audio audio, QWidget* context) {
-            MetaDataContent::show(audio, context);
-        };
+        if (!hooks->showMetaData)
+            hooks->showMetaData = [](Audio audio, QWidget* context) {
+                MetaDataContent::show(audio, context);
+            };
         // Its "Add to playlist ..." entry opens the add-to-playlist dialog.
-        if (!hooks->addToPlaylist) hooks->addToPlaylist = [](QList<Audio> audios, QWidget* context) {
-            AddToPlaylistDialog::open(std::move(audios), context);
-        };
+        if (!hooks->addToPlaylist)
+            hooks->addToPlaylist = [](QList<Audio> audios, QWidget* context) {
+                AddToPlaylistDialog::open(std::move(audios), context);
+            };
     }
     {
         // The library's "Create new playlist" cell opens the playlist section in a dialog.
         if (!registry.isRegistered<LibraryDialogHooks>())
             registry.registerInstance(std::make_shared<LibraryDialogHooks>());
         auto hooks = registry.get<LibraryDialogHooks>();
-        if (!hooks->createNewPlaylist) hooks->createNewPlaylist = [](QWidget* context) {
-            CreatePlaylistDialog::open(context);
-        };
+        if (!hooks->createNewPlaylist)
+            hooks->createNewPlaylist = [](QWidget* context) {
+                CreatePlaylistDialog::open(context);
+            };
     }
     // The playlist page's export writes through the custom content service.
     if (!registry.isRegistered<PlaylistExportPort>())
-        registry.registerInstance<PlaylistExportPort>(std::make_shared<CustomContentPlaylistExport>());
+        registry.registerInstance<PlaylistExportPort>(
+            std::make_shared<CustomContentPlaylistExport>());
     registerIconSetIndex(registry);
     if (!registry.isRegistered<StartUpNotes>())
         registry.registerInstance<StartUpNotes>(std::make_shared<ScopeStartUpNotes>());

@@ -7,18 +7,18 @@
 #include "app/material_tavelune_app.h"
 #include "app/service_registry_setup.h"
 #include "app/splash_screen.h"
-#include "platform/logger.h"
-#include "common/view/controls/error_body.h"
-#include "l10n/localization_scope.h"
-#include "platform/state/logging_state_observer.h"
-#include "platform/state/state_scope.h"
-#include "platform/plugins/platform_plugins.h"
-#include "platform/plugins/wake_lock_plugin.h"
-#include "player/manager/video_wake_lock.h"
-#include "player/service/player_service.h"
 #include "app/video_full_screen_window.h"
 #include "app/window_size_to_settings_listener.h"
+#include "common/view/controls/error_body.h"
+#include "l10n/localization_scope.h"
+#include "platform/logger.h"
+#include "platform/plugins/platform_plugins.h"
+#include "platform/plugins/wake_lock_plugin.h"
 #include "platform/plugins/window_manager_plugin.h"
+#include "platform/state/logging_state_observer.h"
+#include "platform/state/state_scope.h"
+#include "player/manager/video_wake_lock.h"
+#include "player/service/player_service.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -95,12 +95,14 @@ void Tavelune::onSetupFinished(std::exception_ptr error) {
         scope_ = std::make_unique<StateScope>(std::vector<StateObserver*>{observer_.get()});
         StateScope::setRoot(scope_.get());
         auto& plugins = PlatformPlugins::instance();
-        if (plugins.has<WakeLockPlugin>() && ServiceRegistry::instance().isRegistered<PlayerService>())
-            videoWakeLock_ = std::make_unique<VideoWakeLock>(*scope_, plugins.get<WakeLockPlugin>());
+        if (plugins.has<WakeLockPlugin>() &&
+            ServiceRegistry::instance().isRegistered<PlayerService>())
+            videoWakeLock_ =
+                std::make_unique<VideoWakeLock>(*scope_, plugins.get<WakeLockPlugin>());
         auto& registry = ServiceRegistry::instance();
         if (registry.isRegistered<WindowManagerPlugin>()) {
-            videoFullScreen_ =
-                std::make_unique<VideoFullScreenWindow>(*scope_, registry.get<WindowManagerPlugin>());
+            videoFullScreen_ = std::make_unique<VideoFullScreenWindow>(
+                *scope_, registry.get<WindowManagerPlugin>());
             if (auto* listener = registry.peek<WindowSizeToSettingsListener>()) {
                 listener->setFullScreenNotOwn(
                     [video = videoFullScreen_.get()] { return video->ownsFullScreen(); });

@@ -1,10 +1,10 @@
 #include "app/theme_watcher.h"
 
-#include "platform/logger.h"
 #include "common/view/theme/system_appearance.h"
 #include "common/view/theme/theme_controller.h"
-#include "player/manager/player_color_manager.h"
+#include "platform/logger.h"
 #include "platform/state/state_scope.h"
+#include "player/manager/player_color_manager.h"
 #include "settings/manager/settings_manager.h"
 
 using namespace Qt::StringLiterals;
@@ -17,8 +17,8 @@ const QString kThemeIndex = u"themeIndex"_s;
 const QString kUseVerdelTheme = u"useVerdelTheme"_s;
 }  // namespace
 
-ThemeWatcher::ThemeWatcher(StateScope& scope, ThemeController& controller, SystemAppearance* appearance,
-                           QObject* parent)
+ThemeWatcher::ThemeWatcher(StateScope& scope, ThemeController& controller,
+                           SystemAppearance* appearance, QObject* parent)
     : QObject(parent), scope_(scope), controller_(&controller), appearance_(appearance) {
     auto onChange = [this](const auto&, const auto&) { update(); };
     for (const QString& key : {kUsePlayerColor, kUseCustomThemeColor, kUseVerdelTheme})
@@ -30,8 +30,9 @@ ThemeWatcher::ThemeWatcher(StateScope& scope, ThemeController& controller, Syste
         watchesPlayerColor_ = true;
     } catch (...) {
         // No player (yet): the theme follows the other sources.
-        Logger::w(u"Theme without the player colour: "_s + Logger::describe(std::current_exception()),
-                  u"ThemeWatcher"_s);
+        Logger::w(
+            u"Theme without the player colour: "_s + Logger::describe(std::current_exception()),
+            u"ThemeWatcher"_s);
     }
     if (appearance_) connect(appearance_, &SystemAppearance::changed, this, &ThemeWatcher::update);
     update();

@@ -1,7 +1,7 @@
 #include "app/window_size_to_settings_listener.h"
 
-#include "platform/logger.h"
 #include "platform/async.h"
+#include "platform/logger.h"
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/service/player_service.h"
 #include "settings/service/preference_keys.h"

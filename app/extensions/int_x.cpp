@@ -65,7 +65,8 @@ QString format(const icu::UnicodeString& pattern, const icu::Locale& locale,
                const icu::TimeZone& zone, UDate when) {
     UErrorCode status = U_ZERO_ERROR;
     icu::SimpleDateFormat formatter(pattern, locale, status);
-    if (U_FAILURE(status)) throw std::runtime_error(std::string("Formatter: ") + u_errorName(status));
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("Formatter: ") + u_errorName(status));
     formatter.setTimeZone(zone);
     icu::UnicodeString out;
     formatter.format(when, out);

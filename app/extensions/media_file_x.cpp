@@ -14,20 +14,18 @@ namespace {
 constexpr std::array<std::u16string_view, 113> kPlayable = [] {
     std::array<std::u16string_view, 113> a = {
         // audio
-        u"aac", u"adp", u"aep", u"aif", u"aifc", u"aiff", u"au", u"caf", u"dra", u"dts",
-        u"dtshd", u"ecelp4800", u"ecelp7470", u"ecelp9600", u"eol", u"flac", u"kar", u"lvp",
-        u"m2a", u"m3a", u"m3u", u"m4a", u"mid", u"midi", u"mka", u"mp2", u"mp2a", u"mp3",
-        u"mp4a", u"mpga", u"oga", u"ogg", u"opus", u"pya", u"ra", u"ram", u"rip", u"rmi",
-        u"rmp", u"s3m", u"saf", u"sil", u"snd", u"spx", u"uva", u"uvva", u"wav", u"wax",
-        u"weba", u"wma", u"xm",
+        u"aac", u"adp", u"aep", u"aif", u"aifc", u"aiff", u"au", u"caf", u"dra", u"dts", u"dtshd",
+        u"ecelp4800", u"ecelp7470", u"ecelp9600", u"eol", u"flac", u"kar", u"lvp", u"m2a", u"m3a",
+        u"m3u", u"m4a", u"mid", u"midi", u"mka", u"mp2", u"mp2a", u"mp3", u"mp4a", u"mpga", u"oga",
+        u"ogg", u"opus", u"pya", u"ra", u"ram", u"rip", u"rmi", u"rmp", u"s3m", u"saf", u"sil",
+        u"snd", u"spx", u"uva", u"uvva", u"wav", u"wax", u"weba", u"wma", u"xm",
         // video
-        u"3g2", u"3gp", u"asf", u"asx", u"avi", u"dvb", u"f4v", u"fli", u"flv", u"fvt",
-        u"h261", u"h263", u"h264", u"jpgm", u"jpgv", u"jpm", u"m1v", u"m2t", u"m2ts", u"m2v",
-        u"m4u", u"m4v", u"mj2", u"mjp2", u"mk3d", u"mks", u"mkv", u"mng", u"mov", u"movie",
-        u"mp4", u"mp4v", u"mpe", u"mpeg", u"mpg", u"mpg4", u"mts", u"mxu", u"ogv", u"pyv",
-        u"qt", u"smv", u"ts", u"uvh", u"uvm", u"uvp", u"uvs", u"uvu", u"uvv", u"uvvh", u"uvvm",
-        u"uvvp", u"uvvs", u"uvvu", u"uvvv", u"viv", u"vob", u"webm", u"wm", u"wmv", u"wmx",
-        u"wvx"};
+        u"3g2", u"3gp", u"asf", u"asx", u"avi", u"dvb", u"f4v", u"fli", u"flv", u"fvt", u"h261",
+        u"h263", u"h264", u"jpgm", u"jpgv", u"jpm", u"m1v", u"m2t", u"m2ts", u"m2v", u"m4u", u"m4v",
+        u"mj2", u"mjp2", u"mk3d", u"mks", u"mkv", u"mng", u"mov", u"movie", u"mp4", u"mp4v", u"mpe",
+        u"mpeg", u"mpg", u"mpg4", u"mts", u"mxu", u"ogv", u"pyv", u"qt", u"smv", u"ts", u"uvh",
+        u"uvm", u"uvp", u"uvs", u"uvu", u"uvv", u"uvvh", u"uvvm", u"uvvp", u"uvvs", u"uvvu",
+        u"uvvv", u"viv", u"vob", u"webm", u"wm", u"wmv", u"wmx", u"wvx"};
     std::sort(a.begin(), a.end());
     return a;
 }();
@@ -39,7 +37,9 @@ bool blackListed(const QString& name) {
 
 }  // namespace
 
-bool MediaFileX::isPlayable(const QFileInfo& file) { return isPlayable(file.filePath()); }
+bool MediaFileX::isPlayable(const QFileInfo& file) {
+    return isPlayable(file.filePath());
+}
 
 bool MediaFileX::isPlayable(const QString& path) {
     if (blackListed(PathX::lastComponent(path))) return false;

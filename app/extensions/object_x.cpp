@@ -31,7 +31,8 @@ QString ObjectX::textForm(const std::exception_ptr& error) {
     }
 }
 
-QString ObjectX::localizedErrorMessage(const std::exception_ptr& error, const AppLocalizations& l10n) {
+QString ObjectX::localizedErrorMessage(const std::exception_ptr& error,
+                                       const AppLocalizations& l10n) {
     if (!error) return textForm(error);
     try {
         std::rethrow_exception(error);

@@ -29,9 +29,9 @@ std::optional<QString> PlatformX::countryFromLocaleName(const QString& localeNam
     QString country = parts.size() >= 3 && parts[1].size() == 4 ? parts[2] : parts[1];
     if (country.size() == 4) return std::nullopt;  // a script alone, no territory
     country = country.toUpper();
-    static const QHash<QString, QString> retired = {
-        {u"BU"_s, u"MM"_s}, {u"DD"_s, u"DE"_s}, {u"FX"_s, u"FR"_s},
-        {u"TP"_s, u"TL"_s}, {u"YD"_s, u"YE"_s}, {u"ZR"_s, u"CD"_s}};
+    static const QHash<QString, QString> retired = {{u"BU"_s, u"MM"_s}, {u"DD"_s, u"DE"_s},
+                                                    {u"FX"_s, u"FR"_s}, {u"TP"_s, u"TL"_s},
+                                                    {u"YD"_s, u"YE"_s}, {u"ZR"_s, u"CD"_s}};
     country = retired.value(country, country);
     return country.toLower();
 }

@@ -89,8 +89,8 @@ constexpr int kMaxHtmlDepth = 1000;
 constexpr qsizetype kMaxHtmlChars = 1 << 20;
 
 bool isVoidElement(QStringView name) {
-    static const QStringList voids{u"area"_s, u"base"_s,  u"br"_s,    u"col"_s,   u"embed"_s,
-                                   u"hr"_s,   u"img"_s,   u"input"_s, u"link"_s,  u"meta"_s,
+    static const QStringList voids{u"area"_s,  u"base"_s,   u"br"_s,    u"col"_s,  u"embed"_s,
+                                   u"hr"_s,    u"img"_s,    u"input"_s, u"link"_s, u"meta"_s,
                                    u"param"_s, u"source"_s, u"track"_s, u"wbr"_s};
     return voids.contains(name.toString(), Qt::CaseInsensitive);
 }
@@ -146,8 +146,8 @@ QString NullableStringX::unEscapeHtml(const QString& html) {
     // A fragment in a <div>: text is read as body content, not as the document's head.
     options.fragment_context = GUMBO_TAG_DIV;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-    GumboOutput* output = gumbo_parse_with_options(&options, utf8.constData(),
-                                                   static_cast<size_t>(utf8.size()));
+    GumboOutput* output =
+        gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size()));
     if (!output) return html;
     std::string text;
     collectText(output->root, text);
@@ -177,8 +177,8 @@ std::optional<std::chrono::microseconds> NullableStringX::parsedDuration(const Q
     const qint64 minutes = parts.size() >= 2 ? integer(parts[parts.size() - 2]) : 0;
     const qint64 hours = parts.size() >= 3 ? integer(parts[parts.size() - 3]) : 0;
     // std::llround rounds halves away from zero.
-    const qint64 micros = hours * 3'600'000'000LL + minutes * 60'000'000LL +
-                          std::llround(seconds * 1'000'000.0);
+    const qint64 micros =
+        hours * 3'600'000'000LL + minutes * 60'000'000LL + std::llround(seconds * 1'000'000.0);
     return std::chrono::microseconds(micros);
 }
 

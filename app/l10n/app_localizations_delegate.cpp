@@ -5,7 +5,9 @@
 
 namespace {
 
-QString code(std::u16string_view view) { return QString::fromUtf16(view.data(), qsizetype(view.size())); }
+QString code(std::u16string_view view) {
+    return QString::fromUtf16(view.data(), qsizetype(view.size()));
+}
 
 const AppMessages::Table* findTable(const QString& name) {
     for (const AppMessages::Table& table : AppMessages::tables()) {
@@ -14,7 +16,7 @@ const AppMessages::Table* findTable(const QString& name) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 const AppLocalizations& lookupAppLocalizations(const LocaleId& locale) {
     // LocaleId keeps its codes canonical, so an old code has already become the current one.
@@ -28,7 +30,8 @@ const AppLocalizations& lookupAppLocalizations(const LocaleId& locale) {
 const QList<LocaleId>& AppLocalizationsDelegate::supportedLocales() {
     static const QList<LocaleId> locales = [] {
         QList<LocaleId> all;
-        for (const AppMessages::Table& table : AppMessages::tables()) all.append(*LocaleId::parse(code(table.code)));
+        for (const AppMessages::Table& table : AppMessages::tables())
+            all.append(*LocaleId::parse(code(table.code)));
         return all;
     }();
     return locales;

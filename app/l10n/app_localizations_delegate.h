@@ -18,5 +18,7 @@ public:
     // True when the locale's language has a table, whatever its country (pt_PT, de_AT).
     static bool isSupported(const LocaleId& locale);
     // Loading never waits: the tables are compiled in.
-    static const AppLocalizations& load(const LocaleId& locale) { return lookupAppLocalizations(locale); }
+    static const AppLocalizations& load(const LocaleId& locale) {
+        return lookupAppLocalizations(locale);
+    }
 };

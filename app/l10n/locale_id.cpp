@@ -39,10 +39,11 @@ bool allDigits(QStringView s) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 LocaleId::LocaleId(QString language, QString country)
-    : language_(canonicalLanguage(language.toLower())), country_(canonicalCountry(country.toUpper())) {}
+    : language_(canonicalLanguage(language.toLower())),
+      country_(canonicalCountry(country.toUpper())) {}
 
 std::optional<LocaleId> LocaleId::parse(QStringView name) {
     // The encoding (".UTF-8") and the modifier ("@latin") are not part of the locale.
@@ -70,4 +71,6 @@ std::optional<LocaleId> LocaleId::parse(QStringView name) {
     return LocaleId(language, country);
 }
 
-QString LocaleId::name() const { return country_.isEmpty() ? language_ : language_ + u'_' + country_; }
+QString LocaleId::name() const {
+    return country_.isEmpty() ? language_ : language_ + u'_' + country_;
+}

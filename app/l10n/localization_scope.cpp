@@ -18,17 +18,21 @@ LocalizationScope* current = nullptr;
 }
 
 const AppLocalizations& AppLocalizations::of() {
-    if (current == nullptr) throw std::logic_error("AppLocalizations::of() needs a LocalizationScope");
+    if (current == nullptr)
+        throw std::logic_error("AppLocalizations::of() needs a LocalizationScope");
     return current->localizations();
 }
 
-LocalizationScope::LocalizationScope(QObject* parent) : LocalizationScope(&systemPreferredLocales, parent) {}
+LocalizationScope::LocalizationScope(QObject* parent)
+    : LocalizationScope(&systemPreferredLocales, parent) {}
 
 LocalizationScope::LocalizationScope(const QStringList& preferredLocales, QObject* parent)
     : LocalizationScope([preferredLocales] { return preferredLocales; }, parent) {}
 
-LocalizationScope::LocalizationScope(LocaleSource source, QObject* parent) : QObject(parent), source_(std::move(source)) {
-    if (current != nullptr) throw std::logic_error("only one LocalizationScope may exist at a time");
+LocalizationScope::LocalizationScope(LocaleSource source, QObject* parent)
+    : QObject(parent), source_(std::move(source)) {
+    if (current != nullptr)
+        throw std::logic_error("only one LocalizationScope may exist at a time");
     current = this;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         directionBefore_ = QGuiApplication::layoutDirection();
@@ -43,14 +47,18 @@ LocalizationScope::~LocalizationScope() {
     if (current == this) current = nullptr;
 }
 
-LocalizationScope* LocalizationScope::instance() { return current; }
+LocalizationScope* LocalizationScope::instance() {
+    return current;
+}
 
 void LocalizationScope::setPreferredLocales(const QStringList& preferredLocales) {
     const LocaleId locale = resolve(preferredLocales);
     if (locale != locale_) apply(locale, true);
 }
 
-void LocalizationScope::reload() { setPreferredLocales(source_()); }
+void LocalizationScope::reload() {
+    setPreferredLocales(source_());
+}
 
 QStringList LocalizationScope::systemPreferredLocales() {
     // The raw names, not QLocale objects: those would fill in a likely country.
@@ -75,7 +83,8 @@ LocaleId LocalizationScope::resolve(const QStringList& preferredLocales) {
     for (const QString& name : preferredLocales) {
         const std::optional<LocaleId> preferred = LocaleId::parse(name);
         if (!preferred) continue;
-        if (!preferred->country().isEmpty() && supportedLocales().contains(*preferred)) return *preferred;
+        if (!preferred->country().isEmpty() && supportedLocales().contains(*preferred))
+            return *preferred;
         const LocaleId language(preferred->language());
         if (supportedLocales().contains(language)) return language;
     }

@@ -6,7 +6,9 @@
 #include <string>
 #include <type_traits>
 
-static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(AppMessages::podcastGenreMembers())>> == PodcastGenreNames::count);
+static_assert(
+    std::tuple_size_v<std::remove_cvref_t<decltype(AppMessages::podcastGenreMembers())>> ==
+    PodcastGenreNames::count);
 
 namespace {
 
@@ -23,19 +25,22 @@ const AppMessages::FamilyMember& at(int index) {
     return AppMessages::podcastGenreMembers()[std::size_t(index)];
 }
 
-} // namespace
+}  // namespace
 
 QString PodcastGenreNames::name(int index) {
     const std::u16string_view genre = genreName(at(index));
     return QString::fromUtf16(genre.data(), qsizetype(genre.size()));
 }
 
-QString PodcastGenreNames::localize(const AppLocalizations& l10n, int index) { return (l10n.*at(index).member)(); }
+QString PodcastGenreNames::localize(const AppLocalizations& l10n, int index) {
+    return (l10n.*at(index).member)();
+}
 
 std::optional<QString> PodcastGenreNames::localize(const AppLocalizations& l10n, QStringView name) {
     for (const AppMessages::FamilyMember& entry : AppMessages::podcastGenreMembers()) {
         const std::u16string_view genre = genreName(entry);
-        if (name == QStringView(genre.data(), qsizetype(genre.size()))) return (l10n.*entry.member)();
+        if (name == QStringView(genre.data(), qsizetype(genre.size())))
+            return (l10n.*entry.member)();
     }
     return std::nullopt;
 }

@@ -6,7 +6,8 @@
 #include <string>
 #include <type_traits>
 
-static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(AppMessages::regionMembers())>> == RegionNames::count);
+static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(AppMessages::regionMembers())>> ==
+              RegionNames::count);
 
 QString RegionNames::localize(const AppLocalizations& l10n, int position) {
     if (position < 0 || position >= count) {

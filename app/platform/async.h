@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/logger.h"
 #include "platform/clock.h"
 #include "platform/completer.h"
+#include "platform/logger.h"
 
 #include <QEventLoop>
 
@@ -97,7 +97,8 @@ T awaitSync(QCoro::Task<T> task) {
             }
         } catch (...) {
         }
-        QMetaObject::invokeMethod(l, [l]() { l->quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            l, [l]() { l->quit(); }, Qt::QueuedConnection);
     }(future, &loop);
     if (!future.isCompleted()) loop.exec();
     // The future is complete now; awaiting it again yields value or error at once.

@@ -63,7 +63,9 @@ Millis SystemClock::now() const {
     return Millis(elapsed.elapsed());
 }
 
-std::unique_ptr<ClockTimer> SystemClock::createTimer() { return std::make_unique<QtClockTimer>(); }
+std::unique_ptr<ClockTimer> SystemClock::createTimer() {
+    return std::make_unique<QtClockTimer>();
+}
 
 struct ManualClock::Entry {
     Millis due{0};
@@ -106,7 +108,9 @@ private:
 ManualClock::ManualClock() = default;
 ManualClock::~ManualClock() = default;
 
-std::unique_ptr<ClockTimer> ManualClock::createTimer() { return std::make_unique<ManualTimer>(this); }
+std::unique_ptr<ClockTimer> ManualClock::createTimer() {
+    return std::make_unique<ManualTimer>(this);
+}
 
 int ManualClock::pendingTimers() const {
     return int(std::count_if(timers_.begin(), timers_.end(), [](Entry* e) { return e->active; }));

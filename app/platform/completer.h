@@ -91,8 +91,7 @@ public:
     Completer() : state_(std::make_shared<completer_detail::State<T>>()) {}
 
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool complete(U value) {
+    requires(!std::is_void_v<U>) bool complete(U value) {
         QMutexLocker lock(&state_->mutex);
         if (state_->done) return false;
         state_->storage.value.emplace(std::move(value));
@@ -102,7 +101,7 @@ public:
     }
 
     template <typename U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool complete() {
         QMutexLocker lock(&state_->mutex);
         if (state_->done) return false;

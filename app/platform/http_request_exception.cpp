@@ -6,18 +6,22 @@ namespace {
 
 QString socketFailureText(QNetworkReply::NetworkError error) {
     switch (error) {
-        case QNetworkReply::ConnectionRefusedError: return u"connection refused"_s;
-        case QNetworkReply::HostNotFoundError: return u"host not found"_s;
-        case QNetworkReply::TimeoutError: return u"no connection in time"_s;
-        default: return u"network error %1"_s.arg(int(error));
+        case QNetworkReply::ConnectionRefusedError:
+            return u"connection refused"_s;
+        case QNetworkReply::HostNotFoundError:
+            return u"host not found"_s;
+        case QNetworkReply::TimeoutError:
+            return u"no connection in time"_s;
+        default:
+            return u"network error %1"_s.arg(int(error));
     }
 }
 
 }  // namespace
 
 SocketException::SocketException(QString host, QNetworkReply::NetworkError error)
-    : std::runtime_error((u"Cannot connect to "_s + host + u": "_s + socketFailureText(error))
-                             .toStdString()),
+    : std::runtime_error(
+          (u"Cannot connect to "_s + host + u": "_s + socketFailureText(error)).toStdString()),
       host_(std::move(host)),
       error_(error) {}
 

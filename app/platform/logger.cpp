@@ -59,11 +59,16 @@ QtMsgType levelOf(ReportType type) {
 
 QString Logger::typeName(ReportType type) {
     switch (type) {
-        case ReportType::info: return u"info"_s;
-        case ReportType::objectInfo: return u"objectInfo"_s;
-        case ReportType::warning: return u"warning"_s;
-        case ReportType::viewError: return u"viewError"_s;
-        case ReportType::error: return u"error"_s;
+        case ReportType::info:
+            return u"info"_s;
+        case ReportType::objectInfo:
+            return u"objectInfo"_s;
+        case ReportType::warning:
+            return u"warning"_s;
+        case ReportType::viewError:
+            return u"viewError"_s;
+        case ReportType::error:
+            return u"error"_s;
     }
     return {};
 }
@@ -163,7 +168,9 @@ void Logger::setSink(Sink s) {
     sink() = std::move(s);
 }
 
-void Logger::setDebugBuild(bool debug) { debugOverride() = debug ? 1 : 0; }
+void Logger::setDebugBuild(bool debug) {
+    debugOverride() = debug ? 1 : 0;
+}
 
 void Logger::restoreDefaults() {
     setSink({});

@@ -14,6 +14,7 @@ public:
     // Splits [0, count) into chunkCount() consecutive ranges and runs `work(chunk, begin, end)`
     // for each, the first on the calling thread; returns when all are done and rethrows the
     // first exception.
-    static void forChunks(qsizetype count, qsizetype minPerChunk,
-                          const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work);
+    static void forChunks(
+        qsizetype count, qsizetype minPerChunk,
+        const std::function<void(int chunk, qsizetype begin, qsizetype end)>& work);
 };

@@ -35,7 +35,8 @@ public:
     // Built on the first lookup, then cached. A builder that throws caches nothing.
     template <typename T>
     void registerLazySingleton(std::function<std::shared_ptr<T>()> build) {
-        put<T>(Kind::lazySingleton, [b = std::move(build)]() { return std::shared_ptr<void>(b()); });
+        put<T>(Kind::lazySingleton,
+               [b = std::move(build)]() { return std::shared_ptr<void>(b()); });
     }
 
     // Awaits the builder now and caches what it returns; its failure reaches the caller

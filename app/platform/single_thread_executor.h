@@ -26,7 +26,8 @@ public:
         context_->moveToThread(thread_);
         thread_->start();
         QMetaObject::invokeMethod(
-            context_, [this, factory = std::move(factory)]() {
+            context_,
+            [this, factory = std::move(factory)]() {
                 try {
                     object_ = factory();
                 } catch (...) {
@@ -65,7 +66,8 @@ public:
     Future<R> post(F job) {
         Completer<R> completer;
         if (!thread_) {
-            completer.completeError(std::make_exception_ptr(std::runtime_error("executor is shut down")));
+            completer.completeError(
+                std::make_exception_ptr(std::runtime_error("executor is shut down")));
             return completer.future();
         }
         QMetaObject::invokeMethod(

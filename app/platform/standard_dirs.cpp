@@ -12,13 +12,17 @@ QString firstOf(QStandardPaths::StandardLocation location) {
 
 }  // namespace
 
-QString StandardDirs::library() const { return firstOf(QStandardPaths::GenericDataLocation); }
+QString StandardDirs::library() const {
+    return firstOf(QStandardPaths::GenericDataLocation);
+}
 
 QString StandardDirs::applicationSupport() const {
     return firstOf(QStandardPaths::AppDataLocation);
 }
 
-QString StandardDirs::documents() const { return firstOf(QStandardPaths::DocumentsLocation); }
+QString StandardDirs::documents() const {
+    return firstOf(QStandardPaths::DocumentsLocation);
+}
 
 std::optional<QString> StandardDirs::downloads() const {
     const QString d = firstOf(QStandardPaths::DownloadLocation);
@@ -26,9 +30,13 @@ std::optional<QString> StandardDirs::downloads() const {
     return d;
 }
 
-QString StandardDirs::temporary() const { return firstOf(QStandardPaths::TempLocation); }
+QString StandardDirs::temporary() const {
+    return firstOf(QStandardPaths::TempLocation);
+}
 
-QString StandardDirs::cache() const { return firstOf(QStandardPaths::CacheLocation); }
+QString StandardDirs::cache() const {
+    return firstOf(QStandardPaths::CacheLocation);
+}
 
 const StandardDirs& StandardDirs::instance() {
     if (const StandardDirs* registered = ServiceRegistry::instance().peek<StandardDirs>())

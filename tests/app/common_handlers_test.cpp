@@ -3,8 +3,8 @@
 #include "app/common_handlers/start_up_notes.h"
 #include "app/common_handlers/station_clicks.h"
 #include "app/common_handlers/window_toast_sink.h"
-#include "app/scope_podcast_background_events.h"
 #include "app/play_anywhere/play_anywhere_manager.h"
+#include "app/scope_podcast_background_events.h"
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/dialogs/modal_overlay.h"
 #include "l10n/app_localizations.h"
@@ -102,7 +102,8 @@ public:
 
     void download(DownloadStatus status, const QString& url, const QString& title) {
         DownloadManagerState next;
-        next.lastEvent = PodcastDownload{status, Audio({.url = url, .title = title}), u"/downloads/"_s + title};
+        next.lastEvent =
+            PodcastDownload{status, Audio({.url = url, .title = title}), u"/downloads/"_s + title};
         Q_EMIT downloadsChanged(&downloads, next);
         downloads = next;
     }
@@ -304,7 +305,8 @@ TEST_F(CommonHandlersTest, AFinishedUpdateCheckNotifiesItsNewEpisodes) {
           .error = std::make_exception_ptr(PodcastUpdateFailuresException(
               {PodcastUpdateFailure{u"https://b/feed"_s, u"Beta"_s,
                                     std::make_exception_ptr(std::runtime_error("refused"))},
-               PodcastUpdateFailure{u"https://c/feed"_s, {},
+               PodcastUpdateFailure{u"https://c/feed"_s,
+                                    {},
                                     std::make_exception_ptr(FindEpisodesTimeoutException())}},
               {}))},
          {u"New episode available: Alpha"_s},
@@ -602,10 +604,11 @@ TEST_F(CommonHandlersTest, TheRealPodcastManagersReachTheHandlers) {
     registry.registerInstance<PodcastBackgroundEvents>(
         std::make_shared<ScopePodcastBackgroundEvents>(scope));
     const auto feed = [](const QString& title, const QString& episode) {
-        return LoopbackResponse::xml(uR"(<?xml version="1.0"?><rss version="2.0"><channel>
+        return LoopbackResponse::xml(
+            uR"(<?xml version="1.0"?><rss version="2.0"><channel>
 <title>%1</title><item><title>E</title><enclosure url="%2" type="audio/mpeg" length="1"/>
 </item></channel></rss>)"_s.arg(title, episode)
-                                         .toUtf8());
+                .toUtf8());
     };
     QStringList feeds;
     for (const char* name : {"A show", "B show", "C show"}) {
@@ -626,9 +629,8 @@ TEST_F(CommonHandlersTest, TheRealPodcastManagersReachTheHandlers) {
     ASSERT_TRUE(waitUntil([&] { return !notifier->shown.empty(); }));
     EXPECT_EQ(notified(), QStringList{u"New episode available: A show"_s});
     ASSERT_EQ(toasts->all.size(), 1u);
-    EXPECT_EQ(toasts->all[0].text,
-              u"Checking for updates failed for:\n1. B show: "_s +
-                  AppLocalizations::of().podcastEpisodesNotFound());
+    EXPECT_EQ(toasts->all[0].text, u"Checking for updates failed for:\n1. B show: "_s +
+                                       AppLocalizations::of().podcastEpisodesNotFound());
     EXPECT_EQ(toasts->all[0].duration, 15s);
 
     // The start-up clean-up deletes the podcast only looked at.

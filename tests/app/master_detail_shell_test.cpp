@@ -1,20 +1,20 @@
-#include "app/shell_registrations.h"
-#include "player/manager/full_window_mode_manager.h"
-#include "app/main_page_icon.h"
 #include "app/master_detail_shell.h"
+#include "app/main_page_icon.h"
 #include "app/master_item_page.h"
 #include "app/master_panel.h"
 #include "app/master_tile.h"
 #include "app/placeholder_page.h"
-#include "common/navigation/shell_pages.h"
+#include "app/shell_registrations.h"
 #include "app/sidebar_button.h"
-#include "common/view/frame/header_bar.h"
+#include "common/navigation/shell_pages.h"
 #include "common/view/controls/nav_back_button.h"
+#include "common/view/frame/header_bar.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_palette.h"
 #include "l10n/localization_scope.h"
 #include "platform/completer.h"
 #include "platform/router/navigator_view.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "settings/settings_test_util.h"
 #include "shell_test_fixture.h"
 #include "support/wait.h"
@@ -48,7 +48,9 @@ private:
 
 class FakePlayAnywhere : public MasterPlayAnywhere {
 public:
-    void play(AudioPageType type, const QString& pageId) override { played << toDebugText(type) + u" "_s + pageId; }
+    void play(AudioPageType type, const QString& pageId) override {
+        played << toDebugText(type) + u" "_s + pageId;
+    }
     bool isLoading() const override { return loading; }
     std::optional<QString> pendingPageId() const override { return pending; }
     void set(bool isLoading, std::optional<QString> pageId) {
@@ -71,11 +73,13 @@ protected:
         pages = std::make_shared<ShellPages>();
         ShellRegistrations::registerPageFrame(*pages);
         ServiceRegistry::instance().registerInstance<ShellPages>(pages);
-        for (auto* group : {&pages->playlists, &pages->podcasts, &pages->albums, &pages->stations}) {
+        for (auto* group :
+             {&pages->playlists, &pages->podcasts, &pages->albums, &pages->stations}) {
             auto gate = std::make_shared<Completer<QStringList>>();
             gates << gate;
             providers.push_back(std::make_unique<Provider<GatedList>>(
-                "gatedList", Lifetime::keepAlive, [gate] { return std::make_unique<GatedList>(gate); }));
+                "gatedList", Lifetime::keepAlive,
+                [gate] { return std::make_unique<GatedList>(gate); }));
             group->source = MasterSource::of(*providers.back());
             group->page = [](const QString& id) { return new QLabel(u"content:"_s + id); };
         }
@@ -118,7 +122,8 @@ protected:
         MasterItemPage* page = routedPage();
         if (!page || !page->page()) return {};
         if (auto* label = qobject_cast<QLabel*>(page->page())) return label->text();
-        if (auto* placeholder = qobject_cast<PlaceholderPage*>(page->page())) return placeholder->title();
+        if (auto* placeholder = qobject_cast<PlaceholderPage*>(page->page()))
+            return placeholder->title();
         return u"?"_s;
     }
     // Clicks and waits until the selection was saved and made the state.
@@ -214,8 +219,8 @@ TEST_F(ShellTest, ThePanelListsEveryGroupInOrder) {
     QStringList ids;
     for (MasterTile* tile : shell->masterPanel()->tiles()) ids << tile->item().pageId;
     EXPECT_EQ(ids, (QStringList{u"searchPageId"_s, u"localAudio"_s, u"radio"_s, u"podcasts"_s,
-                                u"newCustomContent"_s, u"likedAudios"_s, u"P1"_s, u"P2"_s, u"https://pod.test/a"_s,
-                                u"42"_s, u"uuid-1"_s, u"settings"_s}));
+                                u"newCustomContent"_s, u"likedAudios"_s, u"P1"_s, u"P2"_s,
+                                u"https://pod.test/a"_s, u"42"_s, u"uuid-1"_s, u"settings"_s}));
     EXPECT_EQ(shownText(), u"library"_s);
 
     // A list that changes rebuilds its entries.
@@ -263,7 +268,8 @@ TEST_F(ShellTest, TheFullWindowPlayerAndThePlayerBarPlugIn) {
     EXPECT_TRUE(full->isVisible());
     scope->read(fullWindowModeManagerProvider).setFullWindowMode(false);
     settle();
-    for (QLabel* l : shell->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) EXPECT_NE(l->text(), u"full"_s);
+    for (QLabel* l : shell->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        EXPECT_NE(l->text(), u"full"_s);
 }
 
 TEST_F(ShellTest, PlayButtonsOfPlayableEntries) {
@@ -303,8 +309,9 @@ TEST_F(ShellTest, PlayButtonsOfPlayableEntries) {
     EXPECT_EQ(playAnywhere->played, QStringList{u"AudioPageType.playlist Mix"_s});
     panel->tileFor(u"likedAudios"_s)->playButton()->click();
     album->playButton()->click();
-    EXPECT_EQ(playAnywhere->played, (QStringList{u"AudioPageType.playlist Mix"_s, u"AudioPageType.likedAudio likedAudios"_s,
-                                                 u"AudioPageType.album 7"_s}));
+    EXPECT_EQ(playAnywhere->played,
+              (QStringList{u"AudioPageType.playlist Mix"_s,
+                           u"AudioPageType.likedAudio likedAudios"_s, u"AudioPageType.album 7"_s}));
 }
 
 TEST(MainPageIconTest, ShowsWhatPlays) {
@@ -330,7 +337,9 @@ TEST(MainPageIconTest, ShowsWhatPlays) {
         {local, false, false, std::nullopt, false, true, K::progress},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MainPageIcon::kindFor(c.type, c.selected, c.playing, c.current, c.animations, c.loading), c.kind);
+        EXPECT_EQ(MainPageIcon::kindFor(c.type, c.selected, c.playing, c.current, c.animations,
+                                        c.loading),
+                  c.kind);
 }
 
 }  // namespace
@@ -436,7 +445,8 @@ TEST_F(ShellTest, ThePanelsButtonsKeepClearOfItsTexts) {
     QToolButton* play = tile->playButton();
     ASSERT_TRUE(play->isVisibleTo(tile));
     EXPECT_EQ(play->size(), QSize(30, 30));
-    EXPECT_TRUE(tile->rect().contains(play->geometry())) << tile->size().width() << "x" << tile->size().height();
+    EXPECT_TRUE(tile->rect().contains(play->geometry()))
+        << tile->size().width() << "x" << tile->size().height();
     for (QLabel* text : tile->findChildren<QLabel*>()) {
         if (!text->isVisibleTo(tile) || text->text().isEmpty()) continue;
         const QRect box(text->mapTo(tile, QPoint(0, 0)), text->size());
@@ -453,8 +463,9 @@ TEST_F(ShellTest, ThePanelsButtonsKeepClearOfItsTexts) {
     auto* close = shell->drawer()->findChild<QToolButton*>(u"drawerCloseButton"_s);
     QLabel* title = shell->drawerPanel()->title();
     ASSERT_TRUE(close && title);
-    const int textStart = title->mapTo(shell->drawer(), QPoint(title->contentsRect().left(), 0)).x() +
-                          title->indent();
+    const int textStart =
+        title->mapTo(shell->drawer(), QPoint(title->contentsRect().left(), 0)).x() +
+        title->indent();
     EXPECT_GT(textStart, close->geometry().right());
 }
 

@@ -1,9 +1,9 @@
-#include "player/manager/full_window_mode_manager.h"
+#include "app/back_gesture.h"
 #include "app/mouse_and_keyboard_command_wrapper.h"
 #include "app/shell_command_hooks.h"
-#include "app/back_gesture.h"
 #include "platform/completer.h"
 #include "platform/router/navigator_view.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "shell_test_fixture.h"
 #include "support/wait.h"
 
@@ -97,16 +97,25 @@ TEST_F(CommandsTest, EveryShortcutRunsItsCommand) {
         const char* expect;
     };
     const QList<Case> cases{
-        {Qt::META | Qt::Key_F, "search"},           {Qt::CTRL | Qt::Key_F, "search"},
-        {Qt::META | Qt::Key_Comma, "settings"},     {Qt::META | Qt::Key_Backspace, "back"},
-        {Qt::ALT | Qt::Key_Backspace, "back"},      {Qt::ALT | Qt::Key_Return, "fullWindow"},
-        {Qt::META | Qt::Key_Return, "fullWindow"},  {Qt::ALT | Qt::Key_Enter, "fullWindow"},
-        {Qt::ALT | Qt::Key_Space, "playPause"},     {Qt::CTRL | Qt::Key_Space, "playPause"},
-        {Qt::ALT | Qt::Key_Right, "next"},          {Qt::ALT | Qt::Key_Left, "previous"},
+        {Qt::META | Qt::Key_F, "search"},
+        {Qt::CTRL | Qt::Key_F, "search"},
+        {Qt::META | Qt::Key_Comma, "settings"},
+        {Qt::META | Qt::Key_Backspace, "back"},
+        {Qt::ALT | Qt::Key_Backspace, "back"},
+        {Qt::ALT | Qt::Key_Return, "fullWindow"},
+        {Qt::META | Qt::Key_Return, "fullWindow"},
+        {Qt::ALT | Qt::Key_Enter, "fullWindow"},
+        {Qt::ALT | Qt::Key_Space, "playPause"},
+        {Qt::CTRL | Qt::Key_Space, "playPause"},
+        {Qt::ALT | Qt::Key_Right, "next"},
+        {Qt::ALT | Qt::Key_Left, "previous"},
         // Extra modifiers do not match.
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_F, "nothing"}, {Qt::META | Qt::ALT | Qt::Key_F, "nothing"},
-        {Qt::ALT | Qt::SHIFT | Qt::Key_Space, "nothing"}, {Qt::CTRL | Qt::ALT | Qt::Key_Left, "nothing"},
-        {QKeyCombination(Qt::Key_F), "nothing"},     {QKeyCombination(Qt::Key_Backspace), "nothing"},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_F, "nothing"},
+        {Qt::META | Qt::ALT | Qt::Key_F, "nothing"},
+        {Qt::ALT | Qt::SHIFT | Qt::Key_Space, "nothing"},
+        {Qt::CTRL | Qt::ALT | Qt::Key_Left, "nothing"},
+        {QKeyCombination(Qt::Key_F), "nothing"},
+        {QKeyCombination(Qt::Key_Backspace), "nothing"},
     };
     open();
     for (const Case& c : cases) {
@@ -126,15 +135,17 @@ TEST_F(CommandsTest, EveryShortcutRunsItsCommand) {
                                            : expect == u"settings"_s ? u"settings"_s
                                            : expect == u"back"_s     ? u"localAudio"_s
                                                                      : u"album"_s);
-        EXPECT_EQ(depth(), expect == u"album"_s || expect == u"search"_s || expect == u"settings"_s ||
-                                   expect == u"back"_s
+        EXPECT_EQ(depth(), expect == u"album"_s || expect == u"search"_s ||
+                                   expect == u"settings"_s || expect == u"back"_s
                                ? 1
                                : 2);
-        EXPECT_EQ(searchTypes, expect == u"search"_s ? QList<AudioType>{AudioType::podcast} : QList<AudioType>{});
+        EXPECT_EQ(searchTypes, expect == u"search"_s ? QList<AudioType>{AudioType::podcast}
+                                                     : QList<AudioType>{});
         EXPECT_EQ(fullWindow(), expect == u"fullWindow"_s);
         EXPECT_EQ(engine->calls.contains(u"playOrPause"_s), expect == u"playPause"_s);
         // Previous starts from b, everything else from a.
-        const QString current = service->audio() ? service->audio()->title().value_or(QString()) : QString();
+        const QString current =
+            service->audio() ? service->audio()->title().value_or(QString()) : QString();
         EXPECT_EQ(current, expect == u"next"_s ? u"b"_s : u"a"_s);
     }
 }
@@ -270,13 +281,13 @@ TEST_F(CommandsTest, TheMouseBackButtonStepsBackAnywhere) {
     EXPECT_EQ(routingManager->state(), u"a"_s);
 
     // On the text field too, but only the back button alone.
-    QMouseEvent both(QEvent::MouseButtonPress, QPointF(2, 2), field->mapToGlobal(QPointF(2, 2)), Qt::BackButton,
-                     Qt::BackButton | Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent both(QEvent::MouseButtonPress, QPointF(2, 2), field->mapToGlobal(QPointF(2, 2)),
+                     Qt::BackButton, Qt::BackButton | Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(field, &both);
     settle();
     EXPECT_EQ(depth(), 2);
-    QMouseEvent alone(QEvent::MouseButtonPress, QPointF(2, 2), field->mapToGlobal(QPointF(2, 2)), Qt::BackButton,
-                      Qt::BackButton, Qt::NoModifier);
+    QMouseEvent alone(QEvent::MouseButtonPress, QPointF(2, 2), field->mapToGlobal(QPointF(2, 2)),
+                      Qt::BackButton, Qt::BackButton, Qt::NoModifier);
     QApplication::sendEvent(field, &alone);
     settle();
     EXPECT_EQ(depth(), 1);

@@ -26,8 +26,9 @@ protected:
     void start(std::optional<QString> saved = std::nullopt, bool labels = true) {
         store = std::make_shared<FakePageIdStore>(std::move(saved));
         scope.overrideWith(routingManagerProvider, [this, labels] {
-            return std::make_unique<RoutingManager>(store, labels ? RoutingManager::RouterFactory(&labelRouter)
-                                                                  : RoutingManager::RouterFactory());
+            return std::make_unique<RoutingManager>(
+                store, labels ? RoutingManager::RouterFactory(&labelRouter)
+                              : RoutingManager::RouterFactory());
         });
         manager = &scope.read(routingManagerProvider);
     }
@@ -57,8 +58,9 @@ TEST_F(RoutingManagerTest, StartsOnTheSavedPage) {
         SCOPED_TRACE(c.state.toStdString());
         StateScope own;
         auto saved = std::make_shared<FakePageIdStore>(c.saved);
-        own.overrideWith(routingManagerProvider,
-                         [saved] { return std::make_unique<RoutingManager>(saved, &createAppRouter); });
+        own.overrideWith(routingManagerProvider, [saved] {
+            return std::make_unique<RoutingManager>(saved, &createAppRouter);
+        });
         RoutingManager& m = own.read(routingManagerProvider);
         EXPECT_EQ(m.state(), c.state);
         EXPECT_FALSE(m.canPop());  // no navigator before the router exists
@@ -86,26 +88,80 @@ TEST_F(RoutingManagerTest, PushAndPopScenarios) {
     };
     using S = Step;
     const QList<Case> cases{
-        {"same main page does nothing", {{S::push, u"localAudio"_s}}, 1, u"localAudio"_s, u"/localAudio"_s, {}, {}},
+        {"same main page does nothing",
+         {{S::push, u"localAudio"_s}},
+         1,
+         u"localAudio"_s,
+         u"/localAudio"_s,
+         {},
+         {}},
         {"same detail page does nothing",
-         {{S::pushDetail, u"a"_s}, {S::pushDetail, u"a"_s}}, 2, u"a"_s, u"/localAudio"_s, u"a"_s, u"a"_s},
-        {"main page", {{S::push, u"radio"_s}}, 1, u"radio"_s, u"/radio"_s, {}, u"radio"_s},
-        {"content page without builder", {{S::push, u"rock & roll"_s}}, 1, u"rock & roll"_s,
-         u"/page?id=rock+%26+roll"_s, {}, u"rock & roll"_s},
-        {"three details then radio",
-         {{S::pushDetail, u"a"_s}, {S::pushDetail, u"b"_s}, {S::pushDetail, u"c"_s}, {S::push, u"radio"_s}}, 1,
-         u"radio"_s, u"/radio"_s, {}, u"radio"_s},
-        {"replace keeps the depth",
-         {{S::pushDetail, u"a"_s}, {S::replaceDetail, u"b"_s}}, 2, u"b"_s, u"/localAudio"_s, u"b"_s, u"b"_s},
-        {"replace over the routed page", {{S::replaceDetail, u"b"_s}}, 1, u"b"_s, u"/localAudio"_s, u"b"_s, u"b"_s},
-        {"pop to the lower detail",
-         {{S::pushDetail, u"a"_s}, {S::pushDetail, u"b"_s}, {S::pop, {}}}, 2, u"a"_s, u"/localAudio"_s, u"a"_s,
+         {{S::pushDetail, u"a"_s}, {S::pushDetail, u"a"_s}},
+         2,
+         u"a"_s,
+         u"/localAudio"_s,
+         u"a"_s,
          u"a"_s},
-        {"pop the last detail", {{S::pushDetail, u"a"_s}, {S::pop, {}}}, 1, u"localAudio"_s, u"/localAudio"_s, {},
+        {"main page", {{S::push, u"radio"_s}}, 1, u"radio"_s, u"/radio"_s, {}, u"radio"_s},
+        {"content page without builder",
+         {{S::push, u"rock & roll"_s}},
+         1,
+         u"rock & roll"_s,
+         u"/page?id=rock+%26+roll"_s,
+         {},
+         u"rock & roll"_s},
+        {"three details then radio",
+         {{S::pushDetail, u"a"_s},
+          {S::pushDetail, u"b"_s},
+          {S::pushDetail, u"c"_s},
+          {S::push, u"radio"_s}},
+         1,
+         u"radio"_s,
+         u"/radio"_s,
+         {},
+         u"radio"_s},
+        {"replace keeps the depth",
+         {{S::pushDetail, u"a"_s}, {S::replaceDetail, u"b"_s}},
+         2,
+         u"b"_s,
+         u"/localAudio"_s,
+         u"b"_s,
+         u"b"_s},
+        {"replace over the routed page",
+         {{S::replaceDetail, u"b"_s}},
+         1,
+         u"b"_s,
+         u"/localAudio"_s,
+         u"b"_s,
+         u"b"_s},
+        {"pop to the lower detail",
+         {{S::pushDetail, u"a"_s}, {S::pushDetail, u"b"_s}, {S::pop, {}}},
+         2,
+         u"a"_s,
+         u"/localAudio"_s,
+         u"a"_s,
+         u"a"_s},
+        {"pop the last detail",
+         {{S::pushDetail, u"a"_s}, {S::pop, {}}},
+         1,
+         u"localAudio"_s,
+         u"/localAudio"_s,
+         {},
          u"localAudio"_s},
-        {"pop on a main page does nothing", {{S::pop, {}}}, 1, u"localAudio"_s, u"/localAudio"_s, {}, {}},
-        {"search from a detail page", {{S::pushDetail, u"a"_s}, {S::push, u"searchPageId"_s}}, 1,
-         u"searchPageId"_s, u"/search"_s, {}, u"searchPageId"_s},
+        {"pop on a main page does nothing",
+         {{S::pop, {}}},
+         1,
+         u"localAudio"_s,
+         u"/localAudio"_s,
+         {},
+         {}},
+        {"search from a detail page",
+         {{S::pushDetail, u"a"_s}, {S::push, u"searchPageId"_s}},
+         1,
+         u"searchPageId"_s,
+         u"/search"_s,
+         {},
+         u"searchPageId"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,10 +173,18 @@ TEST_F(RoutingManagerTest, PushAndPopScenarios) {
         m.router();
         for (const Step& s : c.steps) {
             switch (s.kind) {
-                case S::push: m.push(s.pageId); break;
-                case S::pushDetail: m.push(s.pageId, page(s.pageId)); break;
-                case S::replaceDetail: m.push(s.pageId, page(s.pageId), true); break;
-                case S::pop: m.pop(); break;
+                case S::push:
+                    m.push(s.pageId);
+                    break;
+                case S::pushDetail:
+                    m.push(s.pageId, page(s.pageId));
+                    break;
+                case S::replaceDetail:
+                    m.push(s.pageId, page(s.pageId), true);
+                    break;
+                case S::pop:
+                    m.pop();
+                    break;
             }
         }
         EXPECT_EQ(m.router().shell().depth(), c.depth);

@@ -31,7 +31,8 @@ protected:
         settle();
     }
     // Reads the routing manager, saved on `pageId`, with label pages unless told otherwise.
-    RoutingManager& routing(const QString& saved, RoutingManager::RouterFactory factory = &labelRouter) {
+    RoutingManager& routing(const QString& saved,
+                            RoutingManager::RouterFactory factory = &labelRouter) {
         store = std::make_shared<FakePageIdStore>(saved);
         scope->overrideWith(routingManagerProvider, [this, factory] {
             return std::make_unique<RoutingManager>(store, factory);

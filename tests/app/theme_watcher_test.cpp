@@ -1,8 +1,8 @@
-#include "common/view/icons/iconz.h"
-#include "common/view/theme/theme_controller.h"
-#include "app/shell_registrations.h"
 #include "app/theme_watcher.h"
+#include "app/shell_registrations.h"
+#include "common/view/icons/iconz.h"
 #include "common/view/theme/system_appearance.h"
+#include "common/view/theme/theme_controller.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
@@ -35,7 +35,8 @@ class ThemeWatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto store = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
-        service = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        service =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         ServiceRegistry::instance().registerInstance<SettingsService>(service);
         ShellRegistrations::registerIconSetIndex(ServiceRegistry::instance());
     }
@@ -62,7 +63,8 @@ TEST_F(ThemeWatcherTest, SettingsAndTheDesktopReachTheTheme) {
     EXPECT_FALSE(controller.theme().isDark());
     awaitSync(scope.read(settingsBoolManagerProvider(u"useVerdelTheme"_s)).set(true));
     EXPECT_EQ(controller.theme().family, ThemeFamily::verdel);
-    awaitSync(scope.read(settingsIntManagerProvider(u"customThemeColor"_s)).set(qint64(0xFF00AA00)));
+    awaitSync(
+        scope.read(settingsIntManagerProvider(u"customThemeColor"_s)).set(qint64(0xFF00AA00)));
     awaitSync(scope.read(settingsBoolManagerProvider(u"useCustomThemeColor"_s)).set(true));
     EXPECT_EQ(controller.theme().colorScheme.primary, QColor(0xFF00AA00u));
 }

@@ -128,9 +128,10 @@ TEST(PodcastDownloadId, BuildsTheStoredFileName) {
 }
 
 TEST(PodcastDownloadId, NeverNamesAPathOrAParentFolder) {
-    for (const QString& url : {u"https://h.test/a.mp3?x=/../../etc"_s, u"https://h.test/..\\..\\x"_s,
-                               u"https://h.test/a.b\\c"_s, u"https://h.test/a./"_s,
-                               u"https://h.test/a.mp3\u0000x"_s, u"/.."_s, u".."_s}) {
+    for (const QString& url :
+         {u"https://h.test/a.mp3?x=/../../etc"_s, u"https://h.test/..\\..\\x"_s,
+          u"https://h.test/a.b\\c"_s, u"https://h.test/a./"_s, u"https://h.test/a.mp3\u0000x"_s,
+          u"/.."_s, u".."_s}) {
         const QString id = episode(u"../.."_s, u"/etc/passwd"_s, {}, {}, url).podcastDownloadId();
         EXPECT_FALSE(id.contains(u'/')) << id.toStdString();
         EXPECT_FALSE(id.contains(u'\\')) << id.toStdString();
@@ -146,15 +147,15 @@ TEST(PodcastDownloadId, NeverNamesAPathOrAParentFolder) {
 TEST(PodcastDownloadId, CapsLongNamesSoThatThePartFileFitsKeepingTheExtension) {
     const qsizetype limit = 255 - PodcastDownloadFile::partSuffix.size();
     const QString longTitle = QString(300, u'x');
-    const QString id = episode(u"Author"_s, longTitle, 1000.0, 5, u"https://h.test/e.mp3"_s)
-                           .podcastDownloadId();
+    const QString id =
+        episode(u"Author"_s, longTitle, 1000.0, 5, u"https://h.test/e.mp3"_s).podcastDownloadId();
     EXPECT_LE(id.toUtf8().size(), limit);
     EXPECT_TRUE(id.endsWith(u".mp3"_s));
     EXPECT_TRUE(id.startsWith(u"Author_xxxx"_s));
     // Two long titles that differ only past the cut stay two files.
-    const QString other = episode(u"Author"_s, longTitle + u"y"_s, 1000.0, 5,
-                                  u"https://h.test/e.mp3"_s)
-                              .podcastDownloadId();
+    const QString other =
+        episode(u"Author"_s, longTitle + u"y"_s, 1000.0, 5, u"https://h.test/e.mp3"_s)
+            .podcastDownloadId();
     EXPECT_NE(id, other);
     EXPECT_EQ(other.toUtf8().size(), limit);
     // A name that fits exactly stays as it is; one byte more is cut.
@@ -173,9 +174,9 @@ TEST(PodcastDownloadId, CapsLongNamesSoThatThePartFileFitsKeepingTheExtension) {
     EXPECT_LE(wide.toUtf8().size(), limit);
     EXPECT_TRUE(wide.endsWith(u".m4a"_s));
     // An absurd extension is cut too, never the limit.
-    const QString hugeExt = episode(u"A"_s, longTitle, {}, {},
-                                    u"https://h.test/e."_s + QString(400, u'\u00E9'))
-                                .podcastDownloadId();
+    const QString hugeExt =
+        episode(u"A"_s, longTitle, {}, {}, u"https://h.test/e."_s + QString(400, u'\u00E9'))
+            .podcastDownloadId();
     EXPECT_LE(hugeExt.toUtf8().size(), limit);
 }
 
@@ -211,7 +212,8 @@ TEST(TagGenre, MapsNumbersAndCapitalisesEveryWord) {
         {{u""_s}, u""_s},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(TagGenre::fromTagTexts(r.genres), r.expected) << r.genres.join(u'|').toStdString();
+        EXPECT_EQ(TagGenre::fromTagTexts(r.genres), r.expected)
+            << r.genres.join(u'|').toStdString();
     }
 }
 

@@ -118,7 +118,9 @@ TEST_P(AudioLocalFormats, MissingValuesStayAbsentAndPicturesAreReadOnlyWhenAsked
 }
 
 INSTANTIATE_TEST_SUITE_P(, AudioLocalFormats, ::testing::ValuesIn(AudioFixtures::allFormats()),
-                         [](const auto& info) { return AudioFixtures::name(info.param).toStdString(); });
+                         [](const auto& info) {
+                             return AudioFixtures::name(info.param).toStdString();
+                         });
 
 TEST(AudioLocal, RawNumericGenresUseTheGenreList) {
     QTemporaryDir dir;
@@ -302,9 +304,9 @@ TEST(AudioLocal, UnparseableFilesGiveUnknownTagsThroughTheParseFailurePath) {
     const QString emptyFlac = AudioFixtures::writeEmpty(dir.path(), u"broken.flac"_s);
     const QString webm = dir.filePath(u"clip.webm"_s);
     QProcess ffmpeg;
-    ffmpeg.start(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                               u"sine=frequency=440:duration=0.3"_s, u"-c:a"_s, u"libopus"_s,
-                               u"-y"_s, webm});
+    ffmpeg.start(u"ffmpeg"_s,
+                 {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                  u"sine=frequency=440:duration=0.3"_s, u"-c:a"_s, u"libopus"_s, u"-y"_s, webm});
     ASSERT_TRUE(ffmpeg.waitForFinished(30000));
     ASSERT_EQ(ffmpeg.exitCode(), 0);
     const QString randomOgg = AudioFixtures::writeRandomBytes(dir.path(), u"noise.ogg"_s, 4096);
@@ -340,7 +342,8 @@ TEST(AudioLocal, MissingOrUnplayableFilesAbortAfterOnError) {
             Audio::local(path, calls.options(true));
             ADD_FAILURE() << "no exception for " << path.toStdString();
         } catch (const AudioCreationException& e) {
-            EXPECT_STREQ(e.what(), "Audio creation aborted! File does not exist or is not playable");
+            EXPECT_STREQ(e.what(),
+                         "Audio creation aborted! File does not exist or is not playable");
         }
         EXPECT_EQ(calls.errors, QStringList{path});
         EXPECT_TRUE(calls.parseErrors.isEmpty());

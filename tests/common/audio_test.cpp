@@ -33,7 +33,9 @@ Audio fullRecord() {
         .year = 1999,
         .genre = u"Rock"_s,
         .pictureMimeType = u"image/png"_s,
-        .pictureData = QByteArray("\x00\xFF\x10" "a", 4),
+        .pictureData = QByteArray("\x00\xFF\x10"
+                                  "a",
+                                  4),
         .fileSize = 12345,
         .albumArtUrl = u"https://x.test/art.jpg"_s,
         .lyrics = u"la\tla\u0001"_s,
@@ -57,8 +59,13 @@ Audio fullRecord() {
 const char kFullJson[] =
     R"({"path":"/music/a.mp3","url":"https://x.test/ep.mp3","audioType":"podcast",)"
     R"("imageUrl":"https://x.test/i.png","description":"say \"hi\"\n\\ok",)"
-    R"("website":"https://w.test/","title":"T)" "\xC3\xAF" R"(tle )" "\xE2\x98\x83" " "
-    "\xF0\x9F\x98\x80" R"(","durationMs":3600000.0,"artist":"Ar","album":"Al",)"
+    R"("website":"https://w.test/","title":"T)"
+    "\xC3\xAF"
+    R"(tle )"
+    "\xE2\x98\x83"
+    " "
+    "\xF0\x9F\x98\x80"
+    R"(","durationMs":3600000.0,"artist":"Ar","album":"Al",)"
     R"("albumArtist":"AA","trackNumber":3,"trackTotal":12,"discNumber":1,"discTotal":2,)"
     R"("year":1999,"genre":"Rock","pictureMimeType":"image/png","pictureData":"AP8QYQ==",)"
     R"("fileSize":12345,"albumArtUrl":"https://x.test/art.jpg","lyrics":"la\tla\u0001",)"
@@ -80,7 +87,9 @@ TEST(AudioMap, FullRecordWritesTheSavedStateLiteralAndReadsItBack) {
     EXPECT_EQ(a.toMap().size(), 35);
     const Audio back = Audio::fromJson(QByteArray(kFullJson));
     expectSameFields(back, a);
-    EXPECT_EQ(back.pictureData(), QByteArray("\x00\xFF\x10" "a", 4));
+    EXPECT_EQ(back.pictureData(), QByteArray("\x00\xFF\x10"
+                                             "a",
+                                             4));
     EXPECT_EQ(back.title(), u"T\u00EFtle \u2603 \U0001F600"_s);
 }
 
@@ -122,11 +131,11 @@ TEST(AudioMap, ReadingCoercesNumbersAndRejectsWrongKinds) {
     EXPECT_EQ(read(R"({"audioType":"radio"})").audioType(), AudioType::radio);
     EXPECT_EQ(read(R"({"pictureData":""})").pictureData(), std::optional<QByteArray>(QByteArray()));
 
-    for (const char* bad : {R"({"audioType":"tv"})", R"({"audioType":"Radio"})",
-                            R"({"audioType":1})", R"({"title":5})", R"({"trackNumber":"3"})",
-                            R"({"durationMs":"1"})", R"({"pictureData":"@@"})",
-                            R"({"pictureData":7})", R"({"trackNumber":1e300})", "[1]",
-                            "{not json"}) {
+    for (const char* bad :
+         {R"({"audioType":"tv"})", R"({"audioType":"Radio"})", R"({"audioType":1})",
+          R"({"title":5})", R"({"trackNumber":"3"})", R"({"durationMs":"1"})",
+          R"({"pictureData":"@@"})", R"({"pictureData":7})", R"({"trackNumber":1e300})", "[1]",
+          "{not json"}) {
         EXPECT_THROW(read(bad), AudioMapException) << bad;
     }
 }
@@ -204,9 +213,15 @@ TEST(Audio, CopyWithReplacesOnlyGivenFields) {
         if (key == u"albumDbId") value = QJsonValue(qint64(8));
     }
     EXPECT_EQ(b.toMap(), expected);
-    const Audio c = a.copyWith({.path = u"/p"_s, .title = u"t"_s, .artist = u"ar"_s,
-                                .album = u"al"_s, .albumArtist = u"aa"_s, .genre = u"g"_s,
-                                .trackNumber = 9, .discNumber = 8, .discTotal = 7,
+    const Audio c = a.copyWith({.path = u"/p"_s,
+                                .title = u"t"_s,
+                                .artist = u"ar"_s,
+                                .album = u"al"_s,
+                                .albumArtist = u"aa"_s,
+                                .genre = u"g"_s,
+                                .trackNumber = 9,
+                                .discNumber = 8,
+                                .discTotal = 7,
                                 .imageUrl = u"i"_s});
     EXPECT_EQ(c.path(), u"/p"_s);
     EXPECT_EQ(c.title(), u"t"_s);
@@ -249,11 +264,13 @@ TEST(AudioType, NamesRoundTripExactly) {
 #include "common/data/search_type.h"
 
 TEST(SearchTypeTest, EachAudioTypeHasItsSearchTypesInOrder) {
-    EXPECT_EQ(searchTypesFromAudioType(AudioType::local),
-              (QList<SearchType>{SearchType::localTitle, SearchType::localArtist, SearchType::localAlbum,
-                                 SearchType::localGenreName, SearchType::localPlaylists}));
+    EXPECT_EQ(
+        searchTypesFromAudioType(AudioType::local),
+        (QList<SearchType>{SearchType::localTitle, SearchType::localArtist, SearchType::localAlbum,
+                           SearchType::localGenreName, SearchType::localPlaylists}));
     EXPECT_EQ(searchTypesFromAudioType(AudioType::radio),
-              (QList<SearchType>{SearchType::radioName, SearchType::radioTag, SearchType::radioCountry,
-                                 SearchType::radioLanguage}));
-    EXPECT_EQ(searchTypesFromAudioType(AudioType::podcast), QList<SearchType>{SearchType::podcastTitle});
+              (QList<SearchType>{SearchType::radioName, SearchType::radioTag,
+                                 SearchType::radioCountry, SearchType::radioLanguage}));
+    EXPECT_EQ(searchTypesFromAudioType(AudioType::podcast),
+              QList<SearchType>{SearchType::podcastTitle});
 }

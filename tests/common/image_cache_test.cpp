@@ -25,14 +25,15 @@ TEST(ImagePixelSizeTest, DecodedPixelsCoverTheBoxButNeverGrow) {
         ImagePixelSize expected;
     };
     const std::vector<Case> cases = {
-        {400, 200, {100, 100}, {200, 100}},   // covers the box
-        {400, 200, {100, {}}, {100, 50}},     // one side: aspect ratio kept
+        {400, 200, {100, 100}, {200, 100}},  // covers the box
+        {400, 200, {100, {}}, {100, 50}},    // one side: aspect ratio kept
         {400, 200, {{}, 50}, {100, 50}},
-        {50, 50, {100, 100}, {50, 50}},       // never larger than the source
+        {50, 50, {100, 100}, {50, 50}},           // never larger than the source
         {4000, 1000, {1024, 1024}, {1024, 256}},  // never beyond 1024
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ImagePixelSize::scaledTo(c.sw, c.sh, c.target), c.expected) << c.sw << "x" << c.sh;
+        EXPECT_EQ(ImagePixelSize::scaledTo(c.sw, c.sh, c.target), c.expected)
+            << c.sw << "x" << c.sh;
     }
 }
 
@@ -54,7 +55,8 @@ TEST(ImageMemoryCacheTest, KeepsWithinCountAndBytesDroppingTheLeastRecentlyUsed)
     EXPECT_EQ(cache.count(), 3);
 
     ImageMemoryCache counted(1LL << 40, 100);
-    for (int i = 0; i < 150; ++i) counted.put(QString::number(i), QImage(1, 1, QImage::Format_RGB32));
+    for (int i = 0; i < 150; ++i)
+        counted.put(QString::number(i), QImage(1, 1, QImage::Format_RGB32));
     EXPECT_EQ(counted.count(), 100);
     EXPECT_TRUE(counted.get(u"149"_s));
     EXPECT_FALSE(counted.get(u"49"_s));
@@ -70,8 +72,8 @@ TEST(ImageCacheTest, TheDefaultCacheHasTheStartUpLimitsAndTheHostsFolder) {
     EXPECT_EQ(cache.memory().maxBytes(), 40LL * 1024 * 1024);
     EXPECT_EQ(cache.memory().maxCount(), 100);
     EXPECT_TRUE(cache.diskFolder().endsWith(u"/images"_s));
-    PlatformPlugins::instance().registerPlugin<ImageCacheDbPlugin>(u"image-cache"_s,
-                                                                   std::make_shared<FixedImageFolder>());
+    PlatformPlugins::instance().registerPlugin<ImageCacheDbPlugin>(
+        u"image-cache"_s, std::make_shared<FixedImageFolder>());
     ImageCache hosted(ImageCache::Options{});
     EXPECT_EQ(hosted.diskFolder(), u"/tmp/host-images"_s);
     PlatformPlugins::instance().reset();

@@ -9,25 +9,25 @@
 #include "common/data/audio.h"
 #include "common/persistence/database.h"
 #include "common/persistence/sql_connection.h"
-#include "local_audio/persistence/library_collections_dao.h"
-#include "local_audio/persistence/library_import_dao.h"
 #include "external_path/service/external_path_service.h"
 #include "l10n/localization_scope.h"
+#include "local_audio/persistence/library_collections_dao.h"
+#include "local_audio/persistence/library_import_dao.h"
 #include "platform/async.h"
+#include "player/persistence/database_player_dao.h"
+#include "player/service/player_state_store.h"
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preference_keys.h"
+#include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/loopback_http_server.h"
-#include "player/persistence/database_player_dao.h"
-#include "player/service/player_state_store.h"
-#include "settings/service/preferences_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QNetworkAccessManager>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -53,7 +53,9 @@ DatabaseConfig crashDbConfig(const QString& dir) {
     return config;
 }
 
-QString crashAcksPath(const QString& dir) { return dir + u"/acks"_s; }
+QString crashAcksPath(const QString& dir) {
+    return dir + u"/acks"_s;
+}
 
 // The number of the last acknowledged write, or -1.
 int crashLastAck(const QString& dir) {
@@ -102,7 +104,8 @@ QList<Audio> crashBatch(int n) {
         // An import of a batch of titles, then a playlist of all of them.
         const QList<Audio> batch = crashBatch(n);
         awaitSync(importer.persistAudios(batch));
-        PlaylistChange change{.id = u"p%1"_s.arg(n), .audios = batch, .action = PlaylistAction::create};
+        PlaylistChange change{
+            .id = u"p%1"_s.arg(n), .audios = batch, .action = PlaylistAction::create};
         awaitSync(collections.applyPlaylistChange(std::move(change)));
         crashAck(dir, n);
     }
@@ -151,14 +154,15 @@ QByteArray crashEpisodeBody(int n) {
 [[noreturn]] void crashRunDownload(const QString& dir, const QString& serverUrl) {
     LocalizationScope l10n{QStringList{u"en"_s}};
     auto store = awaitSync(PreferencesStore::load(dir + u"/preferences.json"_s));
-    auto settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+    auto settings =
+        awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
     awaitSync(settings->setValue(PreferenceKeys::downloadsCustomDir, dir + u"/downloads"_s));
     DownloadService service(std::make_shared<ExternalPathService>(), settings,
                             std::make_shared<QNetworkAccessManager>(), nullptr,
                             [] { return std::shared_ptr<DownloadIndex>(); });
     for (int n = crashLastAck(dir) + 1;; ++n) {
-        const auto path = awaitSync(service.download(DownloadCancelToken(), nullptr, u"ep%1.mp3"_s.arg(n),
-                                                     serverUrl + u"/ep/%1"_s.arg(n)));
+        const auto path = awaitSync(service.download(
+            DownloadCancelToken(), nullptr, u"ep%1.mp3"_s.arg(n), serverUrl + u"/ep/%1"_s.arg(n)));
         if (!path) std::abort();
         crashAck(dir, n);
     }
@@ -218,13 +222,17 @@ void crashCheckLibrary(const QString& dir, int run) {
         // Each album of a batch holds all its titles or none; each playlist all its entries.
         // Grouped on the child tables: they have no index on the parent's id.
         c.query(u"SELECT album, COUNT(*) FROM track_table GROUP BY album HAVING COUNT(*) != ?"_s,
-                {qint64(crashTitlesPerBatch)},
-                [&](SqlStatement& r) { found << u"album %1 holds %2 titles"_s.arg(r.integer(0)).arg(r.integer(1)); });
-        c.query(u"SELECT playlist, COUNT(*) FROM playlist_track_table GROUP BY playlist HAVING COUNT(*) != ?"_s,
-                {qint64(crashTitlesPerBatch)},
-                [&](SqlStatement& r) { found << u"playlist %1 holds %2 entries"_s.arg(r.integer(0)).arg(r.integer(1)); });
+                {qint64(crashTitlesPerBatch)}, [&](SqlStatement& r) {
+                    found << u"album %1 holds %2 titles"_s.arg(r.integer(0)).arg(r.integer(1));
+                });
+        c.query(
+            u"SELECT playlist, COUNT(*) FROM playlist_track_table GROUP BY playlist HAVING COUNT(*) != ?"_s,
+            {qint64(crashTitlesPerBatch)}, [&](SqlStatement& r) {
+                found << u"playlist %1 holds %2 entries"_s.arg(r.integer(0)).arg(r.integer(1));
+            });
         const auto empty = c.queryValue(
-            u"SELECT (SELECT COUNT(*) FROM album_table WHERE id NOT IN (SELECT album FROM track_table)) + "
+            u"SELECT (SELECT COUNT(*) FROM album_table WHERE id NOT IN (SELECT album FROM "
+            u"track_table)) + "
             "(SELECT COUNT(*) FROM playlist_table WHERE id NOT IN (SELECT playlist FROM playlist_track_table))"_s);
         if (std::get<qint64>(*empty) != 0) found << u"an album or playlist without its titles"_s;
         // Nothing acknowledged is lost, and at most the one write under way is there beyond.
@@ -236,7 +244,8 @@ void crashCheckLibrary(const QString& dir, int run) {
         if (std::get<qint64>(*count) > acked + 2) found << u"more playlists than writes"_s;
         return found;
     }));
-    EXPECT_TRUE(problems.isEmpty()) << "after kill " << run << ": " << problems.join(u"; "_s).toStdString();
+    EXPECT_TRUE(problems.isEmpty())
+        << "after kill " << run << ": " << problems.join(u"; "_s).toStdString();
 }
 
 void crashCheckSettings(const QString& dir, int run) {
@@ -250,7 +259,8 @@ void crashCheckSettings(const QString& dir, int run) {
     ASSERT_TRUE(list) << "after kill " << run << ": the list is gone";
     const QStringList values = list->toStringList();
     ASSERT_EQ(values.size(), crashListLength) << "after kill " << run;
-    EXPECT_EQ(values.count(values.first()), crashListLength) << "after kill " << run << ": the list is mixed";
+    EXPECT_EQ(values.count(values.first()), crashListLength)
+        << "after kill " << run << ": the list is mixed";
     const int stored = values.first().toInt();
     EXPECT_GE(stored, acked) << "after kill " << run << ": an acknowledged write is lost";
     EXPECT_LE(stored, acked + 1) << "after kill " << run;
@@ -259,12 +269,14 @@ void crashCheckSettings(const QString& dir, int run) {
 void crashCheckPlayerState(const QString& dir, int run) {
     const int acked = crashLastAck(dir);
     auto db = std::make_shared<Database>(crashDbConfig(dir));
-    const auto integrity = awaitSync(db->run([](SqlConnection& c) { return c.queryValue(u"PRAGMA integrity_check"_s); }));
+    const auto integrity = awaitSync(
+        db->run([](SqlConnection& c) { return c.queryValue(u"PRAGMA integrity_check"_s); }));
     EXPECT_TRUE(integrity && std::get<QString>(*integrity) == u"ok"_s) << "after kill " << run;
     PlayerStateStore store(std::make_shared<DatabasePlayerDao>(db));
     const SavedPlayerState state = awaitSync(store.loadState());
     if (acked < 0 && !state.audio) return;
-    ASSERT_TRUE(state.audio && state.position && state.duration && state.volume) << "after kill " << run;
+    ASSERT_TRUE(state.audio && state.position && state.duration && state.volume)
+        << "after kill " << run;
     const int n = int(std::chrono::duration_cast<std::chrono::seconds>(*state.position).count());
     EXPECT_EQ(state.audio->path(), crashPlayerAudio(n).path()) << "after kill " << run;
     EXPECT_EQ(*state.duration, std::chrono::seconds(n + 1)) << "after kill " << run;
@@ -284,10 +296,12 @@ void crashCheckDownload(const QString& dir, int run) {
         QFile f(downloads.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll() == crashEpisodeBody(n))
-            << "after kill " << run << ": " << name.toStdString() << " stands as complete but is not";
+            << "after kill " << run << ": " << name.toStdString()
+            << " stands as complete but is not";
     }
     for (int n = 0; n <= acked; ++n)
-        EXPECT_TRUE(downloads.exists(u"ep%1.mp3"_s.arg(n))) << "after kill " << run << ": ep" << n << " is lost";
+        EXPECT_TRUE(downloads.exists(u"ep%1.mp3"_s.arg(n)))
+            << "after kill " << run << ": ep" << n << " is lost";
 }
 
 struct CrashKind {
@@ -295,7 +309,9 @@ struct CrashKind {
     void (*check)(const QString& dir, int run);
 };
 
-void PrintTo(const CrashKind& kind, std::ostream* os) { *os << kind.name; }
+void PrintTo(const CrashKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
 
 class CrashTest : public ::testing::TestWithParam<CrashKind> {};
 
@@ -303,7 +319,8 @@ TEST_P(CrashTest, EveryKillLeavesTheOldOrTheNewStateAndLosesNoAcknowledgedWrite)
     const quint32 seed = qEnvironmentVariableIsSet("TAVELUNE_CRASH_SEED")
                              ? qEnvironmentVariableIntValue("TAVELUNE_CRASH_SEED")
                              : QRandomGenerator::global()->generate();
-    std::printf("crash test %s: seed %u (set TAVELUNE_CRASH_SEED to repeat)\n", GetParam().name, seed);
+    std::printf("crash test %s: seed %u (set TAVELUNE_CRASH_SEED to repeat)\n", GetParam().name,
+                seed);
     std::fflush(stdout);
     QRandomGenerator random(seed);
     QTemporaryDir tmp;
@@ -323,8 +340,8 @@ TEST_P(CrashTest, EveryKillLeavesTheOldOrTheNewStateAndLosesNoAcknowledgedWrite)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int run = 0;
     for (; run < kills && std::chrono::steady_clock::now() < deadline; ++run) {
-        crashKillChildOnce(QString::fromLatin1(GetParam().name), tmp.path(), server.baseUrl().toString(),
-                           random);
+        crashKillChildOnce(QString::fromLatin1(GetParam().name), tmp.path(),
+                           server.baseUrl().toString(), random);
         if (HasFatalFailure()) return;
         GetParam().check(tmp.path(), run);
     }

@@ -1,5 +1,5 @@
-#include "custom_content/manager/backup_manager.h"
 #include "custom_content/view/backup_dialog.h"
+#include "custom_content/manager/backup_manager.h"
 #include "l10n/localization_scope.h"
 #include "platform/async.h"
 #include "platform/completer.h"

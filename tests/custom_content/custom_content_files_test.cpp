@@ -38,15 +38,16 @@ OpmlOutline podcastWrapper() {
 }
 
 TEST(OpmlFile, EmptyWrapperIsOneEmptyElementWithoutFinalLineFeed) {
-    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<opml version=\"2.0\">\n"
-                                "  <head>\n"
-                                "    <title>Podcasts</title>\n"
-                                "  </head>\n"
-                                "  <body>\n"
-                                "    <outline text=\"Podcasts\" title=\"Podcasts\" type=\"rss\"/>\n"
-                                "  </body>\n"
-                                "</opml>";
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<opml version=\"2.0\">\n"
+        "  <head>\n"
+        "    <title>Podcasts</title>\n"
+        "  </head>\n"
+        "  <body>\n"
+        "    <outline text=\"Podcasts\" title=\"Podcasts\" type=\"rss\"/>\n"
+        "  </body>\n"
+        "</opml>";
     const QByteArray written = Opml::write(u"Podcasts"_s, podcastWrapper());
     EXPECT_EQ(written, expected);
     const QList<OpmlOutline> read = Opml::read(written);
@@ -76,7 +77,8 @@ TEST(OpmlFile, EscapesReferencesAndDropsWhatXmlCannotCarry) {
         "  </head>\n"
         "  <body>\n"
         "    <outline text=\"Podcasts\" title=\"Podcasts\" type=\"rss\">\n"
-        "      <outline text=\"A &amp; B\" title=\"Say &quot;hi&quot; &lt;now> &#xA;&#x9;tabbell&#x7F;\xc2\x85 \xc3\xa9\" "
+        "      <outline text=\"A &amp; B\" title=\"Say &quot;hi&quot; &lt;now> "
+        "&#xA;&#x9;tabbell&#x7F;\xc2\x85 \xc3\xa9\" "
         "type=\"rss\" xmlUrl=\"http://f/1?a=1&amp;b=2\"/>\n"
         "      <outline text=\"\" type=\"rss\" xmlUrl=\"http://f/2\"/>\n"
         "    </outline>\n"
@@ -97,11 +99,12 @@ TEST(OpmlFile, TextIsTrimmedCollapsedAndEscaped) {
 }
 
 TEST(OpmlFile, ReadsOutlinesUnderBodyAtAnyDepth) {
-    const QByteArray doc = "\xef\xbb\xbf<?xml version=\"1.0\"?><opml><head/><body>"
-                           "<outline xmlUrl=\"u1\"><outline xmlUrl=\"inner\"/></outline>"
-                           "<outline><outline xmlUrl=\"u2\"><outline xmlUrl=\"deep\"/></outline></outline>"
-                           "<group><outline xmlUrl=\"elsewhere\"/></group>"
-                           "</body></opml>";
+    const QByteArray doc =
+        "\xef\xbb\xbf<?xml version=\"1.0\"?><opml><head/><body>"
+        "<outline xmlUrl=\"u1\"><outline xmlUrl=\"inner\"/></outline>"
+        "<outline><outline xmlUrl=\"u2\"><outline xmlUrl=\"deep\"/></outline></outline>"
+        "<group><outline xmlUrl=\"elsewhere\"/></group>"
+        "</body></opml>";
     const QList<OpmlOutline> read = Opml::read(doc);
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read[0].attribute(u"xmlUrl"_s), u"u1"_s);
@@ -245,11 +248,11 @@ TEST(M3uFile, FileNamesStayInTheFolderAndRepeatsAreNumbered) {
         QString name;
         QString file;
     } cases[] = {
-        {u"12"_s, u"12.m3u"_s},         {u"12"_s, u"12 (2).m3u"_s},
-        {u"12"_s, u"12 (3).m3u"_s},     {u"a/b"_s, u"a_b.m3u"_s},
-        {u".."_s, u"_..m3u"_s},         {u"../x"_s, u"_._x.m3u"_s},
-        {u"Mix"_s, u"Mix.m3u"_s},       {u"mix"_s, u"mix (2).m3u"_s},
-        {u""_s, u"_.m3u"_s},            {u"a\tb:c*d?\"<>|\\"_s, u"a_b_c_d______.m3u"_s},
+        {u"12"_s, u"12.m3u"_s},     {u"12"_s, u"12 (2).m3u"_s},
+        {u"12"_s, u"12 (3).m3u"_s}, {u"a/b"_s, u"a_b.m3u"_s},
+        {u".."_s, u"_..m3u"_s},     {u"../x"_s, u"_._x.m3u"_s},
+        {u"Mix"_s, u"Mix.m3u"_s},   {u"mix"_s, u"mix (2).m3u"_s},
+        {u""_s, u"_.m3u"_s},        {u"a\tb:c*d?\"<>|\\"_s, u"a_b_c_d______.m3u"_s},
         {u"Café"_s, u"Café.m3u"_s},
     };
     for (const auto& c : cases) {
@@ -337,8 +340,8 @@ TEST(PlaylistParsing, M3uAndPlsTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<E> read = c.pls ? PlaylistFiles::parsePls(c.bytes, base)
-                                    : PlaylistFiles::parseM3u(c.bytes, base);
+        const QList<E> read =
+            c.pls ? PlaylistFiles::parsePls(c.bytes, base) : PlaylistFiles::parseM3u(c.bytes, base);
         EXPECT_EQ(read, c.expected);
     }
 }
@@ -357,8 +360,8 @@ TEST(PlaylistParsing, LineOfMegabytesDoesNotHang) {
 
 TEST(PlaylistParsing, OnlyRegularPlayableFilesResolve) {
     QTemporaryDir dir;
-    const QString song = AudioFixtures::write(dir.path(), u"song"_s, FixtureFormat::mp3,
-                                              {.title = u"Song"_s});
+    const QString song =
+        AudioFixtures::write(dir.path(), u"song"_s, FixtureFormat::mp3, {.title = u"Song"_s});
     QDir(dir.path()).mkdir(u"folder.mp3"_s);
     const QString fifo = dir.filePath(u"pipe.mp3"_s);
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -367,9 +370,10 @@ TEST(PlaylistParsing, OnlyRegularPlayableFilesResolve) {
     text.close();
     QFile::link(song, dir.filePath(u"link.mp3"_s));
 
-    const QByteArray m3u = "#EXTM3U\n#EXTINF:0,a\nsong.mp3\n#EXTINF:0,b\nfolder.mp3\n"
-                           "#EXTINF:0,c\npipe.mp3\n#EXTINF:0,d\nnotes.txt\n#EXTINF:0,e\ngone.mp3\n"
-                           "#EXTINF:0,f\n/dev/null\n#EXTINF:0,g\nhttp://stream\n";
+    const QByteArray m3u =
+        "#EXTM3U\n#EXTINF:0,a\nsong.mp3\n#EXTINF:0,b\nfolder.mp3\n"
+        "#EXTINF:0,c\npipe.mp3\n#EXTINF:0,d\nnotes.txt\n#EXTINF:0,e\ngone.mp3\n"
+        "#EXTINF:0,f\n/dev/null\n#EXTINF:0,g\nhttp://stream\n";
     QFile file(dir.filePath(u"list.m3u"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(m3u);
@@ -422,8 +426,9 @@ TEST(PlaylistParsing, FilesFromOtherProgramsTable) {
         SCOPED_TRACE(c.file);
         const QString name = QString::fromLatin1(c.file);
         QFile::remove(dir.filePath(name));
-        ASSERT_TRUE(
-            QFile::copy(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' + name, dir.filePath(name)));
+        ASSERT_TRUE(QFile::copy(
+            QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' + name,
+            dir.filePath(name)));
         const PlaylistFiles::Loaded loaded = PlaylistFiles::load(dir.filePath(name));
         QStringList found;
         for (const Audio& a : loaded.audios)

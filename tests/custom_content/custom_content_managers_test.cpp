@@ -71,7 +71,8 @@ QStringList draftNames(const PlaylistDrafts& drafts) {
 }
 
 TEST_F(CustomContentManagers, DraftsKeepTheirFirstPlaceAndTheLatestTitles) {
-    Watch<ExternalPlaylistDraftsManager> drafts = scope->watch(externalPlaylistDraftsManagerProvider);
+    Watch<ExternalPlaylistDraftsManager> drafts =
+        scope->watch(externalPlaylistDraftsManagerProvider);
     drafts->merge({{u"a.m3u"_s, {draftsLocal(u"/m/1.mp3"_s)}},
                    {u"b.pls"_s, {draftsStream(u"http://s.test/x"_s)}}});
     drafts->merge({{u"c.m3u"_s, {}}, {u"a.m3u"_s, {draftsLocal(u"/m/2.mp3"_s)}}});
@@ -84,12 +85,14 @@ TEST_F(CustomContentManagers, DraftsKeepTheirFirstPlaceAndTheLatestTitles) {
 TEST_F(CustomContentManagers, ImportMakesOnlyImportableDraftsUnderFreeNames) {
     createPlaylist(u"Mix.m3u"_s);
     createPlaylist(u"Mix.m3u (2)"_s);
-    Watch<ExternalPlaylistDraftsManager> drafts = scope->watch(externalPlaylistDraftsManagerProvider);
-    drafts->merge({{u"Streams.pls"_s, {draftsStream(u"http://s.test/x"_s)}},
-                   {u"Mix.m3u"_s, {draftsStream(u"http://s.test/y"_s), draftsLocal(u"/m/1.mp3"_s)}},
-                   {u"Fresh.m3u"_s, {draftsLocal(u"/m/2.mp3"_s)}},
-                   // The name of a page cannot name a playlist: it gets a number too.
-                   {QString::fromUtf16(PlaylistChange::likedAudiosId), {draftsLocal(u"/m/3.mp3"_s)}}});
+    Watch<ExternalPlaylistDraftsManager> drafts =
+        scope->watch(externalPlaylistDraftsManagerProvider);
+    drafts->merge(
+        {{u"Streams.pls"_s, {draftsStream(u"http://s.test/x"_s)}},
+         {u"Mix.m3u"_s, {draftsStream(u"http://s.test/y"_s), draftsLocal(u"/m/1.mp3"_s)}},
+         {u"Fresh.m3u"_s, {draftsLocal(u"/m/2.mp3"_s)}},
+         // The name of a page cannot name a playlist: it gets a number too.
+         {QString::fromUtf16(PlaylistChange::likedAudiosId), {draftsLocal(u"/m/3.mp3"_s)}}});
 
     const std::optional<QString> first = awaitSync(drafts->importPlaylists());
     EXPECT_EQ(first, u"Mix.m3u (3)"_s);
@@ -102,11 +105,13 @@ TEST_F(CustomContentManagers, ImportMakesOnlyImportableDraftsUnderFreeNames) {
     ASSERT_TRUE(mix.has_value());
     EXPECT_EQ(mix->size(), 1);
     // The existing playlist stays empty.
-    EXPECT_TRUE(awaitSync(collections->findPlaylistById(u"Mix.m3u"_s)).value_or(QList<Audio>{}).isEmpty());
+    EXPECT_TRUE(
+        awaitSync(collections->findPlaylistById(u"Mix.m3u"_s)).value_or(QList<Audio>{}).isEmpty());
 }
 
 TEST_F(CustomContentManagers, ImportWithoutImportableDraftsMakesNothing) {
-    Watch<ExternalPlaylistDraftsManager> drafts = scope->watch(externalPlaylistDraftsManagerProvider);
+    Watch<ExternalPlaylistDraftsManager> drafts =
+        scope->watch(externalPlaylistDraftsManagerProvider);
     drafts->merge({{u"Streams.pls"_s, {draftsStream(u"http://s.test/x"_s)}}});
     EXPECT_EQ(awaitSync(drafts->importPlaylists()), std::nullopt);
     EXPECT_TRUE(awaitSync(collections->findAllPlaylistIDs()).isEmpty());
@@ -136,7 +141,8 @@ TEST(CustomContentUrl, OnlyWebAddressesWithAHostPass) {
         {u""_s, false},
         {u"http://radio.test/"_s + QString(5000, u'a'), false},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(isWebUrl(text), expected) << text.left(40).toStdString();
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(isWebUrl(text), expected) << text.left(40).toStdString();
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
-#include "common/persistence/database.h"
-#include "common/persistence/database_config.h"
+#include "custom_content/view/custom_content_page.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
+#include "common/persistence/database.h"
+#include "common/persistence/database_config.h"
 #include "common/view/build_context_x.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/dialogs/modal_overlay.h"
-#include "common/view/theme/theme_data.h"
 #include "common/view/dialogs/toast.h"
+#include "common/view/theme/theme_data.h"
 #include "custom_content/manager/external_playlist_drafts_manager.h"
 #include "custom_content/service/custom_content_service.h"
-#include "custom_content/view/custom_content_page.h"
 #include "custom_content/view/custom_content_warning.h"
 #include "custom_content/view/custom_playlists_section.h"
 #include "custom_content/view/custom_podcast_section.h"
@@ -26,8 +26,8 @@
 #include "platform/completer.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
-#include "podcasts/persistence/podcast_dao.h"
 #include "podcast_page/recording_search_port.h"
+#include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/podcast_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
@@ -128,7 +128,8 @@ protected:
 
 TEST_F(CustomContentPageTest, AnEmptyLibraryOffersOnlyTheSettings) {
     CustomPlaylistsSection* s = section();
-    ASSERT_TRUE(waitUntil([s] { return s->emptyLibrary()->isVisible(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(
+        waitUntil([s] { return s->emptyLibrary()->isVisible(); }, std::chrono::seconds(10)));
     EXPECT_FALSE(s->nameField()->isVisible());
     QTest::mouseClick(s->settingsButton(), Qt::LeftButton);
     EXPECT_EQ(settingsOpened, 1);
@@ -160,10 +161,12 @@ TEST_F(CustomContentPageTest, DraftsShowOnlyImportableRowsAndImportUnderAFreeNam
     ASSERT_TRUE(formShown(s));
     EXPECT_FALSE(s->importButton()->isEnabled());
     auto& drafts = scope->read(externalPlaylistDraftsManagerProvider);
-    drafts.merge({{u"Streams.pls"_s, {pageStream(u"http://s.test/x"_s)}},
-                  {u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
+    drafts.merge(
+        {{u"Streams.pls"_s, {pageStream(u"http://s.test/x"_s)}},
+         {u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
     // The same file loaded again stays one draft.
-    drafts.merge({{u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
+    drafts.merge(
+        {{u"Mix.m3u"_s, {pageLocal(u"/music/a.mp3"_s), pageStream(u"http://s.test/y"_s)}}});
     QCoreApplication::processEvents();
     ASSERT_EQ(s->draftRows().size(), 1);
     EXPECT_EQ(s->draftRows().first()->objectName(), u"Mix.m3u"_s);
@@ -213,15 +216,15 @@ TEST_F(CustomContentPageTest, StationLookupsToastWhatWentWrong) {
         BuildContextX::clearToasts(window.get());
         auto answer = c.answer;
         auto* station = new CustomStationSection(
-            *scope,
-            [answer](QString) -> QCoro::Task<std::optional<Audio>> { co_return answer(); },
+            *scope, [answer](QString) -> QCoro::Task<std::optional<Audio>> { co_return answer(); },
             window.get());
         window->show();
         station->show();
         station->field()->setText(u"http://r.test/a"_s);
         ASSERT_TRUE(station->searchButton()->isEnabled()) << c.name;
         QTest::mouseClick(station->searchButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([this] { return !toastTexts().isEmpty(); }, std::chrono::seconds(5))) << c.name;
+        ASSERT_TRUE(waitUntil([this] { return !toastTexts().isEmpty(); }, std::chrono::seconds(5)))
+            << c.name;
         EXPECT_TRUE(toastTexts().contains(c.toast)) << c.name;
         delete station;
     }
@@ -270,7 +273,8 @@ TEST_F(CustomContentPageTest, PodcastLookupAgainstAServer) {
 
 TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRead) {
     withTitle();
-    const QString title = AudioFixtures::write(tmp.path(), u"tide"_s, FixtureFormat::mp3, FixtureTags{}, 1000);
+    const QString title =
+        AudioFixtures::write(tmp.path(), u"tide"_s, FixtureFormat::mp3, FixtureTags{}, 1000);
     auto writeM3u = [&](const QString& name) {
         QFile file(tmp.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -296,7 +300,9 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     settle();
     EXPECT_TRUE(s->draftRows().isEmpty());
     gate.complete();
-    ASSERT_TRUE(waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                  std::chrono::seconds(5)));
     ASSERT_EQ(s->draftRows().size(), 1);
     EXPECT_EQ(s->draftRows().first()->objectName(), u"Evening"_s);
 
@@ -308,7 +314,9 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     auto* overlay = window->findChild<ModalOverlay*>();
     ASSERT_NE(overlay, nullptr);
     overlay->tapBarrier();
-    ASSERT_TRUE(waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                  std::chrono::seconds(5)));
     late.complete();
     ASSERT_TRUE(waitUntil([s] { return s->draftRows().size() == 2; }, std::chrono::seconds(5)));
 
@@ -323,7 +331,9 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     ASSERT_TRUE(waitUntil([view] { return view->isFailed(); }, std::chrono::seconds(5)));
     EXPECT_TRUE(view->errorText().contains(*paths->failWith)) << view->errorText().toStdString();
     view->pressOk();
-    ASSERT_TRUE(waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                  std::chrono::seconds(5)));
     EXPECT_EQ(s->draftRows().size(), 2);
 }
 
@@ -351,7 +361,8 @@ TEST_F(CustomContentPageTest, BothWarningsSearchStationsOnTheSearchPage) {
     }
     // The button is filled with the warning colour.
     const QImage face = station->warning()->searchButton()->grab().toImage();
-    EXPECT_EQ(face.pixelColor(3, face.height() / 2).rgb() & 0xFFFFFF, ThemeData::warningColor & 0xFFFFFF);
+    EXPECT_EQ(face.pixelColor(3, face.height() / 2).rgb() & 0xFFFFFF,
+              ThemeData::warningColor & 0xFFFFFF);
 }
 
 TEST_F(CustomContentPageTest, OneSectionOpenAtATime) {

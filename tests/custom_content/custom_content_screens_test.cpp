@@ -52,8 +52,8 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
         tags.title = u"Evening Tide %1"_s.arg(n);
         tags.artist = u"The Sample Quartet"_s;
         tags.album = u"Harbour Lights"_s;
-        const QString path = AudioFixtures::write(music, u"tide%1"_s.arg(n), FixtureFormat::mp3,
-                                                  tags, 1000);
+        const QString path =
+            AudioFixtures::write(music, u"tide%1"_s.arg(n), FixtureFormat::mp3, tags, 1000);
         lines << u"#EXTINF:1,%1"_s.arg(*tags.title) << path;
     }
     lines << u"#EXTINF:-1,A stream"_s << u"http://radio.test/live"_s;
@@ -85,9 +85,9 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
     LocalAudioInitOptions options;
     options.newDirectory = music;
     awaitSync(library->init(true, options));
-    r.registerInstance(std::make_shared<CustomContentService>(
-        paths, collections, std::make_shared<LibraryQueryDao>(db), nullptr, nullptr, nullptr,
-        nullptr));
+    r.registerInstance(std::make_shared<CustomContentService>(paths, collections,
+                                                              std::make_shared<LibraryQueryDao>(db),
+                                                              nullptr, nullptr, nullptr, nullptr));
 
     {
         StateScope scope(std::vector<StateObserver*>{});
@@ -98,10 +98,13 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
         window.show();
         page->header(0)->click();
         CustomPlaylistsSection* section = page->playlists();
-        ASSERT_TRUE(waitUntil([section] { return section->loadButton()->isVisible(); }, std::chrono::seconds(20)));
+        ASSERT_TRUE(waitUntil([section] { return section->loadButton()->isVisible(); },
+                              std::chrono::seconds(20)));
         QTest::mouseClick(section->loadButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([section] { return !section->draftRows().isEmpty(); }, std::chrono::seconds(20)));
-        ASSERT_TRUE(waitUntil([&window] { return !window.findChild<ModalOverlay*>(); }, std::chrono::seconds(5)));
+        ASSERT_TRUE(waitUntil([section] { return !section->draftRows().isEmpty(); },
+                              std::chrono::seconds(20)));
+        ASSERT_TRUE(waitUntil([&window] { return !window.findChild<ModalOverlay*>(); },
+                              std::chrono::seconds(5)));
         EXPECT_TRUE(settleAnimations(window));
         EXPECT_TRUE(window.grab().save(out + u"/custom-content-page.png"_s));
         page->header(1)->click();
@@ -110,13 +113,14 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
         page->header(0)->click();
 
         QTest::mouseClick(section->importButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([section] { return section->draftRows().isEmpty(); }, std::chrono::seconds(20)));
+        ASSERT_TRUE(waitUntil([section] { return section->draftRows().isEmpty(); },
+                              std::chrono::seconds(20)));
         const auto titles = awaitSync(collections->findPlaylistById(u"Harbour"_s));
         ASSERT_TRUE(titles.has_value());
         QStringList names;
         for (const Audio& a : *titles) names.append(a.title().value_or(QString()));
-        EXPECT_EQ(names, (QStringList{u"Evening Tide 1"_s, u"Evening Tide 2"_s,
-                                      u"Evening Tide 3"_s}));
+        EXPECT_EQ(names,
+                  (QStringList{u"Evening Tide 1"_s, u"Evening Tide 2"_s, u"Evening Tide 3"_s}));
     }
     {
         StateScope scope(std::vector<StateObserver*>{});

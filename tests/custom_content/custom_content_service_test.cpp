@@ -66,14 +66,13 @@ protected:
                                                [this](qsizetype count) { return pick(count); });
         podcastDao = std::make_shared<PodcastDao>(db);
         auto store = awaitSync(PreferencesStore::load(tmp.filePath(u"preferences.json"_s)));
-        auto settings = awaitSync(
-            SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        auto settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         PodcastServiceOptions options;
         options.endpoints.iTunes = feeds.url(u"/itunes"_s);
         options.endpoints.podcastIndex = feeds.url(u"/pi"_s);
-        podcasts = std::make_shared<PodcastService>(podcastDao, settings,
-                                                    std::make_shared<QNetworkAccessManager>(),
-                                                    options);
+        podcasts = std::make_shared<PodcastService>(
+            podcastDao, settings, std::make_shared<QNetworkAccessManager>(), options);
         collections = std::make_shared<LibraryCollectionsDao>(db);
         library = std::make_shared<LibraryQueryDao>(db);
         content = std::make_shared<CustomContentService>(
@@ -149,8 +148,9 @@ TEST_F(CustomContent, ExportWipeImportBringsSubscriptionsAndStarsBack) {
                "    </outline>\n  </body>\n</opml>"_s)
                   .arg(contentStationA, contentStationB)
                   .toUtf8());
-    EXPECT_TRUE(readFile(u"podcasts.opml"_s)
-                    .contains((u" title=\"one\" type=\"rss\" xmlUrl=\""_s + one + u"\"/>"_s).toUtf8()));
+    EXPECT_TRUE(
+        readFile(u"podcasts.opml"_s)
+            .contains((u" title=\"one\" type=\"rss\" xmlUrl=\""_s + one + u"\"/>"_s).toUtf8()));
 
     wipe();
     directory.remove(contentStationB);  // the directory dropped it since
@@ -223,8 +223,12 @@ TEST_F(CustomContent, OpmlImportRefusesBadFilesBeforeAnyChangeAndIgnoresCancelAn
 
 TEST_F(CustomContent, M3uExportWritesEveryListUnderSafeNamesAndNamesThoseNotWritten) {
     LibraryImportDao importer(db);
-    const Audio a(AudioData{.path = u"/m/a.mp3"_s, .title = u"A"_s, .artist = u"X"_s,
-                            .album = u"Al"_s, .albumArtist = u"X"_s, .trackNumber = 1});
+    const Audio a(AudioData{.path = u"/m/a.mp3"_s,
+                            .title = u"A"_s,
+                            .artist = u"X"_s,
+                            .album = u"Al"_s,
+                            .albumArtist = u"X"_s,
+                            .trackNumber = 1});
     radioSync(importer.persistAudios({a}));
     for (const QString& name : {u"a/b"_s, u".."_s, u"Mix"_s, u"mix"_s, u"blocked"_s}) {
         radioSync(collections->applyPlaylistChange(
@@ -259,13 +263,13 @@ TEST_F(CustomContent, LoadingPlaylistFilesGivesEachFileItsOwnOutcome) {
     QDir(out.path()).mkpath(u"other"_s);
     QDir(out.path()).mkdir(u"folder.m3u"_s);
     const QString first = writeFile(u"list.m3u"_s, "#EXTM3U\n#EXTINF:-1,One\nhttp://s/1\n");
-    const QString second =
-        writeFile(u"other/list.m3u"_s, "#EXTM3U\n#EXTINF:-1,Two\nhttp://s/2\n");
+    const QString second = writeFile(u"other/list.m3u"_s, "#EXTM3U\n#EXTINF:-1,Two\nhttp://s/2\n");
     const QString upper = writeFile(u"UP.PLS"_s, "NumberOfEntries=1\nFile1=http://s/3\n");
     const QString binary = writeFile(u"noise.m3u8"_s, QByteArray("\xff\x00\x01\x02", 4));
     const QString other = writeFile(u"notes.txt"_s, "#EXTM3U\n#EXTINF:-1,N\nhttp://s/n\n");
-    paths->files = {first, out.filePath(u"folder.m3u"_s), out.filePath(u"gone.pls"_s), second,
-                    upper, binary, other};
+    paths->files = {
+        first, out.filePath(u"folder.m3u"_s), out.filePath(u"gone.pls"_s), second, upper, binary,
+        other};
 
     const PlaylistFilesResult result = radioSync(content->loadPlaylistsFromFiles());
     QStringList keys;

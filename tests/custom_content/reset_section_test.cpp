@@ -1,8 +1,8 @@
+#include "custom_content/view/reset_section.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/theme/theme_controller.h"
 #include "custom_content/manager/wipe_manager.h"
 #include "custom_content/service/wipe_steps.h"
-#include "custom_content/view/reset_section.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "platform/async.h"
@@ -28,20 +28,36 @@ class ResetFakeSteps : public WipeSteps {
 public:
     QStringList calls;
     bool failSettings = false;
-    QCoro::Task<void> wipePodcasts() override { calls.append(u"podcasts"_s); co_return; }
-    QCoro::Task<void> wipeRadio() override { calls.append(u"radio"_s); co_return; }
-    QCoro::Task<void> wipeLocalAudio() override { calls.append(u"localAudio"_s); co_return; }
-    QCoro::Task<void> resetPlayer() override { calls.append(u"player"_s); co_return; }
+    QCoro::Task<void> wipePodcasts() override {
+        calls.append(u"podcasts"_s);
+        co_return;
+    }
+    QCoro::Task<void> wipeRadio() override {
+        calls.append(u"radio"_s);
+        co_return;
+    }
+    QCoro::Task<void> wipeLocalAudio() override {
+        calls.append(u"localAudio"_s);
+        co_return;
+    }
+    QCoro::Task<void> resetPlayer() override {
+        calls.append(u"player"_s);
+        co_return;
+    }
     QCoro::Task<void> wipeSettings() override {
         calls.append(u"settings"_s);
         if (failSettings) throw std::runtime_error("The preferences file is read-only.");
         co_return;
     }
-    QCoro::Task<void> reclaimDiskSpace() override { calls.append(u"vacuum"_s); co_return; }
+    QCoro::Task<void> reclaimDiskSpace() override {
+        calls.append(u"vacuum"_s);
+        co_return;
+    }
 };
 
 int resetColorDistance(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
 }
 
 // A top-level window that counts the closes it accepts.
@@ -83,7 +99,8 @@ protected:
             [&] {
                 found = window->findChild<ConfirmationDialogView*>();
                 return found != nullptr;
-            }, std::chrono::seconds(5));
+            },
+            std::chrono::seconds(5));
         return found;
     }
 };
@@ -98,10 +115,11 @@ TEST_F(ResetSectionTest, ExportAndResetAreTheFirstAndLastTilesOfOneGroup) {
         QString description;
         QWidget* trailing;
     };
-    for (const Case& c : {Case{section->exportTile(), ListTilePosition::first, l10n.exportYourData(),
-                               l10n.exportYourDataDescription(), section->exportButton()},
-                          Case{section->resetTile(), ListTilePosition::last, l10n.resetAllSettings(),
-                               l10n.resetAllSettings(), section->resetButton()}}) {
+    for (const Case& c :
+         {Case{section->exportTile(), ListTilePosition::first, l10n.exportYourData(),
+               l10n.exportYourDataDescription(), section->exportButton()},
+          Case{section->resetTile(), ListTilePosition::last, l10n.resetAllSettings(),
+               l10n.resetAllSettings(), section->resetButton()}}) {
         ASSERT_NE(c.tile, nullptr);
         EXPECT_EQ(c.tile->position(), c.position);
         EXPECT_EQ(c.tile->title(), c.title);
@@ -120,11 +138,13 @@ TEST_F(ResetSectionTest, ExportAndResetAreTheFirstAndLastTilesOfOneGroup) {
     for (int x = 0; x < face.width(); ++x)
         for (int y = 0; y < face.height(); ++y) {
             ++counts[face.pixel(x, y)];
-            onErrorText = onErrorText || resetColorDistance(face.pixelColor(x, y), scheme.onError) < 24;
+            onErrorText =
+                onErrorText || resetColorDistance(face.pixelColor(x, y), scheme.onError) < 24;
         }
-    const QRgb fill = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; })
-                          ->first;
+    const QRgb fill =
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
     EXPECT_EQ(QColor::fromRgba(fill), scheme.error);
     EXPECT_TRUE(onErrorText);
 }
@@ -136,8 +156,8 @@ TEST_F(ResetSectionTest, AConfirmedResetWipesEverythingThenClosesTheWindow) {
     EXPECT_FALSE(view->barrierDismissible());
     view->pressConfirm();
     ASSERT_TRUE(waitUntil([this] { return window->closes == 1; }, std::chrono::seconds(5)));
-    EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"radio"_s, u"localAudio"_s,
-                                         u"player"_s, u"settings"_s, u"vacuum"_s}));
+    EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"radio"_s, u"localAudio"_s, u"player"_s,
+                                         u"settings"_s, u"vacuum"_s}));
 }
 
 TEST_F(ResetSectionTest, AFailedResetShowsItsErrorAndKeepsTheWindowOpen) {
@@ -180,7 +200,8 @@ TEST_F(ResetSectionTest, RemoveAllWipesOnlyItsKindAfterItsOwnConfirmation) {
         view->pressConfirm();
         ASSERT_TRUE(waitUntil([&] { return steps->calls.size() == 2; }, std::chrono::seconds(5)));
         EXPECT_EQ(steps->calls, (QStringList{c.kind, u"vacuum"_s}));
-        (void)waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, std::chrono::seconds(2));
+        (void)waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                        std::chrono::seconds(2));
     }
     EXPECT_EQ(window->closes, 0);
 }

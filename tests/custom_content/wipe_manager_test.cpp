@@ -40,15 +40,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList wipeLocalTables{
-    u"artist_table"_s,   u"album_table"_s,          u"album_art_table"_s, u"genre_table"_s,
-    u"track_table"_s,    u"playlist_table"_s,       u"playlist_track_table"_s,
-    u"liked_track_table"_s};
+    u"artist_table"_s, u"album_table"_s,    u"album_art_table"_s,      u"genre_table"_s,
+    u"track_table"_s,  u"playlist_table"_s, u"playlist_track_table"_s, u"liked_track_table"_s};
 const QStringList wipeRadioTables{u"starred_station_table"_s, u"favorite_radio_tag_table"_s};
-const QStringList wipePodcastTables{
-    u"podcast_table"_s,         u"podcast_update_table"_s,
-    u"podcast_episode_table"_s, u"podcast_genre_table"_s,
-    u"podcast_genre_relation_table"_s, u"downloaded_podcast_episode_table"_s,
-    u"download_table"_s};
+const QStringList wipePodcastTables{u"podcast_table"_s,
+                                    u"podcast_update_table"_s,
+                                    u"podcast_episode_table"_s,
+                                    u"podcast_genre_table"_s,
+                                    u"podcast_genre_relation_table"_s,
+                                    u"downloaded_podcast_episode_table"_s,
+                                    u"download_table"_s};
 const QStringList wipePlayerTables{u"player_state_table"_s};
 
 // The application's steps with the player left out (it needs a real engine); its store is
@@ -138,11 +139,11 @@ protected:
         auto& r = ServiceRegistry::instance();
         r.registerInstance(db);
         r.registerInstance(settings);
-        r.registerInstance(std::make_shared<PodcastService>(std::make_shared<PodcastDao>(db),
-                                                            settings, network));
+        r.registerInstance(
+            std::make_shared<PodcastService>(std::make_shared<PodcastDao>(db), settings, network));
         r.registerInstance(std::make_shared<RadioService>(std::make_shared<RadioDao>(db), network));
-        r.registerInstance(std::make_shared<LocalAudioService>(
-            std::make_shared<LibraryImportDao>(db), settings));
+        r.registerInstance(
+            std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings));
         steps = std::make_shared<RecordingWipeSteps>(r, db);
         r.registerInstance<WipeSteps>(steps);
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
@@ -163,18 +164,20 @@ protected:
     QStringList tables() {
         return awaitSync(db->run([](SqlConnection& c) {
             QStringList names;
-            c.query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                    u"'sqlite%' ORDER BY name"_s,
-                    {}, [&](SqlStatement& st) { names.append(st.text(0)); });
+            c.query(
+                u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                u"'sqlite%' ORDER BY name"_s,
+                {}, [&](SqlStatement& st) { names.append(st.text(0)); });
             return names;
         }));
     }
     void emptyEveryTable() {
         awaitSync(db->run([](SqlConnection& c) {
             QStringList names;
-            c.query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                    u"'sqlite%'"_s,
-                    {}, [&](SqlStatement& st) { names.append(st.text(0)); });
+            c.query(
+                u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                u"'sqlite%'"_s,
+                {}, [&](SqlStatement& st) { names.append(st.text(0)); });
             for (const QString& n : names) c.exec(u"DELETE FROM \"%1\""_s.arg(n));
         }));
     }
@@ -182,21 +185,22 @@ protected:
     void fillEveryTable() {
         awaitSync(db->run([](SqlConnection& c) {
             QStringList names;
-            c.query(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                    u"'sqlite%'"_s,
-                    {}, [&](SqlStatement& st) { names.append(st.text(0)); });
+            c.query(
+                u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                u"'sqlite%'"_s,
+                {}, [&](SqlStatement& st) { names.append(st.text(0)); });
             for (const QString& table : names) {
                 QStringList columns, values;
                 c.query(u"PRAGMA table_info(\"%1\")"_s.arg(table), {}, [&](SqlStatement& st) {
                     columns.append(u"\"%1\""_s.arg(st.text(1)));
                     const QString type = st.text(2).toUpper();
                     values.append(type.contains(u"INT"_s) || type.contains(u"BOOL"_s) ? u"1"_s
-                                  : type.contains(u"REAL"_s)                         ? u"1.5"_s
-                                  : type.contains(u"BLOB"_s)                         ? u"x'00'"_s
-                                                                                     : u"'x'"_s);
+                                  : type.contains(u"REAL"_s)                          ? u"1.5"_s
+                                  : type.contains(u"BLOB"_s)                          ? u"x'00'"_s
+                                                                                      : u"'x'"_s);
                 });
                 c.exec(u"INSERT INTO \"%1\" (%2) VALUES (%3)"_s.arg(table, columns.join(u','),
-                                                                   values.join(u',')));
+                                                                    values.join(u',')));
             }
         }));
     }
@@ -247,34 +251,32 @@ TEST_F(WipeTest, EachKindEmptiesOnlyItsOwnTablesAndCompacts) {
 TEST_F(WipeTest, AFullWipeEmptiesEverythingAndInvalidatesInOrder) {
     wipe(std::nullopt);
     for (const QString& table : tables()) EXPECT_EQ(rowsIn(table), 0) << table.toStdString();
-    EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"radio"_s, u"localAudio"_s,
-                                         u"player"_s, u"settings"_s, u"vacuum"_s}));
-    for (const QString& key : {PreferenceKeys::directory, PreferenceKeys::directoryBookmark,
-                               PreferenceKeys::downloadsBookmark,
-                               PreferenceKeys::listenBrainzApiKey})
+    EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"radio"_s, u"localAudio"_s, u"player"_s,
+                                         u"settings"_s, u"vacuum"_s}));
+    for (const QString& key :
+         {PreferenceKeys::directory, PreferenceKeys::directoryBookmark,
+          PreferenceKeys::downloadsBookmark, PreferenceKeys::listenBrainzApiKey})
         EXPECT_FALSE(settings->getString(key).has_value()) << key.toStdString();
     EXPECT_TRUE(secrets->entries().isEmpty());
-    EXPECT_EQ(invalidated,
-              (QStringList{u"subscribedPodcastsManagerProvider"_s,
-                           u"radioStarStationManagerProvider"_s, u"radioFavTagManagerProvider"_s,
-                           u"localAudioManagerProvider"_s, u"pinnedAlbumIDsManagerProvider"_s,
-                           u"likedAudiosManagerProvider"_s, u"likedAudioPathsManagerProvider"_s,
-                           u"playlistIDsManagerProvider"_s, u"tracksSyncedManagerProvider"_s,
-                           u"findAllTrackIdsManagerProvider"_s,
-                           u"findAllAlbumIDsManagerProvider"_s,
-                           u"findAllArtistsManagerProvider"_s, u"findAllGenresManagerProvider"_s,
-                           u"hasTracksManagerProvider"_s, u"localAudioManagerProvider"_s,
-                           u"pinnedAlbumIDsManagerProvider"_s, u"settingsBoolManagerProvider"_s,
-                           u"settingsIntManagerProvider"_s, u"settingsStringManagerProvider"_s,
-                           u"settingsStringListManagerProvider"_s,
-                           u"settingsScrollIndexProvider"_s}));
+    EXPECT_EQ(
+        invalidated,
+        (QStringList{u"subscribedPodcastsManagerProvider"_s, u"radioStarStationManagerProvider"_s,
+                     u"radioFavTagManagerProvider"_s,        u"localAudioManagerProvider"_s,
+                     u"pinnedAlbumIDsManagerProvider"_s,     u"likedAudiosManagerProvider"_s,
+                     u"likedAudioPathsManagerProvider"_s,    u"playlistIDsManagerProvider"_s,
+                     u"tracksSyncedManagerProvider"_s,       u"findAllTrackIdsManagerProvider"_s,
+                     u"findAllAlbumIDsManagerProvider"_s,    u"findAllArtistsManagerProvider"_s,
+                     u"findAllGenresManagerProvider"_s,      u"hasTracksManagerProvider"_s,
+                     u"localAudioManagerProvider"_s,         u"pinnedAlbumIDsManagerProvider"_s,
+                     u"settingsBoolManagerProvider"_s,       u"settingsIntManagerProvider"_s,
+                     u"settingsStringManagerProvider"_s,     u"settingsStringListManagerProvider"_s,
+                     u"settingsScrollIndexProvider"_s}));
 }
 
 TEST_F(WipeTest, AFailingStepStopsTheLaterOnesAndReachesTheCaller) {
     steps->failing = u"radio"_s;
     EXPECT_THROW(wipe(std::nullopt), std::runtime_error);
-    EXPECT_EQ(steps->calls,
-              (QStringList{u"podcasts"_s, u"radio"_s, u"vacuum"_s}));
+    EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"radio"_s, u"vacuum"_s}));
     for (const QString& table : wipePodcastTables) EXPECT_EQ(rowsIn(table), 0);
     for (const QString& table : wipeRadioTables + wipeLocalTables + wipePlayerTables)
         EXPECT_EQ(rowsIn(table), 1);
@@ -303,8 +305,7 @@ TEST_F(WipeTest, TwoWipesStartedTogetherRunOneAfterTheOther) {
         co_await a;
         co_await b;
     }(first, second));
-    EXPECT_EQ(steps->calls,
-              (QStringList{u"podcasts"_s, u"vacuum"_s, u"radio"_s, u"vacuum"_s}));
+    EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"vacuum"_s, u"radio"_s, u"vacuum"_s}));
 }
 
 // Backup, full reset, import: the playlists come back under their names, in their order, and

@@ -1,5 +1,5 @@
-#include "extensions/format_exception.h"
 #include "extensions/string_x.h"
+#include "extensions/format_exception.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -35,12 +35,11 @@ TEST(StringExtension, SplitByDash) {
         QString first;
         std::optional<QString> second;
     };
-    for (const Row& r : {Row{u"Artist - Title"_s, u"Artist"_s, u"Title"_s},
-                         Row{u"A - B - C"_s, u"A"_s, u"B - C"_s},
-                         Row{u"A - B - C - D"_s, u"A"_s, u"B"_s},
-                         Row{u"Jean-Michel"_s, u"Jean-Michel"_s, std::nullopt},
-                         Row{u""_s, u""_s, std::nullopt},
-                         Row{u" - Title"_s, u""_s, u"Title"_s}}) {
+    for (const Row& r :
+         {Row{u"Artist - Title"_s, u"Artist"_s, u"Title"_s},
+          Row{u"A - B - C"_s, u"A"_s, u"B - C"_s}, Row{u"A - B - C - D"_s, u"A"_s, u"B"_s},
+          Row{u"Jean-Michel"_s, u"Jean-Michel"_s, std::nullopt}, Row{u""_s, u""_s, std::nullopt},
+          Row{u" - Title"_s, u""_s, u"Title"_s}}) {
         const auto [first, second] = StringExtension::splitByDash(r.text);
         EXPECT_EQ(first, r.first) << r.text.toStdString();
         EXPECT_EQ(second, r.second) << r.text.toStdString();
@@ -52,17 +51,14 @@ TEST(NullableStringX, UnEscapeHtmlGivesTheTextContent) {
         QString html;
         QString text;
     };
-    for (const Row& r : {Row{u"<p>a &amp; b</p><p>c</p>"_s, u"a & bc"_s},
-                         Row{u"&nbsp;"_s, u"\u00A0"_s},
-                         Row{u"a < b"_s, u"a < b"_s},
-                         Row{u"&#x1F600; &#8212; &hellip;"_s, u"\U0001F600 \u2014 \u2026"_s},
-                         Row{u"&NotNestedGreaterGreater;&ecaron;"_s, u"\u2AA2\u0338\u011B"_s},
-                         Row{u"<!--c-->x<br>y"_s, u"xy"_s},
-                         Row{u"  two  spaces\n"_s, u"  two  spaces\n"_s},
-                         Row{u"<b>bold</b> <i>it</i>"_s, u"bold it"_s},
-                         Row{u"AT&T &amp"_s, u"AT&T &"_s},
-                         Row{u"<title>t</title>body"_s, u"tbody"_s},
-                         Row{u""_s, u""_s}}) {
+    for (const Row& r :
+         {Row{u"<p>a &amp; b</p><p>c</p>"_s, u"a & bc"_s}, Row{u"&nbsp;"_s, u"\u00A0"_s},
+          Row{u"a < b"_s, u"a < b"_s},
+          Row{u"&#x1F600; &#8212; &hellip;"_s, u"\U0001F600 \u2014 \u2026"_s},
+          Row{u"&NotNestedGreaterGreater;&ecaron;"_s, u"\u2AA2\u0338\u011B"_s},
+          Row{u"<!--c-->x<br>y"_s, u"xy"_s}, Row{u"  two  spaces\n"_s, u"  two  spaces\n"_s},
+          Row{u"<b>bold</b> <i>it</i>"_s, u"bold it"_s}, Row{u"AT&T &amp"_s, u"AT&T &"_s},
+          Row{u"<title>t</title>body"_s, u"tbody"_s}, Row{u""_s, u""_s}}) {
         EXPECT_EQ(NullableStringX::unEscapeHtml(r.html), r.text) << r.html.toStdString();
     }
     EXPECT_EQ(NullableStringX::unEscapeHtml(std::optional<QString>()), std::nullopt);

@@ -1,8 +1,8 @@
-#include "platform/logger.h"
 #include "extensions/date_time_x.h"
 #include "extensions/double_x.h"
 #include "extensions/duration_x.h"
 #include "extensions/int_x.h"
+#include "platform/logger.h"
 
 #include <QTimeZone>
 
@@ -18,17 +18,17 @@ TEST(DurationX, FormattedTime) {
         std::chrono::microseconds d;
         QString text;
     };
-    for (const Row& r : {Row{65s, u"01:05"_s}, Row{3725s, u"01:02:05"_s},
-                         Row{100h, u"100:00:00"_s}, Row{0s, u"00:00"_s},
-                         Row{59900ms, u"00:59"_s}, Row{3600s, u"01:00:00"_s},
+    for (const Row& r : {Row{65s, u"01:05"_s}, Row{3725s, u"01:02:05"_s}, Row{100h, u"100:00:00"_s},
+                         Row{0s, u"00:00"_s}, Row{59900ms, u"00:59"_s}, Row{3600s, u"01:00:00"_s},
                          Row{3599999999us, u"59:59"_s}}) {
         EXPECT_EQ(DurationX::formattedTime(r.d), r.text);
     }
 }
 
 TEST(DateTimeX, PodcastTimeStampUsesTheValuesOwnZone) {
-    EXPECT_EQ(DateTimeX::toPodcastTimeStamp(QDateTime(QDate(2024, 5, 7), QTime(9, 3), QTimeZone::utc())),
-              u"2024_5_7_9_3"_s);
+    EXPECT_EQ(
+        DateTimeX::toPodcastTimeStamp(QDateTime(QDate(2024, 5, 7), QTime(9, 3), QTimeZone::utc())),
+        u"2024_5_7_9_3"_s);
     const QDateTime berlin(QDate(2024, 12, 31), QTime(23, 59), QTimeZone("Europe/Berlin"));
     EXPECT_EQ(DateTimeX::toPodcastTimeStamp(berlin), u"2024_12_31_23_59"_s);
 }

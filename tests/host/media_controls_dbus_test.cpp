@@ -198,7 +198,8 @@ TEST_F(MediaControlsDBusTest, EpisodeSeeksStayWithinItsLengthAndStationsOfferOnl
             return std::any_of(
                 signals_.changes.cbegin(), signals_.changes.cend(),
                 [](const QVariantMap& c) { return c.value(u"Rate"_s).toDouble() == 1.5; });
-        }, 2s));
+        },
+        2s));
 
     engine->openMode = FakePlayerEngine::OpenMode::immediate;
     playAll({stationAudio(u"Jazz"_s)}, u"radio"_s);

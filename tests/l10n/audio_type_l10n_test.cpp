@@ -17,7 +17,7 @@ public:
     QString local() const override { return {}; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(AudioTypeL10n, LabelsBackupNamesAndSearchHints) {
     const AppLocalizationsEn en;

@@ -16,10 +16,12 @@ namespace {
 
 QJsonObject readObject(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path.toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError) throw std::runtime_error("bad JSON in " + path.toStdString());
+    if (error.error != QJsonParseError::NoError)
+        throw std::runtime_error("bad JSON in " + path.toStdString());
     return doc.object();
 }
 
@@ -45,8 +47,9 @@ CatalogueData load() {
         const QJsonObject l = value.toObject();
         CatalogueData::Locale locale{l.value(u"code").toString(), l.value(u"base").toString(), {}};
         if (locale.code != u"en") {
-            const QJsonObject texts =
-                readObject(dir + u"/locales/"_s + locale.code + u".json"_s).value(u"texts").toObject();
+            const QJsonObject texts = readObject(dir + u"/locales/"_s + locale.code + u".json"_s)
+                                          .value(u"texts")
+                                          .toObject();
             for (auto it = texts.begin(); it != texts.end(); ++it) {
                 if (!it.value().isObject()) {
                     locale.texts.insert(it.key(), it.value().toString());
@@ -66,7 +69,7 @@ CatalogueData load() {
     return data;
 }
 
-} // namespace
+}  // namespace
 
 const CatalogueData& CatalogueData::instance() {
     static const CatalogueData data = load();

@@ -23,9 +23,13 @@ static_assert(std::is_base_of_v<AppLocalizations, AppLocalizationsJa>);
 
 namespace {
 
-QString key(const AppMessages::Message& m) { return QString::fromUtf16(m.key.data(), qsizetype(m.key.size())); }
+QString key(const AppMessages::Message& m) {
+    return QString::fromUtf16(m.key.data(), qsizetype(m.key.size()));
+}
 
-const AppLocalizations& table(const QString& code) { return lookupAppLocalizations(*LocaleId::parse(code)); }
+const AppLocalizations& table(const QString& code) {
+    return lookupAppLocalizations(*LocaleId::parse(code));
+}
 
 // Argument values that would go wrong if a join re-read its own output.
 QStringList sentinels(const AppMessages::Message& m) {
@@ -38,7 +42,7 @@ QStringList sentinels(const AppMessages::Message& m) {
     return values;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Catalogue, MessagesMatchTheDataInOrder) {
     const CatalogueData& data = CatalogueData::instance();
@@ -63,7 +67,8 @@ TEST(Catalogue, EveryTableAnswersEveryMessageAsItsDataSays) {
     for (const AppMessages::Table& entry : AppMessages::tables()) {
         const AppLocalizations& l10n = entry.instance();
         const QString code = QString::fromUtf16(entry.code.data(), qsizetype(entry.code.size()));
-        if (l10n.localeName() != code) failures.append(code + u": localeName "_s + l10n.localeName());
+        if (l10n.localeName() != code)
+            failures.append(code + u": localeName "_s + l10n.localeName());
         if (&table(code) != &l10n) failures.append(code + u": lookup gives another table"_s);
         for (int i = 0; i < AppMessages::count; ++i) {
             const AppMessages::Message& m = AppMessages::messages()[std::size_t(i)];
@@ -91,18 +96,21 @@ TEST(Catalogue, EveryTableAnswersEveryMessageAsItsDataSays) {
             }
         }
     }
-    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n" << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n"
+                                    << failures.join(u'\n').toStdString();
 }
 
 TEST(Catalogue, CountryTablesInheritWhatTheyDoNotWord) {
     const CatalogueData& data = CatalogueData::instance();
-    const QList<std::pair<QString, QString>> countries{{u"pt_BR"_s, u"pt"_s}, {u"zh_HK"_s, u"zh"_s}, {u"zh_TW"_s, u"zh"_s}};
+    const QList<std::pair<QString, QString>> countries{
+        {u"pt_BR"_s, u"pt"_s}, {u"zh_HK"_s, u"zh"_s}, {u"zh_TW"_s, u"zh"_s}};
     for (const auto& [country, language] : countries) {
         const CatalogueData::Locale& own = data.locale(country);
         for (int i = 0; i < AppMessages::count; ++i) {
             if (!own.texts.value(data.messages[i].key).isEmpty()) continue;
             const QStringList values = sentinels(AppMessages::messages()[std::size_t(i)]);
-            EXPECT_EQ(AppMessages::text(table(country), i, values), AppMessages::text(table(language), i, values))
+            EXPECT_EQ(AppMessages::text(table(country), i, values),
+                      AppMessages::text(table(language), i, values))
                 << country.toStdString() << " " << data.messages[i].key.toStdString();
         }
     }
@@ -121,7 +129,8 @@ TEST(Catalogue, CountryTablesInheritWhatTheyDoNotWord) {
     EXPECT_EQ(table(u"zh_HK"_s).search(), u"搜索");  // from zh, not from zh_TW
     // A table without a wording of its own shows English, never an empty text.
     EXPECT_EQ(table(u"kk"_s).retry(), u"Retry");
-    EXPECT_EQ(table(u"nl"_s).radioTagDisclaimerSubTitle(), table(u"en"_s).radioTagDisclaimerSubTitle());
+    EXPECT_EQ(table(u"nl"_s).radioTagDisclaimerSubTitle(),
+              table(u"en"_s).radioTagDisclaimerSubTitle());
 }
 
 TEST(Catalogue, ArgumentsAreJoinedAsGiven) {
@@ -239,8 +248,8 @@ TEST(Catalogue, CountsTakeThePluralFormOfTheirLanguage) {
 TEST(Catalogue, WordsAUserMet) {
     const CatalogueData& data = CatalogueData::instance();
     for (const CatalogueData::Message& m : data.messages) {
-        for (const QString& typo : {u"Chose "_s, u" chose "_s, u"successfull"_s, u"Retryng"_s, u"titles send"_s,
-                                    u"to you library"_s})
+        for (const QString& typo : {u"Chose "_s, u" chose "_s, u"successfull"_s, u"Retryng"_s,
+                                    u"titles send"_s, u"to you library"_s})
             EXPECT_FALSE(m.english.contains(typo)) << m.key.toStdString();
     }
     EXPECT_EQ(table(u"ja"_s).aboutApp(u"Tavelune"_s), u"Tavelune について");

@@ -20,7 +20,8 @@ public:
         const QString source = QString::fromUtf8(TAVELUNE_L10N_DATA_DIR);
         QDir().mkpath(data() + u"/locales"_s);
         QFile::copy(source + u"/catalogue.json"_s, data() + u"/catalogue.json"_s);
-        for (const QString& name : QDir(source + u"/locales"_s).entryList({u"*.json"_s}, QDir::Files)) {
+        for (const QString& name :
+             QDir(source + u"/locales"_s).entryList({u"*.json"_s}, QDir::Files)) {
             QFile::copy(source + u"/locales/"_s + name, data() + u"/locales/"_s + name);
         }
     }
@@ -41,17 +42,20 @@ public:
 
     int run() {
         QProcess process;
-        process.start(QString::fromUtf8(TAVELUNE_PYTHON),
-                      {QString::fromUtf8(TAVELUNE_L10N_GENERATOR), u"--catalogue"_s, data() + u"/catalogue.json"_s,
-                       u"--locales"_s, data() + u"/locales"_s, u"--template"_s,
-                       QString::fromUtf8(TAVELUNE_L10N_TEMPLATE), u"--out"_s, dir_.path() + u"/out"_s});
+        process.start(
+            QString::fromUtf8(TAVELUNE_PYTHON),
+            {QString::fromUtf8(TAVELUNE_L10N_GENERATOR), u"--catalogue"_s,
+             data() + u"/catalogue.json"_s, u"--locales"_s, data() + u"/locales"_s, u"--template"_s,
+             QString::fromUtf8(TAVELUNE_L10N_TEMPLATE), u"--out"_s, dir_.path() + u"/out"_s});
         if (!process.waitForFinished(60000)) return -1;
         errors_ = QString::fromUtf8(process.readAllStandardError());
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
     const QString& errors() const { return errors_; }
-    bool generated(const QString& name) const { return QFile::exists(dir_.path() + u"/out/"_s + name); }
+    bool generated(const QString& name) const {
+        return QFile::exists(dir_.path() + u"/out/"_s + name);
+    }
     QString source(const QString& name) const {
         QFile f(dir_.path() + u"/out/"_s + name);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -68,7 +72,7 @@ struct BrokenData {
     QString error;  // what the message must name
 };
 
-} // namespace
+}  // namespace
 
 TEST(Generator, AcceptsTheData) {
     GeneratorRun run;
@@ -82,7 +86,9 @@ TEST(Generator, MissingTextsFallBack) {
     run.edit(u"locales/de.json"_s, u"    \"regionNone\": \"Keine\",\n"_s, u""_s);
     run.edit(u"locales/pt_BR.json"_s, u"    \"regionIran\": \"Irã\",\n"_s, u""_s);
     ASSERT_EQ(run.run(), 0) << run.errors().toStdString();
-    EXPECT_TRUE(run.source(u"app_localizations_de.cpp"_s).contains(u"AppLocalizationsDe::regionNone() const {\n    return u\"None\"_s;"));
+    EXPECT_TRUE(
+        run.source(u"app_localizations_de.cpp"_s)
+            .contains(u"AppLocalizationsDe::regionNone() const {\n    return u\"None\"_s;"));
     // Not overridden: pt's "Irão" answers.
     EXPECT_FALSE(run.source(u"app_localizations_pt_br.cpp"_s).contains(u"regionIran"));
     EXPECT_TRUE(run.source(u"app_localizations_pt_br.cpp"_s).contains(u"regionCaymanislands"));
@@ -149,7 +155,9 @@ TEST(Generator, StopsTheBuildOnBrokenData) {
          u"localPictureTypeOther: the English text is missing"_s},
         {"message missing from a family",
          [catalogue](GeneratorRun& r) {
-             r.edit(catalogue, u"    {\"key\": \"regionChad\", \"family\": \"region\", \"en\": \"Chad\"},\n"_s, u""_s);
+             r.edit(catalogue,
+                    u"    {\"key\": \"regionChad\", \"family\": \"region\", \"en\": \"Chad\"},\n"_s,
+                    u""_s);
          },
          u"family region has 249 messages"_s},
         {"key twice",

@@ -45,7 +45,7 @@ private:
     void retranslate() { label->setText(AppLocalizations::of().regionNone()); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(LocalizationScope, OfWithoutAScopeIsAProgrammingError) {
     ASSERT_EQ(LocalizationScope::instance(), nullptr);

@@ -24,8 +24,8 @@
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
 #include "support/registered.h"
-#include "swappable_scan.h"
 #include "support/wait.h"
+#include "swappable_scan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,18 +121,25 @@ TEST_F(ManagersTest, ARescanReloadsEveryLiveQueryManager) {
     auto playlist = scope->watch(playlistManagerProvider(u"Mix"_s));
     auto names = scope->watch(playlistIDsManagerProvider);
     auto artistTitles = scope->watch(findTitlesOfArtistManagerProvider(u"Abba"_s));
-    ASSERT_TRUE(waitUntil([&] { return isData(tracks) && isData(albumTitles) && isData(playlist) && isData(names) && isData(artistTitles); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return isData(tracks) && isData(albumTitles) && isData(playlist) && isData(names) &&
+               isData(artistTitles);
+    }));
     EXPECT_EQ(tracks.state().valueOrNull()->size(), 2);
 
     const QString three = write(u"three"_s);
     QList<double> progress;
-    auto sub = scope->listen(localAudioManagerProvider,
-                             [&](const AsyncValue<LocalAudioState>*, const AsyncValue<LocalAudioState>& next) {
-                                 progress.append(next.progress().value_or(-1));
-                             });
+    auto sub = scope->listen(
+        localAudioManagerProvider,
+        [&](const AsyncValue<LocalAudioState>*, const AsyncValue<LocalAudioState>& next) {
+            progress.append(next.progress().value_or(-1));
+        });
     auto rescan = startFuture(load->initAudios());
     ASSERT_TRUE(waitUntil([&] { return rescan.isCompleted(); }));
-    ASSERT_TRUE(waitUntil([&] { return isData(tracks) && isData(albumTitles) && isData(playlist) && isData(names) && isData(artistTitles); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return isData(tracks) && isData(albumTitles) && isData(playlist) && isData(names) &&
+               isData(artistTitles);
+    }));
 
     EXPECT_EQ(progress, (QList<double>{0.0, 0.25, 0.5, 0.75, 1.0, -1}));
     EXPECT_EQ(tracks.state().valueOrNull()->size(), 3);
@@ -155,9 +162,10 @@ TEST_F(ManagersTest, AResultFromBeforeARescanIsDropped) {
     auto gate = std::make_shared<QSemaphore>();
     auto held = startFuture(db->run([gate](SqlConnection&) { gate->acquire(); }));
     QList<int> sizes;
-    auto tracks = scope->watch(findAllTrackIdsManagerProvider, [&sizes](const AsyncValue<QList<qint64>>& next) {
-        if (next.isData()) sizes.append(int(next.valueOrNull()->size()));
-    });
+    auto tracks = scope->watch(findAllTrackIdsManagerProvider,
+                               [&sizes](const AsyncValue<QList<qint64>>& next) {
+                                   if (next.isData()) sizes.append(int(next.valueOrNull()->size()));
+                               });
     write(u"two"_s);
     auto rescan = startFuture(load->initAudios());
     gate->release();
@@ -193,29 +201,34 @@ TEST_F(ManagersTest, ChangesRefreshEachOther) {
 
     sync(paths->addLikedAudios({titles[0], titles[1]}));
     EXPECT_EQ(*paths.state().valueOrNull(), (QSet<QString>{*titles[0].path(), *titles[1].path()}));
-    ASSERT_TRUE(waitUntil([&] { return isData(liked) && liked.state().valueOrNull()->size() == 2; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return isData(liked) && liked.state().valueOrNull()->size() == 2; }));
 
     sync(liked->removeLikedAudios({titles[0]}));
     EXPECT_EQ(titlesOf(*liked.state().valueOrNull()), QStringList{u"two"_s});
-    ASSERT_TRUE(waitUntil([&] { return isData(paths) && paths.state().valueOrNull()->size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return isData(paths) && paths.state().valueOrNull()->size() == 1; }));
 
     // Renaming drops the old name's titles; the new name has its own manager.
     auto names = scope->watch(playlistIDsManagerProvider);
     ASSERT_TRUE(waitUntil([&] { return isData(names); }));
-    sync(names->createOrChangePlaylist({.id = u"Old"_s, .audios = titles, .action = PlaylistAction::create}));
+    sync(names->createOrChangePlaylist(
+        {.id = u"Old"_s, .audios = titles, .action = PlaylistAction::create}));
     auto old = scope->watch(playlistManagerProvider(u"Old"_s));
     ASSERT_TRUE(waitUntil([&] { return isData(old); }));
     EXPECT_EQ(old.state().valueOrNull()->value().size(), 2);
-    sync(names->createOrChangePlaylist({.id = u"Old"_s, .action = PlaylistAction::updateName, .newName = u"New"_s}));
+    sync(names->createOrChangePlaylist(
+        {.id = u"Old"_s, .action = PlaylistAction::updateName, .newName = u"New"_s}));
     EXPECT_EQ(*names.state().valueOrNull(), QStringList{u"New"_s});
     ASSERT_TRUE(waitUntil([&] { return isData(old); }));
     EXPECT_FALSE(old.state().valueOrNull()->has_value());
     EXPECT_FALSE(scope->contains(playlistManagerProvider(u"New"_s)));
 
     // A refused name changes nothing, keeps the names shown and reaches the caller.
-    EXPECT_THROW(sync(names->createOrChangePlaylist({.id = u"New"_s, .action = PlaylistAction::updateName,
-                                                     .newName = u"likedAudios"_s})),
-                 PlaylistNameException);
+    EXPECT_THROW(
+        sync(names->createOrChangePlaylist(
+            {.id = u"New"_s, .action = PlaylistAction::updateName, .newName = u"likedAudios"_s})),
+        PlaylistNameException);
     EXPECT_TRUE(names.state().isData());
     EXPECT_EQ(*names.state().valueOrNull(), QStringList{u"New"_s});
 
@@ -223,10 +236,11 @@ TEST_F(ManagersTest, ChangesRefreshEachOther) {
     auto pins = scope->watch(pinnedAlbumIDsManagerProvider);
     ASSERT_TRUE(waitUntil([&] { return isData(pins); }));
     QList<bool> loadingSeen;
-    auto sub = scope->listen(pinnedAlbumIDsManagerProvider,
-                             [&](const AsyncValue<QList<qint64>>*, const AsyncValue<QList<qint64>>& next) {
-                                 loadingSeen.append(next.isLoading());
-                             });
+    auto sub =
+        scope->listen(pinnedAlbumIDsManagerProvider,
+                      [&](const AsyncValue<QList<qint64>>*, const AsyncValue<QList<qint64>>& next) {
+                          loadingSeen.append(next.isLoading());
+                      });
     sync(pins->togglePinAlbum(albumId()));
     EXPECT_EQ(*pins.state().valueOrNull(), QList<qint64>{albumId()});
     sync(pins->togglePinAlbum(albumId()));
@@ -244,7 +258,8 @@ TEST_F(ManagersTest, KeepAliveOfTheCachedQueries) {
         auto name = scope->watch(findAlbumNameManagerProvider(album));
         auto cover = scope->watch(localCoverManagerProvider(album));
         auto ofArtist = scope->watch(albumIDsOfArtistManagerProvider(u"Abba"_s));
-        ASSERT_TRUE(waitUntil([&] { return isData(titles) && isData(name) && isData(cover) && isData(ofArtist); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return isData(titles) && isData(name) && isData(cover) && isData(ofArtist); }));
         EXPECT_EQ(*name.state().valueOrNull(), u"Album"_s);
     }
     QCoreApplication::processEvents();

@@ -93,7 +93,8 @@ protected:
             QStringList out;
             c.query(sql, {}, [&](SqlStatement& st) {
                 QStringList cols;
-                for (int i = 0; i < st.columnCount(); ++i) cols.append(st.isNull(i) ? u"-"_s : st.text(i));
+                for (int i = 0; i < st.columnCount(); ++i)
+                    cols.append(st.isNull(i) ? u"-"_s : st.text(i));
                 out.append(cols.join(u'|'));
             });
             return out;

@@ -44,9 +44,12 @@ FixtureTags tags(const QString& title, const QString& artist = u"Artist"_s) {
     return t;
 }
 
-void mkdir(const QString& path) { ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString(); }
+void mkdir(const QString& path) {
+    ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
+}
 void symlink(const QString& target, const QString& link) {
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
+              0);
 }
 
 // A folder with every kind of entry the listing must tell apart.
@@ -69,8 +72,10 @@ protected:
         AudioFixtures::write(root + u"/sub"_s, u"s"_s, FixtureFormat::mp3, tags(u"Sub"_s));
         AudioFixtures::write(root + u"/.hidden"_s, u"h"_s, FixtureFormat::flac, tags(u"Hidden"_s));
         AudioFixtures::write(root, u".dot"_s, FixtureFormat::ogg, tags(u"Dot"_s));
-        AudioFixtures::write(root + u"/album.mp3"_s, u"inner"_s, FixtureFormat::flac, tags(u"Inner"_s));
-        AudioFixtures::write(tmp.path() + u"/elsewhere"_s, u"far"_s, FixtureFormat::mp3, tags(u"Far"_s));
+        AudioFixtures::write(root + u"/album.mp3"_s, u"inner"_s, FixtureFormat::flac,
+                             tags(u"Inner"_s));
+        AudioFixtures::write(tmp.path() + u"/elsewhere"_s, u"far"_s, FixtureFormat::mp3,
+                             tags(u"Far"_s));
         AudioFixtures::write(root, u"._t0"_s, FixtureFormat::mp3, tags(u"Fork"_s));
         AudioFixtures::writeBytes(root, u"list.m3u"_s, "#EXTM3U\n");
         AudioFixtures::writeBytes(root, u"OTHER.M3U"_s, "#EXTM3U\n");
@@ -83,10 +88,18 @@ protected:
 
     QStringList expectedFiles() const {
         // Name order per folder, by bytes: "." < digits < upper case < lower case.
-        return {root + u"/.dot.ogg"_s,        root + u"/.hidden/h.flac"_s, root + u"/album.mp3/inner.flac"_s,
-                root + u"/corrupt.flac"_s,     root + u"/sub/s.mp3"_s,      root + u"/t0.mp3"_s,
-                root + u"/t1.flac"_s,         root + u"/t2.ogg"_s,         root + u"/t3.opus"_s,
-                root + u"/t4.m4a"_s,          root + u"/t5.wav"_s,         root + u"/t6.aiff"_s};
+        return {root + u"/.dot.ogg"_s,
+                root + u"/.hidden/h.flac"_s,
+                root + u"/album.mp3/inner.flac"_s,
+                root + u"/corrupt.flac"_s,
+                root + u"/sub/s.mp3"_s,
+                root + u"/t0.mp3"_s,
+                root + u"/t1.flac"_s,
+                root + u"/t2.ogg"_s,
+                root + u"/t3.opus"_s,
+                root + u"/t4.m4a"_s,
+                root + u"/t5.wav"_s,
+                root + u"/t6.aiff"_s};
     }
 };
 
@@ -129,7 +142,8 @@ TEST_F(MixedFolder, ScansAFolderThatIsItselfALink) {
 }
 
 TEST(LocalAudioScanner, AbsentOrEmptyFolderNameGivesNothing) {
-    for (const std::optional<QString>& dir : {std::optional<QString>(), std::optional<QString>(u""_s)}) {
+    for (const std::optional<QString>& dir :
+         {std::optional<QString>(), std::optional<QString>(u""_s)}) {
         const LocalAudioScanResult r = LocalAudioScanner().readAudiosFromDirectory(dir);
         EXPECT_TRUE(r.audios.isEmpty());
         EXPECT_TRUE(r.failedImports.isEmpty());
@@ -208,7 +222,8 @@ TEST(LocalAudioScanner, AFolderThatCannotBeListedFailsTheScan) {
     if (::geteuid() != 0) {
         ASSERT_TRUE(QFile::setPermissions(music, QFileDevice::Permissions()));
         EXPECT_THROW(LocalAudioScanner().readAudiosFromDirectory(music), MusicFolderException);
-        QFile::setPermissions(music, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            music, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 }
 
@@ -278,8 +293,8 @@ TEST(LocalAudioScanner, ReadFailuresAreListedOnceAndFaultsEndTheScan) {
 
 TEST(LocalAudioScanner, NamesThatAreNotTextAreListedAsFailures) {
     QTemporaryDir tmp;
-    const QString good = AudioFixtures::write(tmp.path(), u"caf\u00E9 \u6771\u4EAC"_s, FixtureFormat::mp3,
-                                              tags(u"Tokyo"_s));
+    const QString good = AudioFixtures::write(tmp.path(), u"caf\u00E9 \u6771\u4EAC"_s,
+                                              FixtureFormat::mp3, tags(u"Tokyo"_s));
     // Latin-1 bytes of "café": not UTF-8.
     const QByteArray bad = QFile::encodeName(tmp.path()) + "/caf\xE9.mp3";
     ASSERT_EQ(::link(QFile::encodeName(good).constData(), bad.constData()), 0);
@@ -349,9 +364,8 @@ TEST(LocalAudioScanner, HostileFolderIsScannedToItsEnd) {
     mkdir(deep);
     AudioFixtures::write(deep, u"deep"_s, FixtureFormat::mp3, tags(u"Deep"_s));
 
-    auto scan = std::async(std::launch::async, [root] {
-        return LocalAudioScanner(2).readAudiosFromDirectory(root);
-    });
+    auto scan = std::async(std::launch::async,
+                           [root] { return LocalAudioScanner(2).readAudiosFromDirectory(root); });
     if (scan.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         ADD_FAILURE() << "the scan did not end within 60 s";
         std::_Exit(1);  // the scanning thread is stuck; nothing else can end the process

@@ -14,13 +14,14 @@
 #include <QDir>
 #include <QFile>
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace {
 
 void symlink(const QString& target, const QString& link) {
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
+              0);
 }
 
 // A service over a fresh database and fresh preferences.
@@ -59,7 +60,9 @@ protected:
         t.album = u"Album"_s;
         return AudioFixtures::write(folder, name, format, t, 300);
     }
-    void store(const QString& key, const QVariant& value) { ASSERT_TRUE(sync(settings->setValue(key, value))); }
+    void store(const QString& key, const QVariant& value) {
+        ASSERT_TRUE(sync(settings->setValue(key, value)));
+    }
 };
 
 // --- A whole folder -------------------------------------------------------------------------
@@ -101,15 +104,18 @@ protected:
         AudioFixtures::writeBytes(music, u"list.m3u"_s, "#EXTM3U\n");
         AudioFixtures::writeBytes(music, u"MIX.M3U"_s, "#EXTM3U\n");
         AudioFixtures::writeBytes(music, u"readme.txt"_s, "hello");
-        AudioFixtures::writeEmpty(music, u"broken.flac"_s);  // cannot be parsed: kept with placeholders
+        AudioFixtures::writeEmpty(music,
+                                  u"broken.flac"_s);  // cannot be parsed: kept with placeholders
         ++titleCount;
         QDir().mkpath(shared->path() + u"/outside"_s);
-        AudioFixtures::write(shared->path() + u"/outside"_s, u"outside"_s, FixtureFormat::mp3, hidden, 200);
+        AudioFixtures::write(shared->path() + u"/outside"_s, u"outside"_s, FixtureFormat::mp3,
+                             hidden, 200);
         symlink(shared->path() + u"/outside"_s, music + u"/linked-folder"_s);
         symlink(shared->path() + u"/outside/outside.mp3"_s, music + u"/linked.mp3"_s);
         // A name that is not UTF-8 cannot be imported and is listed.
         const QByteArray bad = QFile::encodeName(music) + "/caf\xE9.mp3";
-        ::link(QFile::encodeName(shared->path() + u"/outside/outside.mp3"_s).constData(), bad.constData());
+        ::link(QFile::encodeName(shared->path() + u"/outside/outside.mp3"_s).constData(),
+               bad.constData());
     }
     static void TearDownTestSuite() {
         ::unlink((QFile::encodeName(root()) + "/caf\xE9.mp3").constData());
@@ -135,7 +141,8 @@ TEST_F(LibraryFolder, ScansIntoExactlyTheRightTables) {
     EXPECT_EQ(sync(queries.findAllGenres()),
               (QStringList{u"Jazz"_s, u"Rock"_s, u"Synth Pop"_s, u"Unknown"_s}));
     // Every (artist, album) pair once, and the placeholder album of the broken file.
-    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM album_table"_s), QStringList{QString::number(kArtists * kAlbumsPerArtist + 1)});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM album_table"_s),
+              QStringList{QString::number(kArtists * kAlbumsPerArtist + 1)});
 
     const QList<Audio> all = sync(queries.findAllTracks());
     QStringList titles = titlesOf(all);
@@ -147,7 +154,8 @@ TEST_F(LibraryFolder, ScansIntoExactlyTheRightTables) {
     EXPECT_EQ(titles.last(), u"Song 209"_s);
     for (const Audio& a : all) {
         EXPECT_TRUE(a.path()->startsWith(root() + u'/')) << a.path()->toStdString();
-        EXPECT_FALSE(a.path()->contains(u"linked"_s) || a.path()->contains(u"._"_s) || a.path()->contains(u"outside"_s));
+        EXPECT_FALSE(a.path()->contains(u"linked"_s) || a.path()->contains(u"._"_s) ||
+                     a.path()->contains(u"outside"_s));
     }
     // Track 7 of Artist 1's album 0 is song 6 (its "(17)" genre becomes Rock).
     const qint64 album = *sync(queries.findAlbumIdForArtistAndAlbum(u"Album 0"_s, u"Artist 1"_s));
@@ -251,7 +259,8 @@ TEST_F(ServiceTest, RescanKeepsPlaylistsLikesAndPins) {
 
     // Titles added from outside the folder (a dropped file) do not make it differ.
     init(true);
-    const QString elsewhere = AudioFixtures::write(tmp.path(), u"dropped"_s, FixtureFormat::mp3, {}, 300);
+    const QString elsewhere =
+        AudioFixtures::write(tmp.path(), u"dropped"_s, FixtureFormat::mp3, {}, 300);
     sync(collections.applyPlaylistChange({.id = u"Mix"_s,
                                           .audios = QList<Audio>{Audio::local(elsewhere)},
                                           .action = PlaylistAction::addTo}));
@@ -317,24 +326,47 @@ TEST_F(ServiceTest, AMusicFolderThatCannotBeReadFailsTheScanAndChangesNothing) {
         std::function<void()> after;
     };
     const Case cases[] = {
-        {"missing (an unmounted disk)", renameTo(folder, moved), {}, {}, Reason::missing, folder,
+        {"missing (an unmounted disk)",
+         renameTo(folder, moved),
+         {},
+         {},
+         Reason::missing,
+         folder,
          renameTo(moved, folder)},
         {"not a folder",
          [&] {
              renameTo(folder, moved)();
              AudioFixtures::writeBytes(tmp.path(), u"music"_s, "x");
          },
-         {}, {}, Reason::notAFolder, folder,
+         {},
+         {},
+         Reason::notAFolder,
+         folder,
          [&] {
              QFile::remove(folder);
              renameTo(moved, folder)();
          }},
-        {"cannot be listed", {}, {},
-         [&](const QString& path) { return path == folder ? EACCES : 0; }, Reason::unreadable, folder, {}},
-        {"renamed while read", {}, renameTo(folder, moved), {}, Reason::changedDuringScan, folder,
+        {"cannot be listed",
+         {},
+         {},
+         [&](const QString& path) { return path == folder ? EACCES : 0; },
+         Reason::unreadable,
+         folder,
+         {}},
+        {"renamed while read",
+         {},
+         renameTo(folder, moved),
+         {},
+         Reason::changedDuringScan,
+         folder,
          renameTo(moved, folder)},
-        {"a sub-folder renamed while read", {}, renameTo(folder + u"/Abba"_s, folder + u"/Abba2"_s), {},
-         Reason::changedDuringScan, folder + u"/Abba"_s, renameTo(folder + u"/Abba2"_s, folder + u"/Abba"_s)},
+        {"a sub-folder renamed while read",
+         {},
+         renameTo(folder + u"/Abba"_s, folder + u"/Abba2"_s),
+         {},
+         Reason::changedDuringScan,
+         folder + u"/Abba"_s,
+         renameTo(folder + u"/Abba2"_s, folder + u"/Abba"_s)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,7 +387,8 @@ TEST_F(ServiceTest, AMusicFolderThatCannotBeReadFailsTheScanAndChangesNothing) {
         }
         scan.openCheck = {};
         if (c.after) c.after();
-        EXPECT_EQ(rows(u"SELECT * FROM track_table ORDER BY path"_s) + rows(u"SELECT * FROM album_table ORDER BY id"_s),
+        EXPECT_EQ(rows(u"SELECT * FROM track_table ORDER BY path"_s) +
+                      rows(u"SELECT * FROM album_table ORDER BY id"_s),
                   before);
         EXPECT_EQ(sync(collections.findPinnedAlbumIDs()), QList<qint64>{arrival});
         EXPECT_EQ(pathsOf(*sync(collections.findPlaylistById(u"Mix"_s))).size(), 2);
@@ -399,7 +432,8 @@ TEST_F(ServiceTest, PinsComeBackWithTheirAlbum) {
     const qint64 arrival = *sync(queries.findAlbumIdForArtistAndAlbum(u"Arrival"_s, u"Abba"_s));
     EXPECT_EQ(sync(collections.findPinnedAlbumIDs()), QList<qint64>{arrival});
     EXPECT_EQ(titlesOf(sync(queries.loadAlbum(arrival))), QStringList{u"Song"_s});
-    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM album_table WHERE name = 'Arrival'"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM album_table WHERE name = 'Arrival'"_s),
+              QStringList{u"1"_s});
 }
 
 TEST_F(ServiceTest, RegistryBuildsTheServicesOnceAndADaoPerLookup) {

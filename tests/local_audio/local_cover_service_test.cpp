@@ -30,11 +30,13 @@ protected:
     // An album "<name>" whose titles are these files, stored in this order.
     qint64 albumOf(const QString& name, const QStringList& paths) {
         QList<Audio> audios;
-        for (const QString& p : paths) audios.append(title({p, p.section(u'/', -1), u"Artist"_s, name}));
+        for (const QString& p : paths)
+            audios.append(title({p, p.section(u'/', -1), u"Artist"_s, name}));
         sync(importer.persistAudios(audios));
         return *sync(queries.findAlbumIdForArtistAndAlbum(name, u"Artist"_s));
     }
-    QString song(const QString& dir, const QString& name, const QList<FixturePicture>& pictures = {}) {
+    QString song(const QString& dir, const QString& name,
+                 const QList<FixturePicture>& pictures = {}) {
         QDir().mkpath(dir);
         FixtureTags t;
         t.title = name;
@@ -91,7 +93,8 @@ TEST_F(CoverTest, SourcesInOrder) {
 
     // What was found is stored with the type its bytes show, and served without files.
     EXPECT_EQ(rows(u"SELECT album, picture_mime_type FROM album_art_table ORDER BY album"_s),
-              (QStringList{QString::number(stored) + u"|image/png"_s, QString::number(backOnly) + u"|image/jpeg"_s,
+              (QStringList{QString::number(stored) + u"|image/png"_s,
+                           QString::number(backOnly) + u"|image/jpeg"_s,
                            QString::number(folder) + u"|image/png"_s}));
     probed.clear();
     EXPECT_EQ(sync(covers.getCover(folder)), png);
@@ -144,18 +147,23 @@ TEST_F(CoverTest, FolderImagesArePlainPicturesOfAtMostTwentyMebibytes) {
 }
 
 TEST_F(CoverTest, MediaControlsArtwork) {
-    const Audio episode({.url = u"https://feed/e.mp3"_s, .audioType = AudioType::podcast,
+    const Audio episode({.url = u"https://feed/e.mp3"_s,
+                         .audioType = AudioType::podcast,
                          .imageUrl = u"https://img.example/e.jpg"_s});
-    EXPECT_EQ(sync(covers.createMediaControlsArtUri(episode)), QUrl(u"https://img.example/e.jpg"_s));
+    EXPECT_EQ(sync(covers.createMediaControlsArtUri(episode)),
+              QUrl(u"https://img.example/e.jpg"_s));
     for (int i = 0; i < 3; ++i) FailedImageUrls::add(u"https://img.example/e.jpg"_s);
     EXPECT_FALSE(sync(covers.createMediaControlsArtUri(episode)));
 
-    for (const QString& bad : {u"file:///etc/passwd"_s, u"file://localhost/etc/passwd"_s, u"ftp://h/x.png"_s,
-                               u"https:///nohost.png"_s, u"not a url"_s}) {
+    for (const QString& bad : {u"file:///etc/passwd"_s, u"file://localhost/etc/passwd"_s,
+                               u"ftp://h/x.png"_s, u"https:///nohost.png"_s, u"not a url"_s}) {
         SCOPED_TRACE(bad.toStdString());
-        EXPECT_FALSE(sync(covers.createMediaControlsArtUri(Audio({.url = u"u"_s, .audioType = AudioType::radio, .imageUrl = bad}))));
+        EXPECT_FALSE(sync(covers.createMediaControlsArtUri(
+            Audio({.url = u"u"_s, .audioType = AudioType::radio, .imageUrl = bad}))));
     }
-    const Audio station({.url = u"http://s"_s, .audioType = AudioType::radio, .albumArtUrl = u"http://art/s.png"_s});
+    const Audio station({.url = u"http://s"_s,
+                         .audioType = AudioType::radio,
+                         .albumArtUrl = u"http://art/s.png"_s});
     EXPECT_EQ(sync(covers.createMediaControlsArtUri(station)), QUrl(u"http://art/s.png"_s));
 
     // A local title: its cover under a time-stamped name with the image's own extension.
@@ -165,14 +173,17 @@ TEST_F(CoverTest, MediaControlsArtwork) {
     const Audio local = sync(queries.loadAlbum(album)).first();
     QDir().mkpath(images);
     AudioFixtures::writeBytes(images, u"20000101000000000.png"_s, "old");
-    AudioFixtures::writeBytes(images, u"99990101000000000.png"_s, "newer, from an overlapping call");
+    AudioFixtures::writeBytes(images, u"99990101000000000.png"_s,
+                              "newer, from an overlapping call");
     AudioFixtures::writeBytes(images, u"notes.txt"_s, "not ours");
 
     const auto uri = sync(covers.createMediaControlsArtUri(local));
     ASSERT_TRUE(uri);
     const QFileInfo file(uri->toLocalFile());
     EXPECT_EQ(file.absolutePath(), QFileInfo(images).absoluteFilePath());
-    EXPECT_TRUE(QRegularExpression(u"^(\\d{17}|\\d{20})\\.jpg$"_s).match(file.fileName()).hasMatch()) << file.fileName().toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(u"^(\\d{17}|\\d{20})\\.jpg$"_s).match(file.fileName()).hasMatch())
+        << file.fileName().toStdString();
     QFile written(file.filePath());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), jpeg.data);

@@ -45,13 +45,22 @@ public:
 };
 
 Audio metadataViewsTitle() {
-    return Audio(AudioData{.path = u"/music/a.mp3"_s, .title = u"Song"_s, .artist = u"Band"_s,
-                           .album = u"Record"_s, .trackNumber = 3, .discNumber = 1});
+    return Audio(AudioData{.path = u"/music/a.mp3"_s,
+                           .title = u"Song"_s,
+                           .artist = u"Band"_s,
+                           .album = u"Record"_s,
+                           .trackNumber = 3,
+                           .discNumber = 1});
 }
 
 Audio metadataViewsSaved(const QString& title) {
-    return Audio(AudioData{.path = u"/music/a.mp3"_s, .title = title, .artist = u"Band"_s,
-                           .album = u"Record"_s, .trackNumber = 3, .discNumber = 1, .genre = u"Rock"_s});
+    return Audio(AudioData{.path = u"/music/a.mp3"_s,
+                           .title = title,
+                           .artist = u"Band"_s,
+                           .album = u"Record"_s,
+                           .trackNumber = 3,
+                           .discNumber = 1,
+                           .genre = u"Rock"_s});
 }
 
 QStringList metadataViewsToastTexts(QWidget* window) {
@@ -70,12 +79,14 @@ protected:
         StateScope::setRoot(scope.get());
         ServiceRegistry::instance().registerInstance<ExternalPathService>(picker);
         // Without a library every save fails before the file is touched.
-        ServiceRegistry::instance().registerInstance(std::make_shared<LocalAudioService>(nullptr, nullptr));
+        ServiceRegistry::instance().registerInstance(
+            std::make_shared<LocalAudioService>(nullptr, nullptr));
         window.resize(900, 900);
         new QVBoxLayout(&window);
     }
     void TearDown() override {
-        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            delete child;
         StateScope::setRoot(nullptr);
         scope.reset();
         ServiceRegistry::instance().reset();
@@ -83,7 +94,8 @@ protected:
     MetadataViewsManager& fake(const Audio& audio) {
         scope->overrideWith(changeLocalMetaDataManagerProvider(audio),
                             [audio] { return std::make_unique<MetadataViewsManager>(audio); });
-        return static_cast<MetadataViewsManager&>(scope->read(changeLocalMetaDataManagerProvider(audio)));
+        return static_cast<MetadataViewsManager&>(
+            scope->read(changeLocalMetaDataManagerProvider(audio)));
     }
     template <typename W>
     W* add(W* widget) {
@@ -260,10 +272,12 @@ TEST_F(MetadataViewsTest, AFailedSaveShowsItsErrorAndNoSavedMark) {
     for (int i = 0; i < 100 && BuildContextX::toasts(&window).isEmpty(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(metadataViewsToastTexts(&window),
-              QStringList{MetaDataContent::errorText({ChangeMetadataException::Kind::databaseFailed, {}})});
+              QStringList{
+                  MetaDataContent::errorText({ChangeMetadataException::Kind::databaseFailed, {}})});
     const auto& state = scope->read(changeLocalMetaDataManagerProvider(audio)).state();
     EXPECT_FALSE(state.savedAudio);
-    EXPECT_FALSE(LocalMetadataTileTypeX::marks(T::title, audio, u"Other"_s, state.savedAudio).saved);
+    EXPECT_FALSE(
+        LocalMetadataTileTypeX::marks(T::title, audio, u"Other"_s, state.savedAudio).saved);
 }
 
 TEST_F(MetadataViewsTest, EqualPicturesAreRetypedTogether) {
@@ -307,7 +321,8 @@ TEST_F(MetadataViewsTest, AnUnreadablePictureIsReportedAndLeavesTheDraft) {
     auto& manager = fake(audio);
     auto* covers = add(new LocalMetadataCovers(audio));
     QString reported;
-    QObject::connect(covers, &LocalMetadataCovers::failed, covers, [&](const QString& t) { reported = t; });
+    QObject::connect(covers, &LocalMetadataCovers::failed, covers,
+                     [&](const QString& t) { reported = t; });
     picker->chosen = {u"/nowhere/missing.png"_s};
     covers->addButton()->click();
     for (int i = 0; i < 50 && reported.isEmpty(); ++i) {
@@ -319,11 +334,11 @@ TEST_F(MetadataViewsTest, AnUnreadablePictureIsReportedAndLeavesTheDraft) {
 
 TEST_F(MetadataViewsTest, AStationUrlOpensOnlyAsAWebAddress) {
     RecordingUrlOpener::Installed browser;
-    for (const auto& [url, opens] : {std::pair{u"javascript:alert(1)"_s, false},
-                                    std::pair{u"file:///etc/passwd"_s, false},
-                                    std::pair{u"https://radio.test/live"_s, true}}) {
-        auto* content = add(new MetaDataContent(
-            Audio(AudioData{.url = url, .audioType = AudioType::radio, .title = u"R"_s, .uuid = u"u"_s})));
+    for (const auto& [url, opens] :
+         {std::pair{u"javascript:alert(1)"_s, false}, std::pair{u"file:///etc/passwd"_s, false},
+          std::pair{u"https://radio.test/live"_s, true}}) {
+        auto* content = add(new MetaDataContent(Audio(AudioData{
+            .url = url, .audioType = AudioType::radio, .title = u"R"_s, .uuid = u"u"_s})));
         EXPECT_FALSE(content->saveButton());
         content->findChild<QPushButton*>(u"metadataUrl"_s)->click();
         auto toasts = BuildContextX::toasts(&window);
@@ -366,4 +381,4 @@ TEST_F(MetadataViewsTest, WithoutTheRadioAStationsTagsAreText) {
     for (QLabel* label : content->findChildren<QLabel*>(u"subtitle"_s)) texts << label->text();
     EXPECT_TRUE(texts.contains(u"jazz,bebop"_s)) << texts.join(u'|').toStdString();
 }
-}
+}  // namespace

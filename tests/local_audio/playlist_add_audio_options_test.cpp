@@ -6,7 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Audio addOptionTitle(const QString& path, std::optional<QString> artist, std::optional<QString> title) {
+Audio addOptionTitle(const QString& path, std::optional<QString> artist,
+                     std::optional<QString> title) {
     return Audio(AudioData{.path = path, .title = title, .artist = artist});
 }
 
@@ -18,7 +19,8 @@ QStringList addOptionPaths(const PlaylistAddAudioOptions& options, const QString
 
 }  // namespace
 
-TEST(PlaylistAddAudioOptions, OffersTheLibraryTitlesThePlaylistLacksMatchingArtistAndTitleTogether) {
+TEST(PlaylistAddAudioOptions,
+     OffersTheLibraryTitlesThePlaylistLacksMatchingArtistAndTitleTogether) {
     const QList<Audio> library{
         addOptionTitle(u"/m/a"_s, u"ABBA"_s, u"Dancing Queen"_s),
         addOptionTitle(u"/m/b"_s, u"ABBA"_s, u"Money"_s),
@@ -39,7 +41,8 @@ TEST(PlaylistAddAudioOptions, OffersTheLibraryTitlesThePlaylistLacksMatchingArti
         {u" untitled"_s, {u"/m/d"_s}},  // a missing artist joins as an empty text
         {u"queen abba"_s, {}},          // artist first, then title
     };
-    for (const auto& c : cases) EXPECT_EQ(addOptionPaths(options, c.text), c.expected) << c.text.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(addOptionPaths(options, c.text), c.expected) << c.text.toStdString();
     EXPECT_EQ(options.label(0), u"ABBA - Dancing Queen"_s);
     QList<int> shown;
     const QList<AutoCompleteOption> rows = options.rows(u"cure"_s, &shown);

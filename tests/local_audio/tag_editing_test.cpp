@@ -43,9 +43,11 @@ TagEditProbe tagEditProbe(const QString& path) {
     p.waitForFinished(30000);
     TagEditProbe out;
     const QJsonObject json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    out.valid = p.exitCode() == 0 && json.value(u"format"_s).toObject().value(u"duration"_s).toString().toDouble() > 0;
+    out.valid = p.exitCode() == 0 &&
+                json.value(u"format"_s).toObject().value(u"duration"_s).toString().toDouble() > 0;
     auto addTags = [&out](const QJsonObject& tags) {
-        for (auto it = tags.begin(); it != tags.end(); ++it) out.tags.insert(it.key().toLower(), it.value().toString());
+        for (auto it = tags.begin(); it != tags.end(); ++it)
+            out.tags.insert(it.key().toLower(), it.value().toString());
     };
     addTags(json.value(u"format"_s).toObject().value(u"tags"_s).toObject());
     for (const QJsonValue& v : json.value(u"streams"_s).toArray()) {
@@ -66,8 +68,8 @@ QByteArray tagEditBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QList<FixtureFormat> kTagEditFormats{FixtureFormat::mp3, FixtureFormat::flac, FixtureFormat::ogg,
-                                           FixtureFormat::m4a};
+const QList<FixtureFormat> kTagEditFormats{FixtureFormat::mp3, FixtureFormat::flac,
+                                           FixtureFormat::ogg, FixtureFormat::m4a};
 
 class TagEditTest : public LibraryDbTest {
 protected:
@@ -77,9 +79,11 @@ protected:
     void SetUp() override {
         QDir().mkpath(folder);
         auto store = sync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
-        auto settings = sync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        service = std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings,
-                                                      LocalAudioScanner(), std::make_shared<LibraryTagDao>(db));
+        auto settings =
+            sync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        service = std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db),
+                                                      settings, LocalAudioScanner(),
+                                                      std::make_shared<LibraryTagDao>(db));
     }
 
     static FixtureTags tags(const QString& title = u"Song"_s) {
@@ -97,7 +101,8 @@ protected:
         return t;
     }
     // A title in the folder and the library, as the scan stores it.
-    Audio stored(FixtureFormat format, const QString& name = u"song"_s, const FixtureTags& t = tags()) {
+    Audio stored(FixtureFormat format, const QString& name = u"song"_s,
+                 const FixtureTags& t = tags()) {
         const QString path = AudioFixtures::write(folder, name, format, t, 300);
         AudioLocalOptions options;
         options.getImage = true;
@@ -117,9 +122,12 @@ protected:
         return std::nullopt;
     }
     QString trackRow(const QString& path) {
-        return rows(u"SELECT t.name, t.artist, t.album_artist, a.name, a.artist, t.genre, t.track_number, "
-                    "t.disc_number, t.disc_total FROM track_table t LEFT JOIN album_table a ON a.id = t.album "
-                    "WHERE t.path = '%1'"_s.arg(path))
+        return rows(
+                   u"SELECT t.name, t.artist, t.album_artist, a.name, a.artist, t.genre, "
+                   u"t.track_number, "
+                   "t.disc_number, t.disc_total FROM track_table t LEFT JOIN album_table a ON a.id "
+                   "= t.album "
+                   "WHERE t.path = '%1'"_s.arg(path))
             .value(0);
     }
 };
@@ -140,7 +148,8 @@ TEST_F(TagEditTest, ATitleEditWritesOnlyTheTitleInEveryFormat) {
         EXPECT_EQ(probe.pictures, QStringList{u"mjpeg 8x8"_s});
         EXPECT_EQ(trackRow(*audio.path()), title + u"|Abba|Abba|Gold|Abba|Pop|3|1|2"_s);
         EXPECT_EQ(changed.title(), title);
-        EXPECT_EQ(changed.albumDbId(), sync(queries.findAlbumIdForArtistAndAlbum(u"Gold"_s, u"Abba"_s)));
+        EXPECT_EQ(changed.albumDbId(),
+                  sync(queries.findAlbumIdForArtistAndAlbum(u"Gold"_s, u"Abba"_s)));
     }
 }
 
@@ -157,7 +166,8 @@ TEST_F(TagEditTest, AnArtistChangeMovesTheTitleToTheAlbumOfThatNameUnderTheNewAr
         EXPECT_EQ(trackRow(*audio.path()), u"Song|Queen|Queen|Gold|Queen|Pop|3|1|2"_s);
         EXPECT_EQ(changed.artist(), u"Queen"_s);
         EXPECT_EQ(changed.albumArtist(), u"Queen"_s);
-        EXPECT_EQ(changed.albumDbId(), sync(queries.findAlbumIdForArtistAndAlbum(u"Gold"_s, u"Queen"_s)));
+        EXPECT_EQ(changed.albumDbId(),
+                  sync(queries.findAlbumIdForArtistAndAlbum(u"Gold"_s, u"Queen"_s)));
     }
     // One new album for all four; the old one stays.
     EXPECT_EQ(rows(u"SELECT name, artist FROM album_table ORDER BY id"_s),
@@ -183,7 +193,8 @@ TEST_F(TagEditTest, DiscNumberAndTotalAreWrittenAndTheTrackKeepsItsTotal) {
     for (FixtureFormat format : kTagEditFormats) {
         SCOPED_TRACE(AudioFixtures::name(format).toStdString());
         const Audio audio = stored(format);
-        const Audio changed = change(audio, {.trackNumber = u" 4 "_s, .discNumber = u"2"_s, .discTotal = u"5"_s});
+        const Audio changed =
+            change(audio, {.trackNumber = u" 4 "_s, .discNumber = u"2"_s, .discTotal = u"5"_s});
 
         const TagEditProbe probe = tagEditProbe(*audio.path());
         ASSERT_TRUE(probe.valid);
@@ -237,7 +248,8 @@ TEST_F(TagEditTest, ANewCoverReplacesTheArtOfTheWholeAlbum) {
         EXPECT_EQ(probe.pictures, QStringList{u"png 16x12"_s});
         const qint64 album = *sync(queries.findAlbumIdForArtistAndAlbum(u"Gold"_s, u"Abba"_s));
         EXPECT_EQ(sync(albumArt.getAlbumCover(album)), png);
-        EXPECT_EQ(rows(u"SELECT picture_mime_type FROM album_art_table"_s), QStringList{u"image/png"_s});
+        EXPECT_EQ(rows(u"SELECT picture_mime_type FROM album_art_table"_s),
+                  QStringList{u"image/png"_s});
         EXPECT_EQ(tagEditProbe(*other.path()).pictures, QStringList{u"mjpeg 8x8"_s});
     }
 }
@@ -285,16 +297,27 @@ TEST_F(TagEditTest, AFailingSaveLeavesTheFileByteIdentical) {
         ChangeMetadataCapsule capsule;
         TagEditKind expected;
     };
-    const QByteArray big = QByteArray("\x89PNG\r\n\x1A\n") + QByteArray(TagWriter::kMaxPictureBytes, 'x');
+    const QByteArray big =
+        QByteArray("\x89PNG\r\n\x1A\n") + QByteArray(TagWriter::kMaxPictureBytes, 'x');
     const QList<Case> cases{
-        {"read-only file", [](const QString& p) { QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup); },
-         {.title = u"New"_s}, TagEditKind::notWritable},
+        {"read-only file",
+         [](const QString& p) { QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup); },
+         {.title = u"New"_s},
+         TagEditKind::notWritable},
         {"read-only folder",
-         [this](const QString&) { QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner); },
-         {.title = u"New"_s}, TagEditKind::notWritable},
-        {"picture that is no image", {}, {.title = u"New"_s, .pictures = QList<MetadataPicture>{{"<html>", u"image/png"_s, 3}}},
+         [this](const QString&) {
+             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+         },
+         {.title = u"New"_s},
+         TagEditKind::notWritable},
+        {"picture that is no image",
+         {},
+         {.title = u"New"_s, .pictures = QList<MetadataPicture>{{"<html>", u"image/png"_s, 3}}},
          TagEditKind::pictureNotImage},
-        {"picture over 20 MiB", {}, {.pictures = QList<MetadataPicture>{{big, u"image/png"_s, 3}}}, TagEditKind::pictureTooLarge},
+        {"picture over 20 MiB",
+         {},
+         {.pictures = QList<MetadataPicture>{{big, u"image/png"_s, 3}}},
+         TagEditKind::pictureTooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +340,8 @@ TEST_F(TagEditTest, AFailingSaveLeavesTheFileByteIdentical) {
     EXPECT_EQ(failure(gone, {.title = u"New"_s}), TagEditKind::fileMissing);
     const QString webm = AudioFixtures::writeWebm(folder, u"clip"_s, 300);
     const QByteArray before = tagEditBytes(webm);
-    EXPECT_EQ(failure(Audio::withoutMetadata(webm), {.title = u"New"_s}), TagEditKind::unsupportedFormat);
+    EXPECT_EQ(failure(Audio::withoutMetadata(webm), {.title = u"New"_s}),
+              TagEditKind::unsupportedFormat);
     EXPECT_EQ(tagEditBytes(webm), before);
     EXPECT_EQ(failure(Audio(AudioData{}), {.title = u"New"_s}), TagEditKind::noPath);
 }
@@ -346,9 +370,11 @@ TEST_F(TagEditTest, PictureFilesAreJudgedByTheirBytes) {
         }
         return std::nullopt;
     };
-    EXPECT_EQ(kindOf(AudioFixtures::writeBytes(tmp.path(), u"text.jpg"_s, "not an image")), TagEditKind::pictureNotImage);
-    EXPECT_EQ(kindOf(AudioFixtures::writeBytes(tmp.path(), u"big.png"_s,
-                                               QByteArray("\x89PNG\r\n\x1A\n") + QByteArray(TagWriter::kMaxPictureBytes, 'x'))),
+    EXPECT_EQ(kindOf(AudioFixtures::writeBytes(tmp.path(), u"text.jpg"_s, "not an image")),
+              TagEditKind::pictureNotImage);
+    EXPECT_EQ(kindOf(AudioFixtures::writeBytes(
+                  tmp.path(), u"big.png"_s,
+                  QByteArray("\x89PNG\r\n\x1A\n") + QByteArray(TagWriter::kMaxPictureBytes, 'x'))),
               TagEditKind::pictureTooLarge);
     EXPECT_EQ(kindOf(tmp.path() + u"/missing.png"_s), TagEditKind::pictureUnreadable);
 }
@@ -356,7 +382,8 @@ TEST_F(TagEditTest, PictureFilesAreJudgedByTheirBytes) {
 TEST(ChangeMetadataCapsuleTest, EditsMergeIntoTheDraft) {
     const ChangeMetadataCapsule draft{.title = u"A"_s, .trackNumber = u"1"_s};
     const ChangeMetadataCapsule next = draft.copyWith({.title = u"B"_s, .genre = u"Rock"_s});
-    EXPECT_EQ(next, (ChangeMetadataCapsule{.title = u"B"_s, .genre = u"Rock"_s, .trackNumber = u"1"_s}));
+    EXPECT_EQ(next,
+              (ChangeMetadataCapsule{.title = u"B"_s, .genre = u"Rock"_s, .trackNumber = u"1"_s}));
     // An absent field never takes one out.
     EXPECT_EQ(next.copyWith({}), next);
 }

@@ -2,13 +2,13 @@
 
 #include "app/common_handlers/common_handlers_and_commands_mixin.h"
 #include "common/navigation/shell_pages.h"
+#include "common/view/build_context_x.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/genre_bar.h"
 #include "common/view/controls/search_button.h"
 #include "common/view/controls/tap_able_text.h"
 #include "common/view/dialogs/toast.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
-#include "common/view/build_context_x.h"
 #include "local_audio/manager/artist_grid_view_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/view/album_card_delegate.h"
@@ -20,12 +20,12 @@
 #include "local_audio/view/local_cover.h"
 #include "local_audio/view/page_play_button.h"
 #include "local_audio/view/pin_album_button.h"
+#include "local_audio/view/player_local_cover.h"
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
 #include "player/view/bottom_player.h"
 #include "player/view/bottom_player_image.h"
 #include "player/view/bottom_player_row.h"
-#include "local_audio/view/player_local_cover.h"
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
 #include "support/wait.h"
@@ -344,7 +344,8 @@ TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
     delete album;
 
     auto* artist = show(new ArtistPage(u"Abba"_s));
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<AlbumGrid*>(artist->listOrGrid()) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return qobject_cast<AlbumGrid*>(artist->listOrGrid()) != nullptr; }));
     settle();
     auto* grid = qobject_cast<AlbumGrid*>(artist->listOrGrid());
     EXPECT_NE(artist->findChild<QScrollArea*>(u"pageScroll"_s), nullptr);

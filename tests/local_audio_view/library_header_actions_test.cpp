@@ -26,8 +26,12 @@
 
 namespace {
 
-QString audioTypeCall(AudioType type) { return u"audioType:%1"_s.arg(int(type)); }
-QString searchTypeCall(SearchType type) { return u"searchType:%1"_s.arg(int(type)); }
+QString audioTypeCall(AudioType type) {
+    return u"audioType:%1"_s.arg(int(type));
+}
+QString searchTypeCall(SearchType type) {
+    return u"searchType:%1"_s.arg(int(type));
+}
 
 class LibraryHeaderActionsTest : public LibraryViewTest {
 protected:
@@ -61,22 +65,38 @@ TEST_F(LibraryHeaderActionsTest, HeaderButtonsPrepareTheirSearchThenOpenTheSearc
         QStringList calls;
     };
     const QList<Case> cases{
-        {"library page", [] { return new LocalAudioLibraryPage; }, searchButton, AudioType::radio,
+        {"library page",
+         [] { return new LocalAudioLibraryPage; },
+         searchButton,
+         AudioType::radio,
          {audioTypeCall(AudioType::local), searchTypeCall(SearchType::localTitle), u"search"_s}},
-        {"artist page", [] { return new ArtistPage(u"Abba"_s); }, searchButton, AudioType::podcast,
+        {"artist page",
+         [] { return new ArtistPage(u"Abba"_s); },
+         searchButton,
+         AudioType::podcast,
          {audioTypeCall(AudioType::local), searchTypeCall(SearchType::localArtist), u"search"_s}},
-        {"album page, search elsewhere", [=] { return new AlbumPage(arrival); }, searchButton,
+        {"album page, search elsewhere",
+         [=] { return new AlbumPage(arrival); },
+         searchButton,
          AudioType::radio,
          {audioTypeCall(AudioType::local), searchTypeCall(SearchType::localTitle),
           u"query:<none>"_s, u"search"_s}},
         // A library search already set up keeps its type and its query.
-        {"album page, search on the library", [=] { return new AlbumPage(arrival); },
-         searchButton, AudioType::local, {}},
-        {"genre page", [] { return new GenrePage(u"Rock"_s); }, radioButton, AudioType::local,
+        {"album page, search on the library",
+         [=] { return new AlbumPage(arrival); },
+         searchButton,
+         AudioType::local,
+         {}},
+        {"genre page",
+         [] { return new GenrePage(u"Rock"_s); },
+         radioButton,
+         AudioType::local,
          {u"tag:rock/1"_s, audioTypeCall(AudioType::radio), searchTypeCall(SearchType::radioTag),
           u"search"_s}},
-        {"genre page, capitals beyond ASCII", [] { return new GenrePage(u"Électro SWING"_s); },
-         radioButton, AudioType::local,
+        {"genre page, capitals beyond ASCII",
+         [] { return new GenrePage(u"Électro SWING"_s); },
+         radioButton,
+         AudioType::local,
          {u"tag:électro swing/1"_s, audioTypeCall(AudioType::radio),
           searchTypeCall(SearchType::radioTag), u"search"_s}},
     };
@@ -122,7 +142,8 @@ TEST_F(LibraryHeaderActionsTest, TheNewPlaylistCellOpensTheSectionInADialogThatC
     // The close button closes it and makes nothing.
     CreatePlaylistDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->findChild<QLabel*>(u"createPlaylistTitle"_s)->text(), u"Create new playlist"_s);
+    EXPECT_EQ(dialog->findChild<QLabel*>(u"createPlaylistTitle"_s)->text(),
+              u"Create new playlist"_s);
     EXPECT_EQ(dialog->content()->size(), QSize(450, 450));
     EXPECT_TRUE(dialog->content()->isAncestorOf(dialog->section()));
     QTest::mouseClick(dialog->findChild<QToolButton*>(u"createPlaylistClose"_s), Qt::LeftButton);
@@ -144,7 +165,8 @@ TEST_F(LibraryHeaderActionsTest, TheNewPlaylistCellOpensTheSectionInADialogThatC
         return names && names->contains(u"Road trip"_s);
     }));
     ASSERT_TRUE(waitUntil([&] { return overlays().isEmpty(); }));
-    ASSERT_TRUE(waitUntil([&] { return !opened().isEmpty() && opened().last() == u"Road trip"_s; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !opened().isEmpty() && opened().last() == u"Road trip"_s; }));
     EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()), QStringList{u"Road trip"_s});
 }
 

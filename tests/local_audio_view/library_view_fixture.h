@@ -2,9 +2,10 @@
 
 #include "app/play_anywhere/play_anywhere_manager.h"
 #include "app/play_anywhere/scope_play_anywhere_port.h"
+#include "app/scope_tile_list_environment.h"
+#include "common/navigation/routing_manager.h"
 #include "common/persistence/database.h"
 #include "common/service/image_cache.h"
-#include "app/scope_tile_list_environment.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_cover_dao.h"
@@ -12,7 +13,6 @@
 #include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_service.h"
 #include "local_audio/service/local_cover_service.h"
-#include "common/navigation/routing_manager.h"
 #include "local_audio/service/local_cover_source.h"
 #include "local_audio/swappable_scan.h"
 #include "platform/async.h"
@@ -79,8 +79,8 @@ protected:
         registry.registerInstance(library);
         registry.registerInstance(queries);
         registry.registerInstance(collections);
-        auto coverService = std::make_shared<LocalCoverService>(std::make_shared<LibraryCoverDao>(db),
-                                                                tmp.path() + u"/images"_s);
+        auto coverService = std::make_shared<LocalCoverService>(
+            std::make_shared<LibraryCoverDao>(db), tmp.path() + u"/images"_s);
         registry.registerInstance(coverService);
         auto covers = std::make_shared<LocalCoverSource>(coverService);
         registry.registerInstance<CoverSource>(covers);
@@ -93,9 +93,11 @@ protected:
         parts.registerAll();
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
-        registry.registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>(scope.get()));
-        scope->overrideWith(routingManagerProvider,
-                            [this] { return std::make_unique<RoutingManager>(pageIds, &labelRouter); });
+        registry.registerInstance<PlayAnywherePort>(
+            std::make_shared<ScopePlayAnywherePort>(scope.get()));
+        scope->overrideWith(routingManagerProvider, [this] {
+            return std::make_unique<RoutingManager>(pageIds, &labelRouter);
+        });
         routing = &scope->read(routingManagerProvider);
         routing->router();
         window = std::make_unique<QWidget>();

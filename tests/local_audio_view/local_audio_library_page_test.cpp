@@ -7,18 +7,18 @@
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/manager/tracks_synced_manager.h"
 #include "local_audio/view/albums_view.h"
-#include "local_audio/view/local_audio_control_panel.h"
 #include "local_audio/view/library_load_error.h"
+#include "local_audio/view/local_audio_control_panel.h"
 #include "local_audio/view/local_audio_library_page.h"
 #include "local_audio/view/round_cell_grid.h"
 #include "player/manager/queue_manager.h"
 #include "settings/manager/settings_manager.h"
 #include "settings/manager/settings_scroll_index.h"
 
+#include "common/view/build_context_x.h"
 #include "common/view/dialogs/toast.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_palette.h"
-#include "common/view/build_context_x.h"
 #include "support/wait.h"
 
 #include <QAbstractItemModelTester>
@@ -101,7 +101,8 @@ TEST_F(LocalAudioLibraryPageTest, ATitleOfTheTitlesTabPlaysTheWholeLibraryAsTheQ
     // By title: Blue, Dancing, Money, Waterloo.
     EXPECT_EQ(titles->tileAt(2).audio.title(), u"Money"_s);
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titles->titleRect(2).center());
-    ASSERT_TRUE(waitUntil([&] { return scope->read(queueManagerProvider).state().name() == u"localAudio"_s; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return scope->read(queueManagerProvider).state().name() == u"localAudio"_s; }));
     QStringList queued;
     for (const Audio& a : scope->read(queueManagerProvider).state().audios()) queued << *a.title();
     EXPECT_EQ(queued, (QStringList{u"Blue"_s, u"Dancing"_s, u"Money"_s, u"Waterloo"_s}));
@@ -159,8 +160,8 @@ TEST_F(LocalAudioLibraryPageTest, TheGridsFillTheirRowsBeforeWrapping) {
         return count;
     };
     auto layOut = [](QListView* view, int width) {
-        const int bar =
-            view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+        const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                   view->verticalScrollBar());
         view->resize(width + bar, 300);
         settle();
     };
@@ -186,10 +187,11 @@ TEST_F(LocalAudioLibraryPageTest, PinnedAlbumsLeadTheAlbumsTab) {
     openLoaded();
     selectTab(2);
     ASSERT_TRUE(waitUntil([&] { return tab<AlbumGrid>() != nullptr; }));
-    QAbstractItemModelTester tester(tab<AlbumGrid>()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(tab<AlbumGrid>()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     awaitSync(scope->read(pinnedAlbumIDsManagerProvider).togglePinAlbum(wish));
-    ASSERT_TRUE(
-        waitUntil([&] { return tab<AlbumGrid>() && tab<AlbumGrid>()->shownIds().first() == wish; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return tab<AlbumGrid>() && tab<AlbumGrid>()->shownIds().first() == wish; }));
     EXPECT_TRUE(tab<AlbumGrid>()->isPinned(wish));
     awaitSync(scope->read(pinnedAlbumIDsManagerProvider).togglePinAlbum(wish));
     ASSERT_TRUE(waitUntil([&] { return tab<AlbumGrid>() && !tab<AlbumGrid>()->isPinned(wish); }));
@@ -273,7 +275,8 @@ TEST_F(LocalAudioLibraryPageTest,
 
     write(u"New"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
     scope->invalidate(tracksSyncedManagerProvider);
-    ASSERT_TRUE(waitUntil([&] { return synced.state().isData() && !synced.state().requireValue(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return synced.state().isData() && !synced.state().requireValue(); }));
     ASSERT_TRUE(waitUntil([&] { return dialogs().size() == 1; }));
     EXPECT_EQ(dialogs().first()->findChildren<QLabel*>().isEmpty(), false);
 
@@ -388,7 +391,8 @@ TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
     auto* error = qobject_cast<LibraryLoadError*>(page->loadError());
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->objectName(), u"unreadableDatabase"_s);
-    EXPECT_TRUE(error->text().startsWith(u"The library database cannot be read."_s)) << error->text().toStdString();
+    EXPECT_TRUE(error->text().startsWith(u"The library database cannot be read."_s))
+        << error->text().toStdString();
     EXPECT_TRUE(error->text().contains(path));
     EXPECT_TRUE(error->text().contains(u"It was left as it was."_s));
     settle();
@@ -404,7 +408,8 @@ TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
 
     ASSERT_NE(error->button(), nullptr);
     error->button()->click();
-    ASSERT_TRUE(waitUntil([&] { return !page->loadError() && !page->showsProgress() && page->tabView(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->loadError() && !page->showsProgress() && page->tabView(); }));
     EXPECT_EQ(awaitSync(queries->findAllTracks()).size(), 4);
     const QStringList aside =
         QDir(tmp.path()).entryList({DatabaseConfig().fileName + u".unreadable-*"_s}, QDir::Files);

@@ -55,7 +55,8 @@ protected:
         setMusicFolder();
         awaitSync(library->init(true));
         library_ = awaitSync(queries->findAllTracks());  // Blue, Dancing, Money, Waterloo
-        ASSERT_EQ(titlesOf(library_), (QStringList{u"Blue"_s, u"Dancing"_s, u"Money"_s, u"Waterloo"_s}));
+        ASSERT_EQ(titlesOf(library_),
+                  (QStringList{u"Blue"_s, u"Dancing"_s, u"Money"_s, u"Waterloo"_s}));
         // The pages build their lists at once: the tiles' environment comes first.
         tiles = std::make_shared<ScopeTileListEnvironment>(*scope);
         ServiceRegistry::instance().registerInstance<TileListEnvironment>(tiles);
@@ -69,7 +70,8 @@ protected:
         change.id = name;
         change.audios = audios;
         change.action = PlaylistAction::create;
-        awaitSync(scope->read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)));
+        awaitSync(
+            scope->read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)));
     }
     QStringList stored(const QString& name) {
         const auto titles = awaitSync(collections->findPlaylistById(name));
@@ -78,8 +80,10 @@ protected:
     QStringList playlistNames() { return awaitSync(collections->findAllPlaylistIDs()); }
     PlaylistPage* showPlaylist(const QString& name) {
         auto* page = show(new PlaylistPage(name));
-        const int count = int(awaitSync(collections->findPlaylistById(name)).value_or(QList<Audio>{}).size());
-        EXPECT_TRUE(waitUntil([&] { return !page->showsProgress() && page->list()->titleCount() == count; }));
+        const int count =
+            int(awaitSync(collections->findPlaylistById(name)).value_or(QList<Audio>{}).size());
+        EXPECT_TRUE(waitUntil(
+            [&] { return !page->showsProgress() && page->list()->titleCount() == count; }));
         return page;
     }
     // The failed-imports snack bar shown: its message and its paths.
@@ -100,12 +104,15 @@ protected:
     }
     ConfirmationDialogView* openDialogView() {
         for (ModalOverlay* overlay : ModalOverlay::openOverlays(window.get()))
-            if (auto* view = qobject_cast<ConfirmationDialogView*>(overlay->card()); view && !overlay->isClosed())
+            if (auto* view = qobject_cast<ConfirmationDialogView*>(overlay->card());
+                view && !overlay->isClosed())
                 return view;
         return nullptr;
     }
     QString queueName() { return scope->read(queueManagerProvider).state().name(); }
-    QStringList queueTitles() { return titlesOf(scope->read(queueManagerProvider).state().audios()); }
+    QStringList queueTitles() {
+        return titlesOf(scope->read(queueManagerProvider).state().audios());
+    }
 
     QList<Audio> library_;
 };
@@ -126,7 +133,8 @@ TEST_F(PlaylistPagesTest, DroppedFilesJoinInDropOrderAndUnreadableTagsAreReporte
     const QString broken = AudioFixtures::writeEmpty(outside, u"broken.flac"_s);
 
     // Dancing is held already: nothing is added for it.
-    const auto result = awaitSync(page->dropFiles({zebra, *title(1).path(), *title(0).path(), broken}));
+    const auto result =
+        awaitSync(page->dropFiles({zebra, *title(1).path(), *title(0).path(), broken}));
     ASSERT_TRUE(result.audios.has_value());
     EXPECT_EQ(stored(u"Mix"_s), (QStringList{u"Dancing"_s, u"Zebra"_s, u"Blue"_s, u"broken"_s}));
     EXPECT_TRUE(waitUntil([&] { return page->list()->titleCount() == 4; }));
@@ -142,7 +150,8 @@ TEST_F(PlaylistPagesTest, AMissingOrUnplayableFileAbandonsTheWholeDropAndIsNamed
     const QString appleDouble = dropFixture(outside, u"._Yak2"_s);
     const QString text = AudioFixtures::writeRandomBytes(outside, u"notes.txt"_s, 64);
     const QString m3u = AudioFixtures::writeRandomBytes(outside, u"list.M3U"_s, 64);
-    const QStringList bad{outside + u"/folder.flac"_s, text, appleDouble, m3u, outside + u"/gone.flac"_s};
+    const QStringList bad{outside + u"/folder.flac"_s, text, appleDouble, m3u,
+                          outside + u"/gone.flac"_s};
     for (const QString& path : bad) {
         const auto result = awaitSync(page->dropFiles({good, path, *title(0).path()}));
         EXPECT_FALSE(result.audios.has_value()) << path.toStdString();
@@ -151,7 +160,8 @@ TEST_F(PlaylistPagesTest, AMissingOrUnplayableFileAbandonsTheWholeDropAndIsNamed
     EXPECT_EQ(stored(u"Mix"_s), QStringList{u"Dancing"_s});
 }
 
-TEST_F(PlaylistPagesTest, DraggingARowReportsTheIndexBeforeRemovalAndTheQueueFollowsOnlyItsOwnPlaylist) {
+TEST_F(PlaylistPagesTest,
+       DraggingARowReportsTheIndexBeforeRemovalAndTheQueueFollowsOnlyItsOwnPlaylist) {
     makePlaylist(u"Mix"_s, library_);
     auto* page = showPlaylist(u"Mix"_s);
     SliverLocalAudioTileList* list = page->list();
@@ -161,7 +171,8 @@ TEST_F(PlaylistPagesTest, DraggingARowReportsTheIndexBeforeRemovalAndTheQueueFol
     settle();
     const QRect second = list->visualRect(list->model()->index(1, 0));
     const QRect last = list->visualRect(list->model()->index(3, 0));
-    auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                    Qt::MouseButtons buttons) {
         QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);
     };
@@ -173,7 +184,9 @@ TEST_F(PlaylistPagesTest, DraggingARowReportsTheIndexBeforeRemovalAndTheQueueFol
     send(QEvent::MouseMove, belowLast, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(list->dropIndex(), 4);
     send(QEvent::MouseButtonRelease, belowLast, Qt::LeftButton, Qt::NoButton);
-    ASSERT_TRUE(waitUntil([&] { return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Money"_s, u"Waterloo"_s, u"Dancing"_s}; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Money"_s, u"Waterloo"_s, u"Dancing"_s};
+    }));
     EXPECT_EQ(queueName(), u"localAudio"_s);
     EXPECT_EQ(queueTitles(), titlesOf(library_));
 
@@ -196,14 +209,17 @@ TEST_F(PlaylistPagesTest, TheAddTitlesFieldOffersWhatThePlaylistLacksAndAddsTheC
     PlaylistAddAudioAutoComplete* add = page->addTitles()->autoComplete();
     ASSERT_NE(add, nullptr);
     ASSERT_TRUE(waitUntil([&] { return add->field() && add->offeredAudios().size() == 3; }));
-    EXPECT_EQ(titlesOf(add->offeredAudios()), (QStringList{u"Dancing"_s, u"Money"_s, u"Waterloo"_s}));
+    EXPECT_EQ(titlesOf(add->offeredAudios()),
+              (QStringList{u"Dancing"_s, u"Money"_s, u"Waterloo"_s}));
 
     QTest::keyClicks(add->field()->lineEdit(), u"bBA mo"_s);
     EXPECT_EQ(titlesOf(add->offeredAudios()), QStringList{u"Money"_s});
     add->choose(0);
     EXPECT_TRUE(add->field()->lineEdit()->text().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Money"_s}; }));
-    EXPECT_TRUE(waitUntil([&] { return titlesOf(add->offeredAudios()) == QStringList{u"Dancing"_s, u"Waterloo"_s}; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return titlesOf(add->offeredAudios()) == QStringList{u"Dancing"_s, u"Waterloo"_s};
+    }));
 
     page->controlPanel()->addButton()->click();
     EXPECT_EQ(page->addTitles()->autoComplete(), nullptr);
@@ -253,11 +269,13 @@ TEST_F(PlaylistPagesTest, ClearEmptiesThePlaylistAndDeleteGoesToThePlaylistsTab)
 TEST_F(PlaylistPagesTest, TheAddToPlaylistDialogSendsTitlesToATargetAndClosesWithoutAToast) {
     auto* dialog = AddToPlaylistDialog::open({title(0), title(1)}, window.get());
     // No playlists: a new playlist and the liked titles only.
-    ASSERT_TRUE(waitUntil([&] { return scope->read(playlistIDsManagerProvider).state().isData(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scope->read(playlistIDsManagerProvider).state().isData(); }));
     EXPECT_EQ(dialog->navigator()->listView()->entries().size(), 2);
     dialog->navigator()->listView()->addTo(PageIds::likedAudios);
     EXPECT_TRUE(ModalOverlay::of(dialog)->isClosed());
-    ASSERT_TRUE(waitUntil([&] { return awaitSync(collections->findLikedAudioPaths()).size() == 2; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return awaitSync(collections->findLikedAudioPaths()).size() == 2; }));
 
     makePlaylist(u"Mix"_s, {title(0)});
     dialog = AddToPlaylistDialog::open({title(0), title(1)}, window.get());
@@ -266,7 +284,9 @@ TEST_F(PlaylistPagesTest, TheAddToPlaylistDialogSendsTitlesToATargetAndClosesWit
     EXPECT_EQ(entries.at(2)->property("targetId").toString(), u"Mix"_s);
     entries.at(2)->click();
     EXPECT_TRUE(ModalOverlay::of(dialog)->isClosed());
-    ASSERT_TRUE(waitUntil([&] { return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Dancing"_s}; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Dancing"_s};
+    }));
     EXPECT_TRUE(toastTexts().isEmpty());
 }
 
@@ -328,11 +348,13 @@ TEST_F(PlaylistPagesTest, TheLikedPageWithoutLikedTitlesShowsItsMessage) {
     auto* shared = qobject_cast<LocalAudioPage*>(page->content());
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->body(), LocalAudioPage::Body::empty);
-    EXPECT_EQ(page->findChild<NoSearchResultPage*>()->messageText(), AppLocalizations::of().likedSongsSubtitle());
+    EXPECT_EQ(page->findChild<NoSearchResultPage*>()->messageText(),
+              AppLocalizations::of().likedSongsSubtitle());
     QStringList texts;
     for (auto* label : page->findChildren<QLabel*>()) texts << label->text();
     for (auto* text : page->findChildren<TapAbleText*>()) texts << text->text();
-    EXPECT_TRUE(texts.contains(u"0 "_s + AppLocalizations::of().titles())) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"0 "_s + AppLocalizations::of().titles()))
+        << texts.join(u'|').toStdString();
 }
 
 // Fails its first loads, then reads the stored liked titles.
@@ -359,7 +381,9 @@ TEST_F(PlaylistPagesTest, TheLikedPageRetriesAFailedLoadOnItsCountdown) {
     Registered<Clock> clockRegistration{clock};
     awaitSync(collections->addLikedAudios({title(2)}));
     int failures = 1;
-    scope->overrideWith(likedAudiosManagerProvider, [&failures] { return std::make_unique<FlakyLikedAudiosManager>(&failures); });
+    scope->overrideWith(likedAudiosManagerProvider, [&failures] {
+        return std::make_unique<FlakyLikedAudiosManager>(&failures);
+    });
     auto* page = show(new LikedAudioPage);
     ASSERT_TRUE(waitUntil([&] { return page->body() == LikedAudioPage::Body::error; }));
     auto* error = page->findChild<ErrorRetryBody*>();

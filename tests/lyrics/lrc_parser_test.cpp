@@ -110,7 +110,8 @@ TEST(LrcParserTest, FilesFromOtherProgramsTable) {
          u"1000|First line;5000|Second line;9000|Third line;13000|Fourth line"_s},
     };
     for (const auto& c : cases) {
-        QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' + QString::fromLatin1(c.file));
+        QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"fixtures"_s) + u'/' +
+                   QString::fromLatin1(c.file));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
         const QString text = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(LrcParser::isValid(text)) << c.file;
@@ -147,9 +148,11 @@ TEST_F(LocalLyricsTest, EmbeddedTextTable) {
          u"\n\n[Verse 1]\nHello"_s, QString()},
         {"two occurrences of Lyrics", u"Song Lyrics middle bit Lyrics tail"_s, u" middle bit "_s,
          QString()},
-        {"Read More wins over Lyrics", u"Lyrics x Read More body Read More y"_s, u"body"_s, QString()},
+        {"Read More wins over Lyrics", u"Lyrics x Read More body Read More y"_s, u"body"_s,
+         QString()},
         {"Contributors", u"12 Contributors words"_s, u" words"_s, QString()},
-        {"no separator, no bracket", u"Just words\nand more"_s, u"Just words\nand more"_s, QString()},
+        {"no separator, no bracket", u"Just words\nand more"_s, u"Just words\nand more"_s,
+         QString()},
         {"only the first bracket", u"a [b] [c]"_s, u"a \n\n[b] [c]"_s, QString()},
     };
     for (const auto& c : cases) {

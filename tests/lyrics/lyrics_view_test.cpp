@@ -16,9 +16,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,8 @@ Audio lyricsAudio(const QString& title, std::optional<QString> lyrics = {}) {
                            .lyrics = std::move(lyrics)});
 }
 
-const QString lyricsSynced = u"[00:01.00]One\n[00:01.50]One again\n[00:03.00]Three\n[00:05.00]Five"_s;
+const QString lyricsSynced =
+    u"[00:01.00]One\n[00:01.50]One again\n[00:03.00]Three\n[00:05.00]Five"_s;
 
 }  // namespace
 
@@ -76,7 +77,8 @@ protected:
     void SetUp() override {
         PlayerViewTest::SetUp();
         auto& r = ServiceRegistry::instance();
-        r.registerFactory<LocalLyricsService>([] { return std::make_shared<LocalLyricsService>(); });
+        r.registerFactory<LocalLyricsService>(
+            [] { return std::make_shared<LocalLyricsService>(); });
         r.registerInstance<OnlineLyricsService>(online);
     }
     std::optional<LyricsAndArtResult> lookup(LyricsAndArtParam param) {
@@ -184,14 +186,16 @@ TEST_F(LyricsViewTest, HighlightRules) {
     Q_EMIT engine->positionChanged(9s);
     settle();
     LrcLineViewer viewer(lines, true, true);
-    QAbstractItemModelTester tester(viewer.lineModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(viewer.lineModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     viewer.resize(300, 60);
     viewer.show();
     EXPECT_EQ(viewer.highlightedIndex(), 2);
     // Other lines in place: the index carries over; beyond the new list it highlights nothing.
     viewer.setLines({{20000, u"x"_s}}, true);
     EXPECT_EQ(viewer.highlightedIndex(), 2);
-    EXPECT_EQ(viewer.lineModel()->index(0).data(Qt::FontRole).value<QFont>().weight(), QFont::Light);
+    EXPECT_EQ(viewer.lineModel()->index(0).data(Qt::FontRole).value<QFont>().weight(),
+              QFont::Light);
     viewer.setLines({}, true);
     EXPECT_EQ(viewer.lineModel()->rowCount(), 0);
     viewer.setLines(lines, true);
@@ -219,7 +223,8 @@ TEST_F(LyricsViewTest, AutoScrollKeepsTheSungLineInTheMiddle) {
     viewer.verticalScrollBar()->setValue(0);
     Q_EMIT engine->positionChanged(41s);
     settle();
-    EXPECT_TRUE(viewer.viewport()->rect().contains(viewer.visualRect(viewer.lineModel()->index(41))));
+    EXPECT_TRUE(
+        viewer.viewport()->rect().contains(viewer.visualRect(viewer.lineModel()->index(41))));
 }
 
 TEST_F(LyricsViewTest, StatesOfTheLyricsArea) {
@@ -253,14 +258,18 @@ TEST_F(LyricsViewTest, TwoFailingTitlesEachRetryTheirOwnLookup) {
 
     PlayerLyrics first(a, true, true);
     PlayerLyrics second(b, true, true);
-    ASSERT_TRUE(waitUntil([&] {
-        return qobject_cast<ErrorRetryBody*>(first.body()) && qobject_cast<ErrorRetryBody*>(second.body());
-    }, 2s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return qobject_cast<ErrorRetryBody*>(first.body()) &&
+                   qobject_cast<ErrorRetryBody*>(second.body());
+        },
+        2s));
     EXPECT_EQ(online->callsFor(u"A"_s), 1);
     EXPECT_EQ(online->callsFor(u"B"_s), 1);
     // The countdowns run out (five seconds down to 0, then the retry): each title looks
     // itself up again.
     clock.advance(6s);
     // The two lookups answer in either order.
-    ASSERT_TRUE(waitUntil([&] { return online->callsFor(u"A"_s) == 2 && online->callsFor(u"B"_s) == 2; }, 5s));
+    ASSERT_TRUE(waitUntil(
+        [&] { return online->callsFor(u"A"_s) == 2 && online->callsFor(u"B"_s) == 2; }, 5s));
 }

@@ -44,9 +44,12 @@ protected:
         // Titles of the library: one on an album, one without.
         awaitSync(db->run([](SqlConnection& c) {
             c.execute(u"INSERT INTO artist_table (name) VALUES ('Band')"_s);
-            c.execute(u"INSERT INTO album_table (id, name, artist, pinned) VALUES (1, 'Album', 'Band', 0)"_s);
-            c.execute(u"INSERT INTO track_table (name, path, album, artist) VALUES ('Song', '/m/a.mp3', 1, 'Band')"_s);
-            c.execute(u"INSERT INTO track_table (name, path, album, artist) VALUES ('Song', '/m/b.mp3', NULL, 'Band')"_s);
+            c.execute(
+                u"INSERT INTO album_table (id, name, artist, pinned) VALUES (1, 'Album', 'Band', 0)"_s);
+            c.execute(
+                u"INSERT INTO track_table (name, path, album, artist) VALUES ('Song', '/m/a.mp3', 1, 'Band')"_s);
+            c.execute(
+                u"INSERT INTO track_table (name, path, album, artist) VALUES ('Song', '/m/b.mp3', NULL, 'Band')"_s);
         }));
     }
 
@@ -63,9 +66,10 @@ protected:
     QStringList storedLyrics() {
         return awaitSync(db->run([](SqlConnection& c) {
             QStringList out;
-            c.query(u"SELECT path, lyrics FROM track_table ORDER BY path"_s, {}, [&](SqlStatement& st) {
-                out.append(st.text(0) + u"="_s + (st.isNull(1) ? u"-"_s : st.text(1)));
-            });
+            c.query(u"SELECT path, lyrics FROM track_table ORDER BY path"_s, {},
+                    [&](SqlStatement& st) {
+                        out.append(st.text(0) + u"="_s + (st.isNull(1) ? u"-"_s : st.text(1)));
+                    });
             return out;
         }));
     }
@@ -81,8 +85,8 @@ protected:
 TEST_F(OnlineLyricsServiceTest, TheQuery) {
     server.on("GET", u"/api/get"_s, LoopbackResponse::withStatus(404));
     auto service = makeService();
-    EXPECT_FALSE(finish(service->fetchOnlineLyrics(u"Al & Bum"_s, u"AC/DC & Co + 100%"_s,
-                                                   185500, u"T=1 #2"_s)));
+    EXPECT_FALSE(finish(
+        service->fetchOnlineLyrics(u"Al & Bum"_s, u"AC/DC & Co + 100%"_s, 185500, u"T=1 #2"_s)));
     ASSERT_EQ(server.requestCount(), 1);
     const LoopbackRequest first = server.requests().first();
     EXPECT_EQ(first.path(), u"/api/get"_s);
@@ -161,10 +165,14 @@ TEST_F(OnlineLyricsServiceTest, StatusesAndBadAnswers) {
         {"503 is an error", LoopbackResponse::withStatus(503), Case::error, {}},
         {"not JSON", LoopbackResponse::text("<html>"), Case::error, {}},
         {"neither field", LoopbackResponse::json(R"({"id":1})"), Case::none, {}},
-        {"wrong types", LoopbackResponse::json(R"({"syncedLyrics":5,"plainLyrics":["a"]})"), Case::none, {}},
+        {"wrong types",
+         LoopbackResponse::json(R"({"syncedLyrics":5,"plainLyrics":["a"]})"),
+         Case::none,
+         {}},
         {"an array", LoopbackResponse::json("[1,2]"), Case::none, {}},
-        {"synced null, plain short", LoopbackResponse::json(R"({"syncedLyrics":null,"plainLyrics":"La"})"),
-         Case::text, u"La"_s},
+        {"synced null, plain short",
+         LoopbackResponse::json(R"({"syncedLyrics":null,"plainLyrics":"La"})"), Case::text,
+         u"La"_s},
         {"connection dropped", LoopbackResponse::dropConnection(), Case::error, {}},
     };
     for (const auto& c : cases) {
@@ -200,7 +208,8 @@ TEST_F(OnlineLyricsServiceTest, TimesOutAfterFiveSeconds) {
         awaitSync(onlineLyricsAwait(answer));
         ADD_FAILURE() << "no time-out";
     } catch (const FetchOnlineLyricsTimeoutException& e) {
-        EXPECT_STREQ(e.what(), "FetchOnlineLyricsTimeoutException: Fetching lyrics from LrcLib timed out");
+        EXPECT_STREQ(e.what(),
+                     "FetchOnlineLyricsTimeoutException: Fetching lyrics from LrcLib timed out");
     }
 }
 
@@ -219,7 +228,8 @@ TEST_F(OnlineLyricsServiceTest, WriteBackRules) {
 
     // Plain lyrics are never written.
     server.on("GET", u"/api/get"_s, LoopbackResponse::json(R"({"plainLyrics":"Plain"})"));
-    awaitSync(db->run([](SqlConnection& c) { c.execute(u"UPDATE track_table SET lyrics = NULL"_s); }));
+    awaitSync(
+        db->run([](SqlConnection& c) { c.execute(u"UPDATE track_table SET lyrics = NULL"_s); }));
     ASSERT_TRUE(finish(makeService()->fetchOnlineLyrics(u"Album"_s, u"Band"_s, {}, u"Song"_s)));
     EXPECT_EQ(storedLyrics(), QStringList({u"/m/a.mp3=-"_s, u"/m/b.mp3=-"_s}));
 }

@@ -42,7 +42,9 @@ TEST(DatabaseTransaction, AThrowingTransactionLeavesNoRowsAndPassesItsError) {
     };
     EXPECT_THROW(awaitSync(db.transaction([](SqlConnection& c) {
                      c.insert(ArtistTableCompanion::insert(u"A"_s));
-                     c.transaction([](SqlConnection& inner) { inner.insert(GenreTableCompanion::insert(u"G"_s)); });
+                     c.transaction([](SqlConnection& inner) {
+                         inner.insert(GenreTableCompanion::insert(u"G"_s));
+                     });
                      throw Abort();
                  })),
                  Abort);
@@ -75,8 +77,10 @@ TEST(DatabaseMaintenance, VacuumRunsBetweenJobsAndLogsBothLines) {
     awaitSync(db.reclaimDiskSpace());
     awaitSync(toTask(big));
     EXPECT_EQ(log.messages(ReportType::info),
-              (std::vector<QString>{u"Reclaiming disk space..."_s, u"Database defragmented and shrunk successfully."_s}));
-    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return countRows(c, u"genre_table"_s); })), 2000);
+              (std::vector<QString>{u"Reclaiming disk space..."_s,
+                                    u"Database defragmented and shrunk successfully."_s}));
+    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return countRows(c, u"genre_table"_s); })),
+              2000);
 }
 
 TEST(DatabaseMaintenance, AFailedVacuumIsLoggedAndNotThrown) {
@@ -92,9 +96,11 @@ TEST(DatabaseMaintenance, AFailedVacuumIsLoggedAndNotThrown) {
     other.exec(u"ROLLBACK"_s);
     const auto errors = log.messages(ReportType::error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].startsWith(u"Failed to vacuum database: database is locked"_s)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith(u"Failed to vacuum database: database is locked"_s))
+        << errors[0].toStdString();
     EXPECT_EQ(log.records->at(0).tag, u"Database"_s);
-    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return countRows(c, u"artist_table"_s); })), 1);
+    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return countRows(c, u"artist_table"_s); })),
+              1);
 }
 
 // Bad files: a clear error on every statement, and the file left as it was.
@@ -105,14 +111,16 @@ TEST(DatabaseBadInput, UnreadableFilesFailClearlyAndStayUntouched) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"not sqlite", [](const QString&) { return QByteArray(4096, 'x'); }, "file is not a database"},
+        {"not sqlite", [](const QString&) { return QByteArray(4096, 'x'); },
+         "file is not a database"},
         {"truncated", [](const QString& valid) { return readFile(valid).left(3000); }, "malformed"},
     };
     TempDirs source;
     {
         Database db(source.config());
         awaitSync(db.transaction([](SqlConnection& c) {
-            for (int i = 0; i < 500; ++i) c.insert(TrackTableCompanion::insert(u"t"_s, u"/%1.mp3"_s.arg(i)));
+            for (int i = 0; i < 500; ++i)
+                c.insert(TrackTableCompanion::insert(u"t"_s, u"/%1.mp3"_s.arg(i)));
         }));
     }
     for (const auto& test : cases) {
@@ -122,7 +130,8 @@ TEST(DatabaseBadInput, UnreadableFilesFailClearlyAndStayUntouched) {
         Database db(dirs.config());
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                awaitSync(db.run([](SqlConnection& c) { return c.select<TrackTableData>().size(); }));
+                awaitSync(
+                    db.run([](SqlConnection& c) { return c.select<TrackTableData>().size(); }));
                 ADD_FAILURE() << test.name << ": no error";
             } catch (const UnreadableDatabaseException& e) {
                 EXPECT_TRUE(e.message().contains(QString::fromLatin1(test.error))) << e.what();
@@ -136,7 +145,9 @@ TEST(DatabaseBadInput, UnreadableFilesFailClearlyAndStayUntouched) {
         EXPECT_EQ(QFileInfo(aside).path(), QFileInfo(dirs.dbPath()).path());
         EXPECT_TRUE(aside.startsWith(dirs.dbPath() + u".unreadable-"_s)) << aside.toStdString();
         EXPECT_EQ(readFile(aside), before) << test.name;
-        EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return c.select<TrackTableData>().size(); })), 0);
+        EXPECT_EQ(
+            awaitSync(db.run([](SqlConnection& c) { return c.select<TrackTableData>().size(); })),
+            0);
         EXPECT_NE(readFile(dirs.dbPath()), before);
     }
 }
@@ -168,7 +179,8 @@ TEST(DatabaseBadInput, AFullDiskFailsTheBatchAndKeepsEarlierRows) {
     }));
     try {
         awaitSync(db.transaction([](SqlConnection& c) {
-            for (int i = 0; i < 5000; ++i) c.insert(TrackTableCompanion::insert(u"t"_s, u"/%1.mp3"_s.arg(i)));
+            for (int i = 0; i < 5000; ++i)
+                c.insert(TrackTableCompanion::insert(u"t"_s, u"/%1.mp3"_s.arg(i)));
         }));
         ADD_FAILURE() << "no error";
     } catch (const DatabaseException& e) {
@@ -185,8 +197,9 @@ TEST(CapturedRows, ReadBackEveryKindOfValue) {
     TempDirs dirs;
     SqlConnection c(dirs.root.filePath(u"captured.db"_s));
     CapturedRows rows(6);
-    c.query(u"SELECT NULL, 42, 2.5, 'Ä text', x'00ff', 7 UNION ALL SELECT 'x', -1, 180000.0, '', x'', NULL"_s,
-            {}, [&](SqlStatement& st) { rows.append(st); });
+    c.query(
+        u"SELECT NULL, 42, 2.5, 'Ä text', x'00ff', 7 UNION ALL SELECT 'x', -1, 180000.0, '', x'', NULL"_s,
+        {}, [&](SqlStatement& st) { rows.append(st); });
     ASSERT_EQ(rows.size(), 2);
     const auto first = rows.row(0);
     EXPECT_TRUE(first.isNull(0));

@@ -23,21 +23,25 @@ void makeLegacyDb(const QString& path, int version, QStringList stationMissing =
     SqlConnection c(path);
     for (const TableInfo* t : DatabaseSchema::tables) {
         const QString name = t->name();
-        if (version <= 2 && (name == u"podcast_genre_table"_s || name == u"podcast_genre_relation_table"_s))
+        if (version <= 2 &&
+            (name == u"podcast_genre_table"_s || name == u"podcast_genre_relation_table"_s))
             continue;
         QString sql = t->createSql();
         if (version <= 3 && name == u"podcast_genre_relation_table"_s)
-            sql = u"CREATE TABLE \"podcast_genre_relation_table\" (\"feed_url\" TEXT NOT NULL, \"genre_id\" INTEGER NOT NULL);"_s;
+            sql =
+                u"CREATE TABLE \"podcast_genre_relation_table\" (\"feed_url\" TEXT NOT NULL, \"genre_id\" INTEGER NOT NULL);"_s;
         if (version <= 6 && name == u"track_table"_s)
             for (const char* column : {"name_folded", "sort_key"})
                 sql.remove(u", "_s + t->column(QString::fromLatin1(column))->definitionSql());
         if (version <= 5 && name == u"podcast_table"_s)
-            sql.remove(u", \"subscribed\" INTEGER NOT NULL DEFAULT 0 CHECK (\"subscribed\" IN (0, 1))"_s);
+            sql.remove(
+                u", \"subscribed\" INTEGER NOT NULL DEFAULT 0 CHECK (\"subscribed\" IN (0, 1))"_s);
         if (version <= 4 && name == u"starred_station_table"_s) {
             QStringList defs;
             for (const auto& col : t->columns)
                 if (!stationMissing.contains(col.name())) defs << col.definitionSql();
-            sql = u"CREATE TABLE \"starred_station_table\" ("_s + defs.join(u", "_s) + u", PRIMARY KEY (\"uuid\"));"_s;
+            sql = u"CREATE TABLE \"starred_station_table\" ("_s + defs.join(u", "_s) +
+                  u", PRIMARY KEY (\"uuid\"));"_s;
         }
         c.exec(sql);
     }
@@ -50,33 +54,41 @@ void makeLegacyDb(const QString& path, int version, QStringList stationMissing =
     c.execute(u"INSERT INTO artist_table (name) VALUES ('A')"_s);
     c.execute(u"INSERT INTO track_table (name, path, artist) VALUES ('T', '/a.mp3', 'A')"_s);
     for (const char* feed : {"feed1", "feed2"})
-        c.execute(u"INSERT INTO podcast_table (feed_url, name, artist, description, last_updated) "
-                  "VALUES (?, 'n', 'a', '', 100)"_s,
-                  {QString::fromLatin1(feed)});
+        c.execute(
+            u"INSERT INTO podcast_table (feed_url, name, artist, description, last_updated) "
+            "VALUES (?, 'n', 'a', '', 100)"_s,
+            {QString::fromLatin1(feed)});
     const QStringList stationCols = stationColumnsExcept(stationMissing);
     QStringList marks;
     SqlArgs args;
     for (const auto& name : stationCols) {
         marks << u"?"_s;
         const ColumnInfo* info = StarredStationTable::info.column(name);
-        if (name == u"uuid"_s) args << QString(u"st-1"_s);
-        else if (info->kind == ColumnKind::text) args << name + u"-value"_s;
-        else if (info->kind == ColumnKind::real) args << 1.5;
-        else args << qint64(1);
+        if (name == u"uuid"_s)
+            args << QString(u"st-1"_s);
+        else if (info->kind == ColumnKind::text)
+            args << name + u"-value"_s;
+        else if (info->kind == ColumnKind::real)
+            args << 1.5;
+        else
+            args << qint64(1);
     }
-    c.execute(u"INSERT INTO starred_station_table (\""_s + stationCols.join(u"\", \""_s) + u"\") VALUES ("_s +
-                  marks.join(u", "_s) + u')',
+    c.execute(u"INSERT INTO starred_station_table (\""_s + stationCols.join(u"\", \""_s) +
+                  u"\") VALUES ("_s + marks.join(u", "_s) + u')',
               args);
     if (version >= 3) {
-        c.execute(u"INSERT INTO podcast_genre_relation_table (feed_url, genre_id) VALUES ('feed1', 1)"_s);
-        c.execute(u"INSERT INTO podcast_genre_relation_table (feed_url, genre_id) VALUES ('feed2', 1)"_s);
+        c.execute(
+            u"INSERT INTO podcast_genre_relation_table (feed_url, genre_id) VALUES ('feed1', 1)"_s);
+        c.execute(
+            u"INSERT INTO podcast_genre_relation_table (feed_url, genre_id) VALUES ('feed2', 1)"_s);
     }
     c.exec(u"PRAGMA user_version = %1"_s.arg(version));
 }
 
 QSet<QString> columnNames(SqlConnection& c, const QString& table) {
     QSet<QString> names;
-    c.query(u"PRAGMA table_info(\""_s + table + u"\")"_s, {}, [&](SqlStatement& r) { names << r.text(1); });
+    c.query(u"PRAGMA table_info(\""_s + table + u"\")"_s, {},
+            [&](SqlStatement& r) { names << r.text(1); });
     return names;
 }
 
@@ -146,12 +158,15 @@ TEST_P(Upgrade, ReachesTheCurrentVersionWithRowsIntact) {
         EXPECT_EQ(station.uuid, u"st-1"_s);
         const bool hasName = !param.stationMissing.contains(u"name"_s);
         EXPECT_EQ(station.name, hasName ? std::optional<QString>(u"name-value"_s) : std::nullopt);
-        EXPECT_EQ(station.codec, param.stationMissing.contains(u"codec"_s) ? std::nullopt
-                                                                           : std::optional<QString>(u"codec-value"_s));
-        EXPECT_EQ(station.sslError, param.stationMissing.contains(u"ssl_error"_s) ? std::nullopt
-                                                                                  : std::optional<bool>(true));
-        EXPECT_EQ(station.geoLong, param.stationMissing.contains(u"geo_long"_s) ? std::nullopt
-                                                                                : std::optional<double>(1.5));
+        EXPECT_EQ(station.codec, param.stationMissing.contains(u"codec"_s)
+                                     ? std::nullopt
+                                     : std::optional<QString>(u"codec-value"_s));
+        EXPECT_EQ(station.sslError, param.stationMissing.contains(u"ssl_error"_s)
+                                        ? std::nullopt
+                                        : std::optional<bool>(true));
+        EXPECT_EQ(station.geoLong, param.stationMissing.contains(u"geo_long"_s)
+                                       ? std::nullopt
+                                       : std::optional<double>(1.5));
 
         // A full row written after the upgrade reads back field for field.
         StarredStationTableData full;
@@ -239,7 +254,11 @@ TEST(Migration, FromVersionSixTheTitlesGetFoldedNamesAndOrderKeys) {
 
 TEST(Migration, SecondOpeningRunsNoSchemaStatement) {
     TempDirs dirs;
-    { Database db(dirs.config()); awaitSync(db.filePath()); awaitSync(db.run([](SqlConnection&) {})); }
+    {
+        Database db(dirs.config());
+        awaitSync(db.filePath());
+        awaitSync(db.run([](SqlConnection&) {}));
+    }
     StatementLog log;
     Database db(log.watching(dirs.config()));
     awaitSync(db.run([](SqlConnection&) {}));
@@ -257,7 +276,10 @@ TEST(Migration, InterruptedUpgradeLeavesTheFileAsItWasAndCompletesNextTime) {
     TempDirs reference;
     QDir().mkpath(reference.support());
     makeLegacyDb(reference.dbPath(), 1, allButUuid());
-    { Database db(reference.config()); awaitSync(db.run([](SqlConnection&) {})); }
+    {
+        Database db(reference.config());
+        awaitSync(db.run([](SqlConnection&) {}));
+    }
     const auto uninterrupted = schemaDump(reference.dbPath());
 
     for (int failAt : {0, 3, 12, 30}) {
@@ -281,7 +303,8 @@ TEST(Migration, InterruptedUpgradeLeavesTheFileAsItWasAndCompletesNextTime) {
     EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })),
               Migrator::schemaVersion);
     EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return schemaDump(c); })), uninterrupted);
-    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return countRows(c, u"track_table"_s); })), 1);
+    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return countRows(c, u"track_table"_s); })),
+              1);
 }
 
 TEST(Migration, ProcessKilledDuringCreationRecoversOnTheNextOpen) {

@@ -24,7 +24,8 @@ qint64 artistCount(Database& db) {
 }
 
 QStringList filesIn(const QString& dir) {
-    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                               QDir::Name);
 }
 
 // Fails the n-th call of one operation.
@@ -58,9 +59,10 @@ TEST(DatabaseMove, MovesTheMainFileWithItsWalAndOpensTheMovedData) {
     EXPECT_EQ(awaitSync(db.filePath()), dirs.dbPath());
     const QString oldPath = QDir(dirs.documents()).filePath(kName);
     EXPECT_EQ(log.messages(ReportType::info),
-              (std::vector<QString>{u"Found old database file at "_s + oldPath + u", moving to "_s + dirs.dbPath(),
-                                    u"Found old database file at "_s + oldPath + u"-wal, moving to "_s +
-                                        dirs.dbPath() + u"-wal"_s}));
+              (std::vector<QString>{
+                  u"Found old database file at "_s + oldPath + u", moving to "_s + dirs.dbPath(),
+                  u"Found old database file at "_s + oldPath + u"-wal, moving to "_s +
+                      dirs.dbPath() + u"-wal"_s}));
     EXPECT_TRUE(filesIn(dirs.documents()).isEmpty());
     EXPECT_FALSE(filesIn(dirs.support()).join(u' ').contains(u"move-"_s));
 }
@@ -111,8 +113,10 @@ TEST(DatabaseMove, AFailedCopyKeepsTheOldSetInUseAndTheNextStartMovesIt) {
         EXPECT_EQ(artistCount(db), 3);
         const auto warnings = log.messages(ReportType::warning);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_TRUE(warnings[0].startsWith(u"Failed to migrate database files: No space left on device"_s));
-        EXPECT_TRUE(filesIn(dirs.support()).isEmpty()) << filesIn(dirs.support()).join(u' ').toStdString();
+        EXPECT_TRUE(
+            warnings[0].startsWith(u"Failed to migrate database files: No space left on device"_s));
+        EXPECT_TRUE(filesIn(dirs.support()).isEmpty())
+            << filesIn(dirs.support()).join(u' ').toStdString();
     }
     Database db(dirs.config());
     EXPECT_EQ(artistCount(db), 3);
@@ -147,8 +151,9 @@ TEST(DatabaseMove, NoDocumentsFolderUsesTheSupportFolderWithAWarning) {
     Database db(config);
     EXPECT_EQ(artistCount(db), 0);
     EXPECT_EQ(log.messages(ReportType::warning),
-              std::vector<QString>{u"Application documents directory not found or inaccessible: no documents "
-                                   "directory, tavelune is now using support directory anyways!"_s});
+              std::vector<QString>{
+                  u"Application documents directory not found or inaccessible: no documents "
+                  "directory, tavelune is now using support directory anyways!"_s});
     EXPECT_EQ(log.records->at(0).tag, u"DatabaseModule"_s);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/sql_connection.h"
 #include "platform/async.h"
+#include "platform/logger.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -32,8 +32,11 @@ inline void PrintTo(const SchemaObject& o, std::ostream* os) {
 // Our own schema objects (no sqlite_sequence, no automatic indexes), in creation order.
 inline std::vector<SchemaObject> schemaDump(SqlConnection& c) {
     std::vector<SchemaObject> objects;
-    c.query(u"SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid"_s, {},
-            [&](SqlStatement& r) { objects.push_back({r.text(0), r.text(1), r.text(2)}); });
+    c.query(
+        u"SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid"_s,
+        {}, [&](SqlStatement& r) {
+            objects.push_back({r.text(0), r.text(1), r.text(2)});
+        });
     return objects;
 }
 
@@ -50,7 +53,6 @@ inline int userVersionOf(const QString& path) {
 inline qint64 countRows(SqlConnection& c, const QString& table) {
     return std::get<qint64>(*c.queryValue(u"SELECT COUNT(*) FROM \""_s + table + u'"'));
 }
-
 
 // A temporary folder with support/ and documents/ sub-folders.
 struct TempDirs {

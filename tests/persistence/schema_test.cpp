@@ -62,7 +62,8 @@ TEST(Schema, NewFileHoldsTheEighteenTablesAndTheIndexesAtTheCurrentVersion) {
     EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })), 7);
     EXPECT_EQ(awaitSync(db.filePath()), dirs.dbPath());
     // Declared references are never enforced.
-    const auto fk = awaitSync(db.run([](SqlConnection& c) { return *c.queryValue(u"PRAGMA foreign_keys"_s); }));
+    const auto fk =
+        awaitSync(db.run([](SqlConnection& c) { return *c.queryValue(u"PRAGMA foreign_keys"_s); }));
     EXPECT_EQ(std::get<qint64>(fk), 0);
 }
 
@@ -101,7 +102,8 @@ TEST(Schema, DefaultsAndUnenforcedReferences) {
 TEST(Schema, ChecksRejectBadValueSetsAndWriteNothing) {
     TempDirs dirs;
     Database db(dirs.config());
-    awaitSync(db.run([](SqlConnection& c) { c.insert(TrackTableCompanion::insert(u"T"_s, u"/t.mp3"_s)); }));
+    awaitSync(db.run(
+        [](SqlConnection& c) { c.insert(TrackTableCompanion::insert(u"T"_s, u"/t.mp3"_s)); }));
 
     TrackTableCompanion noPath;
     noPath.name = u"X"_s;
@@ -126,15 +128,17 @@ TEST(Schema, ChecksRejectBadValueSetsAndWriteNothing) {
     const auto errors = TrackTable::info.validateIntegrity({{u"name"_s, std::monostate{}}}, false);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(invalidDataMessage(u"C"_s, errors),
-              u"Sorry, C cannot be used for that because: \n• name: This column is not nullable and doesn't "
+              u"Sorry, C cannot be used for that because: \n• name: This column is not nullable "
+              u"and doesn't "
               "have a default value. Null fields thus can't be inserted.\n"_s);
     EXPECT_TRUE(TrackTable::info.validateIntegrity({}, false).isEmpty());
 
     // A check that SQLite itself enforces: the row is refused, nothing else changes.
-    EXPECT_THROW(awaitSync(db.run([](SqlConnection& c) {
-                     c.execute(u"INSERT INTO album_table (name, artist, pinned) VALUES ('a', 'b', 5)"_s);
-                 })),
-                 DatabaseException);
+    EXPECT_THROW(
+        awaitSync(db.run([](SqlConnection& c) {
+            c.execute(u"INSERT INTO album_table (name, artist, pinned) VALUES ('a', 'b', 5)"_s);
+        })),
+        DatabaseException);
     awaitSync(db.run([](SqlConnection& c) {
         EXPECT_EQ(countRows(c, u"track_table"_s), 1);
         EXPECT_EQ(c.select<TrackTableData>().at(0).name, u"T"_s);
@@ -156,8 +160,9 @@ TEST(Schema, ValuesConvertByColumnKind) {
 
         // Written outside the system: 2 in a boolean column reads as true.
         c.execute(u"INSERT INTO starred_station_table (uuid, hls) VALUES ('u', 1)"_s);
-        c.exec(u"PRAGMA ignore_check_constraints = 1; UPDATE starred_station_table SET hls = 2; "
-               "PRAGMA ignore_check_constraints = 0"_s);
+        c.exec(
+            u"PRAGMA ignore_check_constraints = 1; UPDATE starred_station_table SET hls = 2; "
+            "PRAGMA ignore_check_constraints = 0"_s);
         EXPECT_EQ(c.select<StarredStationTableData>().at(0).hls, std::optional<bool>(true));
 
         // An empty byte array stays a zero-length blob, not NULL.

@@ -21,7 +21,9 @@ struct ManualClockScope {
     Registered<Clock> registration{clock};
 };
 
-QCoro::Task<int> valueAfter(Completer<int> source) { co_return co_await source.future(); }
+QCoro::Task<int> valueAfter(Completer<int> source) {
+    co_return co_await source.future();
+}
 
 TEST(WithTimeout, ThrowsTheCallersExceptionAndDropsTheLateResult) {
     ManualClockScope scope;
@@ -139,7 +141,8 @@ TEST(ManualClock, FiresDueTimersInTimeOrderAndRepeats) {
     auto a = clock.singleShot(Millis(300), [&] { fired.push_back(u"a"_s); });
     auto b = clock.singleShot(Millis(100), [&] { fired.push_back(u"b"_s); });
     auto tick = clock.createTimer();
-    tick->start(Millis(1000), [&] { fired.push_back(u"tick"_s); }, true);
+    tick->start(
+        Millis(1000), [&] { fired.push_back(u"tick"_s); }, true);
     clock.advance(Millis(2500));
     EXPECT_EQ(fired, (std::vector<QString>{u"b"_s, u"a"_s, u"tick"_s, u"tick"_s}));
     EXPECT_EQ(clock.now(), Millis(2500));

@@ -21,7 +21,8 @@ TEST(Parallel, ChunksCoverTheRangeOnceInOrderAndRethrowTheFirstError) {
     for (const qsizetype count : {qsizetype(0), qsizetype(1), qsizetype(37), qsizetype(100003)}) {
         std::vector<std::atomic<int>> visits(static_cast<size_t>(count));
         std::mutex mutex;
-        std::vector<std::pair<qsizetype, qsizetype>> ranges(size_t(Parallel::chunkCount(count, 16)));
+        std::vector<std::pair<qsizetype, qsizetype>> ranges(
+            size_t(Parallel::chunkCount(count, 16)));
         std::set<int> seen;
         Parallel::forChunks(count, 16, [&](int chunk, qsizetype begin, qsizetype end) {
             for (qsizetype i = begin; i < end; ++i) ++visits[size_t(i)];

@@ -1,5 +1,5 @@
-#include "platform/async.h"
 #include "platform/service_registry.h"
+#include "platform/async.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +84,8 @@ TEST(ServiceRegistry, ResetDestroysInReverseCreationOrderAndFakesReplace) {
     std::vector<std::string> log;
     ServiceRegistry registry;
     registry.registerLazySingleton<Db>([&] { return std::make_shared<Db>(&log, "first"); });
-    registry.registerLazySingleton<Dao>([&] {
-        return std::make_shared<Dao>(Dao{std::make_shared<Db>(&log, "second")});
-    });
+    registry.registerLazySingleton<Dao>(
+        [&] { return std::make_shared<Dao>(Dao{std::make_shared<Db>(&log, "second")}); });
     registry.get<Db>();
     registry.get<Dao>();
     registry.reset();

@@ -227,7 +227,8 @@ TEST_F(MpvPlayerEngineTest, TheTrackListTellsAMovingPictureFromACover) {
             [&] {
                 return std::any_of(tracks.cbegin(), tracks.cend(),
                                    [](const EngineTrack& t) { return t.type == u"video"_s; });
-            }, 5s));
+            },
+            5s));
         const auto video = std::find_if(tracks.cbegin(), tracks.cend(),
                                         [](const EngineTrack& t) { return t.type == u"video"_s; });
         ASSERT_TRUE(video->fps.has_value());
@@ -288,8 +289,7 @@ TEST_F(MpvPlayerEngineTest, StreamMetadataArrivesOnlyWhileObserved) {
                      [&](const QString& json) { metadata << json; });
     engine.observeMetadata(true);
     awaitSync(engine.open(server.url(u"/live"_s).toString()));
-    ASSERT_TRUE(
-        waitUntil([&] { return metadata.join(u'\n').contains(u"icy-title"_s); }, 8s));
+    ASSERT_TRUE(waitUntil([&] { return metadata.join(u'\n').contains(u"icy-title"_s); }, 8s));
     EXPECT_TRUE(metadata.last().contains(u"Artist - Song"_s)) << metadata.last().toStdString();
 
     // Not waits for the code: the station sends a new title every few hundred milliseconds,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "player/persistence/player_dao.h"
 #include "common/service/cover_source.h"
 #include "platform/completer.h"
+#include "player/persistence/player_dao.h"
 #include "player/service/download_path_source.h"
 #include "player/service/title_reporter.h"
 

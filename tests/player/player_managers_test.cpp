@@ -35,7 +35,6 @@ protected:
         startPlayer(false);
     }
     void TearDown() override { stopPlayer(); }
-
 };
 
 TEST_F(PlayerManagersTest, AManagerBuiltAfterTheRestoreShowsThePresentValues) {

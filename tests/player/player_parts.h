@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/service/cover_source.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
 #include "player/data/player_options.h"
 #include "player/engine/player_engine.h"
 #include "player/persistence/player_dao.h"
-#include "common/service/cover_source.h"
 #include "player/service/download_path_source.h"
 #include "player/service/pause_timer.h"
 #include "player/service/player_color_tracker.h"

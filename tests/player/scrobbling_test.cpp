@@ -50,7 +50,9 @@ QUrlQuery scrobbleForm(const LoopbackRequest& request) {
 QString scrobbleField(const LoopbackRequest& request, const QString& name) {
     return scrobbleForm(request).queryItemValue(name, QUrl::FullyDecoded);
 }
-QJsonObject scrobbleJson(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
+QJsonObject scrobbleJson(const QByteArray& body) {
+    return QJsonDocument::fromJson(body).object();
+}
 
 // Two loopback services, the settings and the three scrobbling services over them.
 class ScrobblingTest : public ::testing::Test {
@@ -128,16 +130,15 @@ TEST_F(ScrobblingTest, AReportIsASignedLastfmScrobbleThenBothListens) {
     EXPECT_EQ(scrobbleField(scrobble, u"sk"_s), kScrobbleSession);
     EXPECT_EQ(scrobbleField(scrobble, u"format"_s), u"json"_s);
     // Names sorted, each followed by its value, then the secret; format is not signed.
-    const QByteArray signedText = u"api_key%1artist%2methodtrack.scrobblesk%3timestamp1700000000"
-                                  u"track%4%5"_s.arg(kScrobbleKey, artist, kScrobbleSession,
-                                                     track, kScrobbleSecret)
-                                      .toUtf8();
-    EXPECT_EQ(scrobbleField(scrobble, u"api_sig"_s),
-              QString::fromLatin1(
-                  QCryptographicHash::hash(signedText, QCryptographicHash::Md5).toHex()));
+    const QByteArray signedText =
+        u"api_key%1artist%2methodtrack.scrobblesk%3timestamp1700000000"
+        u"track%4%5"_s.arg(kScrobbleKey, artist, kScrobbleSession, track, kScrobbleSecret)
+            .toUtf8();
+    EXPECT_EQ(
+        scrobbleField(scrobble, u"api_sig"_s),
+        QString::fromLatin1(QCryptographicHash::hash(signedText, QCryptographicHash::Md5).toHex()));
     EXPECT_FALSE(scrobble.body.contains(kScrobbleSecret.toUtf8()));
-    EXPECT_FALSE(
-        scrobble.body.contains(QUrl::toPercentEncoding(kScrobbleSecret)));
+    EXPECT_FALSE(scrobble.body.contains(QUrl::toPercentEncoding(kScrobbleSecret)));
 
     const auto single = R"({"listen_type":"single","payload":[{"listened_at":1700000000,
         "track_metadata":{"artist_name":"Björk & Co","track_name":"Jóga+1 = ?"}}]})";
@@ -163,33 +164,60 @@ TEST_F(ScrobblingTest, WhatIsReportedDependsOnTheSwitchesAndTheStoredCredentials
         bool listenBrainzClient;
     };
     using K = PreferenceKeys;
-    const QList<std::pair<QString, QVariant>> everything{
-        {K::lastFmApiKey, kScrobbleKey},     {K::lastFmSecret, kScrobbleSecret},
-        {K::lastFmSessionKey, kScrobbleSession}, {K::lastFmUsername, u"user"_s},
-        {K::listenBrainzApiKey, kScrobbleToken}};
+    const QList<std::pair<QString, QVariant>> everything{{K::lastFmApiKey, kScrobbleKey},
+                                                         {K::lastFmSecret, kScrobbleSecret},
+                                                         {K::lastFmSessionKey, kScrobbleSession},
+                                                         {K::lastFmUsername, u"user"_s},
+                                                         {K::listenBrainzApiKey, kScrobbleToken}};
     auto with = [&](QList<std::pair<QString, QVariant>> extra) { return everything + extra; };
     const QStringList both{u"lastfm:track.scrobble"_s, u"listenbrainz:single"_s,
                            u"listenbrainz:playing_now"_s};
     const std::vector<Case> cases{
         {"both switched off: the clients are still built", everything, {}, {}, true, true, true},
-        {"both on", with({{K::enableLastFmScrobbling, true}, {K::enableListenBrainzScrobbling, true}}),
-         {}, both, true, true, true},
+        {"both on",
+         with({{K::enableLastFmScrobbling, true}, {K::enableListenBrainzScrobbling, true}}),
+         {},
+         both,
+         true,
+         true,
+         true},
         {"only Last.fm on",
          with({{K::enableLastFmScrobbling, true}, {K::enableListenBrainzScrobbling, false}}),
-         {}, {u"lastfm:track.scrobble"_s}, true, true, true},
+         {},
+         {u"lastfm:track.scrobble"_s},
+         true,
+         true,
+         true},
         {"key and secret without a session stay unauthorised",
-         {{K::lastFmApiKey, kScrobbleKey}, {K::lastFmSecret, kScrobbleSecret},
+         {{K::lastFmApiKey, kScrobbleKey},
+          {K::lastFmSecret, kScrobbleSecret},
           {K::enableLastFmScrobbling, true}},
-         {}, {}, true, false, false},
-        {"a key without a secret builds an unauthorised client",
-         {{K::lastFmApiKey, kScrobbleKey}, {K::enableLastFmScrobbling, true}}, {}, {}, true, false,
+         {},
+         {},
+         true,
+         false,
          false},
-        {"on without any credentials", {{K::enableLastFmScrobbling, true},
-                                        {K::enableListenBrainzScrobbling, true}},
-         {}, {}, false, false, false},
+        {"a key without a secret builds an unauthorised client",
+         {{K::lastFmApiKey, kScrobbleKey}, {K::enableLastFmScrobbling, true}},
+         {},
+         {},
+         true,
+         false,
+         false},
+        {"on without any credentials",
+         {{K::enableLastFmScrobbling, true}, {K::enableListenBrainzScrobbling, true}},
+         {},
+         {},
+         false,
+         false,
+         false},
         {"an empty token from the page is kept and used",
-         {{K::enableListenBrainzScrobbling, true}}, u""_s,
-         {u"listenbrainz:single"_s, u"listenbrainz:playing_now"_s}, false, false, true},
+         {{K::enableListenBrainzScrobbling, true}},
+         u""_s,
+         {u"listenbrainz:single"_s, u"listenbrainz:playing_now"_s},
+         false,
+         false,
+         true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -223,21 +251,24 @@ TEST_F(ScrobblingTest, FailedReportsAreLoggedWithoutSecretsAndTheNextOneStillGoe
     const QStringList skipped{u"lastfm:track.scrobble"_s, u"listenbrainz:single"_s};
     const auto ok = LoopbackResponse::json(R"({"status":"ok"})");
     const std::vector<Case> cases{
-        {"Last.fm error", LoopbackResponse::json(R"({"error":9,"message":"Invalid session key"})", 403),
-         ok, all, u"Last.fm track.scrobble failed 9: Invalid session key"_s},
+        {"Last.fm error",
+         LoopbackResponse::json(R"({"error":9,"message":"Invalid session key"})", 403), ok, all,
+         u"Last.fm track.scrobble failed 9: Invalid session key"_s},
         {"Last.fm not JSON", LoopbackResponse::text("<html>"), ok, all, u"not JSON"_s},
         {"Last.fm 5xx without a body", LoopbackResponse::withStatus(503), ok, all,
          u"Last.fm track.scrobble failed 503"_s},
         {"Last.fm silent", LoopbackResponse::stallForever(), ok, all, u"no answer in time"_s},
-        {"ListenBrainz rate limit",
-         LoopbackResponse::json(R"({"scrobbles":{}})"),
+        {"ListenBrainz rate limit", LoopbackResponse::json(R"({"scrobbles":{}})"),
          LoopbackResponse::json(R"({"code":429,"error":"Too many requests"})", 429), skipped,
          u"ListenBrainz submit-listens single failed 429: Too many requests"_s},
         {"ListenBrainz bad token", LoopbackResponse::json(R"({"scrobbles":{}})"),
          LoopbackResponse::json(R"({"code":401,"error":"Invalid authorization token."})", 401),
          skipped, u"failed 401"_s},
-        {"ListenBrainz dropped", LoopbackResponse::json(R"({"scrobbles":{}})"),
-         LoopbackResponse::dropConnection(), {}, u"ListenBrainz submit-listens single failed"_s},
+        {"ListenBrainz dropped",
+         LoopbackResponse::json(R"({"scrobbles":{}})"),
+         LoopbackResponse::dropConnection(),
+         {},
+         u"ListenBrainz submit-listens single failed"_s},
     };
     storeEverything(true, true);
     for (const auto& test : cases) {
@@ -290,12 +321,12 @@ TEST_F(ScrobblingTest, ReportsGoOutOneAtATimeInTheirOrder) {
     ASSERT_TRUE(waitUntil([&] { return first.isCompleted() && second.isCompleted(); }));
     QStringList tracks;
     for (const auto& r : server.requests()) {
-        const QString track = r.path() == u"/2.0/"_s
-                                  ? scrobbleField(r, u"track"_s)
-                                  : scrobbleJson(r.body)
-                                        .value(u"payload"_s)[0][u"track_metadata"_s]
-                                                             [u"track_name"_s]
-                                        .toString();
+        const QString track =
+            r.path() == u"/2.0/"_s
+                ? scrobbleField(r, u"track"_s)
+                : scrobbleJson(r.body)
+                      .value(u"payload"_s)[0][u"track_metadata"_s][u"track_name"_s]
+                      .toString();
         tracks << track;
     }
     // The second title started while the first was still being reported: the first is no
@@ -322,7 +353,8 @@ TEST_F(ScrobblingTest, BehindASilentServiceListensKeepTheirStartTimes) {
         [&] {
             return std::all_of(pending.begin(), pending.end(),
                                [](const auto& p) { return p.isCompleted(); });
-        }, 10s));
+        },
+        10s));
     QList<qint64> listenedAt;
     QStringList playingNow;
     for (const auto& r : server.requestsTo(u"/1/submit-listens"_s)) {
@@ -355,8 +387,8 @@ protected:
         server.on("POST", u"/2.0/"_s, [this](const LoopbackRequest& r) {
             const QString method = scrobbleField(r, u"method"_s);
             if (method == u"auth.getToken"_s)
-                return LoopbackResponse::json(R"({"token":"tok-)" +
-                                              QByteArray::number(++tokens) + R"("})");
+                return LoopbackResponse::json(R"({"token":"tok-)" + QByteArray::number(++tokens) +
+                                              R"("})");
             if (method == u"auth.getSession"_s && approved &&
                 scrobbleField(r, u"token"_s) == u"tok-%1"_s.arg(tokens.load()))
                 return LoopbackResponse::json(
@@ -409,8 +441,7 @@ TEST_F(LastfmAuthorizationTest, ApprovalAfter25SecondsSucceedsAtTheThirdAttempt)
     EXPECT_FALSE(manager.state());
 
     auto& exposeManager = scope->read(exposeManagerProvider);
-    auto authorizing =
-        startFuture(exposeManager.authorizeLastFm({kScrobbleKey, kScrobbleSecret}));
+    auto authorizing = startFuture(exposeManager.authorizeLastFm({kScrobbleKey, kScrobbleSecret}));
     ASSERT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 1; }));
     const QUrl page = browser.opener->opened[0];
     EXPECT_EQ(page.scheme(), u"https"_s);
@@ -425,12 +456,12 @@ TEST_F(LastfmAuthorizationTest, ApprovalAfter25SecondsSucceedsAtTheThirdAttempt)
     }
 
     advance(9999ms, 0, authorizing);
-    advance(1ms, 1, authorizing);   // 10 s: not yet approved
-    advance(10s, 2, authorizing);   // 20 s
-    advance(5s, 2, authorizing);    // 25 s: the user approves
+    advance(1ms, 1, authorizing);  // 10 s: not yet approved
+    advance(10s, 2, authorizing);  // 20 s
+    advance(5s, 2, authorizing);   // 25 s: the user approves
     approved = true;
     EXPECT_FALSE(authorizing.isCompleted());
-    advance(5s, 3, authorizing);    // 30 s
+    advance(5s, 3, authorizing);  // 30 s
     ASSERT_TRUE(waitUntil([&] { return authorizing.isCompleted(); }));
     awaitSync(toTask(authorizing));  // no failure
 
@@ -495,8 +526,8 @@ TEST_F(LastfmAuthorizationTest, AnAuthorisationThatCannotStartFailsWithoutPollin
         bool scrobbleFailure;  // else the page could not be opened
     };
     const std::vector<Case> cases{
-        {"no token in the answer", QByteArray(R"({"tok":"x"})"),
-         QUrl(u"https://auth.test/"_s), true},
+        {"no token in the answer", QByteArray(R"({"tok":"x"})"), QUrl(u"https://auth.test/"_s),
+         true},
         {"not JSON", QByteArray("token=x"), QUrl(u"https://auth.test/"_s), true},
         {"a page that is not a web address", std::nullopt, QUrl(u"file:///tmp/auth"_s), false},
     };

@@ -11,8 +11,8 @@
 #include "player/manager/mpv_metadata_manager.h"
 #include "player/player_fakes.h"
 #include "player/player_test_audios.h"
-#include "player/view/mpv_metadata_stream_title.h"
 #include "player/service/stream_title_art.h"
+#include "player/view/mpv_metadata_stream_title.h"
 #include "settings/settings_test_util.h"
 #include "support/registered.h"
 #include "support/wait.h"
@@ -66,7 +66,8 @@ protected:
         auto lookUp = [answers = art](QString title) {
             return streamArtLookup(answers, std::move(title));
         };
-        ServiceRegistry::instance().registerInstance(std::make_shared<StreamTitleArt>(StreamTitleArt{lookUp}));
+        ServiceRegistry::instance().registerInstance(
+            std::make_shared<StreamTitleArt>(StreamTitleArt{lookUp}));
         startPlayer(true);
         service->registerMediaControlsCallBacks(
             {.onMetadata = [this](const Audio& audio, const std::optional<QUrl>&) {
@@ -113,8 +114,9 @@ TEST(MpvMetaDataTest, ReadsWritesAndPrintsTheEightFields) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->icyTitle(), u"A - B"_s);
     EXPECT_EQ(read->icyPub(), u""_s);
-    EXPECT_EQ(read->toJson(),
-              uR"({"icy-br":"128","icy-genre":"","icy-name":"Radio","icy-url":"","icy-audio-info":"","icy-pub":"","icy-description":"","icy-title":"A - B"})"_s);
+    EXPECT_EQ(
+        read->toJson(),
+        uR"({"icy-br":"128","icy-genre":"","icy-name":"Radio","icy-url":"","icy-audio-info":"","icy-pub":"","icy-description":"","icy-title":"A - B"})"_s);
     EXPECT_EQ(read->toString(),
               u"MpvMetaData(icyBr: 128, icyGenre: , icyName: Radio, icyUrl: , icyAudioInfo: , "
               u"icyPub: , icyDescription: , icyTitle: A - B)"_s);
@@ -140,12 +142,19 @@ TEST_F(StreamTitlesTest, AnnouncedTitlesAreCleanedCheckedAndHandedOn) {
         {"escaped HTML, trailing space", icyJson(u"Artist &amp; Band - Song "_s),
          u"Artist & Band - Song"_s, u"Song"_s, u"Artist & Band"_s, u"Artist & Band|Song"_s},
         {"the same title again", icyJson(u"Artist &amp; Band - Song"_s), {}},
-        {"no separator", icyJson(u"Morning Show"_s), u"Morning Show"_s, u"Morning Show"_s, {},
+        {"no separator",
+         icyJson(u"Morning Show"_s),
+         u"Morning Show"_s,
+         u"Morning Show"_s,
+         {},
          u"Morning Show|"_s},
         {"blocked word in capitals", icyJson(u"WERBUNG - gleich geht es weiter"_s), {}},
-        {"contains the description", icyJson(u"radio example! - best hits"_s, u"Radio Example!"_s), {}},
+        {"contains the description",
+         icyJson(u"radio example! - best hits"_s, u"Radio Example!"_s),
+         {}},
         {"contains the description's letters",
-         icyJson(u"Live from radioexample now"_s, u"Radio-Example"_s), {}},
+         icyJson(u"Live from radioexample now"_s, u"Radio-Example"_s),
+         {}},
         {"Cyrillic description", icyJson(u"Band - Track"_s, u"Радио"_s), u"Band - Track"_s,
          u"Track"_s, u"Band"_s, u"Band|Track"_s},
         {"punctuation-only description", icyJson(u"Duo - Tune"_s, u"?!"_s), u"Duo - Tune"_s,

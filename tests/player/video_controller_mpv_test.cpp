@@ -16,9 +16,9 @@
 #include "support/wait.h"
 
 #include <QGuiApplication>
-#include <QtOpenGLWidgets/QOpenGLWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtOpenGLWidgets/QOpenGLWidget>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,8 @@ protected:
         clipDir = nullptr;
     }
 
-    void start(std::optional<VideoController::RenderApi> api = VideoController::RenderApi::software) {
+    void start(
+        std::optional<VideoController::RenderApi> api = VideoController::RenderApi::software) {
         MpvEngineOptions options;
         options.audioOutput = u"null"_s;
         options.videoOutput = u"libmpv"_s;
@@ -205,7 +206,9 @@ TEST_F(VideoControllerMpvTest, OneWakeLockIsHeldExactlyWhileAVideoPlays) {
     startPlayer();
     const Audio video(AudioData{.path = clip, .title = u"Clip"_s});
     const Audio audio(AudioData{.path = song, .title = u"Song"_s});
-    auto held = [&](bool on) { return waitUntil([&] { return lock->enabled() == on && holder->held() == on; }); };
+    auto held = [&](bool on) {
+        return waitUntil([&] { return lock->enabled() == on && holder->held() == on; });
+    };
 
     awaitSync(parts.service->play({video}, u"q"_s));
     ASSERT_TRUE(held(true));
@@ -247,8 +250,9 @@ TEST_F(VideoControllerMpvTest, TheRenderContextGoesFirstWhileThePlayerStillExist
         ++releases;
         // The engine has not let go of its handle yet: libmpv still answers.
         int idle = 0;
-        playerAliveAtRelease = engine->handle() == handle &&
-                               MpvLibrary::get().getProperty(handle, "idle-active", MPV_FORMAT_FLAG, &idle) >= 0;
+        playerAliveAtRelease =
+            engine->handle() == handle &&
+            MpvLibrary::get().getProperty(handle, "idle-active", MPV_FORMAT_FLAG, &idle) >= 0;
     });
     engine->dispose();
     EXPECT_EQ(releases, 1);

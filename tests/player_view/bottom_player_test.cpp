@@ -1,11 +1,11 @@
+#include "player/view/bottom_player.h"
 #include "app/app_router_factory.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
+#include "common/view/build_context_x.h"
 #include "common/view/stream_provider/share_button.h"
 #include "common/view/stream_provider/stream_provider_share_button.h"
 #include "common/view/stream_provider/web_url_opener.h"
-#include "common/view/build_context_x.h"
-#include "player/view/bottom_player.h"
 #include "player/view/bottom_player_image.h"
 #include "player/view/bottom_player_like_and_star_button.h"
 #include "player/view/bottom_player_row.h"
@@ -41,7 +41,6 @@ public:
     QString title;
 };
 
-
 Audio episode() {
     return Audio(AudioData{.url = u"https://pod.test/e.mp3"_s,
                            .audioType = AudioType::podcast,
@@ -50,9 +49,13 @@ Audio episode() {
                            .podcastTitle = u"Tom &amp; <b>Jerry</b>"_s});
 }
 
-Audio song(std::optional<qint64> albumId, std::optional<QString> album, std::optional<QString> artist) {
+Audio song(std::optional<qint64> albumId, std::optional<QString> album,
+           std::optional<QString> artist) {
     static int n = 0;
-    return Audio(AudioData{.path = u"/music/s"_s + QString::number(++n) + u".mp3"_s, .title = u"Song"_s, .artist = artist, .album = album,
+    return Audio(AudioData{.path = u"/music/s"_s + QString::number(++n) + u".mp3"_s,
+                           .title = u"Song"_s,
+                           .artist = artist,
+                           .album = album,
                            .albumDbId = albumId});
 }
 
@@ -61,12 +64,17 @@ protected:
     void SetUp() override {
         PlayerViewTest::SetUp();
         store = std::make_shared<FakePageIdStore>(u"localAudio"_s);
-        scope->overrideWith(routingManagerProvider,
-                            [this] { return std::make_unique<RoutingManager>(store, &labelRouter); });
+        scope->overrideWith(routingManagerProvider, [this] {
+            return std::make_unique<RoutingManager>(store, &labelRouter);
+        });
         viewSlots->streamTitle = titles;
         auto& slots = *viewSlots;
-        slots.likeButton = [](const Audio&, const QColor&, QWidget* parent) { return new QLabel(u"heart"_s, parent); };
-        slots.starButton = [](const Audio&, QWidget* parent) { return new QLabel(u"star"_s, parent); };
+        slots.likeButton = [](const Audio&, const QColor&, QWidget* parent) {
+            return new QLabel(u"heart"_s, parent);
+        };
+        slots.starButton = [](const Audio&, QWidget* parent) {
+            return new QLabel(u"star"_s, parent);
+        };
         const auto page = [this](const QString& kind) {
             return [this, kind](auto id) {
                 built << kind + u':' + QVariant::fromValue(id).toString();
@@ -77,7 +85,8 @@ protected:
         slots.artistPage = page(u"artist"_s);
         slots.podcastPage = page(u"podcast"_s);
         slots.stationPage = page(u"station"_s);
-        slots.findAlbumId = [this](QString album, QString artist) -> QCoro::Task<std::optional<qint64>> {
+        slots.findAlbumId = [this](QString album,
+                                   QString artist) -> QCoro::Task<std::optional<qint64>> {
             lookups << album + u'|' + artist;
             co_return std::nullopt;
         };
@@ -102,22 +111,33 @@ protected:
     static QStringList itemsOf(const BottomPlayerRow& row) {
         QStringList out;
         for (QWidget* w : row.items()) {
-            if (qobject_cast<BottomPlayerImage*>(w)) out << u"image"_s;
-            else if (qobject_cast<PlayerTitleAndArtist*>(w)) out << u"title"_s;
+            if (qobject_cast<BottomPlayerImage*>(w))
+                out << u"image"_s;
+            else if (qobject_cast<PlayerTitleAndArtist*>(w))
+                out << u"title"_s;
             else if (auto* like = qobject_cast<BottomPlayerLikeAndStarButton*>(w)) {
                 auto* label = qobject_cast<QLabel*>(like->button());
                 out << (label ? label->text() : u"nothing"_s);
-            } else if (qobject_cast<StopButton*>(w)) out << u"stop"_s;
+            } else if (qobject_cast<StopButton*>(w))
+                out << u"stop"_s;
             else if (auto* c = qobject_cast<PlayerMainControls*>(w)) {
-                out << (qobject_cast<PlayerIconButton*>(c->controls().value(c->controls().size() / 2))->width() == 46
+                out << (qobject_cast<PlayerIconButton*>(
+                            c->controls().value(c->controls().size() / 2))
+                                    ->width() == 46
                             ? u"controls(round)"_s
                             : u"controls"_s);
-            } else if (qobject_cast<PlaybackRateButton*>(w)) out << u"rate"_s;
-            else if (qobject_cast<PlayerPauseTimerButton*>(w)) out << u"timer"_s;
-            else if (qobject_cast<ShareButton*>(w)) out << u"share"_s;
-            else if (qobject_cast<VolumeSliderPopup*>(w)) out << u"volume"_s;
-            else if (w == row.queueButton()) out << u"queue:"_s + w->toolTip();
-            else out << QString::fromLatin1(w->metaObject()->className());
+            } else if (qobject_cast<PlaybackRateButton*>(w))
+                out << u"rate"_s;
+            else if (qobject_cast<PlayerPauseTimerButton*>(w))
+                out << u"timer"_s;
+            else if (qobject_cast<ShareButton*>(w))
+                out << u"share"_s;
+            else if (qobject_cast<VolumeSliderPopup*>(w))
+                out << u"volume"_s;
+            else if (w == row.queueButton())
+                out << u"queue:"_s + w->toolTip();
+            else
+                out << QString::fromLatin1(w->metaObject()->className());
         }
         return out;
     }
@@ -140,17 +160,20 @@ TEST_F(BottomPlayerTest, LayoutAtEachBreakpointForEachKindOfAudio) {
     const QStringList narrow{u"image"_s, u"title"_s, u"stop"_s, u"controls"_s};
     const Case cases[] = {
         {localAudio(u"a"_s), 830, narrow},
-        {localAudio(u"a"_s), 831,
-         {u"image"_s, u"title"_s, u"heart"_s, u"controls(round)"_s, u"stop"_s, u"timer"_s, u"share"_s, u"volume"_s,
-          u"queue:Queue"_s}},
+        {localAudio(u"a"_s),
+         831,
+         {u"image"_s, u"title"_s, u"heart"_s, u"controls(round)"_s, u"stop"_s, u"timer"_s,
+          u"share"_s, u"volume"_s, u"queue:Queue"_s}},
         {episode(), 830, narrow},
-        {episode(), 831,
-         {u"image"_s, u"title"_s, u"nothing"_s, u"controls(round)"_s, u"stop"_s, u"rate"_s, u"timer"_s, u"share"_s,
-          u"volume"_s, u"queue:Queue"_s}},
+        {episode(),
+         831,
+         {u"image"_s, u"title"_s, u"nothing"_s, u"controls(round)"_s, u"stop"_s, u"rate"_s,
+          u"timer"_s, u"share"_s, u"volume"_s, u"queue:Queue"_s}},
         {stationAudio(u"s"_s), 830, narrow},
-        {stationAudio(u"s"_s), 1400,
-         {u"image"_s, u"title"_s, u"star"_s, u"controls(round)"_s, u"stop"_s, u"timer"_s, u"share"_s, u"volume"_s,
-          u"queue:Hearing history"_s}},
+        {stationAudio(u"s"_s),
+         1400,
+         {u"image"_s, u"title"_s, u"star"_s, u"controls(round)"_s, u"stop"_s, u"timer"_s,
+          u"share"_s, u"volume"_s, u"queue:Hearing history"_s}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -267,12 +290,15 @@ TEST_F(BottomPlayerTest, TitleTapsCopyOrOpenTheAlbum) {
     titles->set(u"Artist - Song"_s);
     block->tapTitle();
     ASSERT_EQ(BuildContextX::toasts(&window).size(), 1);
-    EXPECT_EQ(BuildContextX::toasts(&window).front()->findChildren<StreamProviderShareButton*>().size(), 5);
+    EXPECT_EQ(
+        BuildContextX::toasts(&window).front()->findChildren<StreamProviderShareButton*>().size(),
+        5);
 
     // An episode: its address, and the one search button opens it.
     play({episode()}, u"e"_s);
     block->tapTitle();
-    auto buttons = BuildContextX::toasts(&window).front()->findChildren<StreamProviderShareButton*>();
+    auto buttons =
+        BuildContextX::toasts(&window).front()->findChildren<StreamProviderShareButton*>();
     ASSERT_EQ(buttons.size(), 1);
     buttons.front()->click();
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://pod.test/e.mp3"_s)});

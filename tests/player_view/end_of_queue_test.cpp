@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         auto store = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
-        settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         ServiceRegistry::instance().registerInstance<SettingsService>(settings);
         MpvEngineOptions options;
         options.audioOutput = u"null"_s;
@@ -66,11 +67,13 @@ TEST_F(EndOfQueueTest, AfterTheLastTitleTheBarShowsPlayAndPlayStartsTheTitleAgai
     const auto glyph = [&play] { return play() ? play()->glyph() : IconData(); };
     ASSERT_NE(play(), nullptr);
     int completions = 0;
-    QObject::connect(engine.get(), &PlayerEngine::completed, [&](bool done) { completions += done; });
+    QObject::connect(engine.get(), &PlayerEngine::completed,
+                     [&](bool done) { completions += done; });
 
     FixtureTags tags;
     tags.title = u"short"_s;
-    const QString path = AudioFixtures::write(dir.path(), u"short"_s, FixtureFormat::wav, tags, 1200);
+    const QString path =
+        AudioFixtures::write(dir.path(), u"short"_s, FixtureFormat::wav, tags, 1200);
     awaitSync(service->play({Audio(AudioData{.path = path, .title = u"short"_s})}, u"q"_s));
     ASSERT_TRUE(waitUntil([&] { return glyph() == Iconz::pause(); }, std::chrono::seconds(5)));
 
@@ -84,8 +87,9 @@ TEST_F(EndOfQueueTest, AfterTheLastTitleTheBarShowsPlayAndPlayStartsTheTitleAgai
     ASSERT_NE(play(), nullptr);
     play()->click();
     ASSERT_TRUE(waitUntil([&] { return glyph() == Iconz::pause(); }, std::chrono::seconds(5)));
-    ASSERT_TRUE(waitUntil(
-        [&] { return service->position() && service->position()->count() < 900'000; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([&] { return service->position() && service->position()->count() < 900'000; },
+                  std::chrono::seconds(5)));
     // From the start to the end again.
     ASSERT_TRUE(waitUntil([&] { return completions == 2; }, std::chrono::seconds(8)));
     settle();

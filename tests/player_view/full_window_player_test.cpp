@@ -22,8 +22,8 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -31,7 +31,8 @@ using namespace std::chrono_literals;
 namespace {
 
 Audio fullWindowSong() {
-    return Audio(AudioData{.path = u"/music/song.mp3"_s, .title = u"Song"_s, .artist = u"Artist"_s});
+    return Audio(
+        AudioData{.path = u"/music/song.mp3"_s, .title = u"Song"_s, .artist = u"Artist"_s});
 }
 
 Audio fullWindowStation() {
@@ -41,18 +42,26 @@ Audio fullWindowStation() {
                            .uuid = u"uuid-1"_s});
 }
 
-Audio fullWindowVideo(AudioType type = AudioType::local, std::optional<QString> album = std::nullopt) {
+Audio fullWindowVideo(AudioType type = AudioType::local,
+                      std::optional<QString> album = std::nullopt) {
     if (type == AudioType::podcast)
-        return Audio(AudioData{.url = u"https://pod.test/v.mp4"_s, .audioType = AudioType::podcast, .title = u"Clip"_s});
-    return Audio(AudioData{.path = u"/videos/clip.mp4"_s, .title = u"Clip"_s, .artist = u"Maker"_s, .album = album});
+        return Audio(AudioData{.url = u"https://pod.test/v.mp4"_s,
+                               .audioType = AudioType::podcast,
+                               .title = u"Clip"_s});
+    return Audio(AudioData{
+        .path = u"/videos/clip.mp4"_s, .title = u"Clip"_s, .artist = u"Maker"_s, .album = album});
 }
 
 class FullWindowPlayerTest : public PlayerViewTest {
 protected:
     void SetUp() override {
         PlayerViewTest::SetUp();
-        viewSlots->lyricsViewer = [](QWidget* parent) { return new QLabel(u"lyrics view"_s, parent); };
-        viewSlots->radioHistoryList = [](QWidget* parent) { return new QLabel(u"history view"_s, parent); };
+        viewSlots->lyricsViewer = [](QWidget* parent) {
+            return new QLabel(u"lyrics view"_s, parent);
+        };
+        viewSlots->radioHistoryList = [](QWidget* parent) {
+            return new QLabel(u"history view"_s, parent);
+        };
     }
 
     void playVideo(const Audio& audio) {
@@ -107,7 +116,9 @@ TEST_F(FullWindowPlayerTest, ExplorerTabsFollowTheBreakpointAndTheStoredIndex) {
         {1001, 9, 2, 1, u"Lyrics"_s},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(u"width %1, stored %2"_s.arg(c.width).arg(c.stored ? QString::number(*c.stored) : u"none"_s).toStdString());
+        SCOPED_TRACE(u"width %1, stored %2"_s.arg(c.width)
+                         .arg(c.stored ? QString::number(*c.stored) : u"none"_s)
+                         .toStdString());
         storeTabIndex(c.stored);
         auto window = windowWithBody(c.width);
         auto* body = window->findChild<FullWindowPlayerBody*>();
@@ -117,7 +128,8 @@ TEST_F(FullWindowPlayerTest, ExplorerTabsFollowTheBreakpointAndTheStoredIndex) {
         EXPECT_EQ(body->explorer()->currentIndex(), c.selected);
         EXPECT_EQ(body->explorer()->tabLabel(c.selected), c.label);
         // The picture sits in the first tab only in the narrow layout.
-        EXPECT_EQ(body->explorer()->findChild<FullWindowPlayerImage*>() != nullptr, c.width <= 1000);
+        EXPECT_EQ(body->explorer()->findChild<FullWindowPlayerImage*>() != nullptr,
+                  c.width <= 1000);
         EXPECT_TRUE(window->findChild<FullWindowPlayerImage*>());
     }
 }
@@ -201,7 +213,8 @@ TEST_F(FullWindowPlayerTest, TheHeaderAndTopControlsOfAVideo) {
     auto* controls = player.headerBar()->topControls();
     ASSERT_EQ(controls->controls().size(), 1);
     EXPECT_EQ(controls->leaveButton()->toolTip(), u"Leave full window mode"_s);
-    EXPECT_EQ(controls->leaveButton()->glyphColor(), ThemeController::current().colorScheme.onSurface);
+    EXPECT_EQ(controls->leaveButton()->glyphColor(),
+              ThemeController::current().colorScheme.onSurface);
     EXPECT_TRUE(qobject_cast<FullWindowPlayerBody*>(player.body()));
 
     // A video: black header with white icons, volume and timer before the leave button, and
@@ -253,9 +266,12 @@ TEST_F(FullWindowPlayerTest, TheVideosFullScreenHidesTheLeaveButtonAndEndsWithTh
 
 TEST_F(FullWindowPlayerTest, TheVideoTitleKeepsBothSeparators) {
     EXPECT_EQ(FullWindowVideoPlayer::videoTitle(fullWindowVideo()), u"Clip -  - Maker"_s);
-    EXPECT_EQ(FullWindowVideoPlayer::videoTitle(fullWindowVideo(AudioType::local, u"Reel"_s)), u"Clip - Reel - Maker"_s);
+    EXPECT_EQ(FullWindowVideoPlayer::videoTitle(fullWindowVideo(AudioType::local, u"Reel"_s)),
+              u"Clip - Reel - Maker"_s);
     EXPECT_EQ(FullWindowVideoPlayer::videoTitle(fullWindowStation()), u"Station"_s);
-    EXPECT_EQ(FullWindowVideoPlayer::videoTitle(Audio(AudioData{.url = u"https://radio.test/x"_s, .audioType = AudioType::radio})), QString());
+    EXPECT_EQ(FullWindowVideoPlayer::videoTitle(Audio(
+                  AudioData{.url = u"https://radio.test/x"_s, .audioType = AudioType::radio})),
+              QString());
 }
 
 TEST_F(FullWindowPlayerTest, TheOverlayHidesAfterTenSecondsWithoutMouseMovement) {
@@ -277,7 +293,8 @@ TEST_F(FullWindowPlayerTest, TheOverlayHidesAfterTenSecondsWithoutMouseMovement)
     EXPECT_TRUE(overlay->mainControls()->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     // A movement brings them back and starts the wait again.
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(overlay, &move);
     EXPECT_TRUE(overlay->controlsShown());
     clock.advance(5000ms);

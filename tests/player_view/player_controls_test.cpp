@@ -1,6 +1,7 @@
+#include "common/view/build_context_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
-#include "common/view/build_context_x.h"
+#include "platform/service_registry.h"
 #include "player/manager/pause_timer_manager.h"
 #include "player/view/pause_timer_dialog.h"
 #include "player/view/play_button.h"
@@ -14,14 +15,13 @@
 #include "player/view/volume_slider.h"
 #include "player/view/volume_slider_popup.h"
 #include "player_view_fixture.h"
-#include "platform/service_registry.h"
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QMenu>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimeZone>
@@ -75,11 +75,14 @@ TEST_F(PlayerControlsTest, TheTransportRowFollowsTheAudioTypeAndTheQueue) {
     };
     const Case cases[] = {
         {{localAudio(u"a"_s)}, {u"shuffle"_s, u"back"_s, u"play"_s, u"next(off)"_s, u"repeat"_s}},
-        {{localAudio(u"a"_s), localAudio(u"b"_s)}, {u"shuffle"_s, u"back"_s, u"play"_s, u"next"_s, u"repeat"_s}},
+        {{localAudio(u"a"_s), localAudio(u"b"_s)},
+         {u"shuffle"_s, u"back"_s, u"play"_s, u"next"_s, u"repeat"_s}},
         {{stationAudio(u"s"_s)}, {u"live"_s, u"play"_s, u"nextStation"_s}},
-        {{stationAudio(u"s"_s), stationAudio(u"t"_s)}, {u"live"_s, u"back"_s, u"play"_s, u"next"_s, u"nextStation"_s}},
+        {{stationAudio(u"s"_s), stationAudio(u"t"_s)},
+         {u"live"_s, u"back"_s, u"play"_s, u"next"_s, u"nextStation"_s}},
         {{episodeAudio(u"e"_s)}, {u"-10"_s, u"play"_s, u"+30"_s}},
-        {{episodeAudio(u"e"_s), episodeAudio(u"f"_s)}, {u"-10"_s, u"back"_s, u"play"_s, u"next"_s, u"+30"_s}},
+        {{episodeAudio(u"e"_s), episodeAudio(u"f"_s)},
+         {u"-10"_s, u"back"_s, u"play"_s, u"next"_s, u"+30"_s}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -134,7 +137,8 @@ TEST_F(PlayerControlsTest, EachPressReachesThePlayer) {
     settle();
     EXPECT_TRUE(service->shuffle());
     EXPECT_TRUE(findByName(row, u"shuffle"_s)->isSelected());
-    EXPECT_EQ(findByName(row, u"shuffle"_s)->glyphColor(), ThemeDataX::contrastyPrimary(ThemeController::current()));
+    EXPECT_EQ(findByName(row, u"shuffle"_s)->glyphColor(),
+              ThemeDataX::contrastyPrimary(ThemeController::current()));
 
     auto* repeat = findByName(row, u"repeat"_s);
     QStringList tips{repeat->toolTip()};
@@ -167,7 +171,8 @@ TEST_F(PlayerControlsTest, SeekButtonsMoveByWholeSecondsAndShowTheirNumberOnlyIn
     back.click();
     forward.click();
     settle();
-    EXPECT_EQ(engine->callsStartingWith(u"seek:"_s), (QStringList{u"seek:15000000"_s, u"seek:55000000"_s}));
+    EXPECT_EQ(engine->callsStartingWith(u"seek:"_s),
+              (QStringList{u"seek:15000000"_s, u"seek:55000000"_s}));
 
     ServiceRegistry::instance().registerInstance(
         std::make_shared<Iconz::IndexSource>([] { return std::optional<int>(0); }));
@@ -214,7 +219,8 @@ TEST_F(PlayerControlsTest, RateButtonGlyphColourTooltipAndMenu) {
     }
     QStringList items;
     for (QAction* a : button.rateMenu()->actions()) items << a->text();
-    EXPECT_EQ(items, (QStringList{u"x0.75"_s, u"x1.0"_s, u"x1.25"_s, u"x1.5"_s, u"x1.75"_s, u"x2.0"_s}));
+    EXPECT_EQ(items,
+              (QStringList{u"x0.75"_s, u"x1.0"_s, u"x1.25"_s, u"x1.5"_s, u"x1.75"_s, u"x2.0"_s}));
     EXPECT_TRUE(button.rateMenu()->actions().last()->isChecked());
     engine->calls.clear();
     button.rateMenu()->actions().at(2)->trigger();
@@ -289,7 +295,8 @@ TEST_F(PlayerControlsTest, TheVolumeMenuOpensInsideTheWindow) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(popup->volumeMenu()));
             QDir().mkpath(out);
             const QRect area = frame.frameGeometry().united(opened).adjusted(-20, -20, 20, 20);
-            frame.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            frame.screen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                 .save(out + u"/volume-menu.png"_s);
         }
         popup->volumeMenu()->close();
@@ -337,7 +344,8 @@ TEST_F(PauseTimerTest, OkSetsTheTimerToTheNextOccurrenceAndSaysWhen) {
     ASSERT_EQ(toasts.size(), 1);
     auto* label = qobject_cast<QLabel*>(toasts.front()->content());
     ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->text().startsWith(u"Playback will stop in: 07:59:40 ("_s)) << label->text().toStdString();
+    EXPECT_TRUE(label->text().startsWith(u"Playback will stop in: 07:59:40 ("_s))
+        << label->text().toStdString();
     // Firing pauses the player with the timer's message.
     QStringList messages;
     QObject::connect(service.get(), &PlayerService::message, [&](const PlayerMessage& m) {
@@ -370,7 +378,9 @@ TEST_F(PauseTimerTest, ThePresentMinuteLiesADayAhead) {
     settle();
     const auto toasts = BuildContextX::toasts(&window);
     ASSERT_EQ(toasts.size(), 1);
-    EXPECT_TRUE(qobject_cast<QLabel*>(toasts.front()->content())->text().startsWith(u"Playback will stop in: 23:59:30"_s));
+    EXPECT_TRUE(qobject_cast<QLabel*>(toasts.front()->content())
+                    ->text()
+                    .startsWith(u"Playback will stop in: 23:59:30"_s));
 }
 
 }  // namespace

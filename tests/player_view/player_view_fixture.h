@@ -1,6 +1,5 @@
 #pragma once
 
-#include "player/manager/full_window_mode_manager.h"
 #include "common/view/icons/iconz.h"
 #include "l10n/localization_scope.h"
 #include "platform/async.h"
@@ -9,6 +8,7 @@
 #include "platform/state/state_scope.h"
 #include "player/fake_player_engine.h"
 #include "player/fake_player_test.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "player/player_fakes.h"
 #include "player/player_test_audios.h"
 #include "player/service/player_service.h"
@@ -29,8 +29,10 @@
 class PlayerViewTest : public FakePlayerTest {
 protected:
     void SetUp() override {
-        auto store = awaitSync(PreferencesStore::load(dir.filePath(QStringLiteral("preferences.json"))));
-        settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        auto store =
+            awaitSync(PreferencesStore::load(dir.filePath(QStringLiteral("preferences.json"))));
+        settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         ServiceRegistry::instance().registerInstance<SettingsService>(settings);
         ServiceRegistry::instance().registerInstance(viewSlots);
         startPlayer(true);

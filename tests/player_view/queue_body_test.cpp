@@ -75,7 +75,8 @@ protected:
         return body->list()->visualRect(body->model()->index(row)).center();
     }
 
-    std::shared_ptr<RecordingQueuePlaylistPort> port = std::make_shared<RecordingQueuePlaylistPort>();
+    std::shared_ptr<RecordingQueuePlaylistPort> port =
+        std::make_shared<RecordingQueuePlaylistPort>();
     QWidget window;
 };
 
@@ -116,10 +117,12 @@ TEST_F(QueueBodyTest, ButtonStates) {
 }
 
 TEST_F(QueueBodyTest, AMixedQueuesPlaylistHoldsItsLocalTitlesUnderTheShownName) {
-    EXPECT_EQ(QueueBody::playlistName(u"Queue"_s, QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9)), 123456),
-              u"Queue 2025-01-31 14:05:09.123456"_s);
-    EXPECT_EQ(QueueBody::playlistName(u"Queue"_s, QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9)), 42),
-              u"Queue 2025-01-31 14:05:09.000042"_s);
+    EXPECT_EQ(
+        QueueBody::playlistName(u"Queue"_s, QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9)), 123456),
+        u"Queue 2025-01-31 14:05:09.123456"_s);
+    EXPECT_EQ(
+        QueueBody::playlistName(u"Queue"_s, QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9)), 42),
+        u"Queue 2025-01-31 14:05:09.000042"_s);
 
     play({localAudio(u"a"_s), episodeAudio(u"e"_s), localAudio(u"b"_s), stationAudio(u"s"_s)});
     QueueBody* body = makeBody();
@@ -132,9 +135,10 @@ TEST_F(QueueBodyTest, AMixedQueuesPlaylistHoldsItsLocalTitlesUnderTheShownName) 
     EXPECT_EQ(view->heading(), u"Create new playlist?"_s);
     auto* shown = view->findChild<QLabel*>(u"queuePlaylistName"_s);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(QRegularExpression(u"^\"Queue \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{6}\"$"_s)
-                    .match(shown->text())
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(u"^\"Queue \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{6}\"$"_s)
+            .match(shown->text())
+            .hasMatch())
         << shown->text().toStdString();
     const QString shownText = shown->text();
     view->confirmButton()->click();
@@ -162,7 +166,8 @@ TEST_F(QueueBodyTest, DraggingReordersByInsertionIndex) {
     EXPECT_EQ(list->dropIndex(), 4);
     queueMouse(port, QEvent::MouseButtonRelease, belowLast, Qt::NoButton);
     settle();
-    EXPECT_EQ(queueTitles(service->queue().audios()), QStringList({u"t1"_s, u"t2"_s, u"t3"_s, u"t0"_s}));
+    EXPECT_EQ(queueTitles(service->queue().audios()),
+              QStringList({u"t1"_s, u"t2"_s, u"t3"_s, u"t0"_s}));
     EXPECT_EQ(queueTitles(body->model()->audios()), queueTitles(service->queue().audios()));
 }
 
@@ -181,7 +186,8 @@ TEST_F(QueueBodyTest, HoverRemovesAndAClickPlaysWithShuffleOff) {
     EXPECT_FALSE(list->offersRemove(current));
 
     const Audio removed = body->model()->audios().at(other);
-    const QPoint removeAt = QueueListView::removeRect(list->visualRect(body->model()->index(other))).center();
+    const QPoint removeAt =
+        QueueListView::removeRect(list->visualRect(body->model()->index(other))).center();
     queueMouse(list->viewport(), QEvent::MouseButtonPress, removeAt, Qt::LeftButton);
     queueMouse(list->viewport(), QEvent::MouseButtonRelease, removeAt, Qt::NoButton);
     settle();
@@ -190,8 +196,10 @@ TEST_F(QueueBodyTest, HoverRemovesAndAClickPlaysWithShuffleOff) {
 
     const int target = *body->model()->currentRow() == 0 ? 1 : 0;
     const Audio clicked = body->model()->audios().at(target);
-    queueMouse(list->viewport(), QEvent::MouseButtonPress, rowCenter(body, target) - QPoint(100, 0), Qt::LeftButton);
-    queueMouse(list->viewport(), QEvent::MouseButtonRelease, rowCenter(body, target) - QPoint(100, 0), Qt::NoButton);
+    queueMouse(list->viewport(), QEvent::MouseButtonPress, rowCenter(body, target) - QPoint(100, 0),
+               Qt::LeftButton);
+    queueMouse(list->viewport(), QEvent::MouseButtonRelease,
+               rowCenter(body, target) - QPoint(100, 0), Qt::NoButton);
     ASSERT_TRUE(waitUntil([&] { return service->audio() == clicked; }, std::chrono::seconds(2)));
     EXPECT_FALSE(service->shuffle());
 }

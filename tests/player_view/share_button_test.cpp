@@ -1,7 +1,7 @@
 #include "common/view/stream_provider/share_button.h"
+#include "common/view/build_context_x.h"
 #include "common/view/stream_provider/stream_provider_share_button.h"
 #include "common/view/stream_provider/web_url_opener.h"
-#include "common/view/build_context_x.h"
 #include "l10n/localization_scope.h"
 #include "player/player_test_audios.h"
 #include "support/recording_url_opener.h"
@@ -44,8 +44,10 @@ protected:
 TEST_F(ShareButtonTest, ShareTextIsTheUrlElseArtistAndTitleWithEmptyPartsKept) {
     EXPECT_EQ(ShareButton::shareText(episodeAudio(u"ep"_s)), u"https://pod.test/ep.mp3"_s);
     EXPECT_EQ(ShareButton::shareText(localAudio(u"Song"_s)), u" - Song"_s);
-    EXPECT_EQ(ShareButton::shareText(Audio(AudioData{.path = u"/a.mp3"_s, .artist = u"Band"_s})), u"Band - "_s);
-    EXPECT_EQ(ShareButton::shareText(Audio(AudioData{.path = u"/a.mp3"_s, .title = u"T"_s, .artist = u"A"_s})),
+    EXPECT_EQ(ShareButton::shareText(Audio(AudioData{.path = u"/a.mp3"_s, .artist = u"Band"_s})),
+              u"Band - "_s);
+    EXPECT_EQ(ShareButton::shareText(
+                  Audio(AudioData{.path = u"/a.mp3"_s, .title = u"T"_s, .artist = u"A"_s})),
               u"A - T"_s);
 }
 
@@ -68,7 +70,8 @@ TEST_F(ShareButtonTest, ALocalTitleOffersTheFiveSearches) {
 }
 
 TEST_F(ShareButtonTest, AnAddressThatIsNotAWebAddressIsNeverOffered) {
-    add(true, Audio(AudioData{.url = u"file:///etc/passwd"_s, .audioType = AudioType::radio, .uuid = u"u"_s}))
+    add(true, Audio(AudioData{
+                  .url = u"file:///etc/passwd"_s, .audioType = AudioType::radio, .uuid = u"u"_s}))
         ->click();
     EXPECT_EQ(BuildContextX::toasts(&window).size(), 1);
     EXPECT_TRUE(rowButtons().isEmpty());

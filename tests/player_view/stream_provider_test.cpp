@@ -38,14 +38,18 @@ TEST(StreamProviderTest, AddressesPerServiceAndStore) {
     };
     const std::optional<QString> none;
     const Case cases[] = {
-        {StreamProvider::youTubeMusic, u"AC DC"_s, none, u"https://music.youtube.com/search?q=AC%20DC"_s},
+        {StreamProvider::youTubeMusic, u"AC DC"_s, none,
+         u"https://music.youtube.com/search?q=AC%20DC"_s},
         {StreamProvider::spotify, u"AC DC"_s, none, u"https://open.spotify.com/search/AC%20DC"_s},
-        {StreamProvider::appleMusic, u"AC DC"_s, none, u"https://music.apple.com/us/search?term=AC%20DC"_s},
+        {StreamProvider::appleMusic, u"AC DC"_s, none,
+         u"https://music.apple.com/us/search?term=AC%20DC"_s},
         {StreamProvider::amazonMusic, u"AC DC"_s, none,
          u"https://music.amazon.com/search/AC%20DC?filter=IsLibrary%7Cfalse&sc=none"_s},
-        {StreamProvider::amazon, u"AC DC"_s, none, u"https://www.amazon.com/s?k=AC%20DC&i=digital-music"_s},
+        {StreamProvider::amazon, u"AC DC"_s, none,
+         u"https://www.amazon.com/s?k=AC%20DC&i=digital-music"_s},
         // Letters outside ASCII as UTF-8 escapes, in the path and in the query.
-        {StreamProvider::spotify, u"Björk"_s, none, u"https://open.spotify.com/search/Bj%C3%B6rk"_s},
+        {StreamProvider::spotify, u"Björk"_s, none,
+         u"https://open.spotify.com/search/Bj%C3%B6rk"_s},
         {StreamProvider::youTubeMusic, u"東京"_s, none,
          u"https://music.youtube.com/search?q=%E6%9D%B1%E4%BA%AC"_s},
         // Characters an address cannot carry as they are never reach it raw.
@@ -54,13 +58,18 @@ TEST(StreamProviderTest, AddressesPerServiceAndStore) {
         // Ireland shops in the United Kingdom, in both Amazon services.
         {StreamProvider::amazonMusic, u"x"_s, u"ie"_s,
          u"https://music.amazon.co.uk/search/x?filter=IsLibrary%7Cfalse&sc=none"_s},
-        {StreamProvider::amazon, u"x"_s, u"ie"_s, u"https://www.amazon.co.uk/s?k=x&i=digital-music"_s},
-        {StreamProvider::amazon, u"x"_s, u"gb"_s, u"https://www.amazon.co.uk/s?k=x&i=digital-music"_s},
-        {StreamProvider::amazon, u"x"_s, u"jp"_s, u"https://www.amazon.co.jp/s?k=x&i=digital-music"_s},
+        {StreamProvider::amazon, u"x"_s, u"ie"_s,
+         u"https://www.amazon.co.uk/s?k=x&i=digital-music"_s},
+        {StreamProvider::amazon, u"x"_s, u"gb"_s,
+         u"https://www.amazon.co.uk/s?k=x&i=digital-music"_s},
+        {StreamProvider::amazon, u"x"_s, u"jp"_s,
+         u"https://www.amazon.co.jp/s?k=x&i=digital-music"_s},
         {StreamProvider::amazon, u"x"_s, u"de"_s, u"https://www.amazon.de/s?k=x&i=digital-music"_s},
         // The United States, an unknown country and none: the default store.
-        {StreamProvider::amazon, u"x"_s, u"us"_s, u"https://www.amazon.com/s?k=x&i=digital-music"_s},
-        {StreamProvider::amazon, u"x"_s, u"xx"_s, u"https://www.amazon.com/s?k=x&i=digital-music"_s},
+        {StreamProvider::amazon, u"x"_s, u"us"_s,
+         u"https://www.amazon.com/s?k=x&i=digital-music"_s},
+        {StreamProvider::amazon, u"x"_s, u"xx"_s,
+         u"https://www.amazon.com/s?k=x&i=digital-music"_s},
         // An empty search is still a valid address.
         {StreamProvider::youTubeMusic, u""_s, none, u"https://music.youtube.com/search?q="_s},
     };
@@ -72,7 +81,8 @@ TEST(StreamProviderTest, AddressesPerServiceAndStore) {
     // Every store of the table has its own suffix; the rest share the default.
     const QStringList own{u"au"_s, u"br"_s, u"ca"_s, u"fr"_s, u"de"_s, u"in"_s, u"it"_s, u"jp"_s,
                           u"mx"_s, u"nl"_s, u"pl"_s, u"sg"_s, u"es"_s, u"ae"_s, u"gb"_s};
-    for (const auto& country : own) EXPECT_NE(Button::getAmazonSuffix(country), u"com"_s) << country.toStdString();
+    for (const auto& country : own)
+        EXPECT_NE(Button::getAmazonSuffix(country), u"com"_s) << country.toStdString();
 }
 
 TEST(StreamProviderTest, OnlyWebAddressesAreOpened) {
@@ -80,8 +90,9 @@ TEST(StreamProviderTest, OnlyWebAddressesAreOpened) {
     const QList<QUrl>& opened = browser.opener->opened;
     EXPECT_TRUE(WebUrlOpener::open(u"https://example.org/feed.xml"_s));
     EXPECT_TRUE(WebUrlOpener::open(u"HTTP://example.org/a b"_s));
-    for (const QString& bad : {u"file:///etc/passwd"_s, u"javascript:alert(1)"_s, u"smb://host/share"_s,
-                               u"/home/user/a.mp3"_s, u"http:///no-host"_s, u""_s, u"ftp://example.org/x"_s}) {
+    for (const QString& bad :
+         {u"file:///etc/passwd"_s, u"javascript:alert(1)"_s, u"smb://host/share"_s,
+          u"/home/user/a.mp3"_s, u"http:///no-host"_s, u""_s, u"ftp://example.org/x"_s}) {
         EXPECT_FALSE(WebUrlOpener::open(bad)) << bad.toStdString();
     }
     EXPECT_EQ(opened.size(), 2);
@@ -101,8 +112,9 @@ TEST_F(StreamProviderRowTest, FiveServicesInOrderEachOpeningItsSearchThenTapping
     ASSERT_EQ(buttons.size(), 5);
     QStringList tips;
     for (auto* b : buttons) tips << b->toolTip();
-    EXPECT_EQ(tips, (QStringList{u"YouTube Music Search"_s, u"Spotify Search"_s, u"Apple Music Search"_s,
-                                 u"Amazon Music Search"_s, u"Amazon Search"_s}));
+    EXPECT_EQ(tips,
+              (QStringList{u"YouTube Music Search"_s, u"Spotify Search"_s, u"Apple Music Search"_s,
+                           u"Amazon Music Search"_s, u"Amazon Search"_s}));
     buttons[1]->click();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded),

@@ -14,8 +14,8 @@ namespace {
 
 void pullDownWheel(QAbstractScrollArea* area, int angleY, QPoint pixels = {}) {
     const QPointF at(10, 10);
-    QWheelEvent event(at, area->viewport()->mapToGlobal(at), pixels, QPoint(0, angleY), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, area->viewport()->mapToGlobal(at), pixels, QPoint(0, angleY),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(area->viewport(), &event);
 }
 

@@ -67,21 +67,25 @@ protected:
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(f.settings);
         registry.registerInstance(f.service);
-        registry.registerInstance<DownloadIndex>(std::make_shared<CollectionDownloadIndex>(f.service));
+        registry.registerInstance<DownloadIndex>(
+            std::make_shared<CollectionDownloadIndex>(f.service));
         registry.registerInstance<PlayAnywhereEpisodeSource>(
             std::make_shared<PodcastEpisodeSource>(f.service));
-        registry.registerInstance<PlayAnywhereSources>(std::make_shared<RegistryPlayAnywhereSources>());
+        registry.registerInstance<PlayAnywhereSources>(
+            std::make_shared<RegistryPlayAnywhereSources>());
         const auto parts = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), nullptr);
         player = parts.service;
         awaitSync(player->init());
         parts.registerAll();
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
-        registry.registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>(scope.get()));
+        registry.registerInstance<PlayAnywherePort>(
+            std::make_shared<ScopePlayAnywherePort>(scope.get()));
         scope->overrideWith(downloadManagerProvider,
                             [] { return std::make_unique<CollectionDownloadManager>(); });
-        scope->overrideWith(routingManagerProvider,
-                            [this] { return std::make_unique<RoutingManager>(pageIds, &labelRouter); });
+        scope->overrideWith(routingManagerProvider, [this] {
+            return std::make_unique<RoutingManager>(pageIds, &labelRouter);
+        });
         routing = &scope->read(routingManagerProvider);
         routing->router();
         window = std::make_unique<QWidget>();
@@ -101,11 +105,12 @@ protected:
     static QByteArray feed(const QString& title, const QStringList& episodeUrls) {
         QString items;
         for (qsizetype i = 0; i < episodeUrls.size(); ++i)
-            items += uR"(<item><title>%1 %2</title><enclosure url="%3" type="audio/mpeg" length="1"/>
+            items +=
+                uR"(<item><title>%1 %2</title><enclosure url="%3" type="audio/mpeg" length="1"/>
 <pubDate>Tue, %4 Mar 2024 09:00:00 GMT</pubDate></item>)"_s.arg(title)
-                         .arg(i)
-                         .arg(episodeUrls.at(i))
-                         .arg(20 - i);
+                    .arg(i)
+                    .arg(episodeUrls.at(i))
+                    .arg(20 - i);
         return (uR"(<?xml version="1.0" encoding="UTF-8"?><rss version="2.0"><channel>
 <title>%1</title>%2</channel></rss>)"_s.arg(title, items))
             .toUtf8();

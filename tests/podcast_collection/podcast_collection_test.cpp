@@ -39,11 +39,18 @@ TEST(PodcastCollectionRulesTest, ContentIsTheFirstCaseThatApplies) {
     const std::vector<Case> cases{
         // A set still loading counts as empty.
         {"loading", {}, PodcastCollectionContent::empty},
-        {"failed", {.subscribedFailed = true, .updateRunning = true}, PodcastCollectionContent::error},
-        {"running", {.updateRunning = true, .updatesOnly = true, .subscribed = {u"a"_s}, .updates = marked},
+        {"failed",
+         {.subscribedFailed = true, .updateRunning = true},
+         PodcastCollectionContent::error},
+        {"running",
+         {.updateRunning = true, .updatesOnly = true, .subscribed = {u"a"_s}, .updates = marked},
          PodcastCollectionContent::progress},
-        {"marks only", {.updatesOnly = true, .updates = marked}, PodcastCollectionContent::newEpisodes},
-        {"marks, filter off", {.subscribed = {u"a"_s}, .updates = marked}, PodcastCollectionContent::grid},
+        {"marks only",
+         {.updatesOnly = true, .updates = marked},
+         PodcastCollectionContent::newEpisodes},
+        {"marks, filter off",
+         {.subscribed = {u"a"_s}, .updates = marked},
+         PodcastCollectionContent::grid},
         {"no news", {.updatesOnly = true, .subscribed = {u"a"_s}}, PodcastCollectionContent::grid},
     };
     for (const Case& c : cases)
@@ -63,11 +70,13 @@ TEST(PodcastCollectionRulesTest, CellsFollowTheActiveFilter) {
                                              .feedsWithDownloads = {u"x"_s, u"c"_s}}),
               (Cells{{u"c"_s, false}, empty}));
     // Nothing new and no marks: no cell at all.
-    EXPECT_TRUE(PodcastCollectionRules::cells({.updatesOnly = true, .subscribed = subscribed}).isEmpty());
+    EXPECT_TRUE(
+        PodcastCollectionRules::cells({.updatesOnly = true, .subscribed = subscribed}).isEmpty());
 }
 
 TEST(PodcastCollectionRulesTest, ProgressIsCutToWholePercent) {
-    for (auto [progress, percent] : std::vector<std::pair<double, int>>{{0.0, 0}, {0.999, 99}, {0.5, 50}, {1.0, 100}})
+    for (auto [progress, percent] :
+         std::vector<std::pair<double, int>>{{0.0, 0}, {0.999, 99}, {0.5, 50}, {1.0, 100}})
         EXPECT_EQ(PodcastCollectionRules::percent(progress), percent) << progress;
     EXPECT_FALSE(PodcastCollectionRules::checkNeedsConfirmation(10));
     EXPECT_TRUE(PodcastCollectionRules::checkNeedsConfirmation(11));
@@ -80,12 +89,9 @@ TEST_F(PodcastCollectionTest, TheChipsSwitchEachOtherOff) {
         bool updatesAfter, downloadsAfter, checkStarted;
     };
     const std::vector<Case> cases{
-        {false, false, 0, true, false, true},
-        {false, true, 0, true, false, true},
-        {true, false, 0, false, false, false},
-        {false, false, 1, false, true, false},
-        {true, false, 1, false, true, false},
-        {false, true, 1, false, false, false},
+        {false, false, 0, true, false, true},  {false, true, 0, true, false, true},
+        {true, false, 0, false, false, false}, {false, false, 1, false, true, false},
+        {true, false, 1, false, true, false},  {false, true, 1, false, false, false},
     };
     auto& updatesOnly = scope->read(podcastUpdatesOnlyManagerProvider);
     auto& downloadsOnly = scope->read(podcastDownloadsOnlyManagerProvider);
@@ -94,8 +100,10 @@ TEST_F(PodcastCollectionTest, TheChipsSwitchEachOtherOff) {
         downloadsOnly.set(c.downloadsOnly);
         bool started = false;
         PodcastCollectionControlPanel::tap(c.chip, [&] { started = true; });
-        EXPECT_EQ(updatesOnly.state(), c.updatesAfter) << c.chip << c.updatesOnly << c.downloadsOnly;
-        EXPECT_EQ(downloadsOnly.state(), c.downloadsAfter) << c.chip << c.updatesOnly << c.downloadsOnly;
+        EXPECT_EQ(updatesOnly.state(), c.updatesAfter)
+            << c.chip << c.updatesOnly << c.downloadsOnly;
+        EXPECT_EQ(downloadsOnly.state(), c.downloadsAfter)
+            << c.chip << c.updatesOnly << c.downloadsOnly;
         EXPECT_EQ(started, c.checkStarted) << c.chip << c.updatesOnly << c.downloadsOnly;
     }
 }
@@ -111,10 +119,13 @@ protected:
     PodcastsCollectionBody* openCollection() {
         auto* page = new PodcastsPage;
         show(page);
-        EXPECT_TRUE(waitUntil([&] { return page->body()->content() == PodcastCollectionContent::grid; }));
+        EXPECT_TRUE(
+            waitUntil([&] { return page->body()->content() == PodcastCollectionContent::grid; }));
         return page->body();
     }
-    const PodcastUpdatesState& updates() { return scope->read(podcastUpdatesManagerProvider).state(); }
+    const PodcastUpdatesState& updates() {
+        return scope->read(podcastUpdatesManagerProvider).state();
+    }
     ConfirmationDialogView* dialog() {
         for (ModalOverlay* overlay : ModalOverlay::openOverlays(window.get()))
             if (auto* view = overlay->findChild<ConfirmationDialogView*>()) return view;
@@ -145,7 +156,8 @@ TEST_F(PodcastCollectionCheckTest, ElevenSubscriptionsAskFirst) {
     settle();
     ConfirmationDialogView* asking = dialog();
     ASSERT_TRUE(asking);
-    EXPECT_TRUE(texts(asking).contains(u"Are you sure you want to check for updates for 11 podcasts?"_s))
+    EXPECT_TRUE(
+        texts(asking).contains(u"Are you sure you want to check for updates for 11 podcasts?"_s))
         << texts(asking).toStdString();
     // The filter does not wait for the answer; the check does.
     EXPECT_TRUE(scope->read(podcastUpdatesOnlyManagerProvider).state());
@@ -186,8 +198,10 @@ TEST_F(PodcastCollectionCheckTest, DownloadsOnlyLeavesCellsOfUnsubscribedFeedsEm
     ASSERT_EQ(body->grid()->cells().size(), 2);
 
     body->controlPanel()->chips().at(1)->click();
-    ASSERT_TRUE(waitUntil([&] { return body->grid() && body->grid()->cells().size() == 2 &&
-                                               !body->grid()->cells().at(1).feedUrl; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return body->grid() && body->grid()->cells().size() == 2 &&
+               !body->grid()->cells().at(1).feedUrl;
+    }));
     EXPECT_EQ(body->grid()->cells().at(0).feedUrl, b);
     EXPECT_TRUE(body->controlPanel()->chips().at(1)->isChecked());
     Q_UNUSED(a);
@@ -197,7 +211,8 @@ TEST_F(PodcastCollectionCheckTest, LeavingTheNewEpisodesClearsTheirMarks) {
     const QString a = subscribe(u"/a.xml"_s, u"A"_s, {u"https://m.test/a1.mp3"_s});
     subscribe(u"/b.xml"_s, u"B"_s, {u"https://m.test/b1.mp3"_s});
     f.server.on("GET", u"/a.xml"_s,
-                LoopbackResponse::xml(feed(u"A"_s, {u"https://m.test/a2.mp3"_s, u"https://m.test/a1.mp3"_s})));
+                LoopbackResponse::xml(
+                    feed(u"A"_s, {u"https://m.test/a2.mp3"_s, u"https://m.test/a1.mp3"_s})));
     PodcastsCollectionBody* body = openCollection();
     body->controlPanel()->chips().at(0)->click();
     ASSERT_TRUE(waitUntil([&] { return body->newEpisodesList() != nullptr; }));
@@ -217,7 +232,8 @@ TEST_F(PodcastCollectionCheckTest, LeavingTheNewEpisodesClearsTheirMarks) {
 }
 
 TEST_F(PodcastCollectionCheckTest, ACardsPlayButtonQueuesTheFeed) {
-    const QString a = subscribe(u"/a.xml"_s, u"A"_s, {u"https://m.test/a2.mp3"_s, u"https://m.test/a1.mp3"_s});
+    const QString a =
+        subscribe(u"/a.xml"_s, u"A"_s, {u"https://m.test/a2.mp3"_s, u"https://m.test/a1.mp3"_s});
     auto* grid = new PodcastCollectionGrid({{a, false}});
     show(grid);
     const QRect play = grid->playButtonRect(0);
@@ -229,7 +245,8 @@ TEST_F(PodcastCollectionCheckTest, ACardsPlayButtonQueuesTheFeed) {
     EXPECT_EQ(scope->read(queueManagerProvider).state().audios().size(), 2);
     EXPECT_FALSE(engine->opened.isEmpty());
     // The card itself opens the podcast's page.
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cardRect(0).topLeft() + QPoint(10, 10));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->cardRect(0).topLeft() + QPoint(10, 10));
     EXPECT_EQ(routing->currentRouteName(), a);
 }
 
@@ -242,7 +259,8 @@ TEST_F(PodcastCollectionCheckTest, ACoverIsDecodedAt300However) {
     big.save(&buffer, "PNG");
     f.server.on("GET", u"/cover.png"_s, LoopbackResponse::bytes(png, "image/png"));
     QByteArray xml = feed(u"Pictured"_s, {u"https://m.test/p1.mp3"_s});
-    xml.replace("<channel>", "<channel><image><url>" + f.server.url(u"/cover.png"_s).toString().toUtf8() +
+    xml.replace("<channel>", "<channel><image><url>" +
+                                 f.server.url(u"/cover.png"_s).toString().toUtf8() +
                                  "</url></image>");
     f.server.on("GET", u"/pictured.xml"_s, LoopbackResponse::xml(xml));
     const QString pictured = f.feedUrl(u"/pictured.xml"_s);
@@ -291,14 +309,16 @@ TEST_F(PodcastCollectionCheckTest, AFailedCollectionOffersARetryAndAnEmptyOneThe
     EXPECT_TRUE(search->calls.isEmpty());
     search->type = AudioType::local;
     page->findChild<QAbstractButton*>(u"podcastsSearchButton"_s)->click();
-    EXPECT_EQ(search->calls, (QStringList{u"audioType:2"_s, u"searchType:%1"_s.arg(int(SearchType::podcastTitle)),
-                                          u"search"_s}));
+    EXPECT_EQ(search->calls,
+              (QStringList{u"audioType:2"_s, u"searchType:%1"_s.arg(int(SearchType::podcastTitle)),
+                           u"search"_s}));
 }
 
 TEST(PodcastCollectionGridModelTest, ASameSizedListRepaintsOnlyTheChangedCellsAnotherResets) {
     PodcastCollectionGridModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QList<PodcastCollectionCell> cells{{u"https://a.test/1.xml"_s, false}, {u"https://a.test/2.xml"_s, false},
+    QList<PodcastCollectionCell> cells{{u"https://a.test/1.xml"_s, false},
+                                       {u"https://a.test/2.xml"_s, false},
                                        {std::nullopt, false}};
     model.setCells(cells);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -319,14 +339,16 @@ TEST(PodcastCollectionGridModelTest, ASameSizedListRepaintsOnlyTheChangedCellsAn
 
 TEST_F(PodcastCollectionTest, TheGridAsksOnlyForTheCardsInSight) {
     QList<PodcastCollectionCell> cells;
-    for (int i = 0; i < 600; ++i) cells << PodcastCollectionCell{u"https://feeds.test/%1.xml"_s.arg(i), false};
+    for (int i = 0; i < 600; ++i)
+        cells << PodcastCollectionCell{u"https://feeds.test/%1.xml"_s.arg(i), false};
     auto* grid = new PodcastCollectionGrid(cells);
     show(grid);
     const int columns = PodcastCollectionGrid::columnsFor(grid->viewport()->width());
     const int rowsInSight = grid->viewport()->height() / PodcastCollectionGrid::cellHeight + 1;
     EXPECT_GT(grid->askedCount(), 0);
     EXPECT_LE(grid->askedCount(), columns * rowsInSight);
-    EXPECT_LE(grid->gridSize().width(), PodcastCollectionGrid::maxCellWidth + PodcastCollectionGrid::spacing);
+    EXPECT_LE(grid->gridSize().width(),
+              PodcastCollectionGrid::maxCellWidth + PodcastCollectionGrid::spacing);
     EXPECT_EQ(grid->gridSize().height(), PodcastCollectionGrid::cellHeight);
 
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());

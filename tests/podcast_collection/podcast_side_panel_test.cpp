@@ -1,8 +1,8 @@
 #include "app/master_panel.h"
 #include "app/master_tile.h"
 #include "common/navigation/shell_pages.h"
-#include "podcast_collection/podcast_collection_fixture.h"
 #include "player/player_test_audios.h"
+#include "podcast_collection/podcast_collection_fixture.h"
 #include "podcasts/manager/podcast_updates_manager.h"
 #include "podcasts/view/podcast_collection_pages.h"
 #include "podcasts/view/podcast_page.h"
@@ -34,7 +34,8 @@ TEST_F(PodcastSidePanelTest, OpeningAMarkedPodcastClearsItsBadge) {
     const QString a = subscribe(u"/a.xml"_s, u"A &amp; Co"_s, {u"https://m.test/a1.mp3"_s});
     const QString b = subscribe(u"/b.xml"_s, u"B"_s, {u"https://m.test/b1.mp3"_s});
     f.server.on("GET", u"/a.xml"_s,
-                LoopbackResponse::xml(feed(u"A &amp; Co"_s, {u"https://m.test/a2.mp3"_s, u"https://m.test/a1.mp3"_s})));
+                LoopbackResponse::xml(feed(
+                    u"A &amp; Co"_s, {u"https://m.test/a2.mp3"_s, u"https://m.test/a1.mp3"_s})));
     auto& updates = scope->read(podcastUpdatesManagerProvider);
     awaitSync(updates.run(PodcastUpdateCapsule()));
 
@@ -89,7 +90,8 @@ TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
     auto* title = list->rows().first()->findChild<QLabel*>(u"recentDownloadTitle"_s);
     EXPECT_EQ(title->text(), u"<b>Episode</b>"_s);
     EXPECT_EQ(title->textFormat(), Qt::PlainText);
-    EXPECT_EQ(list->rows().first()->findChild<QLabel*>(u"recentDownloadArtist"_s)->text(), u"Unknown"_s);
+    EXPECT_EQ(list->rows().first()->findChild<QLabel*>(u"recentDownloadArtist"_s)->text(),
+              u"Unknown"_s);
     list->playRow(0);
     ASSERT_TRUE(waitUntil([&] { return queueName() == RecentDownloads::queueName; }));
     EXPECT_EQ(scope->read(queueManagerProvider).state().audios().size(), 1);
@@ -102,7 +104,8 @@ TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
 }
 
 TEST(RecentDownloadsPulseTest, GoesFromHalfToFullAndBackInASecondEachWay) {
-    const std::vector<std::pair<int, double>> cases{{0, 0.5}, {500, 0.75}, {1000, 1.0}, {1500, 0.75}, {2000, 0.5}};
+    const std::vector<std::pair<int, double>> cases{
+        {0, 0.5}, {500, 0.75}, {1000, 1.0}, {1500, 0.75}, {2000, 0.5}};
     for (auto [ms, opacity] : cases)
         EXPECT_NEAR(RecentDownloadsButton::pulseOpacity(ms), opacity, 0.01) << ms;
     // Eased: slow at the ends.

@@ -27,7 +27,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Duration episodeTileMs(qint64 ms) { return std::chrono::duration_cast<Duration>(std::chrono::milliseconds(ms)); }
+Duration episodeTileMs(qint64 ms) {
+    return std::chrono::duration_cast<Duration>(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 
@@ -38,8 +40,8 @@ TEST(EpisodeTileRules, ProgressRingTable) {
     };
     const Case cases[] = {
         {30'000, 60'000, 0.5},
-        {60'999, 60'000, 1.0},      // whole seconds: 60 of 60
-        {61'000, 60'000, 0.0},      // past the end
+        {60'999, 60'000, 1.0},  // whole seconds: 60 of 60
+        {61'000, 60'000, 0.0},  // past the end
         {std::nullopt, 60'000, 0.0},
         {1'000, std::nullopt, 1.0},  // one second stands in for a missing duration
         {1'999, std::nullopt, 1.0},
@@ -48,8 +50,10 @@ TEST(EpisodeTileRules, ProgressRingTable) {
         {500, 900, 0.0},  // under a whole second of duration
     };
     for (const Case& c : cases) {
-        const auto position = c.positionMs ? std::optional(episodeTileMs(*c.positionMs)) : std::nullopt;
-        const auto duration = c.durationMs ? std::optional(episodeTileMs(*c.durationMs)) : std::nullopt;
+        const auto position =
+            c.positionMs ? std::optional(episodeTileMs(*c.positionMs)) : std::nullopt;
+        const auto duration =
+            c.durationMs ? std::optional(episodeTileMs(*c.durationMs)) : std::nullopt;
         EXPECT_DOUBLE_EQ(PodcastTileProgress::value(position, duration), c.ring)
             << c.positionMs.value_or(-1) << " of " << c.durationMs.value_or(-1);
     }
@@ -57,7 +61,9 @@ TEST(EpisodeTileRules, ProgressRingTable) {
 
 TEST(EpisodeTileRules, DoneAndMarkDoneTable) {
     LocalizationScope l10n{QStringList{u"en"_s}};
-    const Audio hour({.url = u"https://a.test/1.mp3"_s, .audioType = AudioType::podcast, .durationMs = 3'600'000.0});
+    const Audio hour({.url = u"https://a.test/1.mp3"_s,
+                      .audioType = AudioType::podcast,
+                      .durationMs = 3'600'000.0});
     const Audio undurated({.url = u"https://a.test/2.mp3"_s, .audioType = AudioType::podcast});
     struct Case {
         Audio episode;
@@ -80,16 +86,21 @@ TEST(EpisodeTileRules, DoneAndMarkDoneTable) {
         EXPECT_EQ(look.green, c.green);
         EXPECT_EQ(look.enabled, c.enabled);
     }
-    EXPECT_EQ(EpisodeMarkDownButton::look(undurated, std::nullopt, false, false).tooltip,
-              u"This podcast does not send episode duration. The mark done feature might not work as expected."_s);
-    EXPECT_EQ(EpisodeMarkDownButton::look(hour, std::nullopt, false, false).tooltip, u"Mark episode as done"_s);
+    EXPECT_EQ(
+        EpisodeMarkDownButton::look(undurated, std::nullopt, false, false).tooltip,
+        u"This podcast does not send episode duration. The mark done feature might not work as expected."_s);
+    EXPECT_EQ(EpisodeMarkDownButton::look(hour, std::nullopt, false, false).tooltip,
+              u"Mark episode as done"_s);
 }
 
 TEST(EpisodeTileRules, DownloadStatesAndRing) {
     const Audio a({.url = u"https://a.test/1.mp3"_s, .audioType = AudioType::podcast});
     using S = DownloadButton::State;
-    const auto loading = [](std::optional<double> p) { return AsyncValue<PodcastDownload>::loading(p); };
-    const auto kept = AsyncValue<PodcastDownload>::data({DownloadStatus::completed, a, u"/d/1.mp3"_s});
+    const auto loading = [](std::optional<double> p) {
+        return AsyncValue<PodcastDownload>::loading(p);
+    };
+    const auto kept =
+        AsyncValue<PodcastDownload>::data({DownloadStatus::completed, a, u"/d/1.mp3"_s});
     const auto none = AsyncValue<PodcastDownload>::data({DownloadStatus::removed, a, std::nullopt});
     EXPECT_EQ(DownloadButton::stateOf(nullptr), S::notDownloaded);
     EXPECT_EQ(DownloadButton::stateOf(&none), S::notDownloaded);
@@ -133,8 +144,10 @@ TEST(EpisodeTileRules, InfoLineAndQueueToast) {
     EXPECT_TRUE(tile.infoLine().endsWith(u", Duration: Unknown"_s))
         << tile.infoLine().toStdString();
     EXPECT_EQ(PodcastAudioTile::insertToastText(tile.episode), u"Show - A & B"_s);
-    EXPECT_EQ(PodcastAudioTile::insertToastText(Audio({.url = u"u"_s, .podcastTitle = u"Show"_s})), QString());
-    EXPECT_EQ(PodcastAudioTile::rowHeight(0) + PodcastAudioTile::descriptionHeight + PodcastAudioTile::actionRowHeight,
+    EXPECT_EQ(PodcastAudioTile::insertToastText(Audio({.url = u"u"_s, .podcastTitle = u"Show"_s})),
+              QString());
+    EXPECT_EQ(PodcastAudioTile::rowHeight(0) + PodcastAudioTile::descriptionHeight +
+                  PodcastAudioTile::actionRowHeight,
               PodcastAudioTile::rowHeight(1));
 }
 
@@ -228,7 +241,8 @@ TEST_F(EpisodeListTest, PlayButtonSavesTheCurrentPositionThenPlaysTogglesTheCurr
     settle();
     // The first episode's position was saved before the second started, which resumed.
     EXPECT_EQ(player.store->lastPosition(episode(1).url().value()), episodeTileMs(30'000));
-    EXPECT_TRUE(engine->calls.contains(u"seek:120000000"_s)) << engine->calls.join(u' ').toStdString();
+    EXPECT_TRUE(engine->calls.contains(u"seek:120000000"_s))
+        << engine->calls.join(u' ').toStdString();
 
     // The current episode's button pauses and resumes.
     Q_EMIT engine->playingChanged(true);
@@ -253,7 +267,8 @@ TEST_F(EpisodeListTest, APositionChangeRepaintsOnlyTheCurrentRing) {
     Q_EMIT engine->positionChanged(episodeTileMs(300'000));
     settle();
     ASSERT_FALSE(list->repainted().isEmpty());
-    for (const QRect& r : list->repainted()) EXPECT_TRUE(list->areasAt(0).play.contains(r)) << r.y();
+    for (const QRect& r : list->repainted())
+        EXPECT_TRUE(list->areasAt(0).play.contains(r)) << r.y();
     EXPECT_DOUBLE_EQ(list->tileAt(0).progress, 0.5);
     // Another row follows its stored position, not the live one.
     EXPECT_DOUBLE_EQ(list->tileAt(1).progress, 0.0);
@@ -292,17 +307,19 @@ TEST_F(EpisodeListTest, DownloadSubscribesFirstSurvivesScrollingAndEndsWithTheLi
     server.on("GET", u"/media/1.mp3"_s, slow);
     ASSERT_FALSE(subscribed());
     std::optional<bool> subscribedWhenStarted;
-    auto events = scope->listen(downloadManagerProvider,
-                                [&](const AsyncValue<DownloadManagerState>*, const AsyncValue<DownloadManagerState>& next) {
-                                    const auto* s = next.valueOrNull();
-                                    if (s && s->lastEvent && s->lastEvent->status == DownloadStatus::inProgress &&
-                                        !subscribedWhenStarted)
-                                        subscribedWhenStarted = subscribed();
-                                });
+    auto events = scope->listen(
+        downloadManagerProvider,
+        [&](const AsyncValue<DownloadManagerState>*, const AsyncValue<DownloadManagerState>& next) {
+            const auto* s = next.valueOrNull();
+            if (s && s->lastEvent && s->lastEvent->status == DownloadStatus::inProgress &&
+                !subscribedWhenStarted)
+                subscribedWhenStarted = subscribed();
+        });
     open(episodes(40));
     const QString url = episode(1).url().value();
     list->press(0, SliverPodcastPageList::Area::download);
-    ASSERT_TRUE(waitUntil([&] { return list->tileAt(0).download == DownloadButton::State::loading; }, 5s));
+    ASSERT_TRUE(
+        waitUntil([&] { return list->tileAt(0).download == DownloadButton::State::loading; }, 5s));
     EXPECT_EQ(subscribedWhenStarted, std::optional(true));
 
     // Scrolled out of sight, the download goes on and stays watched.
@@ -314,10 +331,12 @@ TEST_F(EpisodeListTest, DownloadSubscribesFirstSurvivesScrollingAndEndsWithTheLi
 
     // Leaving the list cancels it.
     host.reset();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto* s = scope->read(downloadManagerProvider).state().valueOrNull();
-        return s && s->lastEvent && s->lastEvent->status == DownloadStatus::cancelled;
-    }, 5s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto* s = scope->read(downloadManagerProvider).state().valueOrNull();
+            return s && s->lastEvent && s->lastEvent->status == DownloadStatus::cancelled;
+        },
+        5s));
     EXPECT_TRUE(index->rows.isEmpty());
 }
 
@@ -327,7 +346,8 @@ protected:
 };
 
 TEST_F(EpisodeListOnMpvTest, AnEpisodeWithAStoredPositionResumesThere) {
-    const QString path = AudioFixtures::write(tmp.path(), u"episode"_s, FixtureFormat::wav, FixtureTags{}, 8000);
+    const QString path =
+        AudioFixtures::write(tmp.path(), u"episode"_s, FixtureFormat::wav, FixtureTags{}, 8000);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     server.on("GET", u"/media/1.mp3"_s, LoopbackResponse::bytes(file.readAll(), "audio/wav"));
@@ -337,10 +357,12 @@ TEST_F(EpisodeListOnMpvTest, AnEpisodeWithAStoredPositionResumesThere) {
     started.start();
     list->press(0, SliverPodcastPageList::Area::play);
     // From the start it would take five seconds of playing to get there.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto at = player.service->position();
-        return at && *at >= episodeTileMs(5'000);
-    }, 10s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto at = player.service->position();
+            return at && *at >= episodeTileMs(5'000);
+        },
+        10s));
     EXPECT_LT(started.elapsed(), 4000);
     EXPECT_EQ(player.service->audio(), episode(1));
 }

@@ -13,8 +13,8 @@
 #include "player/engine/mpv_engine_options.h"
 #include "player/engine/mpv_player_engine.h"
 #include "player/fake_player_engine.h"
-#include "player/player_parts.h"
 #include "player/persistence/database_player_dao.h"
+#include "player/player_parts.h"
 #include "player/view/player_view_slots.h"
 #include "podcasts/download_fixture.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
@@ -26,11 +26,11 @@
 #include "support/wait.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QDateTime>
+#include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -47,21 +47,23 @@ inline QByteArray podcastPageFeed(const LoopbackHttpServer& server, int count,
     for (int i = 1; i <= count; ++i) {
         const QString duration =
             undurated.contains(i) ? QString() : u"<itunes:duration>10:00</itunes:duration>"_s;
-        items += uR"(<item><title>Episode %1</title>
+        items +=
+            uR"(<item><title>Episode %1</title>
 <enclosure url="%2" type="audio/mpeg" length="1"/>
 <pubDate>%3</pubDate>%4
 <description>About episode %1</description></item>
 )"_s.arg(i)
-                     .arg(server.url(u"/media/%1.mp3"_s.arg(i)).toString(),
-                          QLocale::c().toString(newest.addDays(-i),
-                                                u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s),
-                          duration);
+                .arg(
+                    server.url(u"/media/%1.mp3"_s.arg(i)).toString(),
+                    QLocale::c().toString(newest.addDays(-i), u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s),
+                    duration);
     }
     return (uR"(<?xml version="1.0" encoding="UTF-8"?>
 <rss version="2.0" xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd">
 <channel><title>Show &amp; Tell</title><itunes:author>The Author</itunes:author>
 <description>About the show</description>
-)"_s + items + u"</channel></rss>"_s)
+)"_s + items +
+            u"</channel></rss>"_s)
         .toUtf8();
 }
 
@@ -73,7 +75,8 @@ class PodcastPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto store = awaitSync(PreferencesStore::load(tmp.filePath(u"preferences.json"_s)));
-        settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         awaitSync(settings->setValue(PreferenceKeys::downloadsCustomDir, folder));
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance<SettingsService>(settings);
@@ -88,9 +91,9 @@ protected:
 
         PlatformPlugins::instance().registerPlugin<FileSelectorPlugin>(u"file_selector"_s, chooser);
         std::shared_ptr<DownloadIndex> asIndex = index;
-        downloads = std::make_shared<DownloadService>(std::make_shared<ExternalPathService>(),
-                                                      settings, http, nullptr,
-                                                      [asIndex] { return asIndex; });
+        downloads =
+            std::make_shared<DownloadService>(std::make_shared<ExternalPathService>(), settings,
+                                              http, nullptr, [asIndex] { return asIndex; });
         registry.registerInstance(downloads);
         registry.registerInstance<DownloadIndex>(index);
 

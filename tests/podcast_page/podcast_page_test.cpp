@@ -4,15 +4,15 @@
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/view/build_context_x.h"
+#include "common/view/cards/html_text.h"
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/dialogs/toast.h"
-#include "common/view/cards/html_text.h"
 #include "player/manager/play_pause_manager.h"
 #include "podcasts/manager/download_manager.h"
-#include "podcasts/view/download_button.h"
-#include "podcasts/view/podcast_episode_list_model.h"
 #include "podcasts/manager/episodes_manager.h"
 #include "podcasts/manager/podcast_updated_feeds_manager.h"
+#include "podcasts/view/download_button.h"
+#include "podcasts/view/podcast_episode_list_model.h"
 #include "podcasts/view/podcast_mark_done_button.h"
 #include "podcasts/view/podcast_page.h"
 #include "podcasts/view/podcast_page_control_panel.h"
@@ -69,7 +69,8 @@ protected:
         page = new PodcastPage(feed(), std::move(genre), window.get());
         layout->addWidget(page);
         window->show();
-        ASSERT_TRUE(waitUntil([&] { return page->form() == PodcastPage::Form::loaded; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(waitUntil([&] { return page->form() == PodcastPage::Form::loaded; },
+                              std::chrono::seconds(10)));
         settle();
     }
     EpisodesManager& episodesList() { return scope->read(episodesManagerProvider(feed())); }
@@ -87,17 +88,18 @@ TEST_F(PodcastPageViewTest, SevenControlsInOrderReorderOnlyWhenSubscribedPullIne
     const QList<QWidget*> controls = page->controlPanel()->controls();
     QStringList names;
     for (QWidget* w : controls) names << w->objectName();
-    EXPECT_EQ(names, (QStringList{u"podcastReplayButton"_s, u"podcastMarkDoneButton"_s, u"podcastSubButton"_s,
-                                  u"podcastPagePlayButton"_s, u"podcastPageSearchButton"_s,
-                                  u"podcastReorderButton"_s, u"podcastPageOptionButton"_s}));
+    EXPECT_EQ(names, (QStringList{u"podcastReplayButton"_s, u"podcastMarkDoneButton"_s,
+                                  u"podcastSubButton"_s, u"podcastPagePlayButton"_s,
+                                  u"podcastPageSearchButton"_s, u"podcastReorderButton"_s,
+                                  u"podcastPageOptionButton"_s}));
     auto* reorder = page->findChild<PodcastReorderButton*>();
     ASSERT_TRUE(reorder);
     EXPECT_FALSE(reorder->isEnabled());
 
     // Pulling past the top of a podcast not subscribed does nothing.
     const int requests = feedRequests();
-    QWheelEvent pull(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+    QWheelEvent pull(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     for (int i = 0; i < 4; ++i) QApplication::sendEvent(page, &pull);
     EXPECT_FALSE(page->isRefreshing());
     EXPECT_FALSE(page->pullToRefresh());
@@ -134,14 +136,16 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
     ASSERT_TRUE(only);
     EXPECT_EQ(only->text(), u"Play only 25"_s);
     only->click();
-    ASSERT_TRUE(waitUntil([&] { return player.service->queue().name() == feed(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return player.service->queue().name() == feed(); },
+                          std::chrono::seconds(5)));
     EXPECT_EQ(player.service->queue().audios().size(), 25);
 
     // The queue is this feed: the button pauses and resumes whatever the list.
     settle();
     engine->calls.clear();
     PodcastPageControlPanel::playAll(panel, feed());
-    ASSERT_TRUE(waitUntil([&] { return engine->calls.contains(u"playOrPause"_s); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return engine->calls.contains(u"playOrPause"_s); },
+                          std::chrono::seconds(5)));
     EXPECT_FALSE(engine->calls.join(u' ').contains(u"open:"_s));
 
     // Another queue, then "Play all 60".
@@ -151,7 +155,8 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
     settle();
     ASSERT_TRUE(dialog());
     dialog()->confirmButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return player.service->queue().name() == feed(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return player.service->queue().name() == feed(); },
+                          std::chrono::seconds(5)));
     EXPECT_EQ(player.service->queue().audios().size(), 60);
 
     // All shown: plays at once.
@@ -160,7 +165,8 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
     episodesList().loadMore();
     settle();
     PodcastPageControlPanel::playAll(panel, feed());
-    ASSERT_TRUE(waitUntil([&] { return player.service->queue().name() == feed(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return player.service->queue().name() == feed(); },
+                          std::chrono::seconds(5)));
     EXPECT_EQ(player.service->queue().audios().size(), 60);
 }
 
@@ -174,7 +180,8 @@ TEST_F(PodcastPageViewTest, OpeningAMarkedPodcastClearsItsBadgeInTheBarAndTheSid
     ASSERT_TRUE(waitUntil([&] { return !sidePanelTitle.showsBadge(); }, std::chrono::seconds(5)));
     EXPECT_FALSE(page->barTitle()->showsBadge());
     // The genre it was opened with is stored and shown.
-    ASSERT_TRUE(waitUntil([&] { return page->header()->genreLabel() == u"TV & Film"_s; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return page->header()->genreLabel() == u"TV & Film"_s; },
+                          std::chrono::seconds(5)));
     EXPECT_EQ(awaitSync(podcasts->findPodcastGenre(feed())), std::optional(u"TV & Film"_s));
 }
 
@@ -194,10 +201,14 @@ TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText
         QStringList calls;
     };
     const Case cases[] = {
-        {u"Podcast"_s, {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"query:Podcast"_s, u"search"_s}},
-        {u"TV & Film"_s, {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"genre:tvAndFilm"_s, u"search"_s}},
-        {u"tvandfilm"_s, {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"genre:tvAndFilm"_s, u"search"_s}},
-        {u"baseball"_s, {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"query:baseball"_s, u"search"_s}},
+        {u"Podcast"_s,
+         {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"query:Podcast"_s, u"search"_s}},
+        {u"TV & Film"_s,
+         {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"genre:tvAndFilm"_s, u"search"_s}},
+        {u"tvandfilm"_s,
+         {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"genre:tvAndFilm"_s, u"search"_s}},
+        {u"baseball"_s,
+         {u"audioType:%1"_s.arg(int(AudioType::podcast)), u"query:baseball"_s, u"search"_s}},
     };
     auto& routing = scope->read(routingManagerProvider);
     for (const Case& c : cases) {
@@ -206,7 +217,8 @@ TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText
         routing.push(PageIds::podcasts);
         awaitSync(PodcastPageHeader::onGenreTap(QPointer<QWidget>(page), c.tapped));
         EXPECT_EQ(search->calls, c.calls);
-        ASSERT_TRUE(waitUntil([&] { return routing.currentRouteName() == PageIds::search; }, std::chrono::seconds(2)));
+        ASSERT_TRUE(waitUntil([&] { return routing.currentRouteName() == PageIds::search; },
+                              std::chrono::seconds(2)));
         ASSERT_NO_FATAL_FAILURE(waitOutGenreTapDelay());
     }
     // A page gone within the 100 ms opens nothing.
@@ -225,7 +237,11 @@ TEST_F(PodcastPageViewTest, MarkAllDoneCoversEveryFilteredEpisodeAndToastsMissin
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_EQ(page->list()->episodeCount(), 25);
     page->findChild<PodcastMarkDoneButton*>()->click();
-    ASSERT_TRUE(waitUntil([&] { return scope->read(audioProgressManagerProvider).state().lastPositions.size() == 29; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return scope->read(audioProgressManagerProvider).state().lastPositions.size() == 29;
+        },
+        std::chrono::seconds(5)));
     settle();
     const auto toasts = BuildContextX::toasts(page);
     ASSERT_EQ(toasts.size(), 1);
@@ -235,7 +251,9 @@ TEST_F(PodcastPageViewTest, MarkAllDoneCoversEveryFilteredEpisodeAndToastsMissin
     }));
     // Replay all clears every filtered one, shown or not.
     page->findChild<PodcastReplayButton*>()->click();
-    ASSERT_TRUE(waitUntil([&] { return scope->read(audioProgressManagerProvider).state().lastPositions.isEmpty(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil(
+        [&] { return scope->read(audioProgressManagerProvider).state().lastPositions.isEmpty(); },
+        std::chrono::seconds(5)));
 }
 
 TEST_F(PodcastPageViewTest, AFailingFirstLoadShowsTheErrorPageAndItsRetryRecovers) {
@@ -246,12 +264,14 @@ TEST_F(PodcastPageViewTest, AFailingFirstLoadShowsTheErrorPageAndItsRetryRecover
     layout->addWidget(page);
     window->show();
     EXPECT_EQ(page->form(), PodcastPage::Form::loading);
-    ASSERT_TRUE(waitUntil([&] { return page->form() == PodcastPage::Form::error; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return page->form() == PodcastPage::Form::error; },
+                          std::chrono::seconds(10)));
     serveFeed(3);
     auto* retry = page->findChild<QPushButton*>();
     ASSERT_TRUE(retry);
     awaitSync(episodesList().refresh());
-    ASSERT_TRUE(waitUntil([&] { return page->form() == PodcastPage::Form::loaded; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return page->form() == PodcastPage::Form::loaded; },
+                          std::chrono::seconds(10)));
     settle();
     EXPECT_EQ(page->list()->episodeCount(), 3);
 }
@@ -266,7 +286,9 @@ TEST_F(PodcastPageViewTest, ARunningDownloadOutlivesItsRowAndEndsWhenThePageIsLe
     SliverPodcastPageList* list = page->list();
     ASSERT_EQ(list->listModel()->episodeAt(0)->title(), u"Episode 1"_s);
     list->press(0, SliverPodcastPageList::Area::download);
-    ASSERT_TRUE(waitUntil([&] { return list->tileAt(0).download == DownloadButton::State::loading; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([&] { return list->tileAt(0).download == DownloadButton::State::loading; },
+                  std::chrono::seconds(5)));
     const QString url = episode(1).url().value();
     EXPECT_TRUE(episodesList().heldDownloads().contains(url));
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
@@ -274,16 +296,19 @@ TEST_F(PodcastPageViewTest, ARunningDownloadOutlivesItsRowAndEndsWhenThePageIsLe
     EXPECT_TRUE(scope->read(podcastEpisodeDownloadManagerProvider(episode(1))).isRunning());
 
     window.reset();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto* s = scope->read(downloadManagerProvider).state().valueOrNull();
-        return s && s->lastEvent && s->lastEvent->status == DownloadStatus::cancelled;
-    }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto* s = scope->read(downloadManagerProvider).state().valueOrNull();
+            return s && s->lastEvent && s->lastEvent->status == DownloadStatus::cancelled;
+        },
+        std::chrono::seconds(5)));
     EXPECT_TRUE(index->rows.isEmpty());
 }
 
 TEST_F(PodcastPageViewTest, FeedHtmlLoadsNothingAndOpensOnlyWebAndMailLinks) {
-    const QString html = u"<p>Hi <a href=\"file:///etc/passwd\">local</a> <a href=\"https://example.test/\">web</a>"
-                         u"<img src=\"%1\"></p>"_s.arg(server.url(u"/pixel.png"_s).toString());
+    const QString html =
+        u"<p>Hi <a href=\"file:///etc/passwd\">local</a> <a href=\"https://example.test/\">web</a>"
+        u"<img src=\"%1\"></p>"_s.arg(server.url(u"/pixel.png"_s).toString());
     Audio described({.url = server.url(u"/media/1.mp3"_s).toString(),
                      .audioType = AudioType::podcast,
                      .title = u"Episode 1"_s,
@@ -307,7 +332,8 @@ TEST_F(PodcastPageViewTest, FeedHtmlLoadsNothingAndOpensOnlyWebAndMailLinks) {
     texts.first()->repaint();
     settle();
     EXPECT_TRUE(server.requestsTo(u"/pixel.png"_s).isEmpty());
-    for (const auto& [link, opens] : {std::pair{u"file:///etc/passwd"_s, false}, std::pair{u"https://example.test/"_s, true},
-                                      std::pair{u"mailto:a@b.test"_s, true}, std::pair{u"tavelune://x"_s, false}})
+    for (const auto& [link, opens] :
+         {std::pair{u"file:///etc/passwd"_s, false}, std::pair{u"https://example.test/"_s, true},
+          std::pair{u"mailto:a@b.test"_s, true}, std::pair{u"tavelune://x"_s, false}})
         EXPECT_EQ(HtmlText::isOpenableLink(QUrl(link)), opens) << link.toStdString();
 }

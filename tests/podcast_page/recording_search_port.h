@@ -28,11 +28,17 @@ public:
     void setPodcastGenre(PodcastGenre genre) override {
         calls << QStringLiteral("genre:") + PodcastGenreX::name(genre);
     }
-    void setLanguage(const std::optional<SimpleLanguage>&) override { calls << QStringLiteral("language"); }
-    void setCountry(std::optional<DirectoryCountry>) override { calls << QStringLiteral("country"); }
+    void setLanguage(const std::optional<SimpleLanguage>&) override {
+        calls << QStringLiteral("language");
+    }
+    void setCountry(std::optional<DirectoryCountry>) override {
+        calls << QStringLiteral("country");
+    }
     QCoro::Task<void> search(bool, bool) override {
         calls << QStringLiteral("search");
         co_return;
     }
-    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override {
+        co_return std::nullopt;
+    }
 };

@@ -218,8 +218,7 @@ TEST_F(EpisodeDownloadTest, CancellingOrLeavingTheEpisodeStopsTheDownloadAndDele
     auto firstRun = startFuture(first->toggleDownload());
     auto secondRun = startFuture((*second)->startDownload());
     ASSERT_TRUE(waitUntil([&] { return folderEntries().size() == before.size() + 2; }));
-    ASSERT_TRUE(
-        waitUntil([&] { return downloads().valueOrNull()->activeDownloads.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return downloads().valueOrNull()->activeDownloads.size() == 2; }));
     EXPECT_TRUE(first->isRunning());
     // Every file in the folder was in the manifest before it was created.
     for (const QString& name : folderEntries())

@@ -139,7 +139,8 @@ protected:
 
     // Waits until the episode's manager holds data again.
     static bool settled(PodcastEpisodeDownloadManager& m) {
-        return waitUntil([&m] { return m.state().isData() && !m.isRunning(); }, std::chrono::seconds(10));
+        return waitUntil([&m] { return m.state().isData() && !m.isRunning(); },
+                         std::chrono::seconds(10));
     }
 };
 

@@ -222,8 +222,8 @@ TEST_F(EpisodesManagerTest, ARunningDownloadOutlivesItsRowUntilTheListGoes) {
     // The row's download button starts it, then the row scrolls away.
     auto row = std::make_optional(scope->watch(podcastEpisodeDownloadManagerProvider(episode)));
     auto run = startFuture((*row)->startDownload());
-    ASSERT_TRUE(waitUntil(
-        [&] { return downloads().valueOrNull()->activeDownloads.size() == 1; }, 10s));
+    ASSERT_TRUE(
+        waitUntil([&] { return downloads().valueOrNull()->activeDownloads.size() == 1; }, 10s));
     EXPECT_EQ((*list)->heldDownloads(), QStringList{*episode.url()});
     row.reset();
     settle();
@@ -233,7 +233,8 @@ TEST_F(EpisodesManagerTest, ARunningDownloadOutlivesItsRowUntilTheListGoes) {
     // Leaving the page drops the list, and with it the download.
     list.reset();
     ASSERT_TRUE(waitUntil(
-        [&] { return run.isCompleted() && downloads().valueOrNull()->activeDownloads.isEmpty(); }, 10s));
+        [&] { return run.isCompleted() && downloads().valueOrNull()->activeDownloads.isEmpty(); },
+        10s));
     EXPECT_EQ(downloads().valueOrNull()->lastEvent->status, DownloadStatus::cancelled);
 }
 

@@ -33,12 +33,12 @@ private:
     int builds_ = 0;
 };
 
-const Family<PodcastStateStandIn, QString> podcastStateStandInEpisodes{
-    "episodesManagerProvider", Lifetime::autoDispose};
+const Family<PodcastStateStandIn, QString> podcastStateStandInEpisodes{"episodesManagerProvider",
+                                                                       Lifetime::autoDispose};
 const Family<PodcastStateStandIn, QString> podcastStateStandInGenre{"podcastGenreManagerProvider",
-                                                                     Lifetime::autoDispose};
+                                                                    Lifetime::autoDispose};
 const Family<PodcastStateStandIn, QString> podcastStateStandInOther{"otherFeedManagerProvider",
-                                                                     Lifetime::autoDispose};
+                                                                    Lifetime::autoDispose};
 
 // The downloads' loading as the application does it, over the test's folder; counts loads.
 class PodcastStateDownloadIndex : public DownloadIndex {
@@ -204,7 +204,8 @@ TEST_F(PodcastStateManagersTest, FeedsWithDownloadsLoadTheDownloadsFirstThenFoll
     const QString other = f.feedUrl(u"/other.xml"_s);
     awaitSync(f.dao->addDownload(feed, file(u"1.mp3"_s), u"https://media.test/1.mp3"_s));
     // A record whose file is gone does not count.
-    awaitSync(f.dao->addDownload(other, QDir(folder).filePath(u"gone.mp3"_s), u"https://media.test/g.mp3"_s));
+    awaitSync(f.dao->addDownload(other, QDir(folder).filePath(u"gone.mp3"_s),
+                                 u"https://media.test/g.mp3"_s));
 
     {
         auto feeds = scope->watch(podcastFeedsWithDownloadsManagerProvider);

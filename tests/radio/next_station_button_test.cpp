@@ -64,7 +64,10 @@ protected:
             for (QLabel* l : t->findChildren<QLabel*>()) out << l->text();
         return out;
     }
-    QString current() { return player.service->audio() ? player.service->audio()->title().value_or(QString()) : QString(); }
+    QString current() {
+        return player.service->audio() ? player.service->audio()->title().value_or(QString())
+                                       : QString();
+    }
 
     LocalizationScope l10n{QStringList{u"en"_s}};
     ManualClock clock;
@@ -95,7 +98,8 @@ TEST_F(NextStationButtonTest, PlaysADifferentStationAsAQueueNamedByItsUuid) {
     auto* button = makeButton();
     press(button);
     ASSERT_TRUE(searchEnds(button));
-    ASSERT_TRUE(waitUntil([this] { return current() == u"Station next"_s; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([this] { return current() == u"Station next"_s; }, std::chrono::seconds(5)));
     EXPECT_EQ(player.service->queue().name(), u"next"_s);
     EXPECT_EQ(player.service->queue().audios().size(), 1);
     EXPECT_TRUE(toastTexts().isEmpty());
@@ -129,7 +133,8 @@ TEST_F(NextStationButtonTest, AnAnswerAfterTheUserChoseOtherAudioIsDropped) {
         press(button);
         play(choice, u"chosen"_s);
         ASSERT_TRUE(waitUntil(
-            [this] { return !scope->read(similarStationManagerProvider).state().isLoading(); }, std::chrono::seconds(10)));
+            [this] { return !scope->read(similarStationManagerProvider).state().isLoading(); },
+            std::chrono::seconds(10)));
         settle();
         EXPECT_EQ(current(), choice.title().value_or(QString()));
         EXPECT_EQ(player.service->queue().name(), u"chosen"_s);

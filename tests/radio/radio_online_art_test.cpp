@@ -39,7 +39,8 @@ namespace {
 // A recording search answer whose first recording's first release is `releaseId`.
 QByteArray artRecordings(const QString& releaseId) {
     return uR"({"count":2,"recordings":[{"id":"r1","releases":[{"id":"%1"},{"id":"other"}]},
-               {"id":"r2","releases":[{"id":"second"}]}]})"_s.arg(releaseId).toUtf8();
+               {"id":"r2","releases":[{"id":"second"}]}]})"_s.arg(releaseId)
+        .toUtf8();
 }
 
 // The fake recording search and image archive on loopback ports, the manual clock.
@@ -145,8 +146,8 @@ TEST_F(OnlineArt, TheFirstThumbnailInAnswerOrderComesBackAsHttpsBehindARedirect)
     const LoopbackRequest first = archive.requests()[0];
     EXPECT_EQ(first.header("User-Agent"), "Tavelune (https://tavelune.test/home)");
     EXPECT_FALSE(first.hasHeader("Accept")) << first.header("Accept").toStdString();
-    EXPECT_TRUE(logs.anyContains(
-        u"Artist - Song: Release (rel-1) found, trying to find artwork ..."_s));
+    EXPECT_TRUE(
+        logs.anyContains(u"Artist - Song: Release (rel-1) found, trying to find artwork ..."_s));
     EXPECT_TRUE(logs.anyContains(u"Artist - Song: Resource (https://img.test/250.jpg) found"_s));
     EXPECT_TRUE(logs.messages(ReportType::warning).empty());
     EXPECT_TRUE(logs.messages(ReportType::error).empty());
@@ -167,24 +168,28 @@ TEST_F(OnlineArt, EveryFailureGivesNoneAndOnlyAnUnavailableArchiveWarns) {
     const Case cases[] = {
         {"no recording", LoopbackResponse::json(R"({"recordings":[]})"), {}, quiet},
         {"no release", LoopbackResponse::json(R"({"recordings":[{"releases":[]}]})"), {}, quiet},
-        {"release id not text", LoopbackResponse::json(R"({"recordings":[{"releases":[{"id":7}]}]})"),
-         {}, quiet},
+        {"release id not text",
+         LoopbackResponse::json(R"({"recordings":[{"releases":[{"id":7}]}]})"),
+         {},
+         quiet},
         {"recordings not a list", LoopbackResponse::json(R"({"recordings":{"a":1}})"), {}, error},
         {"search not JSON", LoopbackResponse::text("<html>busy</html>"), {}, error},
         {"search refused", LoopbackResponse::withStatus(503), {}, error},
         {"archive 404", LoopbackResponse::json(found), LoopbackResponse::withStatus(404), quiet},
         {"archive 503", LoopbackResponse::json(found), LoopbackResponse::withStatus(503), warning},
-        {"archive gone", LoopbackResponse::json(found), LoopbackResponse::dropConnection(), warning},
+        {"archive gone", LoopbackResponse::json(found), LoopbackResponse::dropConnection(),
+         warning},
         {"archive not JSON", LoopbackResponse::json(found), LoopbackResponse::text("nope"), quiet},
-        {"no images", LoopbackResponse::json(found), LoopbackResponse::json(R"({"images":[]})"), quiet},
-        {"no thumbnails", LoopbackResponse::json(found), LoopbackResponse::json(R"({"images":[{}]})"),
+        {"no images", LoopbackResponse::json(found), LoopbackResponse::json(R"({"images":[]})"),
          quiet},
+        {"no thumbnails", LoopbackResponse::json(found),
+         LoopbackResponse::json(R"({"images":[{}]})"), quiet},
         {"all thumbnails null", LoopbackResponse::json(found), images(R"({"250":null,"500":null})"),
          error},
         {"thumbnail not text", LoopbackResponse::json(found), images(R"({"250":250,"500":"x"})"),
          error},
-        {"images not a list", LoopbackResponse::json(found), LoopbackResponse::json(R"({"images":1})"),
-         error},
+        {"images not a list", LoopbackResponse::json(found),
+         LoopbackResponse::json(R"({"images":1})"), error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +205,8 @@ TEST_F(OnlineArt, EveryFailureGivesNoneAndOnlyAnUnavailableArchiveWarns) {
     LogCapture logs;
     musicBrainz.on("GET", u"/ws/2/recording/"_s, LoopbackResponse::json(found));
     archive.clearRequests();
-    archive.on("GET", u"/release/rel-1"_s, LoopbackResponse::redirect(archive.url(u"/release/rel-1"_s)));
+    archive.on("GET", u"/release/rel-1"_s,
+               LoopbackResponse::redirect(archive.url(u"/release/rel-1"_s)));
     EXPECT_EQ(fetch(u"Artist - Song"_s), std::nullopt);
     // Six requests, five of them redirected. Qt now and then sends one of them again on a new
     // connection, so the count is bounded rather than exact; without the limit it would be 51.
@@ -210,7 +216,8 @@ TEST_F(OnlineArt, EveryFailureGivesNoneAndOnlyAnUnavailableArchiveWarns) {
     EXPECT_TRUE(logs.messages(ReportType::warning).empty());
 
     // A release id from the answer stays one path segment.
-    musicBrainz.on("GET", u"/ws/2/recording/"_s, LoopbackResponse::json(artRecordings(u"../x?y"_s)));
+    musicBrainz.on("GET", u"/ws/2/recording/"_s,
+                   LoopbackResponse::json(artRecordings(u"../x?y"_s)));
     archive.clearRequests();
     fetch(u"Artist - Song"_s);
     ASSERT_EQ(archive.requestCount(), 1);
@@ -271,15 +278,17 @@ protected:
 
     void SetUp() override {
         auto store = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
-        settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(settings);
-        registry.registerFactory<OnlineArtService>([this] {
-            return std::make_shared<OnlineArtService>(network, queue, endpoints());
-        });
-        musicBrainz.on("GET", u"/ws/2/recording/"_s, LoopbackResponse::json(artRecordings(u"rel-1"_s)));
-        archive.on("GET", u"/release/rel-1"_s, LoopbackResponse::json(
-            R"({"images":[{"thumbnails":{"250":"https://img.test/250.jpg"}}]})"));
+        registry.registerFactory<OnlineArtService>(
+            [this] { return std::make_shared<OnlineArtService>(network, queue, endpoints()); });
+        musicBrainz.on("GET", u"/ws/2/recording/"_s,
+                       LoopbackResponse::json(artRecordings(u"rel-1"_s)));
+        archive.on("GET", u"/release/rel-1"_s,
+                   LoopbackResponse::json(
+                       R"({"images":[{"thumbnails":{"250":"https://img.test/250.jpg"}}]})"));
         StateScope::setRoot(&scope);
     }
 
@@ -332,7 +341,8 @@ TEST_F(OnlineArtManagers, ATitleIsLookedUpOnceWhileItsManagerLives) {
     EXPECT_EQ(musicBrainz.requestCount(), 2);
 
     // No title, or an empty one: none, and no request.
-    for (const std::optional<QString>& none : {std::optional<QString>(), std::optional(QString())}) {
+    for (const std::optional<QString>& none :
+         {std::optional<QString>(), std::optional(QString())}) {
         auto watch = scope.watch(onlineArtManagerProvider(none));
         EXPECT_EQ(settled(watch), std::nullopt);
     }

@@ -32,14 +32,17 @@ MpvMetaData historyEntry(const QString& station, const QString& title) {
 class RadioHistoryTest : public RadioViewTest {
 protected:
     MpvMetadataHistoryManager& history() { return scope->read(mpvMetadataHistoryManagerProvider); }
-    void hear(const QString& station, const QString& title) { history().add(title, historyEntry(station, title)); }
+    void hear(const QString& station, const QString& title) {
+        history().add(title, historyEntry(station, title));
+    }
 };
 
 TEST_F(RadioHistoryTest, OneEntryGivesOneTileAndNoneTheMessage) {
     auto* list = show(new RadioHistoryList);
     EXPECT_TRUE(list->showsEmptyMessage());
     EXPECT_EQ(list->emptyMessageText(), u"You did not listen to radio in this app session yet"_s);
-    QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(list->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
     hear(u"Jazz FM"_s, u"Miles - So What"_s);
     QCoreApplication::processEvents();
     EXPECT_FALSE(list->showsEmptyMessage());
@@ -52,7 +55,8 @@ TEST_F(RadioHistoryTest, OneEntryGivesOneTileAndNoneTheMessage) {
     RadioHistoryTile::Content longTitle = content;
     longTitle.title = QString(5000, u'x');
     const int lines = QFontMetrics(RadioHistoryTile::titleFont()).lineSpacing();
-    EXPECT_LE(RadioHistoryTile::heightFor(longTitle, 400), 11 * lines + QFontMetrics(RadioHistoryTile::subTitleFont()).lineSpacing() + 16);
+    EXPECT_LE(RadioHistoryTile::heightFor(longTitle, 400),
+              11 * lines + QFontMetrics(RadioHistoryTile::subTitleFont()).lineSpacing() + 16);
     // A tap on the title copies it.
     list->tapAt(RadioHistoryTile::titleRect(list->tileRect(0), content).center());
     ASSERT_EQ(BuildContextX::toasts(list).size(), 1);
@@ -92,8 +96,9 @@ TEST_F(RadioHistoryTest, AStationNameOpensTheFirstStationFoundOnlyWhenNavigating
     content = list->contentAt(0);
     list->tapAt(RadioHistoryTile::subTitleRect(list->tileRect(0), content).center());
     ASSERT_TRUE(waitUntil([&] { return detailPage() == u"jazz-uuid"_s; }));
-    EXPECT_EQ(search->calls, (QStringList{u"setSearchType(radioName)"_s, u"setSearchQuery(Jazz FM)"_s,
-                                          u"setAudioType(radio)"_s, u"radioNameSearch(Jazz FM)"_s}));
+    EXPECT_EQ(search->calls,
+              (QStringList{u"setSearchType(radioName)"_s, u"setSearchQuery(Jazz FM)"_s,
+                           u"setAudioType(radio)"_s, u"radioNameSearch(Jazz FM)"_s}));
 }
 
 TEST_F(RadioHistoryTest, IgnoringATitleMovesItToTheIgnoredListUntilRemovedThere) {
@@ -105,9 +110,11 @@ TEST_F(RadioHistoryTest, IgnoringATitleMovesItToTheIgnoredListUntilRemovedThere)
 
     RadioHistoryTile::choose(RadioHistoryTileOption::ignoreTitle, u"Jingle of the day"_s, list);
     ASSERT_TRUE(waitUntil([&] {
-        return blocked->titles().contains(u"Jingle of the day"_s) && list->titles() == QStringList{u"So What"_s};
+        return blocked->titles().contains(u"Jingle of the day"_s) &&
+               list->titles() == QStringList{u"So What"_s};
     }));
-    EXPECT_EQ(settings.service->getStringList(u"blockedIcyTitles"_s)->last(), u"Jingle of the day"_s);
+    EXPECT_EQ(settings.service->getStringList(u"blockedIcyTitles"_s)->last(),
+              u"Jingle of the day"_s);
 
     blocked->removeAt(int(blocked->titles().size()) - 1);
     ASSERT_TRUE(waitUntil([&] { return int(blocked->titles().size()) == before; }));
@@ -134,7 +141,8 @@ TEST_F(RadioHistoryTest, TheTagBarShortensLongTagsAndHidesManyBehindTheDisclaime
     EXPECT_EQ(RadioPageTagBar::shortTag(u"exactly-twenty-chars"_s), u"exactly-twenty-chars"_s);
 
     const auto station = [](const QStringList& tags) {
-        return Audio(AudioData{.audioType = AudioType::radio, .uuid = u"s"_s, .radioTags = tags.join(u',')});
+        return Audio(
+            AudioData{.audioType = AudioType::radio, .uuid = u"s"_s, .radioTags = tags.join(u',')});
     };
     auto* bar = show(new RadioPageTagBar(station({longTag, u"jazz"_s})));
     EXPECT_EQ(bar->shownTexts(), (QStringList{longTag.left(19) + u"…"_s, u" · "_s, u"jazz"_s}));
@@ -154,8 +162,9 @@ TEST_F(RadioHistoryTest, TheTagBarShortensLongTagsAndHidesManyBehindTheDisclaime
     auto* many = show(new RadioPageTagBar(station(tags.mid(0, 21))));
     EXPECT_TRUE(many->isCollapsible());
     EXPECT_FALSE(many->isExpanded());
-    EXPECT_EQ(many->disclaimer()->toolTip(),
-              u"Sometimes stations send tags that do not match music genres. Tavelune is not responsible for the content!"_s);
+    EXPECT_EQ(
+        many->disclaimer()->toolTip(),
+        u"Sometimes stations send tags that do not match music genres. Tavelune is not responsible for the content!"_s);
     many->setExpanded(true);
     EXPECT_TRUE(many->isExpanded());
     auto* all = show(new RadioPageTagBar(station(tags)));
@@ -168,7 +177,8 @@ TEST_F(RadioHistoryTest, TheTagBarShortensLongTagsAndHidesManyBehindTheDisclaime
 }
 
 TEST_F(RadioHistoryTest, TheTagFieldOffersTagsContainingTheTextAnyCase) {
-    const QList<RadioTagRecord> tags{{u"rock"_s, 10}, {u"pop"_s, 5}, {u"hardrock"_s, 3}, {u"Rockabilly"_s, 1}};
+    const QList<RadioTagRecord> tags{
+        {u"rock"_s, 10}, {u"pop"_s, 5}, {u"hardrock"_s, 3}, {u"Rockabilly"_s, 1}};
     EXPECT_EQ(TagAutoComplete::options(u"ROCK"_s, tags),
               (QList<RadioTagRecord>{{u"rock"_s, 10}, {u"hardrock"_s, 3}, {u"Rockabilly"_s, 1}}));
     EXPECT_EQ(TagAutoComplete::options(QString(), tags), tags);

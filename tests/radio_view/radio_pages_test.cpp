@@ -7,8 +7,8 @@
 #include "common/view/frame/header_bar.h"
 #include "player/manager/play_pause_manager.h"
 #include "radio/manager/radio_collection_view_manager.h"
-#include "radio/manager/radio_manager.h"
 #include "radio/manager/radio_fav_tag_manager.h"
+#include "radio/manager/radio_manager.h"
 #include "radio/view/blocked_heariny_history_list.h"
 #include "radio/view/favorite_radio_tags_grid.h"
 #include "radio/view/open_radio_search_button.h"
@@ -36,7 +36,8 @@ class RadioPagesTest : public RadioViewTest {};
 
 TEST_F(RadioPagesTest, WithoutStarredStationsDiscoverOpensANameSearch) {
     auto* grid = show(new StarredStationsGrid);
-    ASSERT_TRUE(waitUntil([&] { return scope->read(radioStarStationManagerProvider).state().isData(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scope->read(radioStarStationManagerProvider).state().isData(); }));
     ASSERT_TRUE(grid->showsEmptyMessage());
     auto* label = grid->emptyMessage()->findChild<QLabel*>();
     EXPECT_EQ(label->text(), u"You haven't starred any stations yet."_s);
@@ -44,8 +45,8 @@ TEST_F(RadioPagesTest, WithoutStarredStationsDiscoverOpensANameSearch) {
     ASSERT_TRUE(discover);
     EXPECT_EQ(discover->text(), u"Discover"_s);
     QTest::mouseClick(discover, Qt::LeftButton);
-    EXPECT_EQ(search->calls,
-              (QStringList{u"setAudioType(radio)"_s, u"setSearchType(radioName)"_s, u"search(clear)"_s}));
+    EXPECT_EQ(search->calls, (QStringList{u"setAudioType(radio)"_s, u"setSearchType(radioName)"_s,
+                                          u"search(clear)"_s}));
     EXPECT_EQ(pageIds->writes.value(pageIds->writes.size() - 1), u"searchPageId"_s);
 }
 
@@ -83,9 +84,9 @@ TEST_F(RadioPagesTest, TwoStarredStationsGiveTwoCardsAndThePlayingOneShowsPause)
 TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
     // Loading, then a station.
     host(0).setFallback([](const LoopbackRequest&) {
-        auto response = LoopbackResponse::json(
-            radioStations({radioStation(u"s1"_s, u"pop,<b>bold</b>"_s,
-                                        {{u"codec"_s, u"MP3"_s}, {u"name"_s, u"<i>Radio</i> One"_s}})}));
+        auto response = LoopbackResponse::json(radioStations(
+            {radioStation(u"s1"_s, u"pop,<b>bold</b>"_s,
+                          {{u"codec"_s, u"MP3"_s}, {u"name"_s, u"<i>Radio</i> One"_s}})}));
         response.delay = 200ms;
         return response;
     });
@@ -107,8 +108,9 @@ TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
     answer({});
     auto* unknown = show(new StationPage(u"gone"_s));
     ASSERT_TRUE(waitUntil([&] { return unknown->body() == StationPage::Body::notFound; }));
-    EXPECT_EQ(unknown->findChild<QLabel*>(u"stationNotFound"_s)->text(),
-              u"This station does not exist or it has been removed from the radiobrowser server."_s);
+    EXPECT_EQ(
+        unknown->findChild<QLabel*>(u"stationNotFound"_s)->text(),
+        u"This station does not exist or it has been removed from the radiobrowser server."_s);
     EXPECT_EQ(unknown->titleText(), u"Station"_s);
 }
 
@@ -145,7 +147,8 @@ TEST_F(RadioPagesTest, TheSubTitleLineNamesTheCodecOnlyWhenThereIsOne) {
         {std::nullopt, u"AAC"_s, u"Station ·  kbps · AAC"_s},
     };
     for (const Case& c : cases) {
-        const Audio station(AudioData{.audioType = AudioType::radio, .uuid = u"x"_s, .codec = c.codec, .bitRate = c.bitRate});
+        const Audio station(AudioData{
+            .audioType = AudioType::radio, .uuid = u"x"_s, .codec = c.codec, .bitRate = c.bitRate});
         EXPECT_EQ(StationPage::subTitleLine(station), c.line);
     }
     EXPECT_EQ(StationPage::stationTitle(std::nullopt, u"Station"_s), u"Station"_s);
@@ -156,8 +159,8 @@ TEST_F(RadioPagesTest, SearchButtonsPrepareARadioNameSearch) {
     // The station page's button starts over even when the search is on radio already.
     search->type = AudioType::radio;
     StationPage::openSearch();
-    const QStringList fresh{u"setAudioType(radio)"_s, u"setSearchType(radioName)"_s, u"setSearchQuery()"_s,
-                            u"search(clear)"_s};
+    const QStringList fresh{u"setAudioType(radio)"_s, u"setSearchType(radioName)"_s,
+                            u"setSearchQuery()"_s, u"search(clear)"_s};
     EXPECT_EQ(search->calls, fresh);
     // The radio page's keeps a radio search as it stands, and replaces any other.
     search->calls.clear();
@@ -175,7 +178,8 @@ TEST_F(RadioPagesTest, AFavouriteTagSearchesRadioByTheTagInLowerCase) {
     auto* tags = show(new FavoriteRadioTagsGrid);
     ASSERT_TRUE(waitUntil([&] { return tags->grid() != nullptr; }));
     EXPECT_EQ(tags->grid()->tags(), QStringList{u"Jazz"_s});
-    QTest::mouseClick(tags->grid()->viewport(), Qt::LeftButton, {}, tags->grid()->cellRect(0).center());
+    QTest::mouseClick(tags->grid()->viewport(), Qt::LeftButton, {},
+                      tags->grid()->cellRect(0).center());
     EXPECT_EQ(search->calls, (QStringList{u"setAudioType(radio)"_s, u"setSearchType(radioTag)"_s,
                                           u"setTag(jazz,1)"_s, u"search(clear)"_s}));
     EXPECT_EQ(pageIds->writes.value(pageIds->writes.size() - 1), u"searchPageId"_s);
@@ -185,8 +189,8 @@ TEST_F(RadioPagesTest, AFavouriteTagSearchesRadioByTheTagInLowerCase) {
     ASSERT_TRUE(waitUntil([&] { return tags->showsEmptyMessage(); }));
     search->calls.clear();
     QTest::mouseClick(tags->findChild<OpenRadioSearchButton*>(), Qt::LeftButton);
-    EXPECT_EQ(search->calls,
-              (QStringList{u"setAudioType(radio)"_s, u"setSearchType(radioTag)"_s, u"search(clear)"_s}));
+    EXPECT_EQ(search->calls, (QStringList{u"setAudioType(radio)"_s, u"setSearchType(radioTag)"_s,
+                                          u"search(clear)"_s}));
 }
 
 TEST_F(RadioPagesTest, TheChipsChooseTheViewAndTheSettingsButtonOpensTheRadioSection) {
@@ -201,7 +205,8 @@ TEST_F(RadioPagesTest, TheChipsChooseTheViewAndTheSettingsButtonOpensTheRadioSec
             if (auto* label = chip->findChild<QLabel*>()) texts << label->text();
         return texts;
     };
-    EXPECT_EQ(chipTexts(), (QStringList{u"Stations"_s, u"Tags"_s, u"Hearing history"_s, u"Ignored titles"_s}));
+    EXPECT_EQ(chipTexts(),
+              (QStringList{u"Stations"_s, u"Tags"_s, u"Hearing history"_s, u"Ignored titles"_s}));
     const auto choose = [&](int chip) {
         lib->controlPanel()->chips().at(chip)->click();
         ASSERT_TRUE(waitUntil([&] { return int(lib->shownView()) == chip; }));
@@ -230,7 +235,8 @@ TEST_F(RadioPagesTest, TheSidePanelShowsStarredStationsByNameAndStar) {
     show(icon);
     EXPECT_EQ(icon->size(), QSize(38, 38));
     // Without a picture: the star fall-back.
-    ASSERT_TRUE(waitUntil([&] { return scope->read(stationImageManagerProvider(u"a"_s)).state().isData(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return scope->read(stationImageManagerProvider(u"a"_s)).state().isData(); }));
     EXPECT_FALSE(icon->imageUrl());
     EXPECT_FALSE(icon->networkImage());
     auto* title = qobject_cast<StationTitle*>(pages.stations.title(u"a"_s));
@@ -244,7 +250,8 @@ TEST_F(RadioPagesTest, StationTitleTexts) {
     EXPECT_EQ(StationTitle::textFor(V::loading()), u"..."_s);
     EXPECT_EQ(StationTitle::textFor(V::data(std::nullopt)), u"..."_s);
     EXPECT_EQ(StationTitle::textFor(V::data(u"Jazz FM"_s)), u"Jazz FM"_s);
-    EXPECT_EQ(StationTitle::textFor(V::error(std::make_exception_ptr(std::runtime_error("x")))), u"Station"_s);
+    EXPECT_EQ(StationTitle::textFor(V::error(std::make_exception_ptr(std::runtime_error("x")))),
+              u"Station"_s);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ public:
         calls << u"setSearchQuery(%1)"_s.arg(query.value_or(u"null"_s));
     }
     void setTag(const std::optional<RadioTagRecord>& tag) override {
-        calls << (tag ? u"setTag(%1,%2)"_s.arg(tag->name).arg(tag->stationCount) : u"setTag(null)"_s);
+        calls << (tag ? u"setTag(%1,%2)"_s.arg(tag->name).arg(tag->stationCount)
+                      : u"setTag(null)"_s);
     }
     void setPodcastGenre(PodcastGenre) override { calls << u"setPodcastGenre"_s; }
     void setLanguage(const std::optional<SimpleLanguage>&) override { calls << u"setLanguage"_s; }
@@ -55,9 +56,12 @@ public:
 
     static QString audioTypeName(AudioType t) {
         switch (t) {
-            case AudioType::local: return u"local"_s;
-            case AudioType::radio: return u"radio"_s;
-            case AudioType::podcast: return u"podcast"_s;
+            case AudioType::local:
+                return u"local"_s;
+            case AudioType::radio:
+                return u"radio"_s;
+            case AudioType::podcast:
+                return u"podcast"_s;
         }
         return {};
     }
@@ -92,11 +96,13 @@ protected:
         awaitSync(player.service->init());
         player.registerAll();
         StateScope::setRoot(scope.get());
-        scope->overrideWith(routingManagerProvider,
-                            [this] { return std::make_unique<RoutingManager>(pageIds, &labelRouter); });
+        scope->overrideWith(routingManagerProvider, [this] {
+            return std::make_unique<RoutingManager>(pageIds, &labelRouter);
+        });
         routing = &scope->read(routingManagerProvider);
         routing->router();
-        registry.registerInstance<TileListEnvironment>(std::make_shared<ScopeTileListEnvironment>(*scope));
+        registry.registerInstance<TileListEnvironment>(
+            std::make_shared<ScopeTileListEnvironment>(*scope));
         window = std::make_unique<QWidget>();
         window->resize(1000, 700);
     }

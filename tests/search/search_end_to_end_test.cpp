@@ -62,7 +62,9 @@ public:
 class E2ePlayAnywhere : public PlayAnywherePort {
 public:
     QStringList plays;
-    void play(AudioPageType type, const QString& pageId) override { plays << toDebugText(type) + u':' + pageId; }
+    void play(AudioPageType type, const QString& pageId) override {
+        plays << toDebugText(type) + u':' + pageId;
+    }
 };
 
 Audio e2eTitle(const QString& path, const QString& title, const QString& artist) {
@@ -99,26 +101,31 @@ protected:
         config.supportDir = dir.path();
         db = std::make_shared<Database>(config);
         auto prefs = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
-        settings = awaitSync(SettingsService::create(prefs, std::make_shared<InMemorySecureStore>()));
+        settings =
+            awaitSync(SettingsService::create(prefs, std::make_shared<InMemorySecureStore>()));
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(settings);
-        registry.registerFactory<LibraryQueryDao>([this] { return std::make_shared<LibraryQueryDao>(db); });
+        registry.registerFactory<LibraryQueryDao>(
+            [this] { return std::make_shared<LibraryQueryDao>(db); });
         PodcastServiceOptions options;
         options.endpoints.iTunes = directory.url(u"/itunes"_s);
-        registry.registerInstance(std::make_shared<PodcastService>(
-            std::make_shared<PodcastDao>(db), settings, std::make_shared<QNetworkAccessManager>(), options));
+        registry.registerInstance(
+            std::make_shared<PodcastService>(std::make_shared<PodcastDao>(db), settings,
+                                             std::make_shared<QNetworkAccessManager>(), options));
         registry.registerInstance<TileListEnvironment>(environment);
         registry.registerInstance<PlayAnywherePort>(plays);
         auto slots = std::make_shared<SearchPageSlots>();
-        slots->podcastPage = [this](const QString& feed, const std::optional<QString>& genre) -> QWidget* {
+        slots->podcastPage = [this](const QString& feed,
+                                    const std::optional<QString>& genre) -> QWidget* {
             opened << feed + u'|' + genre.value_or(u"none"_s);
             return new QLabel(feed);
         };
         registry.registerInstance(slots);
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
-        scope->overrideWith(routingManagerProvider,
-                            [this] { return std::make_unique<RoutingManager>(store, &labelRouter); });
+        scope->overrideWith(routingManagerProvider, [this] {
+            return std::make_unique<RoutingManager>(store, &labelRouter);
+        });
         scope->read(routingManagerProvider).router();
     }
 
@@ -179,7 +186,8 @@ TEST_F(SearchEndToEnd, LibrarySearchPlaysATitle) {
 
     // Queries with quotes, wildcards, emoji or 10,000 characters end in results or the
     // empty text, never in an error.
-    for (const QString& query : {u"\"'"_s, u"100%"_s, u"_"_s, u"a+b/c"_s, u"🎵"_s, QString(10000, u'x')}) {
+    for (const QString& query :
+         {u"\"'"_s, u"100%"_s, u"_"_s, u"a+b/c"_s, u"🎵"_s, QString(10000, u'x')}) {
         SCOPED_TRACE(query.left(20).toStdString());
         type(query);
         ASSERT_TRUE(waitIdle());
@@ -189,11 +197,13 @@ TEST_F(SearchEndToEnd, LibrarySearchPlaysATitle) {
 
 TEST_F(SearchEndToEnd, PodcastSearchOpensAndPlaysAPodcast) {
     const QString feed = directory.url(u"/feed.xml"_s).toString();
-    directory.on("GET", u"/itunes/search"_s,
-                 LoopbackResponse::json((uR"({"resultCount":2,"results":[)"
-                                         uR"({"feedUrl":"%1","collectionName":"Jazz Hour","primaryGenreName":"Music","genres":["Music"]},)"
-                                         uR"({"collectionName":"No Feed"}]})"_s.arg(feed))
-                                            .toUtf8()));
+    directory.on(
+        "GET", u"/itunes/search"_s,
+        LoopbackResponse::json(
+            (uR"({"resultCount":2,"results":[)"
+             uR"({"feedUrl":"%1","collectionName":"Jazz Hour","primaryGenreName":"Music","genres":["Music"]},)"
+             uR"({"collectionName":"No Feed"}]})"_s.arg(feed))
+                .toUtf8()));
     directory.on("GET", u"/itunes/rss/topaudiopodcasts/limit=32/explicit=true/json"_s,
                  LoopbackResponse::json(R"({"feed":{"entry":[]}})"));
     manager().setCountry(std::nullopt);

@@ -7,7 +7,8 @@
 
 namespace {
 
-LocalSearchResult searchLibraryResult(int titles, int albums, int artists, int genres, int playlists) {
+LocalSearchResult searchLibraryResult(int titles, int albums, int artists, int genres,
+                                      int playlists) {
     LocalSearchResult r;
     for (int i = 0; i < titles; ++i) r.titleIds << i + 1;
     for (int i = 0; i < albums; ++i) r.albums << i + 1;
@@ -64,15 +65,16 @@ TEST_F(SearchManagerTest, InitialStateFromTheSettings) {
          DirectoryCountry::unitedStates, u"Western Frisian"_s},
         {u"local"_s, u"zz"_s, u"xx"_s, AudioType::local, SearchType::localTitle, std::nullopt,
          std::nullopt},
-        {u"Radio"_s, u""_s, std::nullopt, AudioType::podcast, SearchType::podcastTitle, std::nullopt,
-         std::nullopt},
+        {u"Radio"_s, u""_s, std::nullopt, AudioType::podcast, SearchType::podcastTitle,
+         std::nullopt, std::nullopt},
     };
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.audioType.value_or(u"unset"_s).toStdString());
         // Settings of their own for each row.
         auto store = awaitSync(PreferencesStore::load(dir.filePath(u"row%1.json"_s.arg(++n))));
-        settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         ServiceRegistry::instance().registerInstance(settings);
         if (row.audioType) set(PreferenceKeys::selectedSearchAudioType, *row.audioType);
         if (row.country) set(PreferenceKeys::lastCountryCode, *row.country);
@@ -84,7 +86,8 @@ TEST_F(SearchManagerTest, InitialStateFromTheSettings) {
         EXPECT_EQ(s.searchType, row.expectedSearchType);
         EXPECT_EQ(s.searchTypes, searchTypesFromAudioType(row.expectedType));
         EXPECT_EQ(s.country, row.expectedCountry);
-        EXPECT_EQ(s.language ? std::optional<QString>(s.language->name) : std::nullopt, row.expectedLanguage);
+        EXPECT_EQ(s.language ? std::optional<QString>(s.language->name) : std::nullopt,
+                  row.expectedLanguage);
         EXPECT_EQ(s.podcastGenre, PodcastGenre::all);
         EXPECT_EQ(s.podcastLimit, 32);
         EXPECT_EQ(s.radioLimit, 64);
@@ -159,11 +162,14 @@ TEST_F(SearchManagerTest, LibraryAnswerSwitchesToTheFirstGroupWithMatchesUnlessC
     const QList<Row> rows = {
         {"only albums", searchLibraryResult(0, 2, 0, 0, 0), false, SearchType::localAlbum},
         {"titles and albums", searchLibraryResult(1, 2, 0, 0, 0), false, SearchType::localTitle},
-        {"albums before artists", searchLibraryResult(0, 1, 1, 1, 0), false, SearchType::localAlbum},
+        {"albums before artists", searchLibraryResult(0, 1, 1, 1, 0), false,
+         SearchType::localAlbum},
         {"only genres", searchLibraryResult(0, 0, 0, 1, 1), false, SearchType::localGenreName},
         {"only playlists", searchLibraryResult(0, 0, 0, 0, 4), false, SearchType::localPlaylists},
-        {"nothing keeps the type", searchLibraryResult(0, 0, 0, 0, 0), false, SearchType::localArtist},
-        {"manual filter keeps the type", searchLibraryResult(3, 1, 0, 0, 0), true, SearchType::localArtist},
+        {"nothing keeps the type", searchLibraryResult(0, 0, 0, 0, 0), false,
+         SearchType::localArtist},
+        {"manual filter keeps the type", searchLibraryResult(3, 1, 0, 0, 0), true,
+         SearchType::localArtist},
     };
     manager().setAudioType(AudioType::local);
     manager().setSearchQuery(u"a"_s);
@@ -219,7 +225,8 @@ TEST_F(SearchManagerTest, RadioFiltersReachTheDirectoryAsItsWords) {
     manager().setCountry(DirectoryCountry::bosniaAndHerzegovina);
     manager().setLanguage(Languages::westernFrisian());
     manager().setTag(RadioTagRecord{u"jazz"_s, 12});
-    for (SearchType type : {SearchType::radioCountry, SearchType::radioLanguage, SearchType::radioTag}) {
+    for (SearchType type :
+         {SearchType::radioCountry, SearchType::radioLanguage, SearchType::radioTag}) {
         manager().setSearchType(type);
         search();
     }
@@ -241,7 +248,8 @@ TEST_F(SearchManagerTest, RadioFiltersReachTheDirectoryAsItsWords) {
 
 TEST_F(SearchManagerTest, NameSearchWithoutQueryAsksButStoresNone) {
     manager().setAudioType(AudioType::radio);
-    for (const std::optional<QString>& query : {std::optional<QString>(), std::optional<QString>(u""_s)}) {
+    for (const std::optional<QString>& query :
+         {std::optional<QString>(), std::optional<QString>(u""_s)}) {
         manager().setSearchQuery(query);
         search();
         sources->stations.last().complete(searchStations(4));
@@ -266,7 +274,8 @@ TEST_F(SearchManagerTest, ClearEmptiesOnlyTheCurrentSource) {
     search();
     sources->stations.last().complete(searchStations(1));
     settle();
-    ASSERT_TRUE(state().localSearchResult && state().podcastSearchResult && state().radioSearchResult);
+    ASSERT_TRUE(state().localSearchResult && state().podcastSearchResult &&
+                state().radioSearchResult);
 
     search(true);
     EXPECT_FALSE(state().radioSearchResult);
@@ -281,7 +290,8 @@ TEST_F(SearchManagerTest, FailureBecomesTheErrorAndKeepsResults) {
     settle();
     const auto kept = state().podcastSearchResult;
     search();
-    sources->podcasts.last().completeError(std::make_exception_ptr(std::runtime_error("not successful")));
+    sources->podcasts.last().completeError(
+        std::make_exception_ptr(std::runtime_error("not successful")));
     settle();
     ASSERT_TRUE(state().error);
     EXPECT_EQ(state().error->text, u"not successful"_s);

@@ -35,8 +35,8 @@
 #include "support/label_router.h"
 #include "support/wait.h"
 
-#include <QAbstractItemModelTester>
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QPainterPath>
 #include <QPushButton>
@@ -65,7 +65,8 @@ PodcastItem searchPodcastItem(const QString& feed, const QString& name) {
 PodcastSearchResult searchPodcasts(int count) {
     PodcastSearchResult r;
     r.successful = true;
-    for (int i = 0; i < count; ++i) r.items << searchPodcastItem(u"http://feed.test/"_s + QString::number(i), u"P"_s);
+    for (int i = 0; i < count; ++i)
+        r.items << searchPodcastItem(u"http://feed.test/"_s + QString::number(i), u"P"_s);
     return r;
 }
 
@@ -85,13 +86,15 @@ protected:
 
     void SetUp() override {
         SearchFixture::SetUp();
-        scope->overrideWith(routingManagerProvider,
-                            [this] { return std::make_unique<RoutingManager>(store, &labelRouter); });
+        scope->overrideWith(routingManagerProvider, [this] {
+            return std::make_unique<RoutingManager>(store, &labelRouter);
+        });
         scope->read(routingManagerProvider).router();
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance<PlayAnywherePort>(plays);
         auto slots = std::make_shared<SearchPageSlots>();
-        slots->podcastPage = [this](const QString& feed, const std::optional<QString>& genre) -> QWidget* {
+        slots->podcastPage = [this](const QString& feed,
+                                    const std::optional<QString>& genre) -> QWidget* {
             opened << u"podcast:"_s + feed + u'|' + genre.value_or(u"none"_s);
             return new QLabel(feed);
         };
@@ -186,7 +189,8 @@ TEST_F(SearchPageTest, PodcastListSearchesOnceWhenFirstShownNotOnThemeOrLocaleCh
     EXPECT_EQ(sources->calls.size(), 1);
     // While it runs with no items, 50 placeholders; then the grid.
     EXPECT_EQ(page->podcastResults()->shown(), SliverPodcastSearchResults::Shown::placeholders);
-    EXPECT_EQ(page->podcastResults()->resultModel()->rowCount(), PodcastSearchResultModel::placeholderCount);
+    EXPECT_EQ(page->podcastResults()->resultModel()->rowCount(),
+              PodcastSearchResultModel::placeholderCount);
     sources->podcasts.last().complete(searchPodcasts(2));
     settle();
     EXPECT_EQ(page->podcastResults()->shown(), SliverPodcastSearchResults::Shown::grid);
@@ -198,7 +202,8 @@ TEST_F(SearchPageTest, LibraryChipsCountMatchesAndAChosenChipIsKept) {
     openPage();
     SearchState s = state();
     const QStringList bare = SearchTypeFilterBar::labels(s, AppLocalizations::of());
-    EXPECT_EQ(bare, (QStringList{u"Titles"_s, u"Artists"_s, u"Albums"_s, u"Genres"_s, u"Playlists"_s}));
+    EXPECT_EQ(bare,
+              (QStringList{u"Titles"_s, u"Artists"_s, u"Albums"_s, u"Genres"_s, u"Playlists"_s}));
 
     manager().setSearchQuery(u"x"_s);
     startFuture(manager().search());
@@ -288,7 +293,8 @@ public:
 
 // Library titles fill the page's height, as every list does, rather than a few rows.
 TEST_F(SearchPageTest, LibraryTitlesFillThePage) {
-    ServiceRegistry::instance().registerInstance<TileListEnvironment>(std::make_shared<IdleTileEnvironment>());
+    ServiceRegistry::instance().registerInstance<TileListEnvironment>(
+        std::make_shared<IdleTileEnvironment>());
     manager().setAudioType(AudioType::local);
     openPage(900);
     page->resize(900, 800);
@@ -326,9 +332,12 @@ TEST_F(SearchPageTest, RadioEmptyStates) {
     const QList<Row> rows = {
         {"no result", u"abc"_s, std::nullopt, false, SliverRadioSearchResults::Shown::hint},
         {"empty query, no uuid", u""_s, noUuid, false, SliverRadioSearchResults::Shown::hint},
-        {"no query, no uuid", std::nullopt, noUuid, false, SliverRadioSearchResults::Shown::noStationFound},
-        {"query, no uuid", u"abc"_s, noUuid, false, SliverRadioSearchResults::Shown::noStationFound},
-        {"running, nothing yet", u"abc"_s, QList<Audio>{}, true, SliverRadioSearchResults::Shown::list},
+        {"no query, no uuid", std::nullopt, noUuid, false,
+         SliverRadioSearchResults::Shown::noStationFound},
+        {"query, no uuid", u"abc"_s, noUuid, false,
+         SliverRadioSearchResults::Shown::noStationFound},
+        {"running, nothing yet", u"abc"_s, QList<Audio>{}, true,
+         SliverRadioSearchResults::Shown::list},
         {"stations", u"abc"_s, searchPageStations(1), false, SliverRadioSearchResults::Shown::list},
     };
     SliverRadioSearchResults results;
@@ -368,7 +377,8 @@ TEST_F(SearchPageTest, StationTileColumnsGrowWithTheWidth) {
     const Audio station(data);
     const AppLocalizations& l10n = AppLocalizations::of();
     EXPECT_EQ(RadioSearchResultTile::extraColumns(station, 500, l10n), QStringList{});
-    EXPECT_EQ(RadioSearchResultTile::extraColumns(station, 900, l10n), (QStringList{u"128 kbps"_s, u"MP3"_s}));
+    EXPECT_EQ(RadioSearchResultTile::extraColumns(station, 900, l10n),
+              (QStringList{u"128 kbps"_s, u"MP3"_s}));
     EXPECT_EQ(RadioSearchResultTile::extraColumns(station, 1300, l10n),
               (QStringList{u"128 kbps"_s, u"MP3"_s, u"Unknown"_s, u"de, en"_s}));
     AudioData bare;
@@ -583,7 +593,8 @@ TEST_F(SearchPageTest, PodcastPrefixAndBothLocationFilters) {
     const auto textClearsTheFlag = [&] {
         QLineEdit* field = page->input()->textField();
         field->setCursorPosition(0);
-        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > prefix->geometry().right();
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >
+               prefix->geometry().right();
     };
     EXPECT_TRUE(textClearsTheFlag());
     QFont larger = prefix->font();
@@ -643,7 +654,8 @@ TEST_F(SearchPageTest, ResultsLeadToPlayingAndToTheirPages) {
     ASSERT_TRUE(page->podcastResults());
     PodcastSearchResult result;
     result.successful = true;
-    result.items << searchPodcastItem(u"http://feed.test/a"_s, u"A"_s) << searchPodcastItem(QString(), u"B"_s);
+    result.items << searchPodcastItem(u"http://feed.test/a"_s, u"A"_s)
+                 << searchPodcastItem(QString(), u"B"_s);
     PodcastItem firstGenre = searchPodcastItem(u"http://feed.test/c"_s, u"C"_s);
     firstGenre.primaryGenreName.reset();
     firstGenre.genres = {u"News"_s, u"Talk"_s};

@@ -20,7 +20,9 @@ namespace {
 class RadioE2ePlayAnywhere : public PlayAnywherePort {
 public:
     QStringList plays;
-    void play(AudioPageType type, const QString& pageId) override { plays << toDebugText(type) + u':' + pageId; }
+    void play(AudioPageType type, const QString& pageId) override {
+        plays << toDebugText(type) + u':' + pageId;
+    }
 };
 
 // The search page over the real radio service, whose directory is a loopback server.
@@ -38,14 +40,16 @@ protected:
         serveHosts({u"de1.directory.test"_s});
         host(0).setFallback([](const LoopbackRequest& r) {
             if (r.target.startsWith(u"/json/stations/byname/rock"_s)) {
-                return LoopbackResponse::json(radioStations(
-                    {radioStation(u"u1"_s, u"rock,pop"_s), radioStation(u""_s), radioStation(u"u2"_s)}));
+                return LoopbackResponse::json(
+                    radioStations({radioStation(u"u1"_s, u"rock,pop"_s), radioStation(u""_s),
+                                   radioStation(u"u2"_s)}));
             }
             return LoopbackResponse::json("[]");
         });
         makeService();
         auto& registry = ServiceRegistry::instance();
-        registry.registerInstance(std::shared_ptr<RadioService>(std::shared_ptr<RadioService>(), service.get()));
+        registry.registerInstance(
+            std::shared_ptr<RadioService>(std::shared_ptr<RadioService>(), service.get()));
         registry.registerInstance<PlayAnywherePort>(plays);
         auto slots = std::make_shared<SearchPageSlots>();
         slots->stationPage = [this](const QString& uuid) -> QWidget* {
@@ -55,8 +59,9 @@ protected:
         registry.registerInstance(slots);
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
-        scope->overrideWith(routingManagerProvider,
-                            [this] { return std::make_unique<RoutingManager>(store, &labelRouter); });
+        scope->overrideWith(routingManagerProvider, [this] {
+            return std::make_unique<RoutingManager>(store, &labelRouter);
+        });
         scope->read(routingManagerProvider).router();
     }
 

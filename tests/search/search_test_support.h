@@ -113,7 +113,8 @@ protected:
 
     void SetUp() override {
         auto store = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
-        settings = awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
+        settings =
+            awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(settings);
         registry.registerInstance<SearchSources>(sources);
@@ -128,5 +129,7 @@ protected:
         ServiceRegistry::instance().reset();
     }
 
-    void set(const QString& key, const QVariant& value) { awaitSync(settings->setValue(key, value)); }
+    void set(const QString& key, const QVariant& value) {
+        awaitSync(settings->setValue(key, value));
+    }
 };

@@ -15,7 +15,8 @@ namespace {
 // Without any session bus, the real store reports that it cannot be reached (and
 // does not hang): a credential is then never written anywhere.
 TEST(KeychainSecureStore, WithoutASessionBusWritesFailClearly) {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "a session bus is present";
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "a session bus is present";
     KeychainSecureStore store(u"org.brimwell.Tavelune.test"_s, std::chrono::seconds(10));
     EXPECT_THROW(awaitSync(store.write(u"lastFmApiKey"_s, u"s3cret"_s)), SecureStoreException);
     EXPECT_THROW(awaitSync(store.read(u"lastFmApiKey"_s)), SecureStoreException);
@@ -71,7 +72,8 @@ TEST(KeychainSecureStore, RoundTripThroughTheRealSecretService) {
     struct Unset {
         ~Unset() { qunsetenv("DBUS_SESSION_BUS_ADDRESS"); }
     } unset;
-    auto store = std::make_shared<KeychainSecureStore>(u"org.brimwell.Tavelune.test"_s, std::chrono::seconds(5));
+    auto store = std::make_shared<KeychainSecureStore>(u"org.brimwell.Tavelune.test"_s,
+                                                       std::chrono::seconds(5));
     // The keyring daemon takes a moment to claim its bus name.
     QElapsedTimer clock;
     clock.start();
@@ -96,12 +98,14 @@ TEST(KeychainSecureStore, RoundTripThroughTheRealSecretService) {
     const QString path = dir.filePath(u"preferences.json"_s);
     auto prefs = awaitSync(PreferencesStore::load(path));
     auto settings = awaitSync(SettingsService::create(prefs, store));
-    EXPECT_TRUE(awaitSync(settings->setValue(PreferenceKeys::listenBrainzApiKey, u"token-s3cret"_s)));
+    EXPECT_TRUE(
+        awaitSync(settings->setValue(PreferenceKeys::listenBrainzApiKey, u"token-s3cret"_s)));
     EXPECT_TRUE(awaitSync(settings->setValue(PreferenceKeys::themeIndex, 1)));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("token-s3cret"));
-    EXPECT_EQ(awaitSync(store->read(PreferenceKeys::listenBrainzApiKey)), std::optional(u"token-s3cret"_s));
+    EXPECT_EQ(awaitSync(store->read(PreferenceKeys::listenBrainzApiKey)),
+              std::optional(u"token-s3cret"_s));
     EXPECT_TRUE(awaitSync(settings->wipeAllSettings()));
     EXPECT_EQ(awaitSync(store->read(PreferenceKeys::listenBrainzApiKey)), std::nullopt);
 }

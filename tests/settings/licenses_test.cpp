@@ -51,7 +51,8 @@ TEST(LicenseStoreTest, EntriesAreFiledUnderTheirFirstPackageInTheOrderNamesWereM
     EXPECT_EQ(changed.size(), 1);
 
     // A new load starts empty; a broken stream is closed, fails the load and notifies nobody.
-    auto broken = std::make_shared<ListLicenseSource>(QList<LicenseEntry>{licenseEntry({u"c"_s}, u"c"_s)}, 1);
+    auto broken =
+        std::make_shared<ListLicenseSource>(QList<LicenseEntry>{licenseEntry({u"c"_s}, u"c"_s)}, 1);
     EXPECT_THROW(awaitSync(store.load(broken)), std::runtime_error);
     EXPECT_TRUE(broken->closed);
     EXPECT_EQ(store.packages(), QStringList{u"c"_s});
@@ -62,7 +63,8 @@ TEST(LicenseStoreTest, ParagraphsKeepTheirIndentAndCentredTitles) {
     const auto paragraphs = BundledLicenses::paragraphs(
         u"              GNU TITLE\n               Version 3\n\nPlain text\nwrapped.\n\n    1. Indented\n  \f\n"_s);
     ASSERT_EQ(paragraphs.size(), 3);
-    EXPECT_EQ(paragraphs[0], (LicenseParagraph{u"GNU TITLE Version 3"_s, LicenseParagraph::centeredIndent}));
+    EXPECT_EQ(paragraphs[0],
+              (LicenseParagraph{u"GNU TITLE Version 3"_s, LicenseParagraph::centeredIndent}));
     EXPECT_EQ(paragraphs[1], (LicenseParagraph{u"Plain text wrapped."_s, 0}));
     EXPECT_EQ(paragraphs[2], (LicenseParagraph{u"1. Indented"_s, 1}));
     EXPECT_EQ(LicenseText::startPadding(LicenseParagraph::centeredIndent), 4);
@@ -79,22 +81,27 @@ TEST(BundledLicensesTest, EveryLinkedLibraryAndShippedFontHasAnEntry) {
         EXPECT_GT(entry->paragraphs.size(), 0) << item.file.toStdString();
     }
     QStringList linked{u"mpv"_s};  // opened at run time, not linked
-    static const QRegularExpression linkCall(uR"(target_link_libraries\(\s*(App|TaveluneHost)\b([^)]*)\))"_s);
+    static const QRegularExpression linkCall(
+        uR"(target_link_libraries\(\s*(App|TaveluneHost)\b([^)]*)\))"_s);
     static const QRegularExpression target(uR"(\b([A-Za-z0-9_]+::[A-Za-z0-9_]+)\b)"_s);
     static const QRegularExpression font(uR"(([A-Za-z0-9_-]+\.(?:ttf|otf)))"_s);
-    for (const char* file : {"/app/CMakeLists.txt", "/host/CMakeLists.txt", "/app/common/view/icons/icon_renderer.cpp"}) {
+    for (const char* file : {"/app/CMakeLists.txt", "/host/CMakeLists.txt",
+                             "/app/common/view/icons/icon_renderer.cpp"}) {
         QFile source(QStringLiteral(TAVELUNE_SOURCE_DIR) + QString::fromLatin1(file));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file;
         const QString text = QString::fromUtf8(source.readAll());
         for (auto calls = linkCall.globalMatch(text); calls.hasNext();) {
             const QString items = calls.next().captured(2);
-            for (auto names = target.globalMatch(items); names.hasNext();) linked << names.next().captured(1);
+            for (auto names = target.globalMatch(items); names.hasNext();)
+                linked << names.next().captured(1);
         }
-        for (auto fonts = font.globalMatch(text); fonts.hasNext();) linked << fonts.next().captured(1);
+        for (auto fonts = font.globalMatch(text); fonts.hasNext();)
+            linked << fonts.next().captured(1);
     }
     linked.removeDuplicates();
     EXPECT_GT(linked.size(), 10);
-    for (const QString& name : linked) EXPECT_TRUE(covered.contains(name)) << "no licence for " << name.toStdString();
+    for (const QString& name : linked)
+        EXPECT_TRUE(covered.contains(name)) << "no licence for " << name.toStdString();
 }
 
 class LicensesDialogTest : public SettingsViewTest {

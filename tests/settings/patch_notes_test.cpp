@@ -28,7 +28,8 @@ protected:
         detachLogged(PatchNotesDialog::show(window.get()), u"test"_s);
         settle();
         const auto overlays = ModalOverlay::openOverlays(window.get());
-        return overlays.isEmpty() ? nullptr : qobject_cast<ConfirmationDialogView*>(overlays.last()->card());
+        return overlays.isEmpty() ? nullptr
+                                  : qobject_cast<ConfirmationDialogView*>(overlays.last()->card());
     }
 };
 
@@ -66,7 +67,8 @@ TEST_F(PatchNotesTest, BothButtonsDismissTheNotesAndSponsorMeOpensTheSponsorPage
     // The card is sized around the notes, not collapsed to a line.
     EXPECT_GE(notes->width(), 500);
     EXPECT_GE(notes->height(), 400);
-    EXPECT_TRUE(dialog->rect().contains(notes->geometry().translated(notes->parentWidget()->mapTo(dialog, QPoint(0, 0)))));
+    EXPECT_TRUE(dialog->rect().contains(
+        notes->geometry().translated(notes->parentWidget()->mapTo(dialog, QPoint(0, 0)))));
     EXPECT_GE(dialog->height(), notes->height() + dialog->confirmButton()->height());
     EXPECT_TRUE(notes->text()->toPlainText().contains(u"Changelog"_s));
     EXPECT_FALSE(dialog->barrierDismissible());
@@ -79,7 +81,8 @@ TEST_F(PatchNotesTest, BothButtonsDismissTheNotesAndSponsorMeOpensTheSponsorPage
 
     ASSERT_EQ(dialog->cancelButton()->text(), u"Sponsor Me"_s);
     dialog->cancelButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
     EXPECT_EQ(browser.opener->opened.last(), ProjectInfo::current().sponsorPage);
 
     // Without a browser the notes still count as read.
@@ -88,7 +91,8 @@ TEST_F(PatchNotesTest, BothButtonsDismissTheNotesAndSponsorMeOpensTheSponsorPage
     dialog = openNotes();
     ASSERT_NE(dialog, nullptr);
     dialog->confirmButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
     EXPECT_TRUE(browser.opener->opened.isEmpty());
 }
 

@@ -1,11 +1,11 @@
+#include "l10n/app_localizations.h"
 #include "settings/data/project_info.h"
 #include "settings/data/version_compare.h"
 #include "settings/manager/contributors_manager.h"
 #include "settings/manager/latest_release_manager.h"
 #include "settings/service/release_api_client.h"
-#include "settings/view/about_dialog.h"
-#include "l10n/app_localizations.h"
 #include "settings/settings_view_fixture.h"
+#include "settings/view/about_dialog.h"
 #include "support/loopback_http_server.h"
 
 #include "settings/view/settings_button.h"
@@ -24,9 +24,11 @@ namespace {
 const QString kReleasesPath = u"/repos/brimwell/tavelune/releases"_s;
 const QString kContributorsPath = u"/repos/brimwell/tavelune/contributors"_s;
 
-QByteArray releaseJson(const QString& tag, const QString& assets = u"[]"_s, bool prerelease = false) {
-    return (u"[{\"tag_name\":\""_s + tag + u"\",\"prerelease\":"_s + (prerelease ? u"true"_s : u"false"_s) +
-            u",\"draft\":false,\"assets\":"_s + assets + u"}]"_s)
+QByteArray releaseJson(const QString& tag, const QString& assets = u"[]"_s,
+                       bool prerelease = false) {
+    return (u"[{\"tag_name\":\""_s + tag + u"\",\"prerelease\":"_s +
+            (prerelease ? u"true"_s : u"false"_s) + u",\"draft\":false,\"assets\":"_s + assets +
+            u"}]"_s)
         .toUtf8();
 }
 
@@ -57,15 +59,24 @@ TEST(VersionCompareTest, ComparesPartByPartWithMissingPartsAsZero) {
         bool newer;
     };
     const std::vector<Case> cases{
-        {"v3.1.0", "3.0.9", true},      {"3.0.10", "3.0.9", true},   {"3.0.9", "3.0.9", false},
-        {"3.1", "3.0.9", true},         {"3.1", "3.1.0", false},     {"3.0.1000", "3.1.0", false},
-        {"3.0.0.1", "3.0.0", true},     {"v003.01.0", "3.1", false}, {"99999999999999999999999.0", "3.0", true},
-        {"3.1.0-beta", "3.0.9", false}, {"latest", "3.0.9", false},  {"3..1", "3.0.9", false},
+        {"v3.1.0", "3.0.9", true},
+        {"3.0.10", "3.0.9", true},
+        {"3.0.9", "3.0.9", false},
+        {"3.1", "3.0.9", true},
+        {"3.1", "3.1.0", false},
+        {"3.0.1000", "3.1.0", false},
+        {"3.0.0.1", "3.0.0", true},
+        {"v003.01.0", "3.1", false},
+        {"99999999999999999999999.0", "3.0", true},
+        {"3.1.0-beta", "3.0.9", false},
+        {"latest", "3.0.9", false},
+        {"3..1", "3.0.9", false},
         {"3.1.0", "not-a-version", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.candidate) + " vs " + c.installed);
-        EXPECT_EQ(VersionCompare::isNewer(QString::fromLatin1(c.candidate), QString::fromLatin1(c.installed)),
+        EXPECT_EQ(VersionCompare::isNewer(QString::fromLatin1(c.candidate),
+                                          QString::fromLatin1(c.installed)),
                   c.newer);
     }
 }
@@ -85,7 +96,9 @@ TEST_F(ReleaseCheckTest, TheNewestReleaseAloneDecidesTheUpdateAndSumsItsDownload
         {"pre-release", releaseJson(u"3.2.0"_s, u"[]"_s, true), {u"3.2.0"_s, 0, false}},
         {"no version", releaseJson(u"nightly/../x?y"_s), {u"nightly/../x?y"_s, 0, false}},
         {"assets summed, missing counts as 0",
-         releaseJson(u"3.0.9"_s, uR"([{"download_count":5},{"download_count":7},{"name":"x"},{"download_count":-3}])"_s),
+         releaseJson(
+             u"3.0.9"_s,
+             uR"([{"download_count":5},{"download_count":7},{"name":"x"},{"download_count":-3}])"_s),
          {u"3.0.9"_s, 12, false}},
         {"huge counts",
          releaseJson(u"3.0.9"_s, uR"([{"download_count":1e300},{"download_count":1e300}])"_s),
@@ -124,7 +137,8 @@ TEST_F(ReleaseCheckTest, FailuresBecomeTheErrorStateAndRefreshChecksAgain) {
     scope->invalidate(latestReleaseManagerProvider);
     EXPECT_TRUE(check().errorText().contains(u"403"_s));
 
-    server.on("GET", kReleasesPath, LoopbackResponse::json(releaseJson(u"3.1.0"_s, uR"([{"download_count":4}])"_s)));
+    server.on("GET", kReleasesPath,
+              LoopbackResponse::json(releaseJson(u"3.1.0"_s, uR"([{"download_count":4}])"_s)));
     awaitSync(scope->read(latestReleaseManagerProvider).refresh());
     const auto state = scope->read(latestReleaseManagerProvider).state();
     ASSERT_TRUE(state.isData());
@@ -175,16 +189,19 @@ TEST_F(ReleaseCheckTest, AFailedCheckWarnsInTheUsersLanguage) {
 
 TEST_F(ReleaseCheckTest, AReleaseTagIsOneEncodedSegmentOfAnHttpsPage) {
     const ProjectInfo& project = ProjectInfo::current();
-    EXPECT_EQ(project.releasePage(u"v3.1.0"_s).toString(), project.repositoryPage.toString() + u"/releases/tag/v3.1.0"_s);
+    EXPECT_EQ(project.releasePage(u"v3.1.0"_s).toString(),
+              project.repositoryPage.toString() + u"/releases/tag/v3.1.0"_s);
     const QUrl odd = project.releasePage(u"../../evil?x=1#y"_s);
     EXPECT_EQ(odd.scheme(), u"https"_s);
     EXPECT_EQ(odd.host(), project.repositoryPage.host());
     EXPECT_TRUE(odd.query().isEmpty());
     EXPECT_TRUE(odd.fragment().isEmpty());
-    EXPECT_TRUE(odd.path(QUrl::FullyEncoded).endsWith(u"/releases/tag/..%2F..%2Fevil%3Fx%3D1%23y"_s));
+    EXPECT_TRUE(
+        odd.path(QUrl::FullyEncoded).endsWith(u"/releases/tag/..%2F..%2Fevil%3Fx%3D1%23y"_s));
 }
 
-TEST_F(ReleaseCheckTest, ContributorsFollowNextPagesOnTheApiHostOnlyDropBotsAndEndWithTheIconAuthor) {
+TEST_F(ReleaseCheckTest,
+       ContributorsFollowNextPagesOnTheApiHostOnlyDropBotsAndEndWithTheIconAuthor) {
     const QString page2 = server.url(kContributorsPath + u"?anon=false&page=2"_s).toString();
     server.on("GET", kContributorsPath + u"?anon=false"_s, [page2](const LoopbackRequest&) {
         return LoopbackResponse::json(
@@ -210,7 +227,8 @@ TEST_F(ReleaseCheckTest, ContributorPagingEndsOnALoopAndAfterTenPages) {
     // Each page points at the next one, forever.
     server.on("GET", kContributorsPath, [this](const LoopbackRequest& r) {
         const int page = r.queryItems().queryItemValue(u"page"_s).toInt();
-        const QString next = server.url(kContributorsPath + u"?page="_s + QString::number(page + 1)).toString();
+        const QString next =
+            server.url(kContributorsPath + u"?page="_s + QString::number(page + 1)).toString();
         return LoopbackResponse::json(R"([{"login":"p","type":"User"}])")
             .withHeader("Link", (u"<"_s + next + uR"(>; rel="next")"_s).toUtf8());
     });
@@ -223,7 +241,8 @@ TEST_F(ReleaseCheckTest, ContributorPagingEndsOnALoopAndAfterTenPages) {
     server.clearRequests();
     const QString self = server.url(kContributorsPath + u"?anon=false"_s).toString();
     server.on("GET", kContributorsPath, [self](const LoopbackRequest&) {
-        return LoopbackResponse::json("[]").withHeader("Link", (u"<"_s + self + uR"(>; rel="next")"_s).toUtf8());
+        return LoopbackResponse::json("[]").withHeader(
+            "Link", (u"<"_s + self + uR"(>; rel="next")"_s).toUtf8());
     });
     EXPECT_TRUE(awaitSync(client->contributors(u"brimwell"_s, u"tavelune"_s)).isEmpty());
     EXPECT_EQ(server.requests().size(), 1);
@@ -257,7 +276,8 @@ TEST_F(ReleaseCheckTest, TheContributorsDialogNamesAnUnreachableHostAndNeverTheQ
     useBase(server.baseUrl());
     server.on("GET", kContributorsPath, LoopbackResponse::withStatus(403));
     scope->invalidate(contributorsManagerProvider);
-    ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->failureText()->text().contains(u"403"_s); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !page->isLoading() && page->failureText()->text().contains(u"403"_s); }));
     EXPECT_TRUE(page->failureText()->text().contains(u"/contributors"_s));
     EXPECT_FALSE(page->failureText()->text().contains(u"anon"_s));
 }

@@ -8,7 +8,9 @@ namespace {
 
 class SettingsManagers : public ::testing::Test {
 protected:
-    void SetUp() override { ServiceRegistry::instance().registerInstance<SettingsService>(f.service); }
+    void SetUp() override {
+        ServiceRegistry::instance().registerInstance<SettingsService>(f.service);
+    }
     void TearDown() override { ServiceRegistry::instance().reset(); }
 
     SettingsFixture f;
@@ -25,9 +27,12 @@ TEST_F(SettingsManagers, AnAbsentKeyIsNullAndTheCallerAppliesTheDefault) {
 
 TEST_F(SettingsManagers, ToggleStoresTheNegationAndWatchersOfThatKeyRedrawOnce) {
     int first = 0, second = 0, other = 0;
-    auto a = scope.watch(settingsBoolManagerProvider(PreferenceKeys::useVerdelTheme), [&] { ++first; });
-    auto b = scope.watch(settingsBoolManagerProvider(PreferenceKeys::useVerdelTheme), [&] { ++second; });
-    auto c = scope.watch(settingsBoolManagerProvider(PreferenceKeys::dataSafeMode), [&] { ++other; });
+    auto a =
+        scope.watch(settingsBoolManagerProvider(PreferenceKeys::useVerdelTheme), [&] { ++first; });
+    auto b =
+        scope.watch(settingsBoolManagerProvider(PreferenceKeys::useVerdelTheme), [&] { ++second; });
+    auto c =
+        scope.watch(settingsBoolManagerProvider(PreferenceKeys::dataSafeMode), [&] { ++other; });
     EXPECT_EQ(&a.manager(), &b.manager());
 
     awaitSync(a->toggle());
@@ -58,7 +63,8 @@ TEST_F(SettingsManagers, ListOperationsCopyTheListAndWriteOnlyOnChange) {
         const int before = f.store->writesStarted();
         awaitSync(QLatin1StringView(s.op) == "add"_L1 ? w->add(s.text) : w->remove(s.text));
         EXPECT_EQ(w.state(), s.state) << s.op << " " << s.text.toStdString();
-        EXPECT_EQ(f.store->writesStarted() - before, s.writes ? 1 : 0) << s.op << " " << s.text.toStdString();
+        EXPECT_EQ(f.store->writesStarted() - before, s.writes ? 1 : 0)
+            << s.op << " " << s.text.toStdString();
     }
 }
 
@@ -80,7 +86,8 @@ TEST_F(SettingsManagers, QuickSuccessiveChangesAreNotLost) {
 
 TEST_F(SettingsManagers, ManagersReadTheirKeysAgainAfterAReset) {
     int redraws = 0;
-    auto flag = scope.watch(settingsBoolManagerProvider(PreferenceKeys::useVerdelTheme), [&] { ++redraws; });
+    auto flag = scope.watch(settingsBoolManagerProvider(PreferenceKeys::useVerdelTheme),
+                            [&] { ++redraws; });
     auto number = scope.watch(settingsIntManagerProvider(PreferenceKeys::themeIndex));
     auto text = scope.watch(settingsStringManagerProvider(PreferenceKeys::selectedPageId));
     awaitSync(flag->set(true));

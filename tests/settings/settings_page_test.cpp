@@ -1,16 +1,16 @@
-#include "external_path/service/secure_bookmark_service.h"
+#include "settings/view/settings_page.h"
 #include "extensions/platform_x.h"
-#include "platform/plugins/bookmarks_plugin.h"
+#include "external_path/service/secure_bookmark_service.h"
 #include "local_audio/manager/local_audio_manager.h"
+#include "local_audio/view/local_audio_pages.h"
+#include "local_audio/view/local_audio_section.h"
 #include "local_audio_view/library_view_fixture.h"
-#include "support/fake_external_path_service.h"
+#include "platform/plugins/bookmarks_plugin.h"
 #include "platform/plugins/platform_plugins.h"
 #include "settings/manager/settings_scroll_index.h"
-#include "local_audio/view/local_audio_section.h"
 #include "settings/view/settings_list_tile.h"
-#include "settings/view/settings_page.h"
 #include "settings/view/settings_sections.h"
-#include "local_audio/view/local_audio_pages.h"
+#include "support/fake_external_path_service.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -79,11 +79,13 @@ protected:
     // Presses "Select" and waits for the scan it starts, when it starts one.
     LocalAudioSection* pressSelect(bool expectScan) {
         auto* page = show(new SettingsPage);
-        auto* section = qobject_cast<LocalAudioSection*>(page->section(SettingsPage::localAudioIndex));
+        auto* section =
+            qobject_cast<LocalAudioSection*>(page->section(SettingsPage::localAudioIndex));
         EXPECT_NE(section, nullptr);
         if (!section) return nullptr;
         auto& manager = scope->read(localAudioManagerProvider);
-        const std::uint64_t before = manager.state().isData() ? manager.state().requireValue().loadId : 0;
+        const std::uint64_t before =
+            manager.state().isData() ? manager.state().requireValue().loadId : 0;
         section->selectButton()->click();
         EXPECT_TRUE(waitUntil([&] { return dialog->asked == 1; }));
         if (expectScan) {

@@ -46,7 +46,9 @@ protected:
     std::shared_ptr<ShellPages> pages = std::make_shared<ShellPages>();
     void SetUp() override {
         SettingsViewTest::SetUp();
-        pages->leaveFullWindowMode = [this] { scope->read(fullWindowModeManagerProvider).setFullWindowMode(false); };
+        pages->leaveFullWindowMode = [this] {
+            scope->read(fullWindowModeManagerProvider).setFullWindowMode(false);
+        };
         ServiceRegistry::instance().registerInstance(pages);
     }
     void set(const QString& key, const QVariant& value) {
@@ -54,9 +56,7 @@ protected:
         invalidateSettingsManagers(*scope);
         settle();
     }
-    static void typeInto(QLineEdit* field, const QString& text) {
-        field->setText(text);
-    }
+    static void typeInto(QLineEdit* field, const QString& text) { field->setText(text); }
 };
 
 TEST_F(SettingsSectionsTest, ASettingsButtonLeavesFullWindowModeThenOpensItsSectionAfter300Ms) {
@@ -108,7 +108,9 @@ TEST_F(SettingsSectionsTest, TheThemeSectionShowsItsUnsetDefaultsAndStoresEachCh
 
     // Every colour picked is stored at once; cancelling keeps the last one.
     // As confirmed by the store: what the section shows.
-    auto stored = [&] { return scope->read(settingsIntManagerProvider(u"customThemeColor"_s)).state(); };
+    auto stored = [&] {
+        return scope->read(settingsIntManagerProvider(u"customThemeColor"_s)).state();
+    };
     section->colorButton()->click();
     settle();
     ColorPickerDialog* dialog = section->colorDialog();
@@ -120,14 +122,17 @@ TEST_F(SettingsSectionsTest, TheThemeSectionShowsItsUnsetDefaultsAndStoresEachCh
     picker->pickerTypeButton(ColorPicker::PickerType::primary)->click();
     settle();
     const QList<ColorSwatch>& primaries = ColorSwatches::primaries();
-    QTest::mouseClick(picker->swatchGrid(), Qt::LeftButton, {}, picker->swatchGrid()->swatchRect(5).center());
+    QTest::mouseClick(picker->swatchGrid(), Qt::LeftButton, {},
+                      picker->swatchGrid()->swatchRect(5).center());
     ASSERT_TRUE(waitUntil([&] { return stored() == qint64(primaries[5].main.rgba()); }));
-    QTest::mouseClick(picker->shadeGrid(), Qt::LeftButton, {}, picker->shadeGrid()->swatchRect(2).center());
+    QTest::mouseClick(picker->shadeGrid(), Qt::LeftButton, {},
+                      picker->shadeGrid()->swatchRect(2).center());
     ASSERT_TRUE(waitUntil([&] { return stored() == qint64(primaries[5].shades[2].rgba()); }));
     dialog->cancelButton()->click();
     settle();
     EXPECT_TRUE(ModalOverlay::openOverlays(window.get()).isEmpty());
-    EXPECT_EQ(settings->service->getInt(u"customThemeColor"_s), qint64(primaries[5].shades[2].rgba()));
+    EXPECT_EQ(settings->service->getInt(u"customThemeColor"_s),
+              qint64(primaries[5].shades[2].rgba()));
 
     // Opened again, it shows the stored colour on its page.
     section->colorButton()->click();
@@ -155,16 +160,19 @@ TEST_F(SettingsSectionsTest, LyricsSourceFollowsItsSwitchAndAnUnknownNameShowsTh
 // Keeps what the downloads index is asked to delete.
 // Export and import wait in a dialog under their own title; an import that succeeded runs
 // its follow-up (the radio section's reload of the starred stations); remove-all asks first.
-TEST_F(SettingsSectionsTest, CollectionTransferButtonsWaitUnderTheirTitlesAndFollowASuccessfulImport) {
+TEST_F(SettingsSectionsTest,
+       CollectionTransferButtonsWaitUnderTheirTitlesAndFollowASuccessfulImport) {
     auto paths = std::make_shared<FakeExternalPathService>();
     ServiceRegistry::instance().registerInstance(std::make_shared<CustomContentService>(
         paths, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     const auto& l10n = AppLocalizations::of();
     int imports = 0;
     CollectionTransferButtons::Setup setup;
-    setup.exportAction = {u"exportStations"_s, l10n.exportStarredStationsToOpmlFile(), l10n.exportingStationsPleaseWait()};
+    setup.exportAction = {u"exportStations"_s, l10n.exportStarredStationsToOpmlFile(),
+                          l10n.exportingStationsPleaseWait()};
     setup.exporter = &CustomContentService::exportStarredStationsToOpmlFile;
-    setup.importAction = {u"importStations"_s, l10n.importStarredStationsFromOpmlFile(), l10n.importingStationsPleaseWait()};
+    setup.importAction = {u"importStations"_s, l10n.importStarredStationsFromOpmlFile(),
+                          l10n.importingStationsPleaseWait()};
     setup.importer = &CustomContentService::importStarredStationsFromOpmlFile;
     setup.afterImport = [&imports] { ++imports; };
     setup.removeAction = {u"removeAllStations"_s, l10n.removeAllStarredStations(), {}};
@@ -177,7 +185,9 @@ TEST_F(SettingsSectionsTest, CollectionTransferButtonsWaitUnderTheirTitlesAndFol
     EXPECT_EQ(buttons.removeButton->objectName(), u"removeAllStations"_s);
     auto dialog = [this] { return window->findChild<ConfirmationDialogView*>(); };
     // The dialog goes with a deferred delete, which QTest's wait runs.
-    auto noDialog = [&] { return waitUntil([&] { return dialog() == nullptr; }, std::chrono::seconds(5)); };
+    auto noDialog = [&] {
+        return waitUntil([&] { return dialog() == nullptr; }, std::chrono::seconds(5));
+    };
 
     struct Case {
         QToolButton* button;
@@ -224,7 +234,9 @@ public:
         co_return;
     }
     QCoro::Task<void> loadDownloads() override { co_return; }
-    std::optional<QString> getDownloadPath(const std::optional<Audio>&) override { return std::nullopt; }
+    std::optional<QString> getDownloadPath(const std::optional<Audio>&) override {
+        return std::nullopt;
+    }
     int removals = 0;
 };
 
@@ -248,8 +260,10 @@ protected:
 
 TEST_F(PodcastSectionTest, ACancelledDownloadsFolderDialogDeletesNothing) {
     auto* section = show(new PodcastSection);
-    ASSERT_TRUE(waitUntil([&] { return section->downloadsTile()->tile()->description() == downloads.path(); }));
-    for (const std::optional<QString>& answer : {std::optional<QString>{}, std::optional<QString>{downloads.path()}}) {
+    ASSERT_TRUE(waitUntil(
+        [&] { return section->downloadsTile()->tile()->description() == downloads.path(); }));
+    for (const std::optional<QString>& answer :
+         {std::optional<QString>{}, std::optional<QString>{downloads.path()}}) {
         dialogs->folder = answer;
         section->downloadsTile()->selectButton()->click();
         settle();
@@ -363,7 +377,8 @@ protected:
             const QString method = form.queryItemValue(u"method"_s);
             if (method == u"auth.getToken"_s) return LoopbackResponse::json(R"({"token":"tok"})");
             if (method == u"auth.getSession"_s && approved)
-                return LoopbackResponse::json(R"({"session":{"name":"user","key":"granted","subscriber":0}})");
+                return LoopbackResponse::json(
+                    R"({"session":{"name":"user","key":"granted","subscriber":0}})");
             return LoopbackResponse::json(R"({"error":14,"message":"Unauthorized Token"})", 403);
         });
         ScrobblingOptions options;
@@ -382,14 +397,18 @@ protected:
     int sessionRequests() const {
         int n = 0;
         for (const auto& r : server.requests())
-            if (QUrlQuery(QString::fromUtf8(r.body)).queryItemValue(u"method"_s) == u"auth.getSession"_s) ++n;
+            if (QUrlQuery(QString::fromUtf8(r.body)).queryItemValue(u"method"_s) ==
+                u"auth.getSession"_s)
+                ++n;
         return n;
     }
     // Moves the clock and lets the session request it starts end and the next wait begin.
-    void advance(std::chrono::milliseconds delta, int expectedSessionRequests, const std::function<bool()>& ended) {
+    void advance(std::chrono::milliseconds delta, int expectedSessionRequests,
+                 const std::function<bool()>& ended) {
         clock.advance(delta);
         ASSERT_TRUE(waitUntil([&] {
-            return sessionRequests() == expectedSessionRequests && (clock.pendingTimers() == 1 || ended());
+            return sessionRequests() == expectedSessionRequests &&
+                   (clock.pendingTimers() == 1 || ended());
         }));
     }
 };
@@ -403,13 +422,49 @@ TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubm
         std::optional<QString> storedKey, storedSecret;
         bool authorizing;
     };
-    const QString keyEmpty = u"Please enter an API key"_s, secretEmpty = u"Please enter the shared secret"_s;
+    const QString keyEmpty = u"Please enter an API key"_s,
+                  secretEmpty = u"Please enter the shared secret"_s;
     const std::vector<Case> cases{
-        {"enter in the secret with no key", u""_s, u"s1"_s, Case::enterInSecret, {keyEmpty, u""_s}, {}, {}, false},
-        {"both empty, authorise", u""_s, u""_s, Case::authorize, {keyEmpty, secretEmpty}, {}, {}, false},
-        {"key only, authorise", u"k1"_s, u""_s, Case::authorize, {u""_s, secretEmpty}, {}, {}, false},
-        {"enter in the key, both given", u"k1"_s, u"s1"_s, Case::enterInKey, {u""_s, u""_s}, u"k1"_s, {}, false},
-        {"authorise, both given", u"k2"_s, u"s2"_s, Case::authorize, {u""_s, u""_s}, u"k2"_s, u"s2"_s, true},
+        {"enter in the secret with no key",
+         u""_s,
+         u"s1"_s,
+         Case::enterInSecret,
+         {keyEmpty, u""_s},
+         {},
+         {},
+         false},
+        {"both empty, authorise",
+         u""_s,
+         u""_s,
+         Case::authorize,
+         {keyEmpty, secretEmpty},
+         {},
+         {},
+         false},
+        {"key only, authorise",
+         u"k1"_s,
+         u""_s,
+         Case::authorize,
+         {u""_s, secretEmpty},
+         {},
+         {},
+         false},
+        {"enter in the key, both given",
+         u"k1"_s,
+         u"s1"_s,
+         Case::enterInKey,
+         {u""_s, u""_s},
+         u"k1"_s,
+         {},
+         false},
+        {"authorise, both given",
+         u"k2"_s,
+         u"s2"_s,
+         Case::authorize,
+         {u""_s, u""_s},
+         u"k2"_s,
+         u"s2"_s,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,12 +480,19 @@ TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubm
             QLabel* error = state.lastFmForm.errors[i];
             EXPECT_EQ(error->isVisibleTo(section) ? error->text() : QString(), c.errors[i]) << i;
         }
-        if (c.storedKey) EXPECT_TRUE(waitUntil([&] { return settings->service->getString(u"lastFmApiKey"_s) == c.storedKey; }));
-        else EXPECT_EQ(settings->service->getString(u"lastFmApiKey"_s), std::nullopt);
-        if (c.storedSecret) EXPECT_TRUE(waitUntil([&] { return settings->service->getString(u"lastFmSecret"_s) == c.storedSecret; }));
+        if (c.storedKey)
+            EXPECT_TRUE(waitUntil(
+                [&] { return settings->service->getString(u"lastFmApiKey"_s) == c.storedKey; }));
+        else
+            EXPECT_EQ(settings->service->getString(u"lastFmApiKey"_s), std::nullopt);
+        if (c.storedSecret)
+            EXPECT_TRUE(waitUntil(
+                [&] { return settings->service->getString(u"lastFmSecret"_s) == c.storedSecret; }));
         EXPECT_EQ(section->lastFmRing()->isVisibleTo(section), c.authorizing);
-        if (c.authorizing) EXPECT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 1; }));
-        else EXPECT_TRUE(browser.opener->opened.isEmpty());
+        if (c.authorizing)
+            EXPECT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 1; }));
+        else
+            EXPECT_TRUE(browser.opener->opened.isEmpty());
         delete section;
         settle();
     }
@@ -488,7 +550,8 @@ TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureU
     section->authorizeButton()->click();
     ASSERT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 1; }));
     const auto failed = [&] { return section->lastFmFailure()->isVisibleTo(section); };
-    for (int attempt = 1; attempt <= 11; ++attempt) advance(std::chrono::seconds(10), attempt, failed);
+    for (int attempt = 1; attempt <= 11; ++attempt)
+        advance(std::chrono::seconds(10), attempt, failed);
     EXPECT_TRUE(section->lastFmRing()->isVisibleTo(section));
     advance(std::chrono::seconds(10), 11, failed);  // 120 s: no further try
     ASSERT_TRUE(waitUntil([&] { return section->lastFmFailure()->isVisibleTo(section); }));
@@ -501,7 +564,8 @@ TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureU
     // The ListenBrainz row follows its switch.
     EXPECT_EQ(section->listenBrainzTile()->position(), ListTilePosition::last);
     section->listenBrainzSwitch()->click();
-    ASSERT_TRUE(waitUntil([&] { return section->listenBrainzTile()->position() == ListTilePosition::middle; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return section->listenBrainzTile()->position() == ListTilePosition::middle; }));
     EXPECT_TRUE(section->listenBrainzFormTile()->isVisibleTo(section));
 }
 
@@ -512,10 +576,11 @@ TEST_F(ExposeSectionTest, AnUnreachableLastFmIsNamedByItsHostWithoutTheAddressQu
         closedPort = gone.port();
     }
     ScrobblingOptions options;
-    options.lastFmApiRoot = QUrl(u"http://127.0.0.1:%1/2.0/?api_key=in-the-query"_s.arg(closedPort));
+    options.lastFmApiRoot =
+        QUrl(u"http://127.0.0.1:%1/2.0/?api_key=in-the-query"_s.arg(closedPort));
     options.transferTimeout = std::chrono::seconds(2);
-    auto unreachable = std::make_shared<LastfmService>(settings->service,
-                                                       std::make_shared<QNetworkAccessManager>(), options, &clock);
+    auto unreachable = std::make_shared<LastfmService>(
+        settings->service, std::make_shared<QNetworkAccessManager>(), options, &clock);
     auto& registry = ServiceRegistry::instance();
     registry.registerInstance(unreachable);
     registry.registerInstance(std::make_shared<ExposeService>(unreachable, listenBrainz));
@@ -559,12 +624,14 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
     const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
     if (out.isEmpty()) GTEST_SKIP() << "TAVELUNE_SCREENSHOT_DIR is not set";
     LoopbackHttpServer server;
-    server.on("GET", u"/repos/brimwell/tavelune/releases"_s,
-              LoopbackResponse::json(R"([{"tag_name":"v3.1.0","assets":[{"download_count":1234}]}])"));
+    server.on(
+        "GET", u"/repos/brimwell/tavelune/releases"_s,
+        LoopbackResponse::json(R"([{"tag_name":"v3.1.0","assets":[{"download_count":1234}]}])"));
     auto network = std::make_shared<QNetworkAccessManager>();
     auto& registry = ServiceRegistry::instance();
     const QUrl base = server.baseUrl();
-    registry.registerFactory<ReleaseApiClient>([network, base] { return std::make_shared<ReleaseApiClient>(network, base); });
+    registry.registerFactory<ReleaseApiClient>(
+        [network, base] { return std::make_shared<ReleaseApiClient>(network, base); });
     ScrobblingOptions options;
     options.lastFmApiRoot = server.url(u"/2.0/"_s);
     auto lastfm = std::make_shared<LastfmService>(settings->service, network, options, &clock);
@@ -592,10 +659,11 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
             auto* page = show(new SettingsPage);
             window->resize(1300, 900);
             page->resize(1300, 900);
-            ASSERT_TRUE(waitUntil([&] { return !scope->read(latestReleaseManagerProvider).state().isLoading(); }));
+            ASSERT_TRUE(waitUntil(
+                [&] { return !scope->read(latestReleaseManagerProvider).state().isLoading(); }));
             settle();
             const QString name = u"%1/settings-%2-%3"_s.arg(out, desktop ? u"desktop"_s : u"seed"_s,
-                                                           mode == 2 ? u"dark"_s : u"light"_s);
+                                                            mode == 2 ? u"dark"_s : u"light"_s);
             page->scrollToSection(0, false);
             settle();
             EXPECT_TRUE(window->grab().save(name + u"-top.png"_s));

@@ -146,13 +146,15 @@ TEST(SettingsService, CredentialsGoToTheSecureStoreOnly) {
         EXPECT_EQ(f.service->getString(key), std::optional(secret));
         EXPECT_EQ(f.secure->entries().value(key), secret);
     }
-    awaitSync(f.service->setValue(PreferenceKeys::lastFmUsername, u"listener"_s));  // not a credential
+    awaitSync(
+        f.service->setValue(PreferenceKeys::lastFmUsername, u"listener"_s));  // not a credential
     EXPECT_FALSE(f.fileBytes().contains("s3cret"));
     EXPECT_TRUE(f.fileBytes().contains("listener"));
 
     // Unreachable: the write fails, nothing lands in the file, the old value stays.
     f.secure->setReachable(false);
-    EXPECT_THROW(awaitSync(f.service->setValue(PreferenceKeys::lastFmApiKey, u"s3cret-new"_s)), SecureStoreException);
+    EXPECT_THROW(awaitSync(f.service->setValue(PreferenceKeys::lastFmApiKey, u"s3cret-new"_s)),
+                 SecureStoreException);
     EXPECT_EQ(f.service->getString(PreferenceKeys::lastFmApiKey), std::optional(u"s3cret-2"_s));
     EXPECT_FALSE(f.fileBytes().contains("s3cret"));
     EXPECT_FALSE(log.anyContains(u"s3cret"_s));
@@ -162,7 +164,8 @@ TEST(SettingsService, CredentialsGoToTheSecureStoreOnly) {
     f.store.reset();
     f.service.reset();
     f.open();
-    EXPECT_EQ(f.service->getString(PreferenceKeys::listenBrainzApiKey), std::optional(u"s3cret-5"_s));
+    EXPECT_EQ(f.service->getString(PreferenceKeys::listenBrainzApiKey),
+              std::optional(u"s3cret-5"_s));
 }
 
 TEST(SettingsService, ACredentialLeftInThePlainFileIsMovedToTheSecureStore) {
@@ -177,7 +180,8 @@ TEST(SettingsService, ACredentialLeftInThePlainFileIsMovedToTheSecureStore) {
     // While no secure store is reachable the value stays readable where it is.
     {
         SettingsFixture f(path, false);
-        EXPECT_EQ(f.service->getString(PreferenceKeys::lastFmSecret), std::optional(u"old-s3cret"_s));
+        EXPECT_EQ(f.service->getString(PreferenceKeys::lastFmSecret),
+                  std::optional(u"old-s3cret"_s));
         EXPECT_TRUE(f.fileBytes().contains("old-s3cret"));
     }
     SettingsFixture f(path);
@@ -201,7 +205,9 @@ TEST(SettingsService, WipeRemovesEveryPreferenceAndCredential) {
     f.service.reset();
     f.open();
     EXPECT_TRUE(f.store->keys().isEmpty());
-    EXPECT_EQ(f.service->getInt(PreferenceKeys::windowWidth).value_or(PreferenceDefaults::windowWidth), 950);
+    EXPECT_EQ(
+        f.service->getInt(PreferenceKeys::windowWidth).value_or(PreferenceDefaults::windowWidth),
+        950);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/logger.h"
 #include "platform/async.h"
+#include "platform/logger.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
@@ -39,4 +39,3 @@ struct SettingsFixture {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
-

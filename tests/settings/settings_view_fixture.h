@@ -44,8 +44,9 @@ protected:
         clockRegistration = std::make_unique<Registered<Clock>>(clock);
         scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
-        scope->overrideWith(routingManagerProvider,
-                            [this] { return std::make_unique<RoutingManager>(pageIds, &labelRouter); });
+        scope->overrideWith(routingManagerProvider, [this] {
+            return std::make_unique<RoutingManager>(pageIds, &labelRouter);
+        });
         routing = &scope->read(routingManagerProvider);
         routing->router();
         window = std::make_unique<QWidget>();

@@ -109,13 +109,15 @@ TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
             if (!label->pixmap().isNull()) icon = label;
         }
         ASSERT_NE(icon, nullptr);
-        EXPECT_TRUE(closeColors(switchInkOf(icon->pixmap().toImage(), Qt::transparent), theme.iconColor))
+        EXPECT_TRUE(
+            closeColors(switchInkOf(icon->pixmap().toImage(), Qt::transparent), theme.iconColor))
             << switchInkOf(icon->pixmap().toImage(), Qt::transparent).name().toStdString() << " vs "
             << theme.iconColor.name().toStdString();
         // The rows the delegate paints: their text in the theme's text colour.
         const QImage rows = list->viewport()->grab().toImage();
         const QColor background = rows.pixelColor(rows.width() - 2, rows.height() - 2);
-        EXPECT_TRUE(closeColors(switchInkOf(rows.copy(0, 0, rows.width() / 2, 40), background), text))
+        EXPECT_TRUE(
+            closeColors(switchInkOf(rows.copy(0, 0, rows.width() / 2, 40), background), text))
             << switchInkOf(rows.copy(0, 0, rows.width() / 2, 40), background).name().toStdString()
             << " vs " << text.name().toStdString();
     }

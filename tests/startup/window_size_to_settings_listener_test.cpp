@@ -1,10 +1,10 @@
 #include "app/window_size_to_settings_listener.h"
 #include "app/video_full_screen_window.h"
-#include "platform/state/state_scope.h"
-#include "player/manager/video_full_screen_manager.h"
-#include "platform/logger.h"
 #include "platform/async.h"
 #include "platform/clock.h"
+#include "platform/logger.h"
+#include "platform/state/state_scope.h"
+#include "player/manager/video_full_screen_manager.h"
 #include "settings/service/preferences_store.h"
 #include "startup_fakes.h"
 #include "support/log_capture.h"
@@ -104,7 +104,8 @@ TEST_F(WindowSizeListenerTest, ResizeStoresTheSizeAndFlagsAreStoredWhateverSaveW
     awaitSync(listener->init());
     window_->size_ = QSize(1000, 760);
     window_->sendResized();
-    ASSERT_TRUE(waitUntil([&] { return prefs->contains(u"windowWidth"_s); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([&] { return prefs->contains(u"windowWidth"_s); }, std::chrono::seconds(5)));
     EXPECT_EQ(prefs->get(u"windowWidth"_s), QVariant(qint64(1000)));
     EXPECT_EQ(prefs->get(u"windowHeight"_s), QVariant(qint64(760)));
 

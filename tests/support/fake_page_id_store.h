@@ -7,7 +7,8 @@
 // "selectedPageId" in memory; writes complete at once, or fail when told to.
 class FakePageIdStore : public SelectedPageIdStore {
 public:
-    explicit FakePageIdStore(std::optional<QString> saved = std::nullopt) : saved(std::move(saved)) {}
+    explicit FakePageIdStore(std::optional<QString> saved = std::nullopt)
+        : saved(std::move(saved)) {}
 
     std::optional<QString> read() const override { return saved; }
     QCoro::Task<bool> write(QString pageId) override {

@@ -7,7 +7,8 @@
 
 // A router whose routed pages are plain labels named by their page id, without the shell, so
 // views can be built and routed without the application's pages.
-inline std::unique_ptr<AppRouter> labelRouter(const QString& initialLocation, QList<NavigatorObserver*> observers) {
+inline std::unique_ptr<AppRouter> labelRouter(const QString& initialLocation,
+                                              QList<NavigatorObserver*> observers) {
     AppRouter::Config config;
     config.initialLocation = initialLocation;
     config.observers = std::move(observers);

@@ -98,8 +98,8 @@ std::optional<MpvEndFile> MpvTestPlayer::waitForEndFile(std::chrono::millisecond
 }
 
 bool MpvTestPlayer::waitForFileLoaded(std::chrono::milliseconds timeout) {
-    return waitUntil(
-               [this] { return events_.count(MPV_EVENT_FILE_LOADED) > fileLoadedTaken_; }, timeout) &&
+    return waitUntil([this] { return events_.count(MPV_EVENT_FILE_LOADED) > fileLoadedTaken_; },
+                     timeout) &&
            ++fileLoadedTaken_ > 0;
 }
 

@@ -21,7 +21,8 @@ public:
     class Installed {
     public:
         Installed() : opener(std::make_shared<RecordingUrlOpener>()) {
-            PlatformPlugins::instance().registerPlugin<UrlOpenerPlugin>(QStringLiteral("url_opener"), opener);
+            PlatformPlugins::instance().registerPlugin<UrlOpenerPlugin>(
+                QStringLiteral("url_opener"), opener);
         }
         ~Installed() { PlatformPlugins::instance().remove<UrlOpenerPlugin>(); }
         Installed(const Installed&) = delete;

@@ -11,7 +11,8 @@ template <typename T>
 class Registered {
 public:
     explicit Registered(T& object) : object_(&object) {
-        ServiceRegistry::instance().registerInstance<T>(std::shared_ptr<T>(std::shared_ptr<T>(), &object));
+        ServiceRegistry::instance().registerInstance<T>(
+            std::shared_ptr<T>(std::shared_ptr<T>(), &object));
     }
     ~Registered() {
         auto& registry = ServiceRegistry::instance();

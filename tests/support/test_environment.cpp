@@ -39,8 +39,8 @@ void TestEnvironment::prepareProcess() {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     // Tests only talk to loopback servers; a proxy from the machine (which Qt and libmpv
     // would both follow) must not stand in between.
-    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY",
-                             "ALL_PROXY"}) {
+    for (const char* name :
+         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"}) {
         unsetenv(name);
     }
     setenv("no_proxy", "127.0.0.1,localhost", 1);
@@ -53,4 +53,6 @@ void TestEnvironment::afterApplication() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-QString TestEnvironment::home() { return homeDir->path(); }
+QString TestEnvironment::home() {
+    return homeDir->path();
+}

@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
 // UndefinedBehaviorSanitizer aborts (the build has -fno-sanitize-recover=undefined;
 // halt_on_error covers the one check that recovers, for its suppressions).
 #ifdef TAVELUNE_LSAN_SUPPRESSIONS
-extern "C" const char* __asan_default_options() { return "halt_on_error=1:detect_leaks=" TAVELUNE_DETECT_LEAKS; }
+extern "C" const char* __asan_default_options() {
+    return "halt_on_error=1:detect_leaks=" TAVELUNE_DETECT_LEAKS;
+}
 extern "C" const char* __ubsan_default_options() {
     return "halt_on_error=1:print_stacktrace=1:suppressions=" TAVELUNE_UBSAN_SUPPRESSIONS;
 }

@@ -34,7 +34,8 @@ inline void settle() {
 
 // Settles, then waits until no animation under `root` runs: a picture of it shows where the
 // animations end.
-inline bool settleAnimations(const QObject& root, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+inline bool settleAnimations(const QObject& root,
+                             std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     settle();
     return waitUntil(
         [&root] {

@@ -101,7 +101,8 @@ TEST(MpvTestPlayer, ReadsStreamTitlesFromAnIcyStation) {
     player.load(server.url(u"/station"_s).toString());
     ASSERT_TRUE(player.waitForFileLoaded());
     EXPECT_TRUE(waitUntil(
-        [&] { return player.stringProperty("metadata/by-key/icy-title") == u"Second title"_s; }, 10s))
+        [&] { return player.stringProperty("metadata/by-key/icy-title") == u"Second title"_s; },
+        10s))
         << player.stringProperty("metadata").value_or(u"none"_s).toStdString();
     player.stop();
     EXPECT_EQ(server.requests().value(0).header("Icy-MetaData"), "1");

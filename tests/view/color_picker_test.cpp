@@ -1,6 +1,6 @@
+#include "common/view/pickers/color_picker.h"
 #include "common/view/dialogs/color_picker_dialog.h"
 #include "common/view/dialogs/modal_overlay.h"
-#include "common/view/pickers/color_picker.h"
 #include "common/view/theme/theme_controller.h"
 #include "l10n/localization_scope.h"
 #include "support/registered.h"
@@ -44,15 +44,18 @@ TEST_F(ColorPickerTest, EachPageShowsItsHeadingAndMarksTheColourItHolds) {
         ColorPicker::PickerType page;
         int swatch, shade;
     };
-    for (const Case& c : {Case{QColor(0xFFED3C63u), ColorPicker::PickerType::wheel, -1, ColorSwatches::ownShadeIndex},
-                          Case{ColorSwatches::primaries()[9].shades[7], ColorPicker::PickerType::primary, 9, 7},
-                          Case{redA200, ColorPicker::PickerType::accent, 0, 1},
-                          Case{QColor(0xFF0A1A2Au), ColorPicker::PickerType::custom, 0, 0}}) {
+    for (const Case& c :
+         {Case{QColor(0xFFED3C63u), ColorPicker::PickerType::wheel, -1,
+               ColorSwatches::ownShadeIndex},
+          Case{ColorSwatches::primaries()[9].shades[7], ColorPicker::PickerType::primary, 9, 7},
+          Case{redA200, ColorPicker::PickerType::accent, 0, 1},
+          Case{QColor(0xFF0A1A2Au), ColorPicker::PickerType::custom, 0, 0}}) {
         SCOPED_TRACE(c.initial.name().toStdString());
         ColorPicker* picker = open(c.initial, {custom});
         EXPECT_EQ(picker->pickerType(), c.page);
-        EXPECT_EQ(picker->subheading(), c.page == ColorPicker::PickerType::wheel ? u"Select color and its shades"_s
-                                                                                  : u"Select color shade"_s);
+        EXPECT_EQ(picker->subheading(), c.page == ColorPicker::PickerType::wheel
+                                            ? u"Select color and its shades"_s
+                                            : u"Select color shade"_s);
         EXPECT_EQ(picker->wheel()->isVisible(), c.page == ColorPicker::PickerType::wheel);
         EXPECT_EQ(picker->swatchGrid()->isVisible(), c.page != ColorPicker::PickerType::wheel);
         if (c.swatch >= 0) {
@@ -66,9 +69,10 @@ TEST_F(ColorPickerTest, EachPageShowsItsHeadingAndMarksTheColourItHolds) {
 
 TEST_F(ColorPickerTest, SwitchingPagesPicksNothingAndAnEmptyCustomSetHasNoPage) {
     ColorPicker* picker = open(QColor(0xFFED3C63u));
-    EXPECT_EQ(picker->pickerTypes(), (QList<ColorPicker::PickerType>{ColorPicker::PickerType::primary,
-                                                                      ColorPicker::PickerType::accent,
-                                                                      ColorPicker::PickerType::wheel}));
+    EXPECT_EQ(picker->pickerTypes(),
+              (QList<ColorPicker::PickerType>{ColorPicker::PickerType::primary,
+                                              ColorPicker::PickerType::accent,
+                                              ColorPicker::PickerType::wheel}));
     EXPECT_EQ(picker->pickerTypeButton(ColorPicker::PickerType::custom), nullptr);
     QSignalSpy changes(picker, &ColorPicker::colorChanged);
     picker->pickerTypeButton(ColorPicker::PickerType::accent)->click();
@@ -109,8 +113,9 @@ TEST_F(ColorPickerTest, TheWheelSignalsEveryColourMovedToAndOffersItsShades) {
     ASSERT_EQ(changes.count(), 1);
     EXPECT_NEAR(picker->color().hsvHueF(), 1.0 / 3, 0.02);
     QTest::mousePress(wheel, Qt::LeftButton, {}, wheel->squarePoint(1, 1));
-    QMouseEvent move(QEvent::MouseMove, wheel->squarePoint(0.25, 0.5), wheel->mapToGlobal(wheel->squarePoint(0.25, 0.5)),
-                     Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, wheel->squarePoint(0.25, 0.5),
+                     wheel->mapToGlobal(wheel->squarePoint(0.25, 0.5)), Qt::NoButton,
+                     Qt::LeftButton, {});
     QApplication::sendEvent(wheel, &move);
     QTest::mouseRelease(wheel, Qt::LeftButton, {}, wheel->squarePoint(0.25, 0.5));
     ASSERT_EQ(changes.count(), 3);
@@ -147,8 +152,8 @@ TEST_F(ColorPickerTest, SavesPicturesOfItsPagesWhenAsked) {
             controller.setInputs(in);
             ColorPicker* picker = open(QColor(0xFFED3C63u));
             window->resize(700, 760);
-            const QString name = u"%1/color-picker-%2-%3"_s.arg(out, desktop ? u"desktop"_s : u"seed"_s,
-                                                               mode == 2 ? u"dark"_s : u"light"_s);
+            const QString name = u"%1/color-picker-%2-%3"_s.arg(
+                out, desktop ? u"desktop"_s : u"seed"_s, mode == 2 ? u"dark"_s : u"light"_s);
             QCoreApplication::processEvents();
             EXPECT_TRUE(window->grab().save(name + u"-wheel.png"_s));
             picker->pickerTypeButton(ColorPicker::PickerType::primary)->click();

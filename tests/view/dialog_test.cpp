@@ -84,9 +84,10 @@ TEST_F(DialogTest, ASynchronousConfirmRunsAfterTheDialogClosed) {
 TEST_F(DialogTest, AnAsynchronousConfirmSucceedsOrFailsInsideTheDialog) {
     Completer<int> work;
     auto opened = ConfirmationDialog<int>::open(
-        &window, {.title = u"Sure?"_s,
-                  .loadingTitle = u"Working"_s,
-                  .onConfirmAsync = [work]() -> QCoro::Task<int> { co_return co_await work.future(); }});
+        &window,
+        {.title = u"Sure?"_s,
+         .loadingTitle = u"Working"_s,
+         .onConfirmAsync = [work]() -> QCoro::Task<int> { co_return co_await work.future(); }});
     opened.view->confirmButton()->click();
     EXPECT_TRUE(opened.view->isLoading());
     EXPECT_EQ(opened.view->heading(), u"Working"_s);
@@ -98,8 +99,10 @@ TEST_F(DialogTest, AnAsynchronousConfirmSucceedsOrFailsInsideTheDialog) {
     EXPECT_EQ(std::get<Success<int>>(r).value, 42);
 
     Completer<int> failing;
-    auto second = ConfirmationDialog<int>::open(
-        &window, {.onConfirmAsync = [failing]() -> QCoro::Task<int> { co_return co_await failing.future(); }});
+    auto second =
+        ConfirmationDialog<int>::open(&window, {.onConfirmAsync = [failing]() -> QCoro::Task<int> {
+            co_return co_await failing.future();
+        }});
     second.view->confirmButton()->click();
     failing.completeError(std::make_exception_ptr(std::runtime_error("disk full")));
     settle();
@@ -141,9 +144,10 @@ TEST_F(DialogTest, AnAsynchronousCancelWaitsThenCancels) {
 TEST_F(DialogTest, InitialFutureHasNoButtonsAndClosesByItself) {
     Completer<int> load;
     auto opened = ConfirmationDialog<int>::open(
-        &window, {.title = u"Done"_s,
-                  .loadingTitle = u"Loading"_s,
-                  .initialFuture = [load]() -> QCoro::Task<int> { co_return co_await load.future(); }});
+        &window,
+        {.title = u"Done"_s,
+         .loadingTitle = u"Loading"_s,
+         .initialFuture = [load]() -> QCoro::Task<int> { co_return co_await load.future(); }});
     EXPECT_TRUE(opened.view->isLoading());
     EXPECT_EQ(opened.view->heading(), u"Loading"_s);
     EXPECT_EQ(opened.view->confirmButton(), nullptr);
@@ -154,7 +158,8 @@ TEST_F(DialogTest, InitialFutureHasNoButtonsAndClosesByItself) {
 
     Completer<int> broken;
     auto failed = ConfirmationDialog<int>::open(
-        &window, {.initialFuture = [broken]() -> QCoro::Task<int> { co_return co_await broken.future(); }});
+        &window,
+        {.initialFuture = [broken]() -> QCoro::Task<int> { co_return co_await broken.future(); }});
     broken.completeError(std::make_exception_ptr(std::runtime_error("offline")));
     settle();
     ASSERT_TRUE(failed.view->okButton());

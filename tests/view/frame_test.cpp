@@ -1,7 +1,8 @@
-#include "platform/logger.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
+#include "common/service/image_load_exception.h"
+#include "common/view/build_context_x.h"
 #include "common/view/controls/active_audio_signal_indicator.h"
 #include "common/view/controls/common_switch.h"
 #include "common/view/controls/error_body.h"
@@ -17,14 +18,13 @@
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
-#include "common/view/build_context_x.h"
-#include "common/service/image_load_exception.h"
 #include "extensions/localized_error.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "platform/clock.h"
 #include "platform/http_request_exception.h"
+#include "platform/logger.h"
 #include "platform/plugins/package_info_plugin.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
@@ -55,8 +55,9 @@ class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StateScope::setRoot(&scope);
-        scope.overrideWith(routingManagerProvider,
-                           [this] { return std::make_unique<RoutingManager>(store, &labelRouter); });
+        scope.overrideWith(routingManagerProvider, [this] {
+            return std::make_unique<RoutingManager>(store, &labelRouter);
+        });
         routing = &scope.read(routingManagerProvider);
         routing->router();
         routing->push(u"album"_s, [] { return new QLabel(u"album"_s); });
@@ -136,19 +137,21 @@ TEST_F(FrameTest, HeaderLeadingControl) {
         L expected;
     };
     const Case cases[] = {
-        {true, true, true, true, true, L::backButton},        // wide: back button
-        {true, true, false, true, true, L::sidebarButton},    // narrow in the shell
-        {false, true, false, true, true, L::backButton},      // narrow, no sidebar button
-        {true, true, false, false, true, L::backButton},      // narrow outside the shell
-        {true, true, true, true, false, L::none},             // nothing to go back to
+        {true, true, true, true, true, L::backButton},      // wide: back button
+        {true, true, false, true, true, L::sidebarButton},  // narrow in the shell
+        {false, true, false, true, true, L::backButton},    // narrow, no sidebar button
+        {true, true, false, false, true, L::backButton},    // narrow outside the shell
+        {true, true, true, true, false, L::none},           // nothing to go back to
         {true, false, true, true, true, L::none},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HeaderBar::leadingControlFor(c.sidebar, c.back, c.panel, c.shell, c.canPop), c.expected);
+        EXPECT_EQ(HeaderBar::leadingControlFor(c.sidebar, c.back, c.panel, c.shell, c.canPop),
+                  c.expected);
 
     QWidget window;
     window.resize(1000, 600);
-    auto* bar = new HeaderBar(new QLabel(u"Title"_s), {new QPushButton(u"a"_s)}, true, true, &window);
+    auto* bar =
+        new HeaderBar(new QLabel(u"Title"_s), {new QPushButton(u"a"_s)}, true, true, &window);
     window.show();
     settle();
     EXPECT_EQ(bar->leadingControl(), L::backButton);
@@ -164,7 +167,8 @@ TEST_F(FrameTest, HeaderLeadingControl) {
 // A long text title ends with an ellipsis before the actions, which stay whole and in view;
 // given room again it shows whole.
 TEST_F(FrameTest, ALongHeaderTitleYieldsToTheActions) {
-    const QString long_ = u"A Very Long Album Title That Surely Does Not Fit In One Line Of The Header Bar"_s;
+    const QString long_ =
+        u"A Very Long Album Title That Surely Does Not Fit In One Line Of The Header Bar"_s;
     QWidget window;
     window.resize(400, 100);
     auto* title = new QLabel(long_);
@@ -198,8 +202,11 @@ TEST_F(FrameTest, WindowButtonsComeFromTheDesktopSetInEverySet) {
         auto* close = bar->findChild<QToolButton*>(u"close"_s);
         ASSERT_NE(close, nullptr);
         const QColor fg = ThemeController::current().iconColor;
-        const QImage shown = close->icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage desktop = Iconz::pixmap(Iconz::verdel(0xE0A3), 16, fg).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown =
+            close->icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage desktop = Iconz::pixmap(Iconz::verdel(0xE0A3), 16, fg)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(shown, desktop) << "set " << index;
     }
 }
@@ -249,7 +256,8 @@ TEST_F(FrameTest, ErrorBodyOffersButtonsOnlyWithARetry) {
     int retries = 0, quits = 0;
     ServiceRegistry::instance().registerInstance(
         std::make_shared<ErrorBody::Quitter>(ErrorBody::Quitter{[&] { ++quits; }}));
-    ErrorBody retrying(error, {}, [&] { ++retries; }, true);
+    ErrorBody retrying(
+        error, {}, [&] { ++retries; }, true);
     ASSERT_EQ(retrying.buttons().size(), 3);
     qobject_cast<QPushButton*>(retrying.buttons()[0])->click();
     qobject_cast<QPushButton*>(retrying.buttons()[2])->click();
@@ -270,7 +278,8 @@ TEST_F(FrameTest, BodiesFollowASwitchToDark) {
     RetryCapsule capsule{.id = u"dark"_s, .onRetry = [] {}, .autoRetry = false};
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    auto* withRetry = new ErrorBody(error, {}, [] {}, false);
+    auto* withRetry = new ErrorBody(
+        error, {}, [] {}, false);
     column->addWidget(withRetry);
     column->addWidget(new ErrorRetryBody(error, capsule));
     column->addWidget(new NoSearchResultPage());
@@ -284,11 +293,13 @@ TEST_F(FrameTest, BodiesFollowASwitchToDark) {
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (label->text() != u"offline"_s && label->text() != u"Nothing found"_s) continue;
         ++messages;
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), text) << label->text().toStdString();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), text)
+            << label->text().toStdString();
     }
     EXPECT_EQ(messages, 3);
     // The retry glyph sits on the primary ground, whose contrast colour flips with the look.
-    const QImage glyph = qobject_cast<QPushButton*>(withRetry->buttons().at(0))->icon().pixmap(20).toImage();
+    const QImage glyph =
+        qobject_cast<QPushButton*>(withRetry->buttons().at(0))->icon().pixmap(20).toImage();
     QColor tint;
     for (int y = 0; y < glyph.height() && !tint.isValid(); ++y)
         for (int x = 0; x < glyph.width() && !tint.isValid(); ++x)
@@ -326,7 +337,7 @@ TEST_F(FrameTest, ErrorRetryBodyCountsDownAndRetries) {
     EXPECT_EQ(autoBody.reportButton(), nullptr);  // an automatic capsule never offers a report
     autoBody.retryButton()->click();              // pressing retries directly
     EXPECT_EQ(autoRetries, 1);
-    clock.advance(milliseconds(1000));            // the tick at 0 retries by itself
+    clock.advance(milliseconds(1000));  // the tick at 0 retries by itself
     EXPECT_EQ(autoRetries, 2);
     EXPECT_EQ(autoBody.retryButton()->text(), u"Retryng in 10 seconds"_s);
     EXPECT_EQ(autoBody.reportButton(), nullptr);
@@ -337,7 +348,8 @@ TEST_F(FrameTest, ErrorReportTitleBodyAndUrl) {
     EXPECT_EQ(ErrorReportButton::reportTitle(u"abc"_s), u"fix: abc"_s);
     const QString longLine(250, u'x');
     const QString body = ErrorReportButton::reportBody(longLine, u"trace"_s);
-    EXPECT_TRUE(body.contains(QString(100, u'x') + u'\n' + QString(100, u'x') + u'\n' + QString(50, u'x') + u'\n'));
+    EXPECT_TRUE(body.contains(QString(100, u'x') + u'\n' + QString(100, u'x') + u'\n' +
+                              QString(50, u'x') + u'\n'));
     EXPECT_TRUE(body.endsWith(u"```\n"_s + QString(22, u' ')));
 
     const QString error = u"bad & worse #1 = x: https://user:pw@host.example/feed?token=secret"_s;
@@ -353,13 +365,18 @@ TEST_F(FrameTest, ErrorReportTitleBodyAndUrl) {
 
 struct TimeoutError : std::runtime_error, LocalizedError {
     TimeoutError() : std::runtime_error("SearchTimeoutException") {}
-    QString localizedMessage(const AppLocalizations& l10n) const override { return l10n.searchTimeoutMessage(); }
+    QString localizedMessage(const AppLocalizations& l10n) const override {
+        return l10n.searchTimeoutMessage();
+    }
 };
 
 TEST_F(FrameTest, LocalizedErrorMessages) {
     const auto& en = AppLocalizations::of();
-    EXPECT_EQ(ObjectX::localizedErrorMessage(std::make_exception_ptr(TimeoutError()), en), en.searchTimeoutMessage());
-    EXPECT_EQ(ObjectX::localizedErrorMessage(std::make_exception_ptr(std::runtime_error("plain")), en), u"plain"_s);
+    EXPECT_EQ(ObjectX::localizedErrorMessage(std::make_exception_ptr(TimeoutError()), en),
+              en.searchTimeoutMessage());
+    EXPECT_EQ(
+        ObjectX::localizedErrorMessage(std::make_exception_ptr(std::runtime_error("plain")), en),
+        u"plain"_s);
     EXPECT_EQ(ObjectX::localizedErrorMessage(std::make_exception_ptr(42), en), u"Unknown error"_s);
     EXPECT_EQ(ObjectX::localizedErrorMessage(nullptr, en), u"null"_s);
 }
@@ -374,30 +391,38 @@ TEST_F(FrameTest, LocalizedErrorMessagesOfNetworkFailures) {
         QString shown;
     };
     const std::vector<Case> cases{
-        {"image with an error status", std::make_exception_ptr(ImageLoadException("HTTP 404 from h", 404)),
+        {"image with an error status",
+         std::make_exception_ptr(ImageLoadException("HTTP 404 from h", 404)),
          u"Error details: 404"_s},
         {"image that is no picture", std::make_exception_ptr(ImageLoadException("not a picture")),
          u"not a picture"_s},
-        {"refused", std::make_exception_ptr(HttpRequestException(
-                        u"failed"_s, u"api.example"_s, QNetworkReply::ConnectionRefusedError)),
+        {"refused",
+         std::make_exception_ptr(HttpRequestException(u"failed"_s, u"api.example"_s,
+                                                      QNetworkReply::ConnectionRefusedError)),
          cannotConnect},
-        {"unknown host", std::make_exception_ptr(HttpRequestException(
-                             u"failed"_s, u"api.example"_s, QNetworkReply::HostNotFoundError)),
+        {"unknown host",
+         std::make_exception_ptr(
+             HttpRequestException(u"failed"_s, u"api.example"_s, QNetworkReply::HostNotFoundError)),
          cannotConnect},
-        {"no connection in time", std::make_exception_ptr(HttpRequestException(
-                                      u"failed"_s, u"api.example"_s, QNetworkReply::TimeoutError)),
+        {"no connection in time",
+         std::make_exception_ptr(
+             HttpRequestException(u"failed"_s, u"api.example"_s, QNetworkReply::TimeoutError)),
          cannotConnect},
-        {"network unreachable", std::make_exception_ptr(HttpRequestException(
-                                    u"failed"_s, u"api.example"_s, QNetworkReply::UnknownNetworkError)),
+        {"network unreachable",
+         std::make_exception_ptr(HttpRequestException(u"failed"_s, u"api.example"_s,
+                                                      QNetworkReply::UnknownNetworkError)),
          cannotConnect},
-        {"error status", std::make_exception_ptr(HttpRequestException(
-                             refusedStatus, u"api.example"_s, QNetworkReply::ContentAccessDenied)),
+        {"error status",
+         std::make_exception_ptr(HttpRequestException(refusedStatus, u"api.example"_s,
+                                                      QNetworkReply::ContentAccessDenied)),
          refusedStatus},
-        {"cancelled, no message", std::make_exception_ptr(HttpRequestException(
-                                      {}, u"api.example"_s, QNetworkReply::OperationCanceledError)),
+        {"cancelled, no message",
+         std::make_exception_ptr(
+             HttpRequestException({}, u"api.example"_s, QNetworkReply::OperationCanceledError)),
          u"The request to api.example failed"_s},
         {"bare socket failure",
-         std::make_exception_ptr(SocketException(u"api.example"_s, QNetworkReply::ConnectionRefusedError)),
+         std::make_exception_ptr(
+             SocketException(u"api.example"_s, QNetworkReply::ConnectionRefusedError)),
          en.lookUpRadioBrowserHostsFailed()},
     };
     for (const auto& c : cases) {
@@ -415,7 +440,8 @@ TEST_F(FrameTest, ProgressTrackAndSignalBars) {
     Progress progress;
     EXPECT_FALSE(progress.trackColor().isValid());
     progress.setValue(0.5);
-    EXPECT_EQ(progress.trackColor(), ColorX::withAlpha(ThemeController::current().colorScheme.primary, 0.3));
+    EXPECT_EQ(progress.trackColor(),
+              ColorX::withAlpha(ThemeController::current().colorScheme.primary, 0.3));
     progress.setBackgroundColor(Qt::red);
     EXPECT_EQ(progress.trackColor(), QColor(Qt::red));
 
@@ -480,12 +506,15 @@ TEST_F(FrameTest, SmallThemeHelpers) {
     p.end();
     auto columnHeight = [&](int x, QRgb colour) {
         int n = 0;
-        for (int y = 0; y < 10; ++y) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) && qAlpha(image.pixel(x, y)) == 255;
+        for (int y = 0; y < 10; ++y)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) &&
+                 qAlpha(image.pixel(x, y)) == 255;
         return n;
     };
     EXPECT_EQ(columnHeight(25, qRgb(255, 0, 0)), columnHeight(75, qRgb(0, 0, 255)));
 
-    EXPECT_TRUE(ThemeStyles::translucentIconButtonStyle(ThemeController::current().colorScheme, 40).contains(u", 80)"_s));
+    EXPECT_TRUE(ThemeStyles::translucentIconButtonStyle(ThemeController::current().colorScheme, 40)
+                    .contains(u", 80)"_s));
 }
 
 TEST_F(FrameTest, CopyClipboardContentCopiesWhenShown) {
@@ -493,10 +522,11 @@ TEST_F(FrameTest, CopyClipboardContentCopiesWhenShown) {
     window.resize(800, 600);
     window.show();
     bool built = false;
-    auto* content = new CopyClipboardContent(u"Artist - Title"_s, true, [&](const QString& text, QWidget* parent) {
-        built = text == u"Artist - Title"_s;
-        return new QLabel(u"links"_s, parent);
-    });
+    auto* content = new CopyClipboardContent(u"Artist - Title"_s, true,
+                                             [&](const QString& text, QWidget* parent) {
+                                                 built = text == u"Artist - Title"_s;
+                                                 return new QLabel(u"links"_s, parent);
+                                             });
     BuildContextX::toast(&window, content);
     settle();
     EXPECT_TRUE(built);

@@ -41,7 +41,8 @@ TEST_F(IconzTest, SharedGlyphsStaySeparateRoles) {
     EXPECT_EQ(Iconz::addToLibrary().codePoint, 0xE29F);
     EXPECT_EQ(Iconz::createPlaylist().codePoint, 0xE29F);
     useIndex(1);
-    for (auto getter : {&Iconz::download, &Iconz::downloadFilled, &Iconz::exportIcon, &Iconz::fullWindowExit})
+    for (auto getter :
+         {&Iconz::download, &Iconz::downloadFilled, &Iconz::exportIcon, &Iconz::fullWindowExit})
         EXPECT_EQ(getter().glyphName(), QStringLiteral("down_arrow"));
     useIndex(2);
     EXPECT_NE(Iconz::createPlaylist().glyphName(), Iconz::plus().glyphName());
@@ -65,7 +66,8 @@ TEST_F(IconzTest, EveryGetterDrawsInEverySet) {
                 for (int x = 0; x < image.width(); ++x) {
                     const QRgb p = image.pixel(x, y);
                     if (qAlpha(p) > 100) ++opaque;
-                    if (qAlpha(p) == 255) tinted = tinted && (p & 0xFFFFFF) == (tint.rgb() & 0xFFFFFF);
+                    if (qAlpha(p) == 255)
+                        tinted = tinted && (p & 0xFFFFFF) == (tint.rgb() & 0xFFFFFF);
                 }
             EXPECT_GT(opaque, 4) << name << " in set " << index;
             EXPECT_TRUE(tinted) << name << " in set " << index;

@@ -43,7 +43,8 @@ protected:
         QListView* view = field->popupView();
         const QRect rect = view->visualRect(view->model()->index(row, 0));
         const auto* delegate = static_cast<AutoCompleteOptionDelegate*>(view->itemDelegate());
-        const QPoint at = star ? delegate->starRect(rect).center() : QPoint(rect.left() + 30, rect.center().y());
+        const QPoint at =
+            star ? delegate->starRect(rect).center() : QPoint(rect.left() + 30, rect.center().y());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     }
 
@@ -54,11 +55,16 @@ protected:
 TEST_F(LanguageCountryTest, TheLanguageTableHoldsTheListedRows) {
     // The codes in table order, written out apart from the table itself.
     const QString codes = QStringLiteral(
-        u"ab aa af ak sq am ar an hy as av ae ay az bm ba eu be bn bh bi bs br bg my ca km ch ce ny yue "
-        u"zh-CN cu cv kw co cr hr cs da dv nl dz en eo et ee fo fj fi fr ff gd gl lg ka de el gn gu ht ha "
-        u"he hz hi ho hu is io ig id ia ie iu ik ga it ja jv kl kn kr ks kk ki rw ky kv kg ko kj ku lo la "
-        u"lv li ln lt lu lb mk mg ms ml mt gv mi mr mh mn na nv nd nr ng ne se no nn oc oj or om os pi pa "
-        u"fa pl pt ps qu ro rm rn ru sm sg sa sc sr sn ii sd si sk sl so st es su sw ss sv tl ty tg ta tt "
+        u"ab aa af ak sq am ar an hy as av ae ay az bm ba eu be bn bh bi bs br bg my ca km ch ce "
+        u"ny yue "
+        u"zh-CN cu cv kw co cr hr cs da dv nl dz en eo et ee fo fj fi fr ff gd gl lg ka de el gn "
+        u"gu ht ha "
+        u"he hz hi ho hu is io ig id ia ie iu ik ga it ja jv kl kn kr ks kk ki rw ky kv kg ko kj "
+        u"ku lo la "
+        u"lv li ln lt lu lb mk mg ms ml mt gv mi mr mh mn na nv nd nr ng ne se no nn oc oj or om "
+        u"os pi pa "
+        u"fa pl pt ps qu ro rm rn ru sm sg sa sc sr sn ii sd si sk sl so st es su sw ss sv tl ty "
+        u"tg ta tt "
         u"te th bo ti to ts tn tr tk tw ug uk ur uz ve vi vo wa cy fy wo xh yi yo za zu");
     const QList<SimpleLanguage>& all = Languages::defaultLanguages();
     ASSERT_EQ(all.size(), 184);
@@ -72,8 +78,9 @@ TEST_F(LanguageCountryTest, TheLanguageTableHoldsTheListedRows) {
     EXPECT_EQ(names.at(cantonese - 1), u"Chewa (Nyanja)");
     EXPECT_EQ(names.at(cantonese + 1), u"Chinese");
     names.removeAt(cantonese);
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
-                               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }));
 
     EXPECT_EQ(Languages::volapuk(), (SimpleLanguage{u"vo"_s, u"Volapük"_s}));
     EXPECT_EQ(Languages::chinese().code, u"zh-CN");
@@ -93,13 +100,20 @@ TEST_F(LanguageCountryTest, TheLanguageTableHoldsTheListedRows) {
 
 TEST_F(LanguageCountryTest, TheCountryTableHoldsTheListedValuesWithTheirMessages) {
     const QString codes = QStringLiteral(
-        u"af ax al dz as ad ao ai aq ag ar am aw au at az bs bh bd bb by be bz bj bm bt bo bq ba bw bv br "
-        u"io vg bn bg bf bi cv kh cm ca ky cf td cl cn cx cc co km cg cd ck cr ci hr cu cw cy cz dk dj dm "
-        u"do ec eg sv gq er ee et fk fo fj fi fr gf pf tf ga gm ge de gh gi gr gl gd gp gu gt gg gn gw gy "
-        u"ht hm hn hk hu is in id ir iq ie im il it jm jp je jo kz ke ki kw kg la lv lb ls lr ly li lt lu "
-        u"mo mk mg mw my mv ml mt mh mq mr mu yt mx fm md mc mn me ms ma mz mm na nr np nl nc nz ni ne ng "
-        u"nu nf kp mp no om pk pw ps pa pg py pe ph pn pl pt pr qa re ro ru rw bl sh kn lc mf pm vc ws sm "
-        u"st sa sn rs sc sl sg sx sk si sb so za gs kr ss es lk sd sr sj sz se ch sy tw tj tz th tl tg tk "
+        u"af ax al dz as ad ao ai aq ag ar am aw au at az bs bh bd bb by be bz bj bm bt bo bq ba "
+        u"bw bv br "
+        u"io vg bn bg bf bi cv kh cm ca ky cf td cl cn cx cc co km cg cd ck cr ci hr cu cw cy cz "
+        u"dk dj dm "
+        u"do ec eg sv gq er ee et fk fo fj fi fr gf pf tf ga gm ge de gh gi gr gl gd gp gu gt gg "
+        u"gn gw gy "
+        u"ht hm hn hk hu is in id ir iq ie im il it jm jp je jo kz ke ki kw kg la lv lb ls lr ly "
+        u"li lt lu "
+        u"mo mk mg mw my mv ml mt mh mq mr mu yt mx fm md mc mn me ms ma mz mm na nr np nl nc nz "
+        u"ni ne ng "
+        u"nu nf kp mp no om pk pw ps pa pg py pe ph pn pl pt pr qa re ro ru rw bl sh kn lc mf pm "
+        u"vc ws sm "
+        u"st sa sn rs sc sl sg sx sk si sb so za gs kr ss es lk sd sr sj sz se ch sy tw tj tz th "
+        u"tl tg tk "
         u"to tt tn tr tm tc tv ug ua ae gb us um uy vi uz vu va ve vn wf eh ye zm zw");
     const auto& all = DirectoryCountries::all();
     ASSERT_EQ(all.size(), 250u);
@@ -113,7 +127,8 @@ TEST_F(LanguageCountryTest, TheCountryTableHoldsTheListedValuesWithTheirMessages
     const auto& members = AppMessages::regionMembers();
     for (DirectoryCountry c : all) {
         const auto& member = members.at(std::size_t(c));
-        EXPECT_EQ(CountryX::messageKey(c), QString::fromUtf16(member.key.data(), qsizetype(member.key.size())))
+        EXPECT_EQ(CountryX::messageKey(c),
+                  QString::fromUtf16(member.key.data(), qsizetype(member.key.size())))
             << DirectoryCountries::name(c).toStdString();
         EXPECT_EQ(CountryX::localize(c, en), (en.*member.member)());
     }
@@ -123,9 +138,11 @@ TEST_F(LanguageCountryTest, TheCountryTableHoldsTheListedValuesWithTheirMessages
         {DirectoryCountry::angolia, u"regionAngolia"},
         {DirectoryCountry::vietNam, u"regionVietnam"},
         {DirectoryCountry::britishIndianOceanTerrirory, u"regionBritishindianoceanterrirory"},
-        {DirectoryCountry::unitedStatesMinorOutlyingIslands, u"regionUnitedstatesminoroutlyingislands"},
+        {DirectoryCountry::unitedStatesMinorOutlyingIslands,
+         u"regionUnitedstatesminoroutlyingislands"},
     };
-    for (const auto& [country, key] : keys) EXPECT_EQ(CountryX::messageKey(country), QString::fromUtf16(key));
+    for (const auto& [country, key] : keys)
+        EXPECT_EQ(CountryX::messageKey(country), QString::fromUtf16(key));
     EXPECT_EQ(CountryX::localize(DirectoryCountry::none, en), u"None");
     EXPECT_EQ(CountryX::localize(DirectoryCountry::germany, en), u"Germany");
     EXPECT_EQ(DirectoryCountries::fromCode(u"GB"_s), DirectoryCountry::unitedKingdom);
@@ -139,7 +156,8 @@ TEST_F(LanguageCountryTest, FlagsAndLabels) {
     EXPECT_EQ(CountryX::flag(DirectoryCountry::germany), QString::fromUcs4(germany, 2));
     EXPECT_EQ(CountryX::flagOfCode(u"de"_s), CountryX::flagOfCode(u"DE"_s));
     EXPECT_EQ(CountryX::flagOfCode(u"deu"_s), QString());
-    EXPECT_EQ(CountryX::label(DirectoryCountry::germany, en), QString::fromUcs4(germany, 2) + u" Germany"_s);
+    EXPECT_EQ(CountryX::label(DirectoryCountry::germany, en),
+              QString::fromUcs4(germany, 2) + u" Germany"_s);
     // No country: the two empty parts around one blank.
     EXPECT_EQ(CountryAutoComplete::fieldText(std::nullopt, en), u" ");
 }
@@ -148,7 +166,8 @@ TEST_F(LanguageCountryTest, LanguageOptionsPutFavouritesFirstAndMatchNamesOnly) 
     const QList<SimpleLanguage> all = LanguageAutoComplete::options(QString(), {});
     EXPECT_EQ(all, Languages::defaultLanguages());
 
-    const QList<SimpleLanguage> favs = LanguageAutoComplete::options(QString(), {u"de"_s, u"fr"_s, u"xx"_s});
+    const QList<SimpleLanguage> favs =
+        LanguageAutoComplete::options(QString(), {u"de"_s, u"fr"_s, u"xx"_s});
     ASSERT_EQ(favs.size(), 184);
     EXPECT_EQ(favs.at(0), Languages::french());
     EXPECT_EQ(favs.at(1), Languages::german());
@@ -159,8 +178,12 @@ TEST_F(LanguageCountryTest, LanguageOptionsPutFavouritesFirstAndMatchNamesOnly) 
         QSet<QString> favorites;
         QStringList expected;
     } cases[] = {
-        {u"NOR"_s, {}, {u"Ndebele, North"_s, u"Northern Sami"_s, u"Norwegian"_s, u"Norwegian Nynorsk"_s}},
-        {u"NOR"_s, {u"nn"_s, u"no"_s}, {u"Norwegian"_s, u"Norwegian Nynorsk"_s, u"Ndebele, North"_s, u"Northern Sami"_s}},
+        {u"NOR"_s,
+         {},
+         {u"Ndebele, North"_s, u"Northern Sami"_s, u"Norwegian"_s, u"Norwegian Nynorsk"_s}},
+        {u"NOR"_s,
+         {u"nn"_s, u"no"_s},
+         {u"Norwegian"_s, u"Norwegian Nynorsk"_s, u"Ndebele, North"_s, u"Northern Sami"_s}},
         // The code is not matched: German does not come up for "de".
         {u"de"_s, {u"de"_s}, {u"Ndebele, North"_s, u"Ndebele, South"_s}},
         // A chosen name left in the field matches itself and every name that contains it.
@@ -169,7 +192,8 @@ TEST_F(LanguageCountryTest, LanguageOptionsPutFavouritesFirstAndMatchNamesOnly) 
         {u" french"_s, {}, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(languageNames(LanguageAutoComplete::options(c.typed, c.favorites)), c.expected) << c.typed.toStdString();
+        EXPECT_EQ(languageNames(LanguageAutoComplete::options(c.typed, c.favorites)), c.expected)
+            << c.typed.toStdString();
     }
 }
 
@@ -178,15 +202,20 @@ TEST_F(LanguageCountryTest, CountryOptionsMatchLocalizedAndValueNamesInTheCaller
     ASSERT_EQ(list.size(), 249);
     EXPECT_FALSE(list.contains(DirectoryCountry::none));
     const QList<DirectoryCountry> favs = CountryAutoComplete::favoritesFirst({u"fr"_s, u"de"_s});
-    EXPECT_EQ(favs.mid(0, 3), (QList<DirectoryCountry>{DirectoryCountry::france, DirectoryCountry::germany,
-                                                       DirectoryCountry::afghanistan}));
+    EXPECT_EQ(favs.mid(0, 3),
+              (QList<DirectoryCountry>{DirectoryCountry::france, DirectoryCountry::germany,
+                                       DirectoryCountry::afghanistan}));
 
-    EXPECT_EQ(CountryAutoComplete::options(u"germ"_s, list, en), QList<DirectoryCountry>{DirectoryCountry::germany});
+    EXPECT_EQ(CountryAutoComplete::options(u"germ"_s, list, en),
+              QList<DirectoryCountry>{DirectoryCountry::germany});
     EXPECT_EQ(CountryAutoComplete::options(u"unitedstates"_s, list, en),
-              (QList<DirectoryCountry>{DirectoryCountry::unitedStates, DirectoryCountry::unitedStatesMinorOutlyingIslands}));
+              (QList<DirectoryCountry>{DirectoryCountry::unitedStates,
+                                       DirectoryCountry::unitedStatesMinorOutlyingIslands}));
     EXPECT_EQ(CountryAutoComplete::options(QString(), favs, en), favs);
     // A chosen label begins with the flag and matches nothing.
-    EXPECT_TRUE(CountryAutoComplete::options(CountryX::label(DirectoryCountry::germany, en), list, en).isEmpty());
+    EXPECT_TRUE(
+        CountryAutoComplete::options(CountryX::label(DirectoryCountry::germany, en), list, en)
+            .isEmpty());
 }
 
 TEST_F(LanguageCountryTest, LanguagePickerChoosesByKeysAndTogglesStars) {
@@ -199,7 +228,8 @@ TEST_F(LanguageCountryTest, LanguagePickerChoosesByKeysAndTogglesStars) {
     LanguageAutoComplete picker(params);
     picker.show();
     AutoCompleteField* field = picker.field();
-    QAbstractItemModelTester tester(field->popupView()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(field->popupView()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(field->lineEdit()->text(), QString());
     EXPECT_EQ(field->lineEdit()->placeholderText(), u"Search: Language");
     EXPECT_EQ(picker.height(), 36);
@@ -208,7 +238,8 @@ TEST_F(LanguageCountryTest, LanguagePickerChoosesByKeysAndTogglesStars) {
     settle();
     ASSERT_TRUE(field->isPopupVisible());
     EXPECT_EQ(languageNames(picker.shownLanguages()),
-              (QStringList{u"Norwegian"_s, u"Ndebele, North"_s, u"Northern Sami"_s, u"Norwegian Nynorsk"_s}));
+              (QStringList{u"Norwegian"_s, u"Ndebele, North"_s, u"Northern Sami"_s,
+                           u"Norwegian Nynorsk"_s}));
     EXPECT_EQ(field->popupSize(), QSize(335, 200));
     EXPECT_EQ(field->popupView()->model()->index(1, 0).data().toString(), u"Ndebele, north");
 
@@ -217,7 +248,8 @@ TEST_F(LanguageCountryTest, LanguagePickerChoosesByKeysAndTogglesStars) {
     QTest::keyClicks(field->popup(), u"w"_s);
     QTest::keyClick(field->popup(), Qt::Key_Down);
     EXPECT_EQ(field->lineEdit()->text(), u"NORw");
-    EXPECT_EQ(languageNames(picker.shownLanguages()), (QStringList{u"Norwegian"_s, u"Norwegian Nynorsk"_s}));
+    EXPECT_EQ(languageNames(picker.shownLanguages()),
+              (QStringList{u"Norwegian"_s, u"Norwegian Nynorsk"_s}));
     EXPECT_EQ(field->highlightedRow(), 1);
     QTest::keyClick(field->popup(), Qt::Key_Escape);
     EXPECT_FALSE(field->isPopupVisible());
@@ -278,7 +310,8 @@ TEST_F(LanguageCountryTest, CountryPickerStartsBlankSelectedAndSizesItsPopup) {
     settle();
     EXPECT_EQ(field->lineEdit()->text(), u"germ");  // the blank was selected and replaced
     EXPECT_EQ(field->popupSize(), QSize(250, 50));
-    EXPECT_EQ(field->popupView()->model()->index(0, 0).data(Qt::ToolTipRole).toString(), u"Germany");
+    EXPECT_EQ(field->popupView()->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+              u"Germany");
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(chosen, QList<DirectoryCountry>{DirectoryCountry::germany});
     EXPECT_EQ(field->lineEdit()->text(), CountryX::label(DirectoryCountry::germany, en));

@@ -1,5 +1,5 @@
-#include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_fade.h"
+#include "common/view/theme/theme_controller.h"
 #include "platform/clock.h"
 #include "support/registered.h"
 

@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSlider>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -27,7 +27,9 @@ struct Look {
     bool verdel;
     bool dark;
 };
-void PrintTo(const Look& look, std::ostream* os) { *os << look.name; }
+void PrintTo(const Look& look, std::ostream* os) {
+    *os << look.name;
+}
 
 class ThemeSurfacesTest : public ::testing::TestWithParam<Look> {
 protected:
@@ -123,7 +125,8 @@ TEST_P(ThemeSurfacesTest, SlidersOfBothOrientationsFollowTheTheme) {
 TEST_P(ThemeSurfacesTest, ListsKeepThePaletteRolesTheirDelegatesPaintWith) {
     struct Recorder : QStyledItemDelegate {
         mutable QPalette seen;
-        void paint(QPainter*, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        void paint(QPainter*, const QStyleOptionViewItem& option,
+                   const QModelIndex&) const override {
             seen = option.palette;
         }
     };
@@ -143,7 +146,8 @@ TEST_P(ThemeSurfacesTest, ListsKeepThePaletteRolesTheirDelegatesPaintWith) {
     EXPECT_EQ(recorder.seen.color(QPalette::Highlight), s.primary);
     EXPECT_EQ(recorder.seen.color(QPalette::HighlightedText), s.onPrimary);
     EXPECT_EQ(recorder.seen.color(QPalette::Base), s.surface);
-    EXPECT_EQ(image.pixel(150, 250), theme().scaffoldBackground.rgb()) << "the list paints no ground of its own";
+    EXPECT_EQ(image.pixel(150, 250), theme().scaffoldBackground.rgb())
+        << "the list paints no ground of its own";
 }
 
 // Every kind of button shows when it cannot be used (a dialog's buttons while its work runs).
@@ -151,8 +155,10 @@ TEST_P(ThemeSurfacesTest, EveryButtonKindHasADisabledLook) {
     for (const char* variant : {"", "outlined", "outlinedError", "elevated", "filled", "chip"}) {
         QWidget page;
         auto* button = new QPushButton(u"Delete"_s, &page);
-        if (QByteArray(variant) == "chip") button->setProperty("chip", true);
-        else if (*variant) button->setProperty("variant", QString::fromUtf8(variant));
+        if (QByteArray(variant) == "chip")
+            button->setProperty("chip", true);
+        else if (*variant)
+            button->setProperty("variant", QString::fromUtf8(variant));
         button->setGeometry(0, 0, 120, 42);
         page.show();
         settle();
@@ -165,8 +171,10 @@ TEST_P(ThemeSurfacesTest, EveryButtonKindHasADisabledLook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ThemeSurfacesTest,
-                         ::testing::Values(Look{"seedLight", false, false}, Look{"seedDark", false, true},
-                                           Look{"verdelLight", true, false}, Look{"verdelDark", true, true}),
+                         ::testing::Values(Look{"seedLight", false, false},
+                                           Look{"seedDark", false, true},
+                                           Look{"verdelLight", true, false},
+                                           Look{"verdelDark", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 double luminance(const QColor& c) {
@@ -205,7 +213,8 @@ TEST(ThemeContrast, TextStaysReadableOnItsSurfaceForAnySeed) {
                 const QColor page = t.scaffoldBackground;
                 auto on = [&page](const QColor& c) {  // a translucent surface as seen on the page
                     const double a = c.alphaF();
-                    return QColor::fromRgbF(c.redF() * a + page.redF() * (1 - a), c.greenF() * a + page.greenF() * (1 - a),
+                    return QColor::fromRgbF(c.redF() * a + page.redF() * (1 - a),
+                                            c.greenF() * a + page.greenF() * (1 - a),
                                             c.blueF() * a + page.blueF() * (1 - a));
                 };
                 const struct {
@@ -219,8 +228,10 @@ TEST(ThemeContrast, TextStaysReadableOnItsSurfaceForAnySeed) {
                     {"menu text", s.onSurface, t.menuBackground, 4.5},
                     {"dialog text", s.onSurface, t.dialogBackground, 4.5},
                     {"field text", s.onSurface, on(t.inputFill), 4.5},
-                    {"selected tile", t.listTileSelectedText, on(t.listTileSelectedBackground), 4.5},
-                    {"selected chip", t.chip.secondaryLabelStyle.color, on(t.chip.selectedColor), 4.5},
+                    {"selected tile", t.listTileSelectedText, on(t.listTileSelectedBackground),
+                     4.5},
+                    {"selected chip", t.chip.secondaryLabelStyle.color, on(t.chip.selectedColor),
+                     4.5},
                     {"tooltip and toast", s.onInverseSurface, s.inverseSurface, 4.5},
                     {"toast text", t.snackBarForeground, t.snackBarBackground, 4.5},
                     {"filled button", t.elevatedButtonForeground, t.elevatedButtonBackground, 3},
@@ -230,13 +241,15 @@ TEST(ThemeContrast, TextStaysReadableOnItsSurfaceForAnySeed) {
                 };
                 for (const auto& p : pairs)
                     EXPECT_GE(contrast(p.text, p.surface), p.minimum)
-                        << p.what << ", seed " << std::hex << seed << (verdel ? " verdel" : " seed-colour")
+                        << p.what << ", seed " << std::hex << seed
+                        << (verdel ? " verdel" : " seed-colour")
                         << (themeIndex == 2 ? " dark" : " light");
                 // The desktop look's toast action is ours to choose (the seed-colour one follows
                 // its family's fixed rule).
                 if (verdel) {
                     EXPECT_GE(contrast(t.snackBarAction, t.snackBarBackground), 3.0)
-                        << "toast action, seed " << std::hex << seed << (themeIndex == 2 ? " dark" : " light");
+                        << "toast action, seed " << std::hex << seed
+                        << (themeIndex == 2 ? " dark" : " light");
                 }
             }
         }
@@ -278,7 +291,8 @@ TEST(ThemeTintedIcons, FollowASwitchBetweenLightAndDark) {
     const QImage disabled = themed.pixmap(QSize(20, 20), 1.0, QIcon::Disabled).toImage();
     int maxAlpha = 0;
     for (int y = 0; y < disabled.height(); ++y)
-        for (int x = 0; x < disabled.width(); ++x) maxAlpha = qMax(maxAlpha, qAlpha(disabled.pixel(x, y)));
+        for (int x = 0; x < disabled.width(); ++x)
+            maxAlpha = qMax(maxAlpha, qAlpha(disabled.pixel(x, y)));
     EXPECT_GT(maxAlpha, 60);
     EXPECT_LT(maxAlpha, 200);
     qApp->setStyleSheet(QString());

@@ -14,12 +14,16 @@
 
 namespace {
 
-QRgb argb(const QColor& c) { return c.rgba(); }
-bool isGrey(const QColor& c) { return c.red() == c.green() && c.green() == c.blue(); }
+QRgb argb(const QColor& c) {
+    return c.rgba();
+}
+bool isGrey(const QColor& c) {
+    return c.red() == c.green() && c.green() == c.blue();
+}
 
 TEST(ColorXScale, FollowsTheHslRuleWithHalfAwayRounding) {
     EXPECT_EQ(argb(ColorX::scale(QColor(0xFF000000u), 0.09)), 0xFF171717u);  // 23
-    EXPECT_EQ(argb(ColorX::scale(QColor(0xFFFFFFFFu), -0.3)), 0xFFB3B3B3u);   // 178.5 -> 179
+    EXPECT_EQ(argb(ColorX::scale(QColor(0xFFFFFFFFu), -0.3)), 0xFFB3B3B3u);  // 178.5 -> 179
     EXPECT_EQ(argb(ColorX::scale(QColor(0xFF000000u), 0.07)), 0xFF121212u);
     // Lightness 0 never gains saturation.
     EXPECT_TRUE(isGrey(ColorX::scale(QColor(0xFF000000u), 0.5, 1.0)));
@@ -107,7 +111,8 @@ TEST(HalcyonThemeFamily, OverridesTheGeneratedSchemes) {
         EXPECT_EQ(argb(ds.outline), 0xFF585858u);  // 23 lightened by 0.28 -> 88
         // The generated background stays in light, on-surface texts are grey even for red.
         EXPECT_NE(argb(ls.background), 0xFFFFFFFFu);
-        for (const QColor& c : {ls.onSurface, ls.onSurfaceVariant, ds.onSurface, ds.onSurfaceVariant})
+        for (const QColor& c :
+             {ls.onSurface, ls.onSurfaceVariant, ds.onSurface, ds.onSurfaceVariant})
             EXPECT_TRUE(isGrey(c)) << std::hex << seed;
         EXPECT_EQ(light.scaffoldBackground, ls.surface);
         EXPECT_EQ(argb(dark.menuBackground), 0xFF121212u);
@@ -173,8 +178,12 @@ TEST(VerdelThemeFamily, LightAndDarkForSeveralSeeds) {
         EXPECT_EQ(dark.colorScheme.primary, c);
         EXPECT_EQ(light.elevatedButtonForeground, ColorX::contrastColor(c));
         // Text stands out from the page in both modes.
-        EXPECT_GT(std::abs(light.colorScheme.onSurface.lightness() - light.scaffoldBackground.lightness()), 150);
-        EXPECT_GT(std::abs(dark.colorScheme.onSurface.lightness() - dark.scaffoldBackground.lightness()), 150);
+        EXPECT_GT(std::abs(light.colorScheme.onSurface.lightness() -
+                           light.scaffoldBackground.lightness()),
+                  150);
+        EXPECT_GT(
+            std::abs(dark.colorScheme.onSurface.lightness() - dark.scaffoldBackground.lightness()),
+            150);
         EXPECT_FALSE(ThemePalette::styleSheet(light).isEmpty());
         EXPECT_EQ(ThemePalette::palette(dark).color(QPalette::Window), dark.scaffoldBackground);
     }
@@ -190,7 +199,8 @@ TEST(ThemeDataXStyles, LyricsHeaderAndContrastyPrimary) {
     EXPECT_EQ(selected.size, 18);
     EXPECT_EQ(selected.weight, 700);
     EXPECT_EQ(selected.color, ThemeDataX::contrastyPrimary(light));
-    EXPECT_EQ(ThemeDataX::contrastyPrimary(light), ColorX::scale(light.colorScheme.primary, -0.3, 1.0));
+    EXPECT_EQ(ThemeDataX::contrastyPrimary(light),
+              ColorX::scale(light.colorScheme.primary, -0.3, 1.0));
     const TextStyle header = ThemeDataX::pageHeaderStyle(light);
     EXPECT_EQ(header.size, 25);
     EXPECT_EQ(header.weight, 400);
@@ -225,7 +235,8 @@ TEST(ThemeControllerApply, RestylesTheApplicationInPlace) {
     in.playerColor = QColor(0xFF00AA00u);
     controller.setInputs(in);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), controller.theme().colorScheme.primary);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
+              controller.theme().colorScheme.primary);
     EXPECT_EQ(app->styleSheet(), ThemePalette::styleSheet(controller.theme()));
 
     controller.setInputs(in);  // nothing new: nothing happens
@@ -233,7 +244,8 @@ TEST(ThemeControllerApply, RestylesTheApplicationInPlace) {
     in.themeIndex = 2;
     controller.setInputs(in);
     EXPECT_TRUE(controller.theme().isDark());
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), controller.theme().scaffoldBackground);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              controller.theme().scaffoldBackground);
     app->setStyleSheet(QString());
 }
 
@@ -252,7 +264,8 @@ TEST(ThemedIconTest, FollowsAReseedWithoutRebuilding) {
     auto* app = qobject_cast<QApplication*>(QApplication::instance());
     controller.install(app);
     QToolButton button;
-    ThemedIcon::bind(&button, &Iconz::search, [] { return ThemeController::current().colorScheme.primary; });
+    ThemedIcon::bind(&button, &Iconz::search,
+                     [] { return ThemeController::current().colorScheme.primary; });
     auto colourOf = [&] {
         const QImage image = button.icon().pixmap(20).toImage();
         for (int y = 0; y < image.height(); ++y)

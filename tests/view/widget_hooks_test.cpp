@@ -52,8 +52,8 @@ TEST(PaletteChangeHookTest, ReactsToANewPaletteAndToALanguageOnlyWhenAsked) {
     QWidget plain, withLanguage;
     int plainCalls = 0, languageCalls = 0;
     PaletteChangeHook plainHook(&plain, [&] { ++plainCalls; });
-    PaletteChangeHook languageHook(&withLanguage, [&] { ++languageCalls; },
-                                   PaletteChangeHook::Also::languageChange);
+    PaletteChangeHook languageHook(
+        &withLanguage, [&] { ++languageCalls; }, PaletteChangeHook::Also::languageChange);
 
     QPalette palette = plain.palette();
     palette.setColor(QPalette::Window, Qt::darkMagenta);

@@ -22,13 +22,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -42,10 +42,12 @@ namespace {
 // Chips are centred when they fit; arrows appear only when they do not, and scroll them.
 TEST(CommonControlPanelTest, ArrowsOnlyWhenTheChipsDoNotFitAndTheCallerDecidesTheSelection) {
     QList<QWidget*> labels;
-    for (const QString& text : {u"Titles"_s, u"Artists"_s, u"Albums"_s, u"Genres"_s, u"Playlists"_s})
+    for (const QString& text :
+         {u"Titles"_s, u"Artists"_s, u"Albums"_s, u"Genres"_s, u"Playlists"_s})
         labels << new QLabel(text);
     QList<int> selected;
-    CommonControlPanel panel(labels, {false, false, true, false, false}, [&](int i) { selected << i; });
+    CommonControlPanel panel(labels, {false, false, true, false, false},
+                             [&](int i) { selected << i; });
     panel.resize(1000, 40);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
@@ -67,7 +69,8 @@ TEST(CommonControlPanelTest, ArrowsOnlyWhenTheChipsDoNotFitAndTheCallerDecidesTh
     auto* bar = panel.findChild<QScrollArea*>()->horizontalScrollBar();
     EXPECT_EQ(bar->value(), 0);
     panel.scrollBy(100);
-    EXPECT_TRUE(waitUntil([&] { return bar->value() == std::min(100, bar->maximum()); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == std::min(100, bar->maximum()); },
+                          std::chrono::seconds(2)));
 
     panel.resize(1000, 40);
     QCoreApplication::processEvents();
@@ -148,7 +151,8 @@ TEST(AudioCardTest, CaptionShimmersWithoutTextAndCutsAfterTwoLines) {
     AudioCardBottom empty;
     EXPECT_TRUE(empty.shimmer());
     EXPECT_EQ(empty.toolTip(), u""_s);
-    AudioCardBottom longText(u"A very long album title that surely needs more than two lines of a narrow card caption"_s);
+    AudioCardBottom longText(
+        u"A very long album title that surely needs more than two lines of a narrow card caption"_s);
     EXPECT_FALSE(longText.shimmer());
     const QStringList lines = longText.shownLines();
     ASSERT_EQ(lines.size(), 2);
@@ -228,8 +232,9 @@ TEST(AudioPageHeaderTest, SubtitleLineRules) {
 // it (not cut off unmarked), and a long subtitle shrinks while the label keeps its word.
 TEST(AudioPageHeaderTest, LongTextsAreElidedWhereTheReaderSeesIt) {
     AudioPageHeader::Params params;
-    params.title = u"A Very Long Album Title That Surely Does Not Fit In One Line Of The Card "
-                   u"Nor In Two Lines Of The Header"_s;
+    params.title =
+        u"A Very Long Album Title That Surely Does Not Fit In One Line Of The Card "
+        u"Nor In Two Lines Of The Header"_s;
     params.subTitle = u"The Extraordinarily Long-Named Philharmonic Orchestra and Friends"_s;
     AudioPageHeader header(params);
     header.resize(340, 400);
@@ -240,7 +245,8 @@ TEST(AudioPageHeaderTest, LongTextsAreElidedWhereTheReaderSeesIt) {
     EXPECT_TRUE(title->text().endsWith(u"…"_s)) << title->text().toStdString();
     EXPECT_EQ(title->text().count(u'\n'), 1) << title->text().toStdString();
     const QFontMetrics metrics(title->font());
-    for (const QString& line : title->text().split(u'\n')) EXPECT_LE(metrics.horizontalAdvance(line), title->width());
+    for (const QString& line : title->text().split(u'\n'))
+        EXPECT_LE(metrics.horizontalAdvance(line), title->width());
     EXPECT_GE(title->height(), title->sizeHint().height());
     EXPECT_EQ(title->toolTip(), params.title);
 
@@ -283,7 +289,8 @@ TEST(HtmlTextTest, ColourIgnoresOpacityAndOnlyWebLinksOpen) {
     QColor half(0x12, 0xab, 0xcd, 0x80), full(0x12, 0xab, 0xcd);
     EXPECT_EQ(HtmlText::styleDeclarations(half, false, HtmlText::Align::center),
               HtmlText::styleDeclarations(full, false, HtmlText::Align::center));
-    EXPECT_EQ(HtmlText::styleDeclarations(full, false, HtmlText::Align::center).first().second, u"#12ABCD"_s);
+    EXPECT_EQ(HtmlText::styleDeclarations(full, false, HtmlText::Align::center).first().second,
+              u"#12ABCD"_s);
     const auto oneLine = HtmlText::styleDeclarations(full, true, HtmlText::Align::justify);
     EXPECT_EQ(oneLine.size(), 9);
     EXPECT_EQ(oneLine.last(), (std::pair{u"text-align"_s, u"justify"_s}));
@@ -306,7 +313,8 @@ protected:
 TEST_F(AvatarPlayButtonTest, PauseOnlyWhileThisPagesQueuePlays) {
     int pressed = 0;
     ScopeTileListEnvironment environment(*scope);
-    AvatarPlayButton button(u"album-1"_s, AudioPageType::album, [&] { ++pressed; }, &environment);
+    AvatarPlayButton button(
+        u"album-1"_s, AudioPageType::album, [&] { ++pressed; }, &environment);
     EXPECT_FALSE(button.showsPause());
     AudioData d;
     d.path = u"/a.mp3"_s;

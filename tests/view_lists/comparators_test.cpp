@@ -1,7 +1,7 @@
 #include "common/data/audio_page_type.h"
+#include "common/util/natural_order.h"
 #include "common/view/tiles/compare_case_insensitive.h"
 #include "common/view/tiles/sort_list_by_audio_filter.h"
-#include "common/util/natural_order.h"
 
 #include <QRandomGenerator>
 
@@ -13,7 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int sgn(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int sgn(int v) {
+    return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
 
 TEST(CompareCaseInsensitiveTest, NaturalOrderIgnoringCase) {
     struct Case {
@@ -36,7 +38,7 @@ TEST(CompareCaseInsensitiveTest, NaturalOrderIgnoringCase) {
         {u"disc 99999999999999999999999999999"_s, u"disc 100000000000000000000000000000"_s, -1},
         {u"18446744073709551616"_s, u"18446744073709551615"_s, 1},
         {u"Zebra"_s, u"apple"_s, 1},  // lower-cased first
-        {u"a-b"_s, u"a b"_s, 1},     // other characters by UTF-16 unit
+        {u"a-b"_s, u"a b"_s, 1},      // other characters by UTF-16 unit
         {u"a1"_s, u"a:"_s, -1},
         {u"Ärger"_s, u"ärger"_s, 0},
     };
@@ -69,7 +71,8 @@ TEST(CompareCaseInsensitiveTest, IsAStrictWeakOrderOverMixedTexts) {
                 if (bc > 0) continue;
                 // a <= b <= c implies a <= c, strictly when either step is strict.
                 const int ac = sgn(compareCaseInsensitive(a, c));
-                ASSERT_LE(ac, 0) << a.toStdString() << "|" << b.toStdString() << "|" << c.toStdString();
+                ASSERT_LE(ac, 0) << a.toStdString() << "|" << b.toStdString() << "|"
+                                 << c.toStdString();
                 if (ab < 0 || bc < 0) {
                     ASSERT_LT(ac, 0);
                 }
@@ -84,9 +87,12 @@ TEST(CompareCaseInsensitiveTest, AgreesWithTheLibrarySortKeys) {
     const QString alphabet = u"aA0019 .-zZ"_s;
     for (int n = 0; n < 3000; ++n) {
         QString a, b;
-        for (int k = random.bounded(0, 8); k > 0; --k) a += alphabet[random.bounded(int(alphabet.size()))];
-        for (int k = random.bounded(0, 8); k > 0; --k) b += alphabet[random.bounded(int(alphabet.size()))];
-        ASSERT_EQ(sgn(compareCaseInsensitive(a, b)), sgn(NaturalOrder::compareCaseInsensitive(a, b)))
+        for (int k = random.bounded(0, 8); k > 0; --k)
+            a += alphabet[random.bounded(int(alphabet.size()))];
+        for (int k = random.bounded(0, 8); k > 0; --k)
+            b += alphabet[random.bounded(int(alphabet.size()))];
+        ASSERT_EQ(sgn(compareCaseInsensitive(a, b)),
+                  sgn(NaturalOrder::compareCaseInsensitive(a, b)))
             << a.toStdString() << " | " << b.toStdString();
     }
 }
@@ -107,13 +113,12 @@ QStringList urls(const QList<Audio>& audios) {
 }
 
 TEST(SortListByAudioFilterTest, SortsByYearElseDateWithUndatedLastInTheirOrder) {
-    QList<Audio> list = {episode(u"u1"_s, {}), episode(u"2021"_s, 2021), episode(u"u2"_s, {}),
-                         episode(u"2019"_s, 2019), episode(u"d"_s, {}, 2020),
-                         episode(u"u3"_s, {})};
+    QList<Audio> list = {episode(u"u1"_s, {}),     episode(u"2021"_s, 2021),  episode(u"u2"_s, {}),
+                         episode(u"2019"_s, 2019), episode(u"d"_s, {}, 2020), episode(u"u3"_s, {})};
     QList<Audio> ascending = list;
     sortListByAudioFilter(ascending, AudioSortOrder::ascending);
-    EXPECT_EQ(urls(ascending), (QStringList{u"2019"_s, u"d"_s, u"2021"_s,
-                                            u"u1"_s, u"u2"_s, u"u3"_s}));
+    EXPECT_EQ(urls(ascending),
+              (QStringList{u"2019"_s, u"d"_s, u"2021"_s, u"u1"_s, u"u2"_s, u"u3"_s}));
     QList<Audio> descending = list;
     sortListByAudioFilter(descending, AudioSortOrder::descending);
     EXPECT_EQ(urls(descending),
@@ -126,8 +131,10 @@ TEST(SortListByAudioFilterTest, ALargeMixedListSortsSoundly) {
     QList<Audio> list;
     for (int i = 0; i < 5000; ++i) {
         const int kind = random.bounded(3);
-        list << episode(QString::number(i), kind == 0 ? std::optional<qint64>(random.bounded(1990, 2030)) : std::nullopt,
-                        kind == 1 ? std::optional<qint64>(random.bounded(1000000)) : std::nullopt);
+        list << episode(
+            QString::number(i),
+            kind == 0 ? std::optional<qint64>(random.bounded(1990, 2030)) : std::nullopt,
+            kind == 1 ? std::optional<qint64>(random.bounded(1000000)) : std::nullopt);
     }
     sortListByAudioFilter(list, AudioSortOrder::ascending);
     bool undatedSeen = false;

@@ -3,13 +3,13 @@
 #include "common/data/audio.h"
 #include "common/service/cover_source.h"
 #include "common/service/image_cache.h"
+#include "common/view/icons/iconz.h"
 #include "common/view/images/audio_fall_back_icon.h"
 #include "common/view/images/audio_tile_image.h"
 #include "common/view/images/cover_background.h"
 #include "common/view/images/four_images_grid.h"
 #include "common/view/images/round_image_container.h"
 #include "common/view/images/side_bar_fall_back_image.h"
-#include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "platform/service_registry.h"
@@ -53,11 +53,14 @@ QImage render(QWidget& w) {
 
 TEST(FallBackTest, TheFallBackColourComesFromTheTitleElseTheAlbumElsePrimary) {
     const ThemeData& theme = ThemeController::current();
-    EXPECT_EQ(AudioFallBackIcon::baseColor(titled(u"1999"_s), {}, theme), theme.colorScheme.primary);
+    EXPECT_EQ(AudioFallBackIcon::baseColor(titled(u"1999"_s), {}, theme),
+              theme.colorScheme.primary);
     EXPECT_EQ(AudioFallBackIcon::baseColor(titled(u"abba"_s), {}, theme), getAlphabetColor(u"A"_s));
-    EXPECT_EQ(AudioFallBackIcon::baseColor(titled({}, u"Zed"_s), {}, theme), getAlphabetColor(u"Z"_s));
+    EXPECT_EQ(AudioFallBackIcon::baseColor(titled({}, u"Zed"_s), {}, theme),
+              getAlphabetColor(u"Z"_s));
     EXPECT_EQ(AudioFallBackIcon::baseColor(titled({}), {}, theme), theme.colorScheme.primary);
-    EXPECT_EQ(AudioFallBackIcon::baseColor(titled(u"abba"_s), QColor(Qt::green), theme), QColor(Qt::green));
+    EXPECT_EQ(AudioFallBackIcon::baseColor(titled(u"abba"_s), QColor(Qt::green), theme),
+              QColor(Qt::green));
 }
 
 TEST(FallBackTest, SideBarFallBackIs38SquareByDefault) {
@@ -69,8 +72,8 @@ TEST(FallBackTest, SideBarFallBackIs38SquareByDefault) {
 
 TEST(FallBackTest, RoundContainerShowsOneTwoOrFourPictures) {
     {
-        RoundImageContainer three({new Swatch(Qt::red), new Swatch(Qt::blue), new Swatch(Qt::green)},
-                                  u"x"_s, {}, 100.0);
+        RoundImageContainer three(
+            {new Swatch(Qt::red), new Swatch(Qt::blue), new Swatch(Qt::green)}, u"x"_s, {}, 100.0);
         ASSERT_EQ(three.shownImages().size(), 2);
         const QImage img = render(three);
         // The second picture covers the bottom-left half only.
@@ -101,10 +104,10 @@ TEST(FallBackTest, RoundContainerShowsOneTwoOrFourPictures) {
 TEST(FallBackTest, CoverBackgroundLeavesTheCentreHoleEmpty) {
     CoverBackground disc(116);
     const QImage img = render(disc);
-    EXPECT_EQ(img.pixelColor(58, 58).alpha(), 0);         // hole
-    EXPECT_EQ(img.pixelColor(2, 2).alpha(), 0);           // padding
+    EXPECT_EQ(img.pixelColor(58, 58).alpha(), 0);                             // hole
+    EXPECT_EQ(img.pixelColor(2, 2).alpha(), 0);                               // padding
     EXPECT_EQ(img.pixelColor(58 + 12, 58).rgb(), QColor(0xFFE0E0E0u).rgb());  // inner label
-    EXPECT_GT(img.pixelColor(58 + 45, 58).alpha(), 0);    // the disc
+    EXPECT_GT(img.pixelColor(58 + 45, 58).alpha(), 0);                        // the disc
 }
 
 class FakeCovers : public CoverSource {
@@ -114,7 +117,9 @@ public:
         if (albumId == 1) co_return pngBytes(300, 300, Qt::magenta);
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<QUrl>> createMediaControlsArtUri(Audio) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QUrl>> createMediaControlsArtUri(Audio) override {
+        co_return std::nullopt;
+    }
     int calls = 0;
 };
 

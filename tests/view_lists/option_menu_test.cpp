@@ -13,10 +13,10 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -58,14 +58,18 @@ public:
     QStringList calls;
 
     AudioTileOptionState state() const override { return current; }
-    void insertIntoQueue(QList<Audio> audios) override { calls << u"queue:%1"_s.arg(audios.size()); }
+    void insertIntoQueue(QList<Audio> audios) override {
+        calls << u"queue:%1"_s.arg(audios.size());
+    }
     void play(QList<Audio> audios, QString listName) override {
         calls << u"play:%1:%2"_s.arg(listName).arg(audios.size());
     }
     void removeFrom(QString pageId, QList<Audio> audios) override {
         calls << u"remove:%1:%2"_s.arg(pageId).arg(audios.size());
     }
-    void addToPlaylist(QList<Audio> audios, QWidget*) override { calls << u"addTo:%1"_s.arg(audios.size()); }
+    void addToPlaylist(QList<Audio> audios, QWidget*) override {
+        calls << u"addTo:%1"_s.arg(audios.size());
+    }
     void showArtistPage(QString artist) override { calls << u"artist:"_s + artist; }
     void showAlbumPage(qint64 albumId) override { calls << u"album:%1"_s.arg(albumId); }
     void showMetaData(Audio, QWidget*) override { calls << u"metadata"_s; }
@@ -94,23 +98,24 @@ TEST(AudioTileOptionEntriesTest, EntriesFollowTheAudiosKindsThePageAndTheState) 
         {"one local title, nothing current",
          {u"page"_s, {optionTitle(1)}, {}, false},
          {},
-         {O::queue, O::addToPlaylist, O::showArtistPage, O::showAlbumPage, O::showMetaData, O::streamProviders},
+         {O::queue, O::addToPlaylist, O::showArtistPage, O::showAlbumPage, O::showMetaData,
+          O::streamProviders},
          {u"Play all"_s, u"Add to playlist ..."_s, u"Show artist page"_s, u"Show album page"_s,
           u"Show metadata ..."_s}},
         {"local current queues next; playlist removal",
          {u"Mix"_s, {optionTitle(1)}, {}, true},
          {.localCurrent = true},
-         {O::queue, O::remove, O::addToPlaylist, O::showArtistPage, O::showAlbumPage, O::showMetaData,
-          O::streamProviders},
+         {O::queue, O::remove, O::addToPlaylist, O::showArtistPage, O::showAlbumPage,
+          O::showMetaData, O::streamProviders},
          {u"Play next"_s, u"Remove from Mix"_s, u"Add to playlist ..."_s, u"Show artist page"_s,
           u"Show album page"_s, u"Show metadata ..."_s}},
         {"liked page names the liked songs",
          {u"likedAudios"_s, {optionTitle(1)}, {}, true},
          {},
-         {O::queue, O::remove, O::addToPlaylist, O::showArtistPage, O::showAlbumPage, O::showMetaData,
-          O::streamProviders},
-         {u"Play all"_s, u"Remove from Liked Songs"_s, u"Add to playlist ..."_s, u"Show artist page"_s,
-          u"Show album page"_s, u"Show metadata ..."_s}},
+         {O::queue, O::remove, O::addToPlaylist, O::showArtistPage, O::showAlbumPage,
+          O::showMetaData, O::streamProviders},
+         {u"Play all"_s, u"Remove from Liked Songs"_s, u"Add to playlist ..."_s,
+          u"Show artist page"_s, u"Show album page"_s, u"Show metadata ..."_s}},
         {"an album panel: many titles, no page or metadata entries",
          {u"7"_s, {optionTitle(1), optionTitle(2)}, {}, false},
          {.localCurrent = true},
@@ -160,7 +165,8 @@ TEST(AudioTileOptionEntriesTest, ToggleIconsAndSelectionFollowTheirState) {
     const AudioTileOptionParams params{u"feed"_s, {optionEpisode(1)}, {}, false};
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
-        const auto entries = audioTileOptionEntries(params, {.hideCompletedEpisodes = on, .downloadsOnly = on});
+        const auto entries =
+            audioTileOptionEntries(params, {.hideCompletedEpisodes = on, .downloadsOnly = on});
         ASSERT_EQ(entries.size(), 3);
         EXPECT_EQ(entries[1].icon, on ? Iconz::hide() : Iconz::show());
         EXPECT_EQ(entries[1].selected, on);
@@ -202,9 +208,11 @@ TEST(AudioTileOptionButtonTest, ActionsDependOnTheCurrentAudioAndTheAudiosFields
     const AudioTileOptionParams none{u"page"_s, {Audio(bare)}, {}, false};
     AudioTileOptionButton::choose(O::showArtistPage, none, env, &context);
     AudioTileOptionButton::choose(O::showAlbumPage, none, env, &context);
-    const AudioTileOptionParams episodes{u"feed"_s, {optionEpisode(1, u"http://feed.invalid/b"_s)}, {}, false};
+    const AudioTileOptionParams episodes{
+        u"feed"_s, {optionEpisode(1, u"http://feed.invalid/b"_s)}, {}, false};
     AudioTileOptionButton::choose(O::checkForUpdates, episodes, env, &context);
-    EXPECT_EQ(env.calls, (QStringList{u"artist:Artist"_s, u"album:7"_s, u"update:http://feed.invalid/b"_s}));
+    EXPECT_EQ(env.calls,
+              (QStringList{u"artist:Artist"_s, u"album:7"_s, u"update:http://feed.invalid/b"_s}));
 }
 
 TEST(AudioTileOptionButtonTest, AnEmptyPageIdDisablesTheButton) {
@@ -241,19 +249,21 @@ TEST(AudioTileOptionButtonTest, AnOpenMenuFollowsTheStateAndAClickedToggleRunsIt
     env.current.downloadsOnly = true;
     QWidget window;
     window.resize(400, 300);
-    auto* button = new AudioTileOptionButton({u"http://feed.invalid/a"_s, {optionEpisode(1)}, {}, false}, &env, &window);
+    auto* button = new AudioTileOptionButton(
+        {u"http://feed.invalid/a"_s, {optionEpisode(1)}, {}, false}, &env, &window);
     window.show();
     QTest::mouseClick(button, Qt::LeftButton);
     QMenu* menu = button->openedMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(optionMenuTexts(menu), (QStringList{u"Show completed episodes"_s, u"Downloads only"_s}));
+    EXPECT_EQ(optionMenuTexts(menu),
+              (QStringList{u"Show completed episodes"_s, u"Downloads only"_s}));
 
     // The subscriptions arrive while the menu is open.
     env.current.subscribedFeedUrls = {u"http://feed.invalid/a"_s};
     Q_EMIT env.changed();
     QCoreApplication::processEvents();
-    EXPECT_EQ(optionMenuTexts(menu),
-              (QStringList{u"Show completed episodes"_s, u"Check for updates"_s, u"Downloads only"_s}));
+    EXPECT_EQ(optionMenuTexts(menu), (QStringList{u"Show completed episodes"_s,
+                                                  u"Check for updates"_s, u"Downloads only"_s}));
 
     QAction* downloads = optionMenuAction(menu, u"Downloads only"_s);
     ASSERT_NE(downloads, nullptr);

@@ -107,11 +107,12 @@ protected:
 
 TEST_F(SafeNetworkImageTest, ManyViewsOfFewAddressesCostOneRequestEach) {
     for (int i = 0; i < 10; ++i) {
-        server.on("GET", u"/img/%1.png"_s.arg(i), LoopbackResponse::bytes(pngBytes(64, 64), "image/png")
-                                                     .after(50ms));
+        server.on("GET", u"/img/%1.png"_s.arg(i),
+                  LoopbackResponse::bytes(pngBytes(64, 64), "image/png").after(50ms));
     }
     std::vector<std::unique_ptr<SafeNetworkImage>> views;
-    for (int i = 0; i < 50; ++i) views.push_back(image(server.url(u"/img/%1.png"_s.arg(i % 10)).toString()));
+    for (int i = 0; i < 50; ++i)
+        views.push_back(image(server.url(u"/img/%1.png"_s.arg(i % 10)).toString()));
     for (auto& v : views) {
         ASSERT_TRUE(doneLoading(*v));
         EXPECT_EQ(v->phase(), SafeNetworkImage::Phase::loaded);
@@ -225,7 +226,8 @@ TEST_F(SafeNetworkImageTest, AnErrorStatusIsWhatTheUserIsToldWithoutTheAddressQu
         failure = std::current_exception();
     }
     ASSERT_TRUE(failure);
-    EXPECT_EQ(ObjectX::localizedErrorMessage(failure), AppLocalizations::of().errorDetails(u"404"_s));
+    EXPECT_EQ(ObjectX::localizedErrorMessage(failure),
+              AppLocalizations::of().errorDetails(u"404"_s));
     EXPECT_FALSE(ObjectX::textForm(failure).contains(u"secret"_s));
 }
 
@@ -247,8 +249,8 @@ TEST_F(SafeNetworkImageTest, ABodyThatNeverEndsEndsInTheFallBackAfterTheRequestT
     ManualClock clock;
     Registered<Clock> clockRegistration(clock);
     server.on("GET", u"/slow.png"_s,
-              LoopbackResponse::streamed([](qint64) { return std::optional<QByteArray>("x"); }, 20ms,
-                                         "image/png"));
+              LoopbackResponse::streamed([](qint64) { return std::optional<QByteArray>("x"); },
+                                         20ms, "image/png"));
     auto view = image(server.url(u"/slow.png"_s).toString());
     ASSERT_TRUE(server.waitForRequests(1));
     // The headers arrive: the connection time-out's timer goes, the request time-out's stays.
@@ -265,8 +267,9 @@ TEST_F(SafeNetworkImageTest, ABodyThatNeverEndsEndsInTheFallBackAfterTheRequestT
 TEST_F(SafeNetworkImageTest, BadPicturesEndInTheFallBackAfterOneRequest) {
     server.on("GET", u"/text.png"_s, LoopbackResponse::text("this is not a picture"));
     // 100 megapixels, small on the wire: refused from its header, never decoded.
-    server.on("GET", u"/huge.png"_s,
-              LoopbackResponse::bytes(pngBytes(10000, 10000, {}, QImage::Format_Mono), "image/png"));
+    server.on(
+        "GET", u"/huge.png"_s,
+        LoopbackResponse::bytes(pngBytes(10000, 10000, {}, QImage::Format_Mono), "image/png"));
     server.on("GET", u"/a b.png"_s, LoopbackResponse::withStatus(404));
     const QStringList urls = {server.url(u"/text.png"_s).toString(),
                               server.url(u"/huge.png"_s).toString(),
@@ -295,8 +298,7 @@ TEST_F(SafeNetworkImageTest, PicturesAreDecodedAtTheShownSizeAndKeptOnDiskAtMost
     // The disk copy is scaled down to 1024 by 512.
     cache().clearMemory();
     const QImage big = awaitSync([&]() -> QCoro::Task<QImage> {
-        co_return co_await cache().load(server.url(u"/wide.jpg"_s).toString(),
-                                                       {4000, 4000});
+        co_return co_await cache().load(server.url(u"/wide.jpg"_s).toString(), {4000, 4000});
     }());
     EXPECT_EQ(big.size(), QSize(1024, 512));
     EXPECT_EQ(server.requestCount(), 1);

@@ -1,9 +1,9 @@
 #include "fake_tile_list_environment.h"
 
+#include "app/scope_tile_list_environment.h"
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/tiles/audio_tile_list_model.h"
 #include "common/view/tiles/local_audio_tile.h"
-#include "app/scope_tile_list_environment.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "common/view/tiles/tile_layout.h"
 #include "platform/async.h"
@@ -95,7 +95,8 @@ TEST(TileLayoutTest, WidthRulesAreStrict) {
         EXPECT_EQ(l.style, c.style) << c.width;
         EXPECT_EQ(l.showSubTitleColumn, c.sub) << c.width;
         EXPECT_EQ(l.showDuration, c.duration) << c.width;
-        EXPECT_EQ(tile.showsAlbumColumn(), c.albumColumn) << c.width << " " << toDebugText(c.page).toStdString();
+        EXPECT_EQ(tile.showsAlbumColumn(), c.albumColumn)
+            << c.width << " " << toDebugText(c.page).toStdString();
     }
 }
 
@@ -163,7 +164,8 @@ TEST(AudioTileListModelTest, PassesTheModelTesterAndFindsRowsByIdentity) {
 
 class TileListTest : public ::testing::Test {
 protected:
-    std::unique_ptr<SliverLocalAudioTileList> list(QList<Audio> audios, AudioPageType page = AudioPageType::playlist,
+    std::unique_ptr<SliverLocalAudioTileList> list(QList<Audio> audios,
+                                                   AudioPageType page = AudioPageType::playlist,
                                                    bool playWholeList = true, int width = 800) {
         SliverLocalAudioTileList::Params p;
         p.audios = std::move(audios);
@@ -295,7 +297,8 @@ TEST_F(TileListTest, ANarrowPageScrollsAsOnePageAndTheListStaysLazy) {
     EXPECT_GT(rows->paintedRows(), 0);
     EXPECT_LT(rows->paintedRows(), 20);  // about 500 px of rows, not 2000 of them
     const int listTop = rows->mapTo(scroll->widget(), QPoint()).y();
-    const QModelIndex seen = rows->indexAt(rows->viewport()->mapFrom(scroll->viewport(), QPoint(300, 200)));
+    const QModelIndex seen =
+        rows->indexAt(rows->viewport()->mapFrom(scroll->viewport(), QPoint(300, 200)));
     EXPECT_EQ(seen.row(), (bar->value() + 200 - listTop) / rows->sizeHintForRow(0));
 
     // Back to side by side: the list scrolls itself again.

@@ -9,7 +9,9 @@ namespace {
 // The English texts for every view of these tests.
 class LocalizationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { scope_ = std::make_unique<LocalizationScope>(QStringList{QStringLiteral("en")}); }
+    void SetUp() override {
+        scope_ = std::make_unique<LocalizationScope>(QStringList{QStringLiteral("en")});
+    }
     void TearDown() override { scope_.reset(); }
 
 private:

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "podcasts/manager/download_manager.h"
-#include "podcasts/data/podcast_short_info.h"
 #include "common/data/podcast_updates_state.h"
 #include "platform/state/async_value.h"
+#include "podcasts/data/podcast_short_info.h"
+#include "podcasts/manager/download_manager.h"
 
 #include <QObject>
 #include <QStringList>

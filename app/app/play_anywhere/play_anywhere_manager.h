@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/navigation/play_anywhere_param.h"
 #include "app/play_anywhere/play_anywhere_result.h"
+#include "common/navigation/play_anywhere_param.h"
 #include "platform/clock.h"
 #include "platform/state/state_scope.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/navigation/play_anywhere_param.h"
 #include "common/data/audio.h"
+#include "common/navigation/play_anywhere_param.h"
 
 #include <QList>
 

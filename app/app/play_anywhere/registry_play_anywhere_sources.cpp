@@ -1,8 +1,8 @@
 #include "app/play_anywhere/registry_play_anywhere_sources.h"
 
-#include "platform/logger.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
+#include "platform/logger.h"
 #include "platform/service_registry.h"
 
 using namespace Qt::StringLiterals;

@@ -57,18 +57,22 @@ CollectionTransferButtons CollectionTransferButtons::build(QWidget* owner, Setup
 
     QObject::connect(out.exportButton, &QToolButton::clicked, owner,
                      [owner, title = setup.exportAction.waitingTitle, exporter = setup.exporter] {
-        WaitingDialog::open(owner, title, [exporter] { return collectionTransferExport(exporter); });
-    });
+                         WaitingDialog::open(owner, title, [exporter] {
+                             return collectionTransferExport(exporter);
+                         });
+                     });
     QObject::connect(out.importButton, &QToolButton::clicked, owner,
                      [owner, title = setup.importAction.waitingTitle, importer = setup.importer,
                       after = setup.afterImport] {
-        WaitingDialog::open(owner, title,
-                            [importer, after] { return collectionTransferImport(importer, after); });
-    });
-    QObject::connect(out.removeButton, &QToolButton::clicked, owner,
-                     [owner, kind = setup.removeKind, tag = setup.removeAction.objectName] {
-        if (StateScope::hasRoot())
-            detachLogged(ResetSection::confirmRemoveAll(owner, StateScope::root(), kind), tag);
-    });
+                         WaitingDialog::open(owner, title, [importer, after] {
+                             return collectionTransferImport(importer, after);
+                         });
+                     });
+    QObject::connect(
+        out.removeButton, &QToolButton::clicked, owner,
+        [owner, kind = setup.removeKind, tag = setup.removeAction.objectName] {
+            if (StateScope::hasRoot())
+                detachLogged(ResetSection::confirmRemoveAll(owner, StateScope::root(), kind), tag);
+        });
     return out;
 }

@@ -72,9 +72,11 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     auto* column = new QVBoxLayout(lastFmForm);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    state_.lastFmKey = new CredentialField(l10n.lastfmApiKey(), exposeStored(PreferenceKeys::lastFmApiKey), lastFmForm);
+    state_.lastFmKey = new CredentialField(l10n.lastfmApiKey(),
+                                           exposeStored(PreferenceKeys::lastFmApiKey), lastFmForm);
     state_.lastFmKey->setObjectName(PreferenceKeys::lastFmApiKey);
-    state_.lastFmSecret = new CredentialField(l10n.lastfmSecret(), exposeStored(PreferenceKeys::lastFmSecret), lastFmForm);
+    state_.lastFmSecret = new CredentialField(
+        l10n.lastfmSecret(), exposeStored(PreferenceKeys::lastFmSecret), lastFmForm);
     state_.lastFmSecret->setObjectName(PreferenceKeys::lastFmSecret);
     state_.lastFmForm.fields = {state_.lastFmKey, state_.lastFmSecret};
     state_.lastFmForm.emptyMessages = {l10n.lastfmApiKeyEmpty(), l10n.lastfmSecretEmpty()};
@@ -103,8 +105,9 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     addEntry(lastFmFormTile_);
 
     listenBrainz_ = new PreferenceSwitch(PreferenceKeys::enableListenBrainzScrobbling, false);
-    listenBrainzTile_ = new SettingsListTile(ListTilePosition::last, {}, l10n.exposeToListenBrainzTitle(),
-                                             l10n.exposeToListenBrainzSubTitle(), listenBrainz_);
+    listenBrainzTile_ =
+        new SettingsListTile(ListTilePosition::last, {}, l10n.exposeToListenBrainzTitle(),
+                             l10n.exposeToListenBrainzSubTitle(), listenBrainz_);
     listenBrainzConnected_ = exposeConnectedLabel(listenBrainzTile_);
     listenBrainzTile_->setTitleLeading(listenBrainzConnected_);
     listenBrainzTile_->setTitleLeading(exposeBrandIcon(listenBrainzTile_));
@@ -184,7 +187,8 @@ void ExposeOnlineSection::refresh() {
     const bool authorized = StateScope::root().read(exposeManagerProvider).state();
     lastFmConnected_->setVisible(lastFmOn && authorized);
     lastFmFormTile_->setVisible(lastFmOn);
-    listenBrainzTile_->setPosition(listenBrainzOn ? ListTilePosition::middle : ListTilePosition::last);
+    listenBrainzTile_->setPosition(listenBrainzOn ? ListTilePosition::middle
+                                                  : ListTilePosition::last);
     listenBrainzFormTile_->setVisible(listenBrainzOn);
     listenBrainzConnected_->setVisible(listenBrainzOn && listenBrainzReady_);
     if (authorized) {
@@ -209,10 +213,12 @@ void ExposeOnlineSection::authorizeLastFm() {
     lastFmRing_->show();
     authorize_->setEnabled(false);
     LastFmCredentials credentials{state_.lastFmKey->text(), state_.lastFmSecret->text()};
-    auto running = [](QPointer<ExposeOnlineSection> self, LastFmCredentials credentials) -> QCoro::Task<void> {
+    auto running = [](QPointer<ExposeOnlineSection> self,
+                      LastFmCredentials credentials) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
-            auto authorizing = StateScope::root().read(exposeManagerProvider).authorizeLastFm(credentials);
+            auto authorizing =
+                StateScope::root().read(exposeManagerProvider).authorizeLastFm(credentials);
             co_await std::move(authorizing);
         } catch (const LastfmAuthorizationException& error) {
             // A newer press took over; its own outcome is shown.

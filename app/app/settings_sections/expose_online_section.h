@@ -55,7 +55,8 @@ public:
 
 private:
     void refresh();
-    void submit(const ExposeOnlineSectionState::Form& form, CredentialField* field, const QString& key);
+    void submit(const ExposeOnlineSectionState::Form& form, CredentialField* field,
+                const QString& key);
     void authorizeLastFm();
     void setUpListenBrainz();
 

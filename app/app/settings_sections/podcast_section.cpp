@@ -47,7 +47,8 @@ DownloadsTile::DownloadsTile(QWidget* parent) : QWidget(parent) {
     const auto& l10n = AppLocalizations::of();
     select_ = new QPushButton(l10n.select());
     select_->setObjectName(u"selectDownloadsFolder"_s);
-    tile_ = new SettingsListTile(ListTilePosition::first, {}, l10n.downloadsDirectory(), {}, select_);
+    tile_ =
+        new SettingsListTile(ListTilePosition::first, {}, l10n.downloadsDirectory(), {}, select_);
     column->addWidget(tile_);
     connect(select_, &QPushButton::clicked, this, [this] {
         const auto& l10n = AppLocalizations::of();
@@ -56,7 +57,8 @@ DownloadsTile::DownloadsTile(QWidget* parent) : QWidget(parent) {
         options.modalLevel = ModalLevel::info;
         // A cancelled folder dialog or the same folder deletes nothing.
         options.onConfirmAsync = []() -> QCoro::Task<bool> {
-            auto choosing = StateScope::root().read(downloadManagerProvider).setDownloadsDirectory();
+            auto choosing =
+                StateScope::root().read(downloadManagerProvider).setDownloadsDirectory();
             co_await std::move(choosing);
             co_return true;
         };
@@ -64,7 +66,8 @@ DownloadsTile::DownloadsTile(QWidget* parent) : QWidget(parent) {
     });
     auto show = [this] {
         const auto* state = StateScope::root().read(downloadManagerProvider).valueOrNull();
-        tile_->setDescription(state && state->downloadsDirectory ? *state->downloadsDirectory : QString());
+        tile_->setDescription(state && state->downloadsDirectory ? *state->downloadsDirectory
+                                                                 : QString());
     };
     StateScope::root().watch(downloadManagerProvider, this, show);
     show();
@@ -77,17 +80,18 @@ ControlCollectionTile::ControlCollectionTile(QWidget* parent) : QWidget(parent) 
     column->setContentsMargins(0, 0, 0, 0);
     CollectionTransferButtons::Setup setup;
     setup.exportAction = {u"exportPodcasts"_s, l10n.exportPodcastsToOpmlFile(),
-                         l10n.exportingPodcastsPleaseWait()};
+                          l10n.exportingPodcastsPleaseWait()};
     setup.exporter = &CustomContentService::exportPodcastsToOpmlFile;
     setup.importAction = {u"importPodcasts"_s, l10n.importPodcastsFromOpmlFile(),
-                         l10n.importingPodcastsPleaseWait()};
+                          l10n.importingPodcastsPleaseWait()};
     setup.importer = &CustomContentService::importPodcastsFromOpmlFile;
     setup.removeAction = {u"removeAllPodcasts"_s, l10n.removeAllPodcastsDescription(), {}};
     setup.removeKind = WipeType::podcasts;
     const auto buttons = CollectionTransferButtons::build(this, std::move(setup));
     export_ = buttons.exportButton;
     import_ = buttons.importButton;
-    column->addWidget(new SettingsListTile(ListTilePosition::middle, {}, l10n.podcastSubscriptions(), {}, buttons.row));
+    column->addWidget(new SettingsListTile(ListTilePosition::middle, {},
+                                           l10n.podcastSubscriptions(), {}, buttons.row));
 }
 
 PodcastSection::PodcastSection(QWidget* parent)
@@ -106,10 +110,13 @@ PodcastSection::PodcastSection(QWidget* parent)
             return;
         }
         // The provider changes with the confirm button, or at the next start.
-        detachLogged(StateScope::root().read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex)).set(true),
+        detachLogged(StateScope::root()
+                         .read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex))
+                         .set(true),
                      kPodcastSectionTag);
     });
-    switchTile_ = new SettingsListTile(ListTilePosition::last, {}, l10n.usePodcastIndex(), {}, usePodcastIndex_);
+    switchTile_ = new SettingsListTile(ListTilePosition::last, {}, l10n.usePodcastIndex(), {},
+                                       usePodcastIndex_);
     addEntry(switchTile_);
 
     // The fields start from the stored values, read once; typing keeps its text.
@@ -119,7 +126,8 @@ PodcastSection::PodcastSection(QWidget* parent)
     column->setSpacing(8);
     auto field = [&](const QString& key, CredentialField*& edit, QToolButton*& save) {
         auto* row = new QHBoxLayout;
-        edit = new CredentialField(StringExtension::camelToSentence(key), podcastSectionStored(key), fields_);
+        edit = new CredentialField(StringExtension::camelToSentence(key), podcastSectionStored(key),
+                                   fields_);
         edit->setObjectName(key);
         save = new QToolButton(fields_);
         save->setObjectName(key + u"Save"_s);
@@ -200,7 +208,9 @@ void PodcastSection::switchOff() {
         auto podcasts = ServiceRegistry::instance().get<PodcastService>();
         podcasts->initSearchProvider(PodcastSearchProvider::iTunes());
         co_await podcastSectionReloadGenres();
-        auto storing = StateScope::root().read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex)).set(false);
+        auto storing = StateScope::root()
+                           .read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex))
+                           .set(false);
         co_await std::move(storing);
         co_return true;
     };

@@ -8,15 +8,16 @@
 
 using namespace Qt::StringLiterals;
 
-RadioSection::RadioSection(QWidget* parent) : SettingsSection(AppLocalizations::of().radio(), {}, parent) {
+RadioSection::RadioSection(QWidget* parent)
+    : SettingsSection(AppLocalizations::of().radio(), {}, parent) {
     setObjectName(u"radioSection"_s);
     const auto& l10n = AppLocalizations::of();
     CollectionTransferButtons::Setup setup;
     setup.exportAction = {u"exportStations"_s, l10n.exportStarredStationsToOpmlFile(),
-                         l10n.exportingStationsPleaseWait()};
+                          l10n.exportingStationsPleaseWait()};
     setup.exporter = &CustomContentService::exportStarredStationsToOpmlFile;
     setup.importAction = {u"importStations"_s, l10n.importStarredStationsFromOpmlFile(),
-                         l10n.importingStationsPleaseWait()};
+                          l10n.importingStationsPleaseWait()};
     setup.importer = &CustomContentService::importStarredStationsFromOpmlFile;
     // The side panel and the radio pages show the imported stations.
     setup.afterImport = [] {
@@ -27,5 +28,6 @@ RadioSection::RadioSection(QWidget* parent) : SettingsSection(AppLocalizations::
     const auto buttons = CollectionTransferButtons::build(this, std::move(setup));
     export_ = buttons.exportButton;
     import_ = buttons.importButton;
-    addEntry(new SettingsListTile(ListTilePosition::single, {}, l10n.starredStations(), {}, buttons.row));
+    addEntry(new SettingsListTile(ListTilePosition::single, {}, l10n.starredStations(), {},
+                                  buttons.row));
 }

@@ -20,7 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string keyText(const QString& key) { return key.toStdString(); }
+std::string keyText(const QString& key) {
+    return key.toStdString();
+}
 
 // The readers of the map form: a missing or null value is absent; anything else must be
 // of the field's kind.
@@ -60,14 +62,29 @@ void writeJsonString(QByteArray& out, const QString& text) {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text.at(i).unicode();
         switch (c) {
-            case u'"': out += "\\\""; continue;
-            case u'\\': out += "\\\\"; continue;
-            case u'\b': out += "\\b"; continue;
-            case u'\f': out += "\\f"; continue;
-            case u'\n': out += "\\n"; continue;
-            case u'\r': out += "\\r"; continue;
-            case u'\t': out += "\\t"; continue;
-            default: break;
+            case u'"':
+                out += "\\\"";
+                continue;
+            case u'\\':
+                out += "\\\\";
+                continue;
+            case u'\b':
+                out += "\\b";
+                continue;
+            case u'\f':
+                out += "\\f";
+                continue;
+            case u'\n':
+                out += "\\n";
+                continue;
+            case u'\r':
+                out += "\\r";
+                continue;
+            case u'\t':
+                out += "\\t";
+                continue;
+            default:
+                break;
         }
         const bool high = QChar::isHighSurrogate(c);
         const bool low = QChar::isLowSurrogate(c);
@@ -226,7 +243,8 @@ Audio Audio::fromMap(const QJsonObject& map) {
         if (!type.isString()) throw AudioMapException("Audio map: audioType is not a text");
         const auto t = audioTypeFromName(type.toString());
         if (!t) {
-            throw AudioMapException("Audio map: unknown audioType " + type.toString().toStdString());
+            throw AudioMapException("Audio map: unknown audioType " +
+                                    type.toString().toStdString());
         }
         a.audioType = *t;
     }
@@ -250,7 +268,8 @@ Audio Audio::fromMap(const QJsonObject& map) {
                                                       QByteArray::AbortOnBase64DecodingErrors);
         bool ascii = true;
         for (QChar ch : *base64) ascii = ascii && ch.unicode() < 0x80;
-        if (!decoded || !ascii) throw AudioMapException("Audio map: pictureData is not valid base64");
+        if (!decoded || !ascii)
+            throw AudioMapException("Audio map: pictureData is not valid base64");
         a.pictureData = std::move(decoded.decoded);
     }
     a.fileSize = readInt(map, u"fileSize"_s);

@@ -5,9 +5,9 @@
 #include "common/data/tag_genre.h"
 #include "common/data/tag_parse_exception.h"
 #include "common/data/tag_reader.h"
-#include "platform/logger.h"
 #include "extensions/media_file_x.h"
 #include "extensions/path_x.h"
+#include "platform/logger.h"
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
@@ -87,5 +87,6 @@ Audio Audio::local(const QString& path, const LocalOptions& options) {
 }
 
 QFuture<Audio> Audio::localAsync(const QString& path, LocalOptions options) {
-    return QtConcurrent::run([path, options = std::move(options)]() { return local(path, options); });
+    return QtConcurrent::run(
+        [path, options = std::move(options)]() { return local(path, options); });
 }

@@ -4,9 +4,12 @@ using namespace Qt::StringLiterals;
 
 QString audioTypeName(AudioType type) {
     switch (type) {
-        case AudioType::local: return u"local"_s;
-        case AudioType::radio: return u"radio"_s;
-        case AudioType::podcast: return u"podcast"_s;
+        case AudioType::local:
+            return u"local"_s;
+        case AudioType::radio:
+            return u"radio"_s;
+        case AudioType::podcast:
+            return u"podcast"_s;
     }
     return u"local"_s;
 }
@@ -18,4 +21,6 @@ std::optional<AudioType> audioTypeFromName(QStringView name) {
     return std::nullopt;
 }
 
-QString toDebugText(AudioType type) { return u"AudioType."_s + audioTypeName(type); }
+QString toDebugText(AudioType type) {
+    return u"AudioType."_s + audioTypeName(type);
+}

@@ -7,18 +7,24 @@ using namespace Qt::StringLiterals;
 
 QString localize(AudioType type, const AppLocalizations& l10n) {
     switch (type) {
-    case AudioType::local: return l10n.localAudio();
-    case AudioType::radio: return l10n.radio();
-    case AudioType::podcast: return l10n.podcast();
+        case AudioType::local:
+            return l10n.localAudio();
+        case AudioType::radio:
+            return l10n.radio();
+        case AudioType::podcast:
+            return l10n.podcast();
     }
     return {};
 }
 
 QString localizedBackupName(AudioType type, const AppLocalizations& l10n) {
     switch (type) {
-    case AudioType::local: return l10n.pinnedAlbumsAndPlaylists();
-    case AudioType::radio: return l10n.starredStations();
-    case AudioType::podcast: return l10n.podcastSubscriptions();
+        case AudioType::local:
+            return l10n.pinnedAlbumsAndPlaylists();
+        case AudioType::radio:
+            return l10n.starredStations();
+        case AudioType::podcast:
+            return l10n.podcastSubscriptions();
     }
     return {};
 }
@@ -27,9 +33,12 @@ QString localizedSearchHint(AudioType type, const AppLocalizations& l10n) {
     // The label of the local type is "Local Audio", but its hint ends in "Local"; the radio
     // hint names a station, not the radio.
     switch (type) {
-    case AudioType::local: return l10n.search() + u": "_s + l10n.local();
-    case AudioType::radio: return l10n.search() + u": "_s + l10n.station();
-    case AudioType::podcast: return l10n.search() + u": "_s + l10n.podcast();
+        case AudioType::local:
+            return l10n.search() + u": "_s + l10n.local();
+        case AudioType::radio:
+            return l10n.search() + u": "_s + l10n.station();
+        case AudioType::podcast:
+            return l10n.search() + u": "_s + l10n.podcast();
     }
     return {};
 }

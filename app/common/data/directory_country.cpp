@@ -33,7 +33,8 @@ QString DirectoryCountries::code(DirectoryCountry country) {
 std::optional<DirectoryCountry> DirectoryCountries::fromCode(const QString& code) {
     if (code.isEmpty()) return std::nullopt;
     for (std::size_t i = 0; i < count; ++i) {
-        if (code.compare(QString::fromUtf16(directoryCountryRows[i].code), Qt::CaseInsensitive) == 0) {
+        if (code.compare(QString::fromUtf16(directoryCountryRows[i].code), Qt::CaseInsensitive) ==
+            0) {
             return DirectoryCountry(i);
         }
     }

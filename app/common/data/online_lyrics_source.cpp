@@ -6,7 +6,8 @@ using namespace Qt::StringLiterals;
 
 QString onlineLyricsSourceName(OnlineLyricsSource source) {
     switch (source) {
-    case OnlineLyricsSource::lrcLib: return u"lrcLib"_s;
+        case OnlineLyricsSource::lrcLib:
+            return u"lrcLib"_s;
     }
     return {};
 }
@@ -18,7 +19,8 @@ std::optional<OnlineLyricsSource> onlineLyricsSourceFromName(const QString& name
 
 QString localize(OnlineLyricsSource source, const AppLocalizations& l10n) {
     switch (source) {
-    case OnlineLyricsSource::lrcLib: return l10n.onlineLyricsSourceLrcLib();
+        case OnlineLyricsSource::lrcLib:
+            return l10n.onlineLyricsSourceLrcLib();
     }
     return {};
 }

@@ -4,25 +4,28 @@
 
 namespace {
 constexpr SearchType kAllSearchTypes[] = {
-    SearchType::localTitle,     SearchType::localArtist, SearchType::localAlbum,
+    SearchType::localTitle,     SearchType::localArtist,    SearchType::localAlbum,
     SearchType::localGenreName, SearchType::localPlaylists, SearchType::radioName,
-    SearchType::radioTag,       SearchType::radioCountry, SearchType::radioLanguage,
+    SearchType::radioTag,       SearchType::radioCountry,   SearchType::radioLanguage,
     SearchType::podcastTitle,
 };
-} // namespace
+}  // namespace
 
 AudioType audioTypeOf(SearchType searchType) {
     switch (searchType) {
-    case SearchType::localTitle:
-    case SearchType::localArtist:
-    case SearchType::localAlbum:
-    case SearchType::localGenreName:
-    case SearchType::localPlaylists: return AudioType::local;
-    case SearchType::radioName:
-    case SearchType::radioTag:
-    case SearchType::radioCountry:
-    case SearchType::radioLanguage: return AudioType::radio;
-    case SearchType::podcastTitle: return AudioType::podcast;
+        case SearchType::localTitle:
+        case SearchType::localArtist:
+        case SearchType::localAlbum:
+        case SearchType::localGenreName:
+        case SearchType::localPlaylists:
+            return AudioType::local;
+        case SearchType::radioName:
+        case SearchType::radioTag:
+        case SearchType::radioCountry:
+        case SearchType::radioLanguage:
+            return AudioType::radio;
+        case SearchType::podcastTitle:
+            return AudioType::podcast;
     }
     return AudioType::local;
 }
@@ -37,16 +40,26 @@ QList<SearchType> searchTypesFromAudioType(AudioType audioType) {
 
 QString localize(SearchType searchType, const AppLocalizations& l10n) {
     switch (searchType) {
-    case SearchType::localTitle: return l10n.titles();
-    case SearchType::localArtist: return l10n.artists();
-    case SearchType::localAlbum: return l10n.albums();
-    case SearchType::localGenreName: return l10n.genres();
-    case SearchType::localPlaylists: return l10n.playlists();
-    case SearchType::radioName: return l10n.name();
-    case SearchType::radioTag: return l10n.tag();
-    case SearchType::radioCountry: return l10n.country();
-    case SearchType::radioLanguage: return l10n.language();
-    case SearchType::podcastTitle: return l10n.title();
+        case SearchType::localTitle:
+            return l10n.titles();
+        case SearchType::localArtist:
+            return l10n.artists();
+        case SearchType::localAlbum:
+            return l10n.albums();
+        case SearchType::localGenreName:
+            return l10n.genres();
+        case SearchType::localPlaylists:
+            return l10n.playlists();
+        case SearchType::radioName:
+            return l10n.name();
+        case SearchType::radioTag:
+            return l10n.tag();
+        case SearchType::radioCountry:
+            return l10n.country();
+        case SearchType::radioLanguage:
+            return l10n.language();
+        case SearchType::podcastTitle:
+            return l10n.title();
     }
     return {};
 }

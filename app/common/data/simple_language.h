@@ -21,5 +21,7 @@ inline size_t qHash(const SimpleLanguage& language, size_t seed = 0) noexcept {
 
 template <>
 struct std::hash<SimpleLanguage> {
-    std::size_t operator()(const SimpleLanguage& language) const noexcept { return qHash(language.code); }
+    std::size_t operator()(const SimpleLanguage& language) const noexcept {
+        return qHash(language.code);
+    }
 };

@@ -90,7 +90,8 @@ std::optional<qint64> number(const QString& s) {
 }
 
 // "n/m" or "n", as disc and track numbers are written.
-std::pair<std::optional<qint64>, std::optional<qint64>> numberPair(const std::optional<QString>& s) {
+std::pair<std::optional<qint64>, std::optional<qint64>> numberPair(
+    const std::optional<QString>& s) {
     if (!s) return {};
     const qsizetype slash = s->indexOf(u'/');
     if (slash < 0) return {number(*s), std::nullopt};
@@ -186,11 +187,21 @@ void pictures(TagLib::File* file, QList<TagPicture>& out) {
                 const QByteArray data = bytes(art.data());
                 QString mime;
                 switch (art.format()) {
-                    case TagLib::MP4::CoverArt::JPEG: mime = u"image/jpeg"_s; break;
-                    case TagLib::MP4::CoverArt::PNG: mime = u"image/png"_s; break;
-                    case TagLib::MP4::CoverArt::BMP: mime = u"image/bmp"_s; break;
-                    case TagLib::MP4::CoverArt::GIF: mime = u"image/gif"_s; break;
-                    default: mime = mimeFromMagic(data); break;
+                    case TagLib::MP4::CoverArt::JPEG:
+                        mime = u"image/jpeg"_s;
+                        break;
+                    case TagLib::MP4::CoverArt::PNG:
+                        mime = u"image/png"_s;
+                        break;
+                    case TagLib::MP4::CoverArt::BMP:
+                        mime = u"image/bmp"_s;
+                        break;
+                    case TagLib::MP4::CoverArt::GIF:
+                        mime = u"image/gif"_s;
+                        break;
+                    default:
+                        mime = mimeFromMagic(data);
+                        break;
                 }
                 out.append({data, mime});
             }
@@ -302,7 +313,8 @@ std::optional<qint64> yearOf(const std::optional<QString>& date) {
 class ReadOnlyFileStream : public TagLib::IOStream {
 public:
     // Takes `fd`; `name` keeps its extension, by which TagLib picks the format.
-    ReadOnlyFileStream(int fd, QByteArray name, long size) : fd_(fd), name_(std::move(name)), size_(size) {}
+    ReadOnlyFileStream(int fd, QByteArray name, long size)
+        : fd_(fd), name_(std::move(name)), size_(size) {}
     ~ReadOnlyFileStream() override { ::close(fd_); }
     ReadOnlyFileStream(const ReadOnlyFileStream&) = delete;
     ReadOnlyFileStream& operator=(const ReadOnlyFileStream&) = delete;
@@ -427,8 +439,10 @@ TagRecord TagReader::read(const QString& path, bool withPictures, bool followLin
     r.discNumber = discNumber;
     r.discTotal = discTotal;
     if (!r.discTotal) {
-        if (auto t = firstProperty(properties, "DISCTOTAL")) r.discTotal = number(*t);
-        else if (auto t2 = firstProperty(properties, "TOTALDISCS")) r.discTotal = number(*t2);
+        if (auto t = firstProperty(properties, "DISCTOTAL"))
+            r.discTotal = number(*t);
+        else if (auto t2 = firstProperty(properties, "TOTALDISCS"))
+            r.discTotal = number(*t2);
     }
     r.lyrics = firstProperty(properties, "LYRICS");
     if (const auto it = properties.find("GENRE"); it != properties.end()) {

@@ -24,7 +24,8 @@ int RetryManager::build(Ref& ref) {
 
 void RetryManager::startTimer() {
     timer_ = Clock::instance().createTimer();
-    timer_->start(kTick, [this] { tick(); }, true);
+    timer_->start(
+        kTick, [this] { tick(); }, true);
 }
 
 void RetryManager::tick() {

@@ -37,6 +37,7 @@ private:
 // One countdown per capsule id: a page rebuilt with a new capsule object of the same id finds
 // the running countdown (and keeps the first capsule's retry action).
 inline const Family<RetryManager, RetryCapsule> retryManagerProvider{
-    "retryManagerProvider", Lifetime::autoDispose,
+    "retryManagerProvider",
+    Lifetime::autoDispose,
     {.key = [](const RetryCapsule& c) { return FamilyKey(c.id); },
      .print = [](const RetryCapsule& c) { return c.toString(); }}};

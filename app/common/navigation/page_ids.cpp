@@ -14,9 +14,12 @@ struct FixedPage {
 
 const QList<FixedPage>& fixedPages() {
     static const QList<FixedPage> pages{
-        {PageIds::search, u"/search"_s},          {PageIds::localAudio, u"/localAudio"_s},
-        {PageIds::radio, u"/radio"_s},            {PageIds::podcasts, u"/podcasts"_s},
-        {PageIds::likedAudios, u"/likedAudios"_s}, {PageIds::settings, u"/settings"_s},
+        {PageIds::search, u"/search"_s},
+        {PageIds::localAudio, u"/localAudio"_s},
+        {PageIds::radio, u"/radio"_s},
+        {PageIds::podcasts, u"/podcasts"_s},
+        {PageIds::likedAudios, u"/likedAudios"_s},
+        {PageIds::settings, u"/settings"_s},
         {PageIds::newCustomContent, u"/customContent"_s},
     };
     return pages;

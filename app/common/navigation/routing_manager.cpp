@@ -1,8 +1,8 @@
 #include "common/navigation/routing_manager.h"
 
 #include "common/navigation/page_ids.h"
-#include "platform/service_registry.h"
 #include "platform/async.h"
+#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 
 #include <QPointer>
@@ -10,18 +10,19 @@
 using namespace Qt::StringLiterals;
 
 const Provider<RoutingManager> routingManagerProvider{
-    "routingManagerProvider", Lifetime::keepAlive,
-    [] {
+    "routingManagerProvider", Lifetime::keepAlive, [] {
         const auto dependencies = ServiceRegistry::instance().get<RoutingDependencies>();
         return std::make_unique<RoutingManager>(dependencies->store, dependencies->routerFactory);
     }};
 
 RoutingManager* rootRoutingManager() {
-    if (!StateScope::hasRoot() || !StateScope::root().contains(routingManagerProvider)) return nullptr;
+    if (!StateScope::hasRoot() || !StateScope::root().contains(routingManagerProvider))
+        return nullptr;
     return &StateScope::root().read(routingManagerProvider);
 }
 
-RoutingManager::RoutingManager(std::shared_ptr<SelectedPageIdStore> store, RouterFactory routerFactory)
+RoutingManager::RoutingManager(std::shared_ptr<SelectedPageIdStore> store,
+                               RouterFactory routerFactory)
     : store_(std::move(store)), routerFactory_(std::move(routerFactory)) {}
 
 RoutingManager::~RoutingManager() {
@@ -37,7 +38,9 @@ QString RoutingManager::savedPageId() const {
     return saved.value_or(PageIds::search);
 }
 
-QString RoutingManager::build(Ref&) { return savedPageId(); }
+QString RoutingManager::build(Ref&) {
+    return savedPageId();
+}
 
 AppRouter& RoutingManager::router() {
     if (!router_) router_ = routerFactory_(locationForPageId(state()), {this});
@@ -63,7 +66,8 @@ void RoutingManager::push(const QString& pageId, PageBuilder builder, bool repla
         tracked_.reset();
         select(pageId);
         const QString location = locationForPageId(pageId);
-        if (pageId != PageIds::search || AppRouter::pathOf(r.currentLocation()) != location) r.go(location);
+        if (pageId != PageIds::search || AppRouter::pathOf(r.currentLocation()) != location)
+            r.go(location);
         return;
     }
     // A detail page needs the shell navigator, which exists with the router.
@@ -123,7 +127,9 @@ void RoutingManager::didPush(const Route& route, const Route*) {
     select(route.name);
 }
 
-void RoutingManager::didPop(const Route&, const Route* newTop) { followUncovered(newTop); }
+void RoutingManager::didPop(const Route&, const Route* newTop) {
+    followUncovered(newTop);
+}
 
 void RoutingManager::didRemove(const Route& route, const Route* below) {
     if (!tracked_ || route.name != *tracked_) return;

@@ -22,8 +22,8 @@ class QWidget;
 class RoutingManager : public StateManager<QString>, public NavigatorObserver {
 public:
     using PageBuilder = std::function<QWidget*()>;
-    using RouterFactory =
-        std::function<std::unique_ptr<AppRouter>(const QString& initialLocation, QList<NavigatorObserver*>)>;
+    using RouterFactory = std::function<std::unique_ptr<AppRouter>(const QString& initialLocation,
+                                                                   QList<NavigatorObserver*>)>;
 
     RoutingManager(std::shared_ptr<SelectedPageIdStore> store, RouterFactory routerFactory);
     ~RoutingManager() override;

@@ -2,7 +2,9 @@
 
 #include "platform/service_registry.h"
 
-ShellPages& ShellPages::current() { return *ServiceRegistry::instance().get<ShellPages>(); }
+ShellPages& ShellPages::current() {
+    return *ServiceRegistry::instance().get<ShellPages>();
+}
 
 ShellPages* ShellPages::find() {
     auto& registry = ServiceRegistry::instance();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/navigation/master_source.h"
 #include "common/data/audio_page_type.h"
+#include "common/navigation/master_source.h"
 
 #include <QHash>
 #include <QObject>

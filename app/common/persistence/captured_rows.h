@@ -42,9 +42,15 @@ public:
         double real(int c) const;
         QByteArrayView utf8(int c) const;
         QString text(int c) const;
-        std::optional<qint64> optionalInteger(int c) const { return isNull(c) ? std::nullopt : std::optional(integer(c)); }
-        std::optional<double> optionalReal(int c) const { return isNull(c) ? std::nullopt : std::optional(real(c)); }
-        std::optional<QString> optionalText(int c) const { return isNull(c) ? std::nullopt : std::optional(text(c)); }
+        std::optional<qint64> optionalInteger(int c) const {
+            return isNull(c) ? std::nullopt : std::optional(integer(c));
+        }
+        std::optional<double> optionalReal(int c) const {
+            return isNull(c) ? std::nullopt : std::optional(real(c));
+        }
+        std::optional<QString> optionalText(int c) const {
+            return isNull(c) ? std::nullopt : std::optional(text(c));
+        }
 
     private:
         friend class CapturedRows;

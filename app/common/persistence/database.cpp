@@ -30,13 +30,14 @@ QCoro::Task<void> Database::reclaimDiskSpace() {
 }
 
 QCoro::Task<int> Database::deleteWhere(const TableInfo& table, QString where, SqlArgs args) {
-    return run([table = &table, where = std::move(where), args = std::move(args)](SqlConnection& c) {
-        return c.deleteWhere(*table, where, args);
-    });
+    return run([table = &table, where = std::move(where), args = std::move(args)](
+                   SqlConnection& c) { return c.deleteWhere(*table, where, args); });
 }
 
 QCoro::Task<int> Database::customStatement(QString sql, SqlArgs args) {
-    return run([sql = std::move(sql), args = std::move(args)](SqlConnection& c) { return c.execute(sql, args); });
+    return run([sql = std::move(sql), args = std::move(args)](SqlConnection& c) {
+        return c.execute(sql, args);
+    });
 }
 
 QCoro::Task<QString> Database::filePath() {

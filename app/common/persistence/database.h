@@ -55,24 +55,28 @@ public:
     // run() inside BEGIN IMMEDIATE ... COMMIT; an exception rolls everything back.
     template <typename F, typename R = std::invoke_result_t<F&, SqlConnection&>>
     QCoro::Task<R> transaction(F job) {
-        return run([job = std::move(job)](SqlConnection& c) mutable -> R { return c.transaction(job); });
+        return run(
+            [job = std::move(job)](SqlConnection& c) mutable -> R { return c.transaction(job); });
     }
 
     // One-statement shortcuts over run(); see SqlConnection for what each does.
     template <typename Row>
     QCoro::Task<QList<Row>> select(QString where = {}, SqlArgs args = {}, QString tail = {}) {
-        return run([where = std::move(where), args = std::move(args), tail = std::move(tail)](SqlConnection& c) {
-            return c.select<Row>(where, args, tail);
-        });
+        return run([where = std::move(where), args = std::move(args), tail = std::move(tail)](
+                       SqlConnection& c) { return c.select<Row>(where, args, tail); });
     }
     template <typename Companion>
     QCoro::Task<qint64> insert(Companion companion, InsertMode mode = InsertMode::insert) {
-        return run([companion = std::move(companion), mode](SqlConnection& c) { return c.insert(companion, mode); });
+        return run([companion = std::move(companion), mode](SqlConnection& c) {
+            return c.insert(companion, mode);
+        });
     }
     template <typename Companion>
     QCoro::Task<int> update(Companion companion, QString where, SqlArgs args = {}) {
-        return run([companion = std::move(companion), where = std::move(where), args = std::move(args)](
-                       SqlConnection& c) { return c.update(companion, where, args); });
+        return run([companion = std::move(companion), where = std::move(where),
+                    args = std::move(args)](SqlConnection& c) {
+            return c.update(companion, where, args);
+        });
     }
     QCoro::Task<int> deleteWhere(const TableInfo& table, QString where = {}, SqlArgs args = {});
     // A custom statement with bound arguments; returns the changed row count.

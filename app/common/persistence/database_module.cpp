@@ -1,8 +1,8 @@
 #include "common/persistence/database_module.h"
 
-#include "platform/logger.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_exception.h"
+#include "platform/logger.h"
 #include "platform/standard_dirs.h"
 
 #include <QDir>
@@ -13,7 +13,9 @@ namespace {
 
 const QString tag = u"DatabaseModule"_s;
 
-QString join(const QString& dir, const QString& name) { return QDir(dir).filePath(name); }
+QString join(const QString& dir, const QString& name) {
+    return QDir(dir).filePath(name);
+}
 
 // The staging folders of a move, beside the new file. A complete copy is renamed from
 // "tmp" to "ready" in one step; "ready" is then emptied into place.
@@ -33,7 +35,8 @@ void finishMove(const DatabaseConfig& c, const QString& ready) {
     }
     fs.removeDirectory(ready);
     if (c.documentsDir.isEmpty()) return;
-    for (int i = suffixes.size() - 1; i >= 0; --i) fs.remove(join(c.documentsDir, c.fileName + suffixes[i]));
+    for (int i = suffixes.size() - 1; i >= 0; --i)
+        fs.remove(join(c.documentsDir, c.fileName + suffixes[i]));
 }
 
 }  // namespace
@@ -50,7 +53,9 @@ DatabaseConfig DatabaseModule::standardConfig() {
     return config;
 }
 
-std::shared_ptr<Database> DatabaseModule::database() { return std::make_shared<Database>(standardConfig()); }
+std::shared_ptr<Database> DatabaseModule::database() {
+    return std::make_shared<Database>(standardConfig());
+}
 
 QString DatabaseModule::resolveDirectory(const DatabaseConfig& c) {
     FileOps& fs = *c.fileOps;
@@ -72,9 +77,10 @@ QString DatabaseModule::resolveDirectory(const DatabaseConfig& c) {
     fs.removeDirectory(stagingDir(c, u"tmp"_s));  // an incomplete copy
 
     if (c.documentsDir.isEmpty()) {
-        Logger::w(u"Application documents directory not found or inaccessible: no documents directory, "
-                  "tavelune is now using support directory anyways!"_s,
-                  tag);
+        Logger::w(
+            u"Application documents directory not found or inaccessible: no documents directory, "
+            "tavelune is now using support directory anyways!"_s,
+            tag);
         return c.supportDir;
     }
 
@@ -88,10 +94,11 @@ QString DatabaseModule::resolveDirectory(const DatabaseConfig& c) {
         if (fs.exists(join(c.documentsDir, c.fileName + suffix))) present << suffix;
     for (const QString& suffix : fileSuffixes()) {
         if (fs.exists(join(c.supportDir, c.fileName + suffix))) {
-            Logger::w(failed + join(c.supportDir, c.fileName + suffix) +
-                          u" exists without its database, tavelune keeps using the old database in "_s +
-                          c.documentsDir,
-                      tag);
+            Logger::w(
+                failed + join(c.supportDir, c.fileName + suffix) +
+                    u" exists without its database, tavelune keeps using the old database in "_s +
+                    c.documentsDir,
+                tag);
             return c.documentsDir;
         }
     }
@@ -112,8 +119,8 @@ QString DatabaseModule::resolveDirectory(const DatabaseConfig& c) {
             fs.removeDirectory(tmp);
         } catch (...) {
         }
-        Logger::w(failed + QString::fromUtf8(e.what()) + u", tavelune keeps using the old database in "_s +
-                      c.documentsDir,
+        Logger::w(failed + QString::fromUtf8(e.what()) +
+                      u", tavelune keeps using the old database in "_s + c.documentsDir,
                   tag);
         return c.documentsDir;
     }
@@ -121,8 +128,8 @@ QString DatabaseModule::resolveDirectory(const DatabaseConfig& c) {
         finishMove(c, ready);
     } catch (const std::exception& e) {
         // The next start finishes the move from the staged copy.
-        Logger::w(failed + QString::fromUtf8(e.what()) + u", tavelune keeps using the old database in "_s +
-                      c.documentsDir,
+        Logger::w(failed + QString::fromUtf8(e.what()) +
+                      u", tavelune keeps using the old database in "_s + c.documentsDir,
                   tag);
         return fs.exists(join(c.supportDir, c.fileName)) ? c.supportDir : c.documentsDir;
     }

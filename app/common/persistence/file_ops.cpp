@@ -6,18 +6,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 }  // namespace
 
-bool FileOps::exists(const QString& path) const { return QFileInfo::exists(path); }
+bool FileOps::exists(const QString& path) const {
+    return QFileInfo::exists(path);
+}
 
 void FileOps::makePath(const QString& dir) {
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
@@ -43,7 +47,8 @@ void FileOps::copy(const QString& from, const QString& to) {
 }
 
 void FileOps::rename(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to)) throw DatabaseException(u"Cannot move %1: %2 exists"_s.arg(from, to));
+    if (QFileInfo::exists(to))
+        throw DatabaseException(u"Cannot move %1: %2 exists"_s.arg(from, to));
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         throw DatabaseException(u"Cannot move %1 to %2: %3"_s.arg(from, to, systemError()));
 }

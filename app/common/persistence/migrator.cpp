@@ -1,8 +1,8 @@
 #include "common/persistence/migrator.h"
 
-#include "platform/logger.h"
 #include "common/persistence/sql_connection.h"
 #include "common/persistence/tables.h"
+#include "platform/logger.h"
 
 #include <QSet>
 
@@ -46,9 +46,11 @@ void Migrator::open(SqlConnection& connection, const Hooks& hooks) {
             create(run);
         } else {
             if (from > schemaVersion)
-                Logger::w(u"Database written by a newer version (user_version %1), setting it to %2"_s.arg(from).arg(
-                              schemaVersion),
-                          u"Database"_s);
+                Logger::w(
+                    u"Database written by a newer version (user_version %1), setting it to %2"_s
+                        .arg(from)
+                        .arg(schemaVersion),
+                    u"Database"_s);
             upgrade(run, from);
         }
         run.exec(u"PRAGMA user_version = %1"_s.arg(schemaVersion));
@@ -78,7 +80,8 @@ void Migrator::upgrade(Run& run, int from) {
             if (QLatin1StringView(column.sqlName) != "uuid"_L1)
                 addColumnIfMissing(run, StarredStationTable::info, column);
     }
-    if (from < 6) addColumnIfMissing(run, PodcastTable::info, *PodcastTable::info.column(u"subscribed"_s));
+    if (from < 6)
+        addColumnIfMissing(run, PodcastTable::info, *PodcastTable::info.column(u"subscribed"_s));
     if (from < 7) {
         // The titles' folded names and order keys, filled for the stored titles (and for rows
         // that a version without them wrote since).
@@ -96,5 +99,6 @@ void Migrator::addColumnIfMissing(Run& run, const TableInfo& table, const Column
     run.connection.query(u"PRAGMA table_info(%1)"_s.arg(table.quotedName()), {},
                          [&](SqlStatement& row) { names.insert(row.text(1)); });
     if (names.contains(column.name())) return;
-    run.exec(u"ALTER TABLE "_s + table.quotedName() + u" ADD COLUMN "_s + column.definitionSql() + u';');
+    run.exec(u"ALTER TABLE "_s + table.quotedName() + u" ADD COLUMN "_s + column.definitionSql() +
+             u';');
 }

@@ -77,11 +77,12 @@ void closeCaseMap(void* map) {
 SqlConnection::SqlConnection(const QString& path, StatementObserver observer)
     : path_(path), observer_(std::move(observer)), owner_(std::this_thread::get_id()) {
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file.constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw DatabaseException(u"Cannot open the database %1: %2"_s.arg(path, message), rc);
@@ -121,7 +122,8 @@ void SqlConnection::checkThread() const {
 }
 
 void SqlConnection::fail(int rc) const {
-    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_) ? sqlite3_extended_errcode(db_) : rc);
+    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db_)),
+                            sqlite3_extended_errcode(db_) ? sqlite3_extended_errcode(db_) : rc);
 }
 
 SqlStatement& SqlConnection::prepare(const QString& sql) {
@@ -133,8 +135,8 @@ SqlStatement& SqlConnection::prepare(const QString& sql) {
     }
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &stmt, nullptr);
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) fail(rc);
     if (!stmt) throw DatabaseException(u"Empty statement: "_s + sql);
     // Bounded: DAO SQL is a fixed set of texts, but keep a stray dynamic one from growing it.
@@ -152,7 +154,8 @@ void SqlConnection::exec(const QString& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
         throw DatabaseException(message, sqlite3_extended_errcode(db_));
     }
@@ -242,12 +245,19 @@ int SqlConnection::deleteWhere(const TableInfo& table, const QString& where, con
     return execute(sql, args);
 }
 
-QString SqlConnection::insertSql(const TableInfo& table, const ColumnValues& values, InsertMode mode) const {
+QString SqlConnection::insertSql(const TableInfo& table, const ColumnValues& values,
+                                 InsertMode mode) const {
     QString verb;
     switch (mode) {
-    case InsertMode::insertOrIgnore: verb = u"INSERT OR IGNORE INTO "_s; break;
-    case InsertMode::insertOrReplace: verb = u"INSERT OR REPLACE INTO "_s; break;
-    default: verb = u"INSERT INTO "_s; break;
+        case InsertMode::insertOrIgnore:
+            verb = u"INSERT OR IGNORE INTO "_s;
+            break;
+        case InsertMode::insertOrReplace:
+            verb = u"INSERT OR REPLACE INTO "_s;
+            break;
+        default:
+            verb = u"INSERT INTO "_s;
+            break;
     }
     QString sql = verb + table.quotedName();
     if (values.isEmpty()) {
@@ -277,14 +287,18 @@ QString SqlConnection::insertSql(const TableInfo& table, const ColumnValues& val
     return sql;
 }
 
-qint64 SqlConnection::insertColumns(const TableInfo& table, const ColumnValues& values, InsertMode mode) {
+qint64 SqlConnection::insertColumns(const TableInfo& table, const ColumnValues& values,
+                                    InsertMode mode) {
     checkThread();
     quint64 mask = 0;
     bool cacheable = table.columns.size() < 63;
     for (const auto& v : values) {
-        if (v.index >= 0) mask |= quint64(1) << v.index;
-        else if (v.column == u"rowid"_s) mask |= quint64(1) << 63;
-        else cacheable = false;
+        if (v.index >= 0)
+            mask |= quint64(1) << v.index;
+        else if (v.column == u"rowid"_s)
+            mask |= quint64(1) << 63;
+        else
+            cacheable = false;
     }
     SqlStatement* st = nullptr;
     if (cacheable) {
@@ -305,8 +319,8 @@ qint64 SqlConnection::insertColumns(const TableInfo& table, const ColumnValues& 
     return changed > 0 ? sqlite3_last_insert_rowid(db_) : 0;
 }
 
-int SqlConnection::updateColumns(const TableInfo& table, const ColumnValues& values, const QString& where,
-                                 const SqlArgs& whereArgs) {
+int SqlConnection::updateColumns(const TableInfo& table, const ColumnValues& values,
+                                 const QString& where, const SqlArgs& whereArgs) {
     if (values.isEmpty()) return 0;
     QStringList sets;
     SqlArgs args;

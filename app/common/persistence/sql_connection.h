@@ -41,7 +41,8 @@ public:
     // Runs one statement with bound arguments; returns the number of changed rows.
     int execute(const QString& sql, const SqlArgs& args = {});
     // Runs a query and calls `onRow` for each row.
-    void query(const QString& sql, const SqlArgs& args, const std::function<void(SqlStatement&)>& onRow);
+    void query(const QString& sql, const SqlArgs& args,
+               const std::function<void(SqlStatement&)>& onRow);
     // The first column of the first row, if any.
     std::optional<SqlValue> queryValue(const QString& sql, const SqlArgs& args = {});
 
@@ -77,9 +78,11 @@ public:
 
     // SELECT <all columns of Row's table, declared order> FROM table [WHERE where] [tail]
     template <typename Row>
-    QList<Row> select(const QString& where = {}, const SqlArgs& args = {}, const QString& tail = {}) {
+    QList<Row> select(const QString& where = {}, const SqlArgs& args = {},
+                      const QString& tail = {}) {
         const TableInfo& t = Row::table();
-        QString sql = QStringLiteral("SELECT ") + t.selectColumns() + QStringLiteral(" FROM ") + t.quotedName();
+        QString sql = QStringLiteral("SELECT ") + t.selectColumns() + QStringLiteral(" FROM ") +
+                      t.quotedName();
         if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
         if (!tail.isEmpty()) sql += u' ' + tail;
         QList<Row> rows;
@@ -96,7 +99,8 @@ public:
     qint64 insert(const Companion& companion, InsertMode mode = InsertMode::insert) {
         const ColumnValues values = companion.toColumns();
         const auto errors = Companion::table().validateIntegrity(values, true);
-        if (!errors.isEmpty()) throw InvalidDataException(invalidDataMessage(companion.toString(), errors));
+        if (!errors.isEmpty())
+            throw InvalidDataException(invalidDataMessage(companion.toString(), errors));
         return insertColumns(Companion::table(), values, mode);
     }
     template <typename Companion>
@@ -109,7 +113,8 @@ public:
     int update(const Companion& companion, const QString& where, const SqlArgs& args = {}) {
         const ColumnValues values = companion.toColumns();
         const auto errors = Companion::table().validateIntegrity(values, false);
-        if (!errors.isEmpty()) throw InvalidDataException(invalidDataMessage(companion.toString(), errors));
+        if (!errors.isEmpty())
+            throw InvalidDataException(invalidDataMessage(companion.toString(), errors));
         return updateColumns(Companion::table(), values, where, args);
     }
 

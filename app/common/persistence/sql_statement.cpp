@@ -9,7 +9,9 @@ using namespace Qt::StringLiterals;
 SqlStatement::SqlStatement(sqlite3* db, sqlite3_stmt* stmt, QString sql)
     : db_(db), stmt_(stmt), sql_(std::move(sql)) {}
 
-SqlStatement::~SqlStatement() { sqlite3_finalize(stmt_); }
+SqlStatement::~SqlStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 void SqlStatement::reset() {
     sqlite3_reset(stmt_);
@@ -29,8 +31,9 @@ void SqlStatement::bind(int index, const SqlValue& value) {
                 rc = sqlite3_bind_double(stmt_, index, v);
             } else if constexpr (std::is_same_v<V, QString>) {
                 const QByteArray utf8 = v.toUtf8();
-                rc = sqlite3_bind_text64(stmt_, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+                rc =
+                    sqlite3_bind_text64(stmt_, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                        SQLITE_TRANSIENT, SQLITE_UTF8);
             } else {
                 // A null pointer would bind NULL; an empty array is a zero-length blob.
                 if (v.isEmpty())
@@ -42,7 +45,8 @@ void SqlStatement::bind(int index, const SqlValue& value) {
         },
         value);
     if (rc != SQLITE_OK)
-        throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_));
+        throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db_)),
+                                sqlite3_extended_errcode(db_));
 }
 
 void SqlStatement::bindAll(const SqlArgs& args) {
@@ -70,30 +74,48 @@ int SqlStatement::execute() {
     return sqlite3_changes(db_);
 }
 
-int SqlStatement::columnCount() const { return sqlite3_column_count(stmt_); }
+int SqlStatement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 SqlValue SqlStatement::value(int c) const {
     switch (sqlite3_column_type(stmt_, c)) {
-    case SQLITE_INTEGER: return integer(c);
-    case SQLITE_FLOAT: return real(c);
-    case SQLITE_TEXT: return text(c);
-    case SQLITE_BLOB: return blob(c);
-    default: return std::monostate{};
+        case SQLITE_INTEGER:
+            return integer(c);
+        case SQLITE_FLOAT:
+            return real(c);
+        case SQLITE_TEXT:
+            return text(c);
+        case SQLITE_BLOB:
+            return blob(c);
+        default:
+            return std::monostate{};
     }
 }
 
 SqlStatement::Type SqlStatement::type(int c) const {
     switch (sqlite3_column_type(stmt_, c)) {
-    case SQLITE_INTEGER: return Type::integer;
-    case SQLITE_FLOAT: return Type::real;
-    case SQLITE_TEXT: return Type::text;
-    case SQLITE_BLOB: return Type::blob;
-    default: return Type::null;
+        case SQLITE_INTEGER:
+            return Type::integer;
+        case SQLITE_FLOAT:
+            return Type::real;
+        case SQLITE_TEXT:
+            return Type::text;
+        case SQLITE_BLOB:
+            return Type::blob;
+        default:
+            return Type::null;
     }
 }
 
-bool SqlStatement::isNull(int c) const { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
-qint64 SqlStatement::integer(int c) const { return sqlite3_column_int64(stmt_, c); }
-double SqlStatement::real(int c) const { return sqlite3_column_double(stmt_, c); }
+bool SqlStatement::isNull(int c) const {
+    return sqlite3_column_type(stmt_, c) == SQLITE_NULL;
+}
+qint64 SqlStatement::integer(int c) const {
+    return sqlite3_column_int64(stmt_, c);
+}
+double SqlStatement::real(int c) const {
+    return sqlite3_column_double(stmt_, c);
+}
 
 QString SqlStatement::text(int c) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));

@@ -49,12 +49,24 @@ public:
     bool boolean(int column) const { return integer(column) != 0; }
     QDateTime dateTime(int column) const { return QDateTime::fromSecsSinceEpoch(integer(column)); }
 
-    std::optional<qint64> optionalInteger(int c) const { return isNull(c) ? std::nullopt : std::optional(integer(c)); }
-    std::optional<double> optionalReal(int c) const { return isNull(c) ? std::nullopt : std::optional(real(c)); }
-    std::optional<QString> optionalText(int c) const { return isNull(c) ? std::nullopt : std::optional(text(c)); }
-    std::optional<QByteArray> optionalBlob(int c) const { return isNull(c) ? std::nullopt : std::optional(blob(c)); }
-    std::optional<bool> optionalBoolean(int c) const { return isNull(c) ? std::nullopt : std::optional(boolean(c)); }
-    std::optional<QDateTime> optionalDateTime(int c) const { return isNull(c) ? std::nullopt : std::optional(dateTime(c)); }
+    std::optional<qint64> optionalInteger(int c) const {
+        return isNull(c) ? std::nullopt : std::optional(integer(c));
+    }
+    std::optional<double> optionalReal(int c) const {
+        return isNull(c) ? std::nullopt : std::optional(real(c));
+    }
+    std::optional<QString> optionalText(int c) const {
+        return isNull(c) ? std::nullopt : std::optional(text(c));
+    }
+    std::optional<QByteArray> optionalBlob(int c) const {
+        return isNull(c) ? std::nullopt : std::optional(blob(c));
+    }
+    std::optional<bool> optionalBoolean(int c) const {
+        return isNull(c) ? std::nullopt : std::optional(boolean(c));
+    }
+    std::optional<QDateTime> optionalDateTime(int c) const {
+        return isNull(c) ? std::nullopt : std::optional(dateTime(c));
+    }
 
     // For a NOT NULL column: throws when a file edited elsewhere holds NULL there.
     void requireNotNull(int column, const char* table, const char* name) const;

@@ -13,22 +13,40 @@
 using SqlValue = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 using SqlArgs = QList<SqlValue>;
 
-inline SqlValue toSqlValue(std::nullopt_t) { return std::monostate{}; }
-inline SqlValue toSqlValue(bool v) { return qint64(v ? 1 : 0); }
-inline SqlValue toSqlValue(int v) { return qint64(v); }
-inline SqlValue toSqlValue(qint64 v) { return v; }
-inline SqlValue toSqlValue(double v) { return v; }
-inline SqlValue toSqlValue(const QString& v) { return v; }
-inline SqlValue toSqlValue(const QByteArray& v) { return v; }
+inline SqlValue toSqlValue(std::nullopt_t) {
+    return std::monostate{};
+}
+inline SqlValue toSqlValue(bool v) {
+    return qint64(v ? 1 : 0);
+}
+inline SqlValue toSqlValue(int v) {
+    return qint64(v);
+}
+inline SqlValue toSqlValue(qint64 v) {
+    return v;
+}
+inline SqlValue toSqlValue(double v) {
+    return v;
+}
+inline SqlValue toSqlValue(const QString& v) {
+    return v;
+}
+inline SqlValue toSqlValue(const QByteArray& v) {
+    return v;
+}
 // The sub-second part is cut off, as stored files expect.
-inline SqlValue toSqlValue(const QDateTime& v) { return qint64(v.toSecsSinceEpoch()); }
+inline SqlValue toSqlValue(const QDateTime& v) {
+    return qint64(v.toSecsSinceEpoch());
+}
 template <typename T>
 SqlValue toSqlValue(const std::optional<T>& v) {
     if (!v) return std::monostate{};
     return toSqlValue(*v);
 }
 
-inline bool isSqlNull(const SqlValue& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isSqlNull(const SqlValue& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // Debug text of a bound value; never used to build SQL.
 QString sqlValueText(const SqlValue& v);

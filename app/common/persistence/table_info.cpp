@@ -6,16 +6,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString quoted(const char* name) { return u'"' + QString::fromLatin1(name) + u'"'; }
+QString quoted(const char* name) {
+    return u'"' + QString::fromLatin1(name) + u'"';
+}
 
 QString sqlType(ColumnKind kind) {
     switch (kind) {
-    case ColumnKind::text: return u"TEXT"_s;
-    case ColumnKind::real: return u"REAL"_s;
-    case ColumnKind::blob: return u"BLOB"_s;
-    case ColumnKind::integer:
-    case ColumnKind::boolean:
-    case ColumnKind::dateTime: return u"INTEGER"_s;
+        case ColumnKind::text:
+            return u"TEXT"_s;
+        case ColumnKind::real:
+            return u"REAL"_s;
+        case ColumnKind::blob:
+            return u"BLOB"_s;
+        case ColumnKind::integer:
+        case ColumnKind::boolean:
+        case ColumnKind::dateTime:
+            return u"INTEGER"_s;
     }
     return {};
 }
@@ -26,9 +32,12 @@ QString sqlValueText(const SqlValue& v) {
     return std::visit(
         [](const auto& x) -> QString {
             using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, std::monostate>) return u"NULL"_s;
-            else if constexpr (std::is_same_v<X, QByteArray>) return fieldText(x);
-            else return fieldText(x);
+            if constexpr (std::is_same_v<X, std::monostate>)
+                return u"NULL"_s;
+            else if constexpr (std::is_same_v<X, QByteArray>)
+                return fieldText(x);
+            else
+                return fieldText(x);
         },
         v);
 }
@@ -42,7 +51,9 @@ QString ColumnInfo::definitionSql() const {
     return sql;
 }
 
-QString TableInfo::quotedName() const { return quoted(sqlName); }
+QString TableInfo::quotedName() const {
+    return quoted(sqlName);
+}
 
 const ColumnInfo* TableInfo::column(const QString& sql) const {
     for (const auto& c : columns)
@@ -81,13 +92,15 @@ QString TableInfo::selectColumns(const QString& alias) const {
     return cols.join(u", "_s);
 }
 
-QList<ColumnError> TableInfo::validateIntegrity(const ColumnValues& values, bool isInserting) const {
+QList<ColumnError> TableInfo::validateIntegrity(const ColumnValues& values,
+                                                bool isInserting) const {
     QList<ColumnError> errors;
     for (int i = 0; i < int(columns.size()); ++i) {
         const ColumnInfo& c = columns[i];
         const ColumnValue* given = nullptr;
         for (const auto& v : values)
-            if (v.index == i || (v.index < 0 && v.column == QLatin1StringView(c.sqlName))) given = &v;
+            if (v.index == i || (v.index < 0 && v.column == QLatin1StringView(c.sqlName)))
+                given = &v;
         if (given) {
             if (!c.nullable && isSqlNull(given->value))
                 errors.append({c.camel(),
@@ -112,14 +125,24 @@ QString invalidDataMessage(const QString& companionText, const QList<ColumnError
     return text;
 }
 
-QString fieldText(const QString& v) { return v; }
-QString fieldText(qint64 v) { return QString::number(v); }
-QString fieldText(double v) { return QString::number(v); }
-QString fieldText(bool v) { return v ? u"true"_s : u"false"_s; }
+QString fieldText(const QString& v) {
+    return v;
+}
+QString fieldText(qint64 v) {
+    return QString::number(v);
+}
+QString fieldText(double v) {
+    return QString::number(v);
+}
+QString fieldText(bool v) {
+    return v ? u"true"_s : u"false"_s;
+}
 QString fieldText(const QByteArray& v) {
     QStringList bytes;
     bytes.reserve(v.size());
     for (char b : v) bytes << QString::number(static_cast<unsigned char>(b));
     return u'[' + bytes.join(u", "_s) + u']';
 }
-QString fieldText(const QDateTime& v) { return v.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s); }
+QString fieldText(const QDateTime& v) {
+    return v.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+}

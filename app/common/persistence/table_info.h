@@ -49,7 +49,7 @@ struct TableInfo {
     const char* className;  // "AlbumTable"
     std::span<const ColumnInfo> columns;
     std::span<const int> keyColumns;  // indexes into columns
-    bool hasRowidField;              // companion carries `rowid`
+    bool hasRowidField;               // companion carries `rowid`
 
     QString name() const { return QString::fromLatin1(sqlName); }
     QString quotedName() const;

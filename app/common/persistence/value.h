@@ -12,8 +12,9 @@ public:
     Value() = default;
     Value(T value) : present_(true), value_(std::move(value)) {}
     template <typename U>
-        requires(std::constructible_from<T, U&&> && !std::same_as<std::remove_cvref_t<U>, Value>)
-    Value(U&& value) : present_(true), value_(std::forward<U>(value)) {}
+    requires(std::constructible_from<T, U&&> && !std::same_as<std::remove_cvref_t<U>, Value>)
+        Value(U&& value)
+        : present_(true), value_(std::forward<U>(value)) {}
 
     static Value absent() { return Value(); }
 

@@ -21,7 +21,6 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
-
 using namespace Qt::StringLiterals;
 
 // What a worker hands back: the picture and its disk copy, or the reason it failed.
@@ -35,9 +34,13 @@ namespace {
 
 const QString kTag = u"ImageCache"_s;
 
-qint64 wallSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+qint64 wallSeconds() {
+    return QDateTime::currentSecsSinceEpoch();
+}
 
-std::string utf8(const QString& s) { return s.toStdString(); }
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
 
 // Reads the header of a picture and checks its size before anything is decoded.
 QSize checkedSourceSize(QImageReader& reader, qint64 maxPixels) {
@@ -78,7 +81,8 @@ ImageCache::ImageCache(Options options, std::shared_ptr<CoverSource> covers, QOb
     if (options_.diskFolder.isEmpty()) {
         // The host names the folder of the index and files; without it, the cache folder.
         auto& plugins = PlatformPlugins::instance();
-        if (plugins.has<ImageCacheDbPlugin>()) options_.diskFolder = plugins.get<ImageCacheDbPlugin>()->cacheFolder();
+        if (plugins.has<ImageCacheDbPlugin>())
+            options_.diskFolder = plugins.get<ImageCacheDbPlugin>()->cacheFolder();
         if (options_.diskFolder.isEmpty()) {
             options_.diskFolder = QDir(StandardDirs::instance().cache()).filePath(u"images"_s);
         }
@@ -96,8 +100,8 @@ bool ImageCache::isLoadableAddress(const QString& url) {
 }
 
 QString ImageCache::keyFor(const QString& url, const ImagePixelSize& size) {
-    return QString::number(size.width.value_or(0)) + u'x' + QString::number(size.height.value_or(0)) +
-           u' ' + url;
+    return QString::number(size.width.value_or(0)) + u'x' +
+           QString::number(size.height.value_or(0)) + u' ' + url;
 }
 
 SingleThreadExecutor<ImageDiskCache>& ImageCache::disk() {
@@ -233,39 +237,40 @@ Future<QByteArray> ImageCache::fetch(const QString& url) {
     pending->connectTimer = clock.singleShot(options_.connectTimeout, [abortWith]() {
         abortWith("no answer within the connection time-out");
     });
-    pending->totalTimer = clock.singleShot(options_.requestTimeout, [abortWith]() {
-        abortWith("request time-out");
-    });
+    pending->totalTimer =
+        clock.singleShot(options_.requestTimeout, [abortWith]() { abortWith("request time-out"); });
 
-    connect(reply, &QNetworkReply::metaDataChanged, this, [pending]() {
-        pending->connectTimer.reset();
-    });
+    connect(reply, &QNetworkReply::metaDataChanged, this,
+            [pending]() { pending->connectTimer.reset(); });
     pending->body = HttpBodyReader::attach(reply, options_.maxDownloadBytes);
-    connect(reply, &QNetworkReply::finished, this, [self, url, reply, pending, completer]() mutable {
-        pending->done = true;
-        pending->connectTimer.reset();
-        pending->totalTimer.reset();
-        reply->deleteLater();
-        if (self) self->fetching_.remove(url);
-        if (pending->body->tooLarge() && !pending->abortReason)
-            pending->abortReason = "picture too large to download";
-        if (pending->abortReason) {
-            completer.completeError(std::make_exception_ptr(ImageLoadException(*pending->abortReason)));
-            return;
-        }
-        if (reply->error() != QNetworkReply::NoError) {
-            int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            // A good status with a broken transfer is a network failure, not the server's answer.
-            if (status < 400) status = 0;
-            // errorString() of an error status names the whole address, query and all.
-            std::string text = status != 0
-                                   ? "HTTP " + std::to_string(status) + " from " + utf8(reply->url().host())
-                                   : utf8(reply->errorString());
-            completer.completeError(std::make_exception_ptr(ImageLoadException(text, status)));
-            return;
-        }
-        completer.complete(pending->body->take());
-    });
+    connect(
+        reply, &QNetworkReply::finished, this, [self, url, reply, pending, completer]() mutable {
+            pending->done = true;
+            pending->connectTimer.reset();
+            pending->totalTimer.reset();
+            reply->deleteLater();
+            if (self) self->fetching_.remove(url);
+            if (pending->body->tooLarge() && !pending->abortReason)
+                pending->abortReason = "picture too large to download";
+            if (pending->abortReason) {
+                completer.completeError(
+                    std::make_exception_ptr(ImageLoadException(*pending->abortReason)));
+                return;
+            }
+            if (reply->error() != QNetworkReply::NoError) {
+                int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                // A good status with a broken transfer is a network failure, not the server's
+                // answer.
+                if (status < 400) status = 0;
+                // errorString() of an error status names the whole address, query and all.
+                std::string text = status != 0 ? "HTTP " + std::to_string(status) + " from " +
+                                                     utf8(reply->url().host())
+                                               : utf8(reply->errorString());
+                completer.completeError(std::make_exception_ptr(ImageLoadException(text, status)));
+                return;
+            }
+            completer.complete(pending->body->take());
+        });
     return future;
 }
 
@@ -302,7 +307,9 @@ QCoro::Task<QImage> ImageCache::loadCoverTask(qint64 albumId, ImagePixelSize siz
     co_return decoded.image;
 }
 
-void ImageCache::clearMemory() { memory_.clear(); }
+void ImageCache::clearMemory() {
+    memory_.clear();
+}
 
 QCoro::Task<void> ImageCache::clearAll() {
     memory_.clear();
@@ -323,9 +330,10 @@ QImage ImageCache::decode(const QByteArray& bytes, const ImagePixelSize& size, q
     reader.setAutoTransform(true);
     const QSize source = checkedSourceSize(reader, maxPixels);
     if (source.isValid()) {
-        const ImagePixelSize target = ImagePixelSize::scaledTo(source.width(), source.height(), size);
-        if (target.width && target.height && (*target.width != source.width() ||
-                                              *target.height != source.height())) {
+        const ImagePixelSize target =
+            ImagePixelSize::scaledTo(source.width(), source.height(), size);
+        if (target.width && target.height &&
+            (*target.width != source.width() || *target.height != source.height())) {
             reader.setScaledSize(QSize(*target.width, *target.height));
         }
     }
@@ -333,8 +341,8 @@ QImage ImageCache::decode(const QByteArray& bytes, const ImagePixelSize& size, q
     if (image.isNull()) {
         throw ImageLoadException("cannot decode picture: " + utf8(reader.errorString()));
     }
-    const auto format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                : QImage::Format_RGB32;
+    const auto format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != format) image.convertTo(format);
     return image;
 }

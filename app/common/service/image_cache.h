@@ -111,7 +111,7 @@ private:
     QNetworkAccessManager* network_ = nullptr;
     ImageMemoryCache memory_;
     std::unique_ptr<SingleThreadExecutor<ImageDiskCache>> disk_;
-    QHash<QString, Future<QImage>> loading_;    // by address and size
+    QHash<QString, Future<QImage>> loading_;       // by address and size
     QHash<QString, Future<QByteArray>> fetching_;  // by address
     int networkRequests_ = 0;
     std::shared_ptr<CoverSource> covers_;

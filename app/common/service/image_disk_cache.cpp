@@ -1,8 +1,8 @@
 #include "common/service/image_disk_cache.h"
 
-#include "platform/logger.h"
 #include "common/persistence/sql_connection.h"
 #include "common/service/image_load_exception.h"
+#include "platform/logger.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -42,12 +42,13 @@ void ImageDiskCache::open() {
     db_ = std::make_unique<SqlConnection>(QDir(folder_).filePath(u"index.sqlite"_s));
     db_->exec(u"PRAGMA busy_timeout = 2000"_s);
     db_->exec(u"PRAGMA journal_mode = WAL"_s);
-    db_->exec(u"CREATE TABLE IF NOT EXISTS images ("
-              " url TEXT PRIMARY KEY NOT NULL,"
-              " file TEXT NOT NULL,"
-              " bytes INTEGER NOT NULL,"
-              " stored_at INTEGER NOT NULL,"
-              " used_at INTEGER NOT NULL)"_s);
+    db_->exec(
+        u"CREATE TABLE IF NOT EXISTS images ("
+        " url TEXT PRIMARY KEY NOT NULL,"
+        " file TEXT NOT NULL,"
+        " bytes INTEGER NOT NULL,"
+        " stored_at INTEGER NOT NULL,"
+        " used_at INTEGER NOT NULL)"_s);
     db_->exec(u"CREATE INDEX IF NOT EXISTS images_used_at ON images(used_at)"_s);
     // Proves that the file is a usable database.
     (void)db_->queryValue(u"SELECT count(*) FROM images"_s);

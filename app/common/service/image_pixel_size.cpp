@@ -10,7 +10,8 @@ ImagePixelSize ImagePixelSize::scaledTo(int sourceWidth, int sourceHeight,
     // it never grows beyond its source nor beyond the largest side kept.
     double scale = 1.0;
     if (target.width && target.height) {
-        scale = std::max(double(*target.width) / sourceWidth, double(*target.height) / sourceHeight);
+        scale =
+            std::max(double(*target.width) / sourceWidth, double(*target.height) / sourceHeight);
     } else if (target.width) {
         scale = double(*target.width) / sourceWidth;
     } else if (target.height) {

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // A digit run becomes u'0' (so that against any other character it orders like a digit),
 // the count of its significant digits, then those digits: runs of equal value give equal
@@ -125,7 +127,8 @@ std::vector<qsizetype> NaturalOrder::sortedIndices(const std::vector<QString>& t
             Entry e{0, bytes.data() + offsets[k], offsets[k + 1] - offsets[k], i};
             // Zero padding keeps the order: a shorter key that matches so far sorts first.
             for (size_t b = 0; b < 8; ++b)
-                e.prefix = (e.prefix << 8) | (b < e.length ? static_cast<unsigned char>(e.data[b]) : 0u);
+                e.prefix =
+                    (e.prefix << 8) | (b < e.length ? static_cast<unsigned char>(e.data[b]) : 0u);
             run.push_back(e);
         }
         std::sort(run.begin(), run.end(), less);

@@ -30,7 +30,9 @@ protected:
     }
 };
 
-QWidget* windowOf(QWidget* context) { return context ? context->window() : nullptr; }
+QWidget* windowOf(QWidget* context) {
+    return context ? context->window() : nullptr;
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ ToastController BuildContextX::toast(QWidget* context, QWidget* content,
         return ToastController();
     }
     clearToasts(context);
-    if (!window->findChild<ToastPlacer*>(QString(), Qt::FindDirectChildrenOnly)) new ToastPlacer(window);
+    if (!window->findChild<ToastPlacer*>(QString(), Qt::FindDirectChildrenOnly))
+        new ToastPlacer(window);
     auto* toast = new Toast(content, std::move(action), duration, showCloseIcon, window);
     toast->place(window->size());
     toast->show();
@@ -83,7 +86,8 @@ QCoro::Task<std::optional<std::any>> BuildContextX::dialog(QWidget* context, QWi
                                                            bool barrierDismissible) {
     Completer<std::optional<std::any>> done;
     auto* overlay = ModalOverlay::open(context, view, barrierDismissible);
-    overlay->setOnClosed([done](std::optional<std::any> value) mutable { done.complete(std::move(value)); });
+    overlay->setOnClosed(
+        [done](std::optional<std::any> value) mutable { done.complete(std::move(value)); });
     co_return co_await done.future();
 }
 
@@ -106,8 +110,12 @@ bool BuildContextX::showMasterPanel(QWidget* context) {
     return window && showMasterPanelForWidth(window->width());
 }
 
-const ColorScheme& BuildContextX::colorScheme() { return ThemeController::current().colorScheme; }
-const TextTheme& BuildContextX::textTheme() { return ThemeController::current().textTheme; }
+const ColorScheme& BuildContextX::colorScheme() {
+    return ThemeController::current().colorScheme;
+}
+const TextTheme& BuildContextX::textTheme() {
+    return ThemeController::current().textTheme;
+}
 
 QCoro::Task<void> showModal(QWidget* view, QWidget* context) {
     co_await BuildContextX::dialog(context, view, true);

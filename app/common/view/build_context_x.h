@@ -59,7 +59,9 @@ public:
     static bool isPortrait(QWidget* context);
     // Whether the side panel stands beside the page: a window wider than 720.
     static bool showMasterPanel(QWidget* context);
-    static bool showMasterPanelForWidth(int windowWidth) { return windowWidth > masterPanelBreakpoint; }
+    static bool showMasterPanelForWidth(int windowWidth) {
+        return windowWidth > masterPanelBreakpoint;
+    }
 
     static const ColorScheme& colorScheme();
     static const TextTheme& textTheme();

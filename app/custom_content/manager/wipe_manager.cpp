@@ -29,9 +29,9 @@
 using namespace Qt::StringLiterals;
 
 QCoro::Task<void> WipeManager::wipe(std::optional<QSet<WipeType>> types) {
-    QSet<WipeType> chosen = types.value_or(QSet<WipeType>{WipeType::podcasts, WipeType::radio,
-                                                          WipeType::localAudio, WipeType::player,
-                                                          WipeType::settings});
+    QSet<WipeType> chosen =
+        types.value_or(QSet<WipeType>{WipeType::podcasts, WipeType::radio, WipeType::localAudio,
+                                      WipeType::player, WipeType::settings});
     // A second wipe waits for the first: both touch the same tables and managers.
     auto running = lock_.synchronized([this, chosen]() { return run(chosen); });
     co_await std::move(running);
@@ -92,13 +92,17 @@ QCoro::Task<void> WipeManager::run(QSet<WipeType> types) {
         Logger::e(std::current_exception(), u"WipeManager"_s);
     }
     if (alive) {
-        setState(failure ? WipeState{WipeState::Status::failed,
-                                     ObjectX::localizedErrorMessage(failure)}
-                         : WipeState{WipeState::Status::done, {}});
+        setState(failure
+                     ? WipeState{WipeState::Status::failed, ObjectX::localizedErrorMessage(failure)}
+                     : WipeState{WipeState::Status::done, {}});
     }
     if (failure) std::rethrow_exception(failure);
 }
 
-void WipeManager::invalidate(const ProviderBase& provider) { ref().invalidate(provider); }
+void WipeManager::invalidate(const ProviderBase& provider) {
+    ref().invalidate(provider);
+}
 
-void WipeManager::invalidateFamily(const FamilyBase& family) { ref().invalidateFamily(family); }
+void WipeManager::invalidateFamily(const FamilyBase& family) {
+    ref().invalidateFamily(family);
+}

@@ -44,7 +44,9 @@ void opmlWriteOutline(QString& out, const OpmlOutline& outline, int depth) {
     out += indent + u"</outline>\n"_s;
 }
 
-[[noreturn]] void opmlFail(const QString& text) { throw CustomContentException(text); }
+[[noreturn]] void opmlFail(const QString& text) {
+    throw CustomContentException(text);
+}
 
 }  // namespace
 
@@ -53,12 +55,18 @@ QString Opml::escapeAttribute(const QString& value) {
     out.reserve(value.size());
     for (const QChar ch : value) {
         const char16_t c = ch.unicode();
-        if (c == u'"') out += u"&quot;"_s;
-        else if (c == u'&') out += u"&amp;"_s;
-        else if (c == u'<') out += u"&lt;"_s;
-        else if (opmlForbidden(c)) continue;
-        else if (opmlReferenced(c)) out += opmlReference(c);
-        else out += ch;
+        if (c == u'"')
+            out += u"&quot;"_s;
+        else if (c == u'&')
+            out += u"&amp;"_s;
+        else if (c == u'<')
+            out += u"&lt;"_s;
+        else if (opmlForbidden(c))
+            continue;
+        else if (opmlReferenced(c))
+            out += opmlReference(c);
+        else
+            out += ch;
     }
     return out;
 }
@@ -71,19 +79,25 @@ QString Opml::escapeText(const QString& text) {
     out.reserve(simple.size());
     for (qsizetype i = 0; i < simple.size(); ++i) {
         const char16_t c = simple.at(i).unicode();
-        if (c == u'&') out += u"&amp;"_s;
-        else if (c == u'<') out += u"&lt;"_s;
-        else if (c == u'>' && out.endsWith(u"]]"_s)) out += u"&gt;"_s;
-        else if (opmlReferenced(c)) out += opmlReference(c);
-        else out += simple.at(i);
+        if (c == u'&')
+            out += u"&amp;"_s;
+        else if (c == u'<')
+            out += u"&lt;"_s;
+        else if (c == u'>' && out.endsWith(u"]]"_s))
+            out += u"&gt;"_s;
+        else if (opmlReferenced(c))
+            out += opmlReference(c);
+        else
+            out += simple.at(i);
     }
     return out;
 }
 
 QByteArray Opml::write(const QString& title, const OpmlOutline& wrapper) {
-    QString out = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  u"<opml version=\"2.0\">\n"
-                  u"  <head>\n"_s;
+    QString out =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        u"<opml version=\"2.0\">\n"
+        u"  <head>\n"_s;
     out += u"    <title>"_s + escapeText(title) + u"</title>\n"_s;
     out += u"  </head>\n  <body>\n"_s;
     opmlWriteOutline(out, wrapper, 2);

@@ -180,7 +180,8 @@ QList<PlaylistEntry> PlaylistFiles::parsePls(const QByteArray& bytes, const QStr
         bool ok = false;
         const qint64 index = match.captured(2).toLongLong(&ok);
         if (!ok) continue;
-        auto& target = match.captured(1).compare(u"file"_s, Qt::CaseInsensitive) == 0 ? files : titles;
+        auto& target =
+            match.captured(1).compare(u"file"_s, Qt::CaseInsensitive) == 0 ? files : titles;
         if (!target.contains(index)) target.insert(index, value);
     }
     QList<PlaylistEntry> entries;

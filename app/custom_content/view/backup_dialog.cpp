@@ -1,10 +1,10 @@
 #include "custom_content/view/backup_dialog.h"
 
-#include "l10n/app_localizations.h"
 #include "common/data/audio_type_l10n.h"
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "custom_content/service/custom_content_service.h"
 #include "extensions/object_x.h"
+#include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
@@ -85,9 +85,15 @@ void BackupDialog::addSection(AudioType type, const QString& action) {
 
 void BackupDialog::setTick(AudioType type, bool value) {
     switch (type) {
-        case AudioType::local: backup_->setLocalAudio(value); break;
-        case AudioType::radio: backup_->setRadio(value); break;
-        case AudioType::podcast: backup_->setPodcast(value); break;
+        case AudioType::local:
+            backup_->setLocalAudio(value);
+            break;
+        case AudioType::radio:
+            backup_->setRadio(value);
+            break;
+        case AudioType::podcast:
+            backup_->setPodcast(value);
+            break;
     }
 }
 
@@ -109,8 +115,8 @@ QCoro::Task<void> BackupDialog::runExport(AudioType type) {
     Section* section = sections_.at(type);
     // A copy: the export may outlive this body.
     const std::function<QCoro::Task<bool>()> run = type == AudioType::local   ? exports_.localAudio
-                      : type == AudioType::radio ? exports_.radio
-                                                 : exports_.podcast;
+                                                   : type == AudioType::radio ? exports_.radio
+                                                                              : exports_.podcast;
     if (!run) co_return;
     section->button->setEnabled(false);
     section->error->hide();
@@ -176,10 +182,18 @@ QCoro::Task<void> BackupDialog::open(QWidget* context, StateScope& scope) {
     co_await std::move(showing);
 }
 
-QCheckBox* BackupDialog::tick(AudioType type) const { return sections_.at(type)->tick; }
+QCheckBox* BackupDialog::tick(AudioType type) const {
+    return sections_.at(type)->tick;
+}
 QPushButton* BackupDialog::exportButton(AudioType type) const {
     return sections_.at(type)->button;
 }
-QToolButton* BackupDialog::header(AudioType type) const { return sections_.at(type)->header; }
-QLabel* BackupDialog::error(AudioType type) const { return sections_.at(type)->error; }
-bool BackupDialog::isOpen(AudioType type) const { return !sections_.at(type)->body->isHidden(); }
+QToolButton* BackupDialog::header(AudioType type) const {
+    return sections_.at(type)->header;
+}
+QLabel* BackupDialog::error(AudioType type) const {
+    return sections_.at(type)->error;
+}
+bool BackupDialog::isOpen(AudioType type) const {
+    return !sections_.at(type)->body->isHidden();
+}

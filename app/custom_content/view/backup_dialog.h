@@ -4,8 +4,8 @@
 #include "custom_content/manager/backup_manager.h"
 #include "platform/state/watch.h"
 
-#include <map>
 #include <QWidget>
+#include <map>
 
 #include <functional>
 

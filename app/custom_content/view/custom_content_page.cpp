@@ -1,9 +1,9 @@
 #include "custom_content/view/custom_content_page.h"
 
+#include "common/view/frame/header_bar.h"
 #include "custom_content/view/custom_playlists_section.h"
 #include "custom_content/view/custom_podcast_section.h"
 #include "custom_content/view/custom_station_section.h"
-#include "common/view/frame/header_bar.h"
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -80,4 +80,6 @@ void CustomContentPage::open(int index, bool on) {
     }
 }
 
-bool CustomContentPage::isOpen(int index) const { return !sections_.at(index).body->isHidden(); }
+bool CustomContentPage::isOpen(int index) const {
+    return !sections_.at(index).body->isHidden();
+}

@@ -19,9 +19,11 @@ CustomContentWarning::CustomContentWarning(const QString& text, std::function<vo
     : QFrame(parent) {
     setObjectName(u"customContentWarning"_s);
     const QColor warning = QColor::fromRgba(ThemeData::warningColor);
-    const QString tint = u"rgba(%1, %2, %3, 0.12)"_s.arg(warning.red()).arg(warning.green()).arg(warning.blue());
-    setStyleSheet(u"QFrame#customContentWarning { background: %1; border: 1px solid %2; border-radius: 8px; }"_s
-                      .arg(tint, warning.name()));
+    const QString tint =
+        u"rgba(%1, %2, %3, 0.12)"_s.arg(warning.red()).arg(warning.green()).arg(warning.blue());
+    setStyleSheet(
+        u"QFrame#customContentWarning { background: %1; border: 1px solid %2; border-radius: 8px; }"_s
+            .arg(tint, warning.name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
     row->setSpacing(12);
@@ -32,7 +34,8 @@ CustomContentWarning::CustomContentWarning(const QString& text, std::function<vo
     search_->setObjectName(u"customContentWarningSearch"_s);
     // Dark text: the warning colour is light in both theme modes.
     search_->setStyleSheet(
-        u"QPushButton { background: %1; color: #1f1f1f; border: none; border-radius: 8px; padding: 4px 12px; }"
+        u"QPushButton { background: %1; color: #1f1f1f; border: none; border-radius: 8px; padding: "
+        u"4px 12px; }"
         u"QPushButton:hover { background: %2; }"_s.arg(warning.name(), warning.darker(110).name()));
     row->addWidget(text_, 1);
     row->addWidget(search_, 0, Qt::AlignVCenter);

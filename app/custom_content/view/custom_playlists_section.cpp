@@ -2,8 +2,8 @@
 
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
-#include "common/view/dialogs/waiting_dialog.h"
 #include "common/view/build_context_x.h"
+#include "common/view/dialogs/waiting_dialog.h"
 #include "custom_content/view/custom_content_warning.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
@@ -100,9 +100,12 @@ CustomPlaylistsSection::CustomPlaylistsSection(StateScope& scope, bool inDialog,
     formColumn->addWidget(failures_);
     rows_ = new QVBoxLayout;
     formColumn->addLayout(rows_);
-    warning_ = new CustomContentWarning(l10n.onlyLocalAudioForPlaylists(), [this] {
-        if (navigation_.searchStations) navigation_.searchStations();
-    }, form_);
+    warning_ = new CustomContentWarning(
+        l10n.onlyLocalAudioForPlaylists(),
+        [this] {
+            if (navigation_.searchStations) navigation_.searchStations();
+        },
+        form_);
     warning_->hide();
     formColumn->addWidget(warning_);
     import_ = new QPushButton(l10n.add(), form_);
@@ -189,7 +192,8 @@ QCoro::Task<void> CustomPlaylistsSection::createEmpty() {
         auto creating = scope_->read(playlistIDsManagerProvider).createOrChangePlaylist(change);
         co_await std::move(creating);
     } catch (...) {
-        if (alive) BuildContextX::toast(this, ObjectX::localizedErrorMessage(std::current_exception()));
+        if (alive)
+            BuildContextX::toast(this, ObjectX::localizedErrorMessage(std::current_exception()));
         co_return;
     }
     if (!alive) co_return;

@@ -1,8 +1,8 @@
 #include "custom_content/view/reset_section.h"
 
-#include "common/view/theme/color_x.h"
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/icons/iconz.h"
+#include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "custom_content/manager/wipe_manager.h"
 #include "custom_content/view/backup_dialog.h"
@@ -23,9 +23,9 @@ ResetSection::ResetSection(StateScope& scope, QWidget* parent)
 
     export_ = new QPushButton(l10n.export_());
     export_->setObjectName(u"exportButton"_s);
-    exportTile_ = new SettingsListTile(ListTilePosition::first, Iconz::icon(Iconz::download()),
-                                       l10n.exportYourData(), l10n.exportYourDataDescription(),
-                                       export_);
+    exportTile_ =
+        new SettingsListTile(ListTilePosition::first, Iconz::icon(Iconz::download()),
+                             l10n.exportYourData(), l10n.exportYourDataDescription(), export_);
     exportTile_->setDescriptionMaxWidth(300);
     addEntry(exportTile_);
 
@@ -36,9 +36,8 @@ ResetSection::ResetSection(StateScope& scope, QWidget* parent)
     addEntry(resetTile_);
     applyLook();
 
-    connect(export_, &QPushButton::clicked, this, [this] {
-        detachLogged(BackupDialog::open(this, *scope_), u"ResetSection"_s);
-    });
+    connect(export_, &QPushButton::clicked, this,
+            [this] { detachLogged(BackupDialog::open(this, *scope_), u"ResetSection"_s); });
     connect(reset_, &QPushButton::clicked, this,
             [this] { detachLogged(confirmReset(), u"ResetSection"_s); });
 }
@@ -76,7 +75,8 @@ QCoro::Task<void> ResetSection::confirmRemoveAll(QWidget* context, StateScope& s
     const bool podcasts = type == WipeType::podcasts;
     StateScope* s = &scope;
     ConfirmationDialogOptions<bool> options;
-    options.title = podcasts ? l10n.removeAllPodcastsConfirm() : l10n.removeAllStarredStationsConfirm();
+    options.title =
+        podcasts ? l10n.removeAllPodcastsConfirm() : l10n.removeAllStarredStationsConfirm();
     options.content =
         podcasts ? l10n.removeAllPodcastsDescription() : l10n.removeAllStarredStationsDescription();
     options.modalLevel = ModalLevel::error;

@@ -10,7 +10,8 @@ struct ArtistTitlesKey {
     QString artist;
     AudioFilter filter = AudioFilter::album;
 
-    ArtistTitlesKey(QString artistName, AudioFilter order = AudioFilter::album)  // NOLINT: from a name
+    ArtistTitlesKey(QString artistName,
+                    AudioFilter order = AudioFilter::album)  // NOLINT: from a name
         : artist(std::move(artistName)), filter(order) {}
 
     bool operator==(const ArtistTitlesKey&) const = default;

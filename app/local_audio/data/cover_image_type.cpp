@@ -18,22 +18,32 @@ Kind detect(const QByteArray& b) {
 
 QString CoverImageType::mimeType(const QByteArray& bytes) {
     switch (detect(bytes)) {
-        case Kind::jpeg: return u"image/jpeg"_s;
-        case Kind::gif: return u"image/gif"_s;
-        case Kind::webp: return u"image/webp"_s;
-        case Kind::bmp: return u"image/bmp"_s;
-        case Kind::png: break;
+        case Kind::jpeg:
+            return u"image/jpeg"_s;
+        case Kind::gif:
+            return u"image/gif"_s;
+        case Kind::webp:
+            return u"image/webp"_s;
+        case Kind::bmp:
+            return u"image/bmp"_s;
+        case Kind::png:
+            break;
     }
     return u"image/png"_s;
 }
 
 QString CoverImageType::extension(const QByteArray& bytes) {
     switch (detect(bytes)) {
-        case Kind::jpeg: return u".jpg"_s;
-        case Kind::gif: return u".gif"_s;
-        case Kind::webp: return u".webp"_s;
-        case Kind::bmp: return u".bmp"_s;
-        case Kind::png: break;
+        case Kind::jpeg:
+            return u".jpg"_s;
+        case Kind::gif:
+            return u".gif"_s;
+        case Kind::webp:
+            return u".webp"_s;
+        case Kind::bmp:
+            return u".bmp"_s;
+        case Kind::png:
+            break;
     }
     return u".png"_s;
 }

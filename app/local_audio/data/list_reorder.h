@@ -9,7 +9,8 @@
 struct ListReorder {
     // None (no change) for an empty list, an old index outside it or a new index past its end.
     template <typename T>
-    static std::optional<QList<T>> reordered(const QList<T>& list, qsizetype oldIndex, qsizetype newIndex) {
+    static std::optional<QList<T>> reordered(const QList<T>& list, qsizetype oldIndex,
+                                             qsizetype newIndex) {
         if (list.isEmpty() || oldIndex < 0 || oldIndex >= list.size() || newIndex < 0 ||
             newIndex > list.size())
             return std::nullopt;

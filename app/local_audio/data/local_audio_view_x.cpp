@@ -4,11 +4,16 @@
 
 QString LocalAudioViewX::localize(LocalAudioView view, const AppLocalizations& l10n) {
     switch (view) {
-        case LocalAudioView::titles: return l10n.titles();
-        case LocalAudioView::artists: return l10n.artists();
-        case LocalAudioView::albums: return l10n.albums();
-        case LocalAudioView::genres: return l10n.genres();
-        case LocalAudioView::playlists: return l10n.playlists();
+        case LocalAudioView::titles:
+            return l10n.titles();
+        case LocalAudioView::artists:
+            return l10n.artists();
+        case LocalAudioView::albums:
+            return l10n.albums();
+        case LocalAudioView::genres:
+            return l10n.genres();
+        case LocalAudioView::playlists:
+            return l10n.playlists();
     }
     return {};
 }

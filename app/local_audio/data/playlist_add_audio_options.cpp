@@ -4,7 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-std::shared_ptr<const PlaylistAddAudioOptions::Library> PlaylistAddAudioOptions::prepare(const QList<Audio>& library) {
+std::shared_ptr<const PlaylistAddAudioOptions::Library> PlaylistAddAudioOptions::prepare(
+    const QList<Audio>& library) {
     auto prepared = std::make_shared<Library>();
     prepared->audios = library;
     prepared->keys.reserve(library.size());
@@ -19,7 +20,8 @@ std::shared_ptr<const PlaylistAddAudioOptions::Library> PlaylistAddAudioOptions:
     return prepared;
 }
 
-PlaylistAddAudioOptions::PlaylistAddAudioOptions(std::shared_ptr<const Library> library, const QList<Audio>& playlist)
+PlaylistAddAudioOptions::PlaylistAddAudioOptions(std::shared_ptr<const Library> library,
+                                                 const QList<Audio>& playlist)
     : library_(std::move(library)) {
     if (!library_) return;
     // Library titles are identified by their path; a title without one (never stored) falls
@@ -27,8 +29,10 @@ PlaylistAddAudioOptions::PlaylistAddAudioOptions(std::shared_ptr<const Library> 
     QSet<QString> heldPaths;
     QList<Audio> heldOthers;
     for (const Audio& audio : playlist) {
-        if (audio.path()) heldPaths.insert(*audio.path());
-        else heldOthers.append(audio);
+        if (audio.path())
+            heldPaths.insert(*audio.path());
+        else
+            heldOthers.append(audio);
     }
     const QList<Audio>& audios = library_->audios;
     offered_.reserve(audios.size());
@@ -56,7 +60,8 @@ QList<int> PlaylistAddAudioOptions::filter(const QString& text) const {
     return result;
 }
 
-QList<AutoCompleteOption> PlaylistAddAudioOptions::rows(const QString& text, QList<int>* shown) const {
+QList<AutoCompleteOption> PlaylistAddAudioOptions::rows(const QString& text,
+                                                        QList<int>* shown) const {
     *shown = filter(text);
     if (text.isEmpty()) return offeredRows_;
     QList<AutoCompleteOption> result;

@@ -14,4 +14,5 @@ private:
     QString key_;
 };
 
-inline const Family<AlbumIDsOfGenreManager, QString> albumIDsOfGenreManagerProvider{"albumIDsOfGenreManagerProvider", Lifetime::autoDispose};
+inline const Family<AlbumIDsOfGenreManager, QString> albumIDsOfGenreManagerProvider{
+    "albumIDsOfGenreManagerProvider", Lifetime::autoDispose};

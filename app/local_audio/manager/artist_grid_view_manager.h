@@ -10,5 +10,5 @@ public:
     void set(bool grid) { setState(grid); }
 };
 
-inline const Family<ArtistGridViewManager, QString> artistGridViewManagerProvider{"artistGridViewManagerProvider",
-                                                                                   Lifetime::autoDispose};
+inline const Family<ArtistGridViewManager, QString> artistGridViewManagerProvider{
+    "artistGridViewManagerProvider", Lifetime::autoDispose};

@@ -24,7 +24,8 @@ QCoro::Task<std::optional<Audio>> ChangeLocalMetaDataManager::save() {
     } catch (const ChangeMetadataException& e) {
         error = ChangeMetadataError{e.kind(), QString::fromUtf8(e.what())};
     } catch (const std::exception& e) {
-        error = ChangeMetadataError{ChangeMetadataException::Kind::writeFailed, QString::fromUtf8(e.what())};
+        error = ChangeMetadataError{ChangeMetadataException::Kind::writeFailed,
+                                    QString::fromUtf8(e.what())};
     }
     if (!alive) co_return saved;
     ChangeLocalMetaDataState next = state();

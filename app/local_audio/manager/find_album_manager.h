@@ -14,4 +14,5 @@ private:
     qint64 key_;
 };
 
-inline const Family<FindAlbumManager, qint64> findAlbumManagerProvider{"findAlbumManagerProvider", Lifetime::autoDispose};
+inline const Family<FindAlbumManager, qint64> findAlbumManagerProvider{"findAlbumManagerProvider",
+                                                                       Lifetime::autoDispose};

@@ -5,7 +5,8 @@
 // The name of one album; kept 300 s after its last watcher left.
 class FindAlbumNameManager : public LibraryQueryManager<std::optional<QString>> {
 public:
-    explicit FindAlbumNameManager(const qint64& key) : LibraryQueryManager({.cacheFor = kLibraryCacheTime}), key_(key) {}
+    explicit FindAlbumNameManager(const qint64& key)
+        : LibraryQueryManager({.cacheFor = kLibraryCacheTime}), key_(key) {}
 
 protected:
     QCoro::Task<std::optional<QString>> query() override { return queries()->findAlbumName(key_); }
@@ -14,4 +15,5 @@ private:
     qint64 key_;
 };
 
-inline const Family<FindAlbumNameManager, qint64> findAlbumNameManagerProvider{"findAlbumNameManagerProvider", Lifetime::autoDispose};
+inline const Family<FindAlbumNameManager, qint64> findAlbumNameManagerProvider{
+    "findAlbumNameManagerProvider", Lifetime::autoDispose};

@@ -8,4 +8,5 @@ protected:
     QCoro::Task<QList<qint64>> query() override { return queries()->findAllAlbumIDs(); }
 };
 
-inline const Provider<FindAllAlbumIDsManager> findAllAlbumIDsManagerProvider{"findAllAlbumIDsManagerProvider", Lifetime::autoDispose};
+inline const Provider<FindAllAlbumIDsManager> findAllAlbumIDsManagerProvider{
+    "findAllAlbumIDsManagerProvider", Lifetime::autoDispose};

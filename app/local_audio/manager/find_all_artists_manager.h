@@ -8,4 +8,5 @@ protected:
     QCoro::Task<QStringList> query() override { return queries()->findAllArtists(); }
 };
 
-inline const Provider<FindAllArtistsManager> findAllArtistsManagerProvider{"findAllArtistsManagerProvider", Lifetime::autoDispose};
+inline const Provider<FindAllArtistsManager> findAllArtistsManagerProvider{
+    "findAllArtistsManagerProvider", Lifetime::autoDispose};

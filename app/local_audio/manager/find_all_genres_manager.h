@@ -8,4 +8,5 @@ protected:
     QCoro::Task<QStringList> query() override { return queries()->findAllGenres(); }
 };
 
-inline const Provider<FindAllGenresManager> findAllGenresManagerProvider{"findAllGenresManagerProvider", Lifetime::autoDispose};
+inline const Provider<FindAllGenresManager> findAllGenresManagerProvider{
+    "findAllGenresManagerProvider", Lifetime::autoDispose};

@@ -16,4 +16,5 @@ private:
     qint64 key_;
 };
 
-inline const Family<FindArtistOfAlbumManager, qint64> findArtistOfAlbumManagerProvider{"findArtistOfAlbumManagerProvider", Lifetime::autoDispose};
+inline const Family<FindArtistOfAlbumManager, qint64> findArtistOfAlbumManagerProvider{
+    "findArtistOfAlbumManagerProvider", Lifetime::autoDispose};

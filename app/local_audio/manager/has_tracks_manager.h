@@ -8,4 +8,5 @@ protected:
     QCoro::Task<bool> query() override { return service()->hasTracks(); }
 };
 
-inline const Provider<HasTracksManager> hasTracksManagerProvider{"hasTracksManagerProvider", Lifetime::autoDispose};
+inline const Provider<HasTracksManager> hasTracksManagerProvider{"hasTracksManagerProvider",
+                                                                 Lifetime::autoDispose};

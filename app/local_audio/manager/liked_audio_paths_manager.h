@@ -18,4 +18,5 @@ private:
     QCoro::Task<void> change(PlaylistAction action, QList<Audio> audios);
 };
 
-inline const Provider<LikedAudioPathsManager> likedAudioPathsManagerProvider{"likedAudioPathsManagerProvider"};
+inline const Provider<LikedAudioPathsManager> likedAudioPathsManagerProvider{
+    "likedAudioPathsManagerProvider"};

@@ -3,9 +3,10 @@
 #include "local_audio/manager/liked_audio_paths_manager.h"
 
 QCoro::Task<void> LikedAudiosManager::removeLikedAudios(QList<Audio> audios) {
-    auto running = createOrChangeLikedAudios({.id = QString::fromUtf16(PlaylistChange::likedAudiosId),
-                                              .audios = std::move(audios),
-                                              .action = PlaylistAction::removeFrom});
+    auto running =
+        createOrChangeLikedAudios({.id = QString::fromUtf16(PlaylistChange::likedAudiosId),
+                                   .audios = std::move(audios),
+                                   .action = PlaylistAction::removeFrom});
     co_await std::move(running);
 }
 

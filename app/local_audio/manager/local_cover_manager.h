@@ -7,7 +7,8 @@
 // left so that scrolling back does not query again. Does not wait for the library load.
 class LocalCoverManager : public LibraryQueryManager<std::optional<QByteArray>> {
 public:
-    explicit LocalCoverManager(const qint64& albumId) : LibraryQueryManager({false, kLibraryCacheTime}), albumId_(albumId) {}
+    explicit LocalCoverManager(const qint64& albumId)
+        : LibraryQueryManager({false, kLibraryCacheTime}), albumId_(albumId) {}
 
 protected:
     QCoro::Task<std::optional<QByteArray>> query() override {
@@ -18,5 +19,5 @@ private:
     qint64 albumId_;
 };
 
-inline const Family<LocalCoverManager, qint64> localCoverManagerProvider{"localCoverManagerProvider",
-                                                                         Lifetime::autoDispose};
+inline const Family<LocalCoverManager, qint64> localCoverManagerProvider{
+    "localCoverManagerProvider", Lifetime::autoDispose};

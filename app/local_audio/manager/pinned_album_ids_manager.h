@@ -14,4 +14,5 @@ protected:
     QCoro::Task<QList<qint64>> query() override { return collections()->findPinnedAlbumIDs(); }
 };
 
-inline const Provider<PinnedAlbumIDsManager> pinnedAlbumIDsManagerProvider{"pinnedAlbumIDsManagerProvider"};
+inline const Provider<PinnedAlbumIDsManager> pinnedAlbumIDsManagerProvider{
+    "pinnedAlbumIDsManagerProvider"};

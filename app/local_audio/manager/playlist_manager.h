@@ -16,4 +16,5 @@ private:
     QString key_;
 };
 
-inline const Family<PlaylistManager, QString> playlistManagerProvider{"playlistManagerProvider", Lifetime::autoDispose};
+inline const Family<PlaylistManager, QString> playlistManagerProvider{"playlistManagerProvider",
+                                                                      Lifetime::autoDispose};

@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 LibraryTagDao::LibraryTagDao(std::shared_ptr<Database> database) : db_(std::move(database)) {}
 
-QCoro::Task<TrackUpdateResult> LibraryTagDao::updateSingleTrackInDb(Audio audio, TagChanges changes) {
+QCoro::Task<TrackUpdateResult> LibraryTagDao::updateSingleTrackInDb(Audio audio,
+                                                                    TagChanges changes) {
     return db_->transaction([path = audio.path(), changes = std::move(changes)](SqlConnection& c) {
         TrackUpdateResult result;
         if (!path) return result;

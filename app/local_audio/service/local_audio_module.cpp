@@ -24,9 +24,9 @@ void LocalAudioModule::registerServices(ServiceRegistry& registry) {
     registry.registerFactory<LibraryTagDao>(
         [&registry]() { return std::make_shared<LibraryTagDao>(registry.get<Database>()); });
     registry.registerLazySingleton<LocalAudioService>([&registry]() {
-        return std::make_shared<LocalAudioService>(registry.get<LibraryImportDao>(),
-                                                   registry.get<SettingsService>(),
-                                                   LocalAudioScanner(), registry.get<LibraryTagDao>());
+        return std::make_shared<LocalAudioService>(
+            registry.get<LibraryImportDao>(), registry.get<SettingsService>(), LocalAudioScanner(),
+            registry.get<LibraryTagDao>());
     });
     registry.registerLazySingleton<LocalCoverService>([&registry]() {
         return std::make_shared<LocalCoverService>(registry.get<LibraryCoverDao>());

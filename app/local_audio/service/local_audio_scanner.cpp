@@ -28,7 +28,9 @@ namespace {
 
 const QString kTag = u"LocalAudioService"_s;
 
-QString osError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString osError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 using Reason = MusicFolderException::Reason;
 
@@ -142,8 +144,8 @@ private:
     }
 
     void listingError(const QByteArray& path, int error) {
-        result.failedImports.append(u"Cannot list folder \"%1\": %2"_s.arg(QFile::decodeName(path),
-                                                                         osError(error)));
+        result.failedImports.append(
+            u"Cannot list folder \"%1\": %2"_s.arg(QFile::decodeName(path), osError(error)));
     }
 
     // Takes ownership of `fd`, the folder `name` in the folder folders_[parent].
@@ -183,7 +185,8 @@ private:
                   [](const Entry& a, const Entry& b) { return a.name < b.name; });
 
         for (const Entry& entry : entries) {
-            const QByteArray childPath = path.endsWith('/') ? path + entry.name : path + '/' + entry.name;
+            const QByteArray childPath =
+                path.endsWith('/') ? path + entry.name : path + '/' + entry.name;
             unsigned char type = entry.type;
             if (type == DT_UNKNOWN) {
                 struct stat st {};
@@ -256,7 +259,9 @@ LocalAudioScanResult LocalAudioScanner::readAudiosFromDirectory(
     const std::optional<QString>& directory) const {
     LocalAudioScanResult result;
     if (!directory || directory->isEmpty()) {
-        Logger::i(u"Finished reading audios from directory. Found 0 audios, with 0 failed imports."_s, kTag);
+        Logger::i(
+            u"Finished reading audios from directory. Found 0 audios, with 0 failed imports."_s,
+            kTag);
         return result;
     }
     Walker walker(openCheck_);

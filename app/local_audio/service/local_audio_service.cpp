@@ -1,14 +1,14 @@
 #include "local_audio/service/local_audio_service.h"
 
-#include "platform/logger.h"
 #include "local_audio/data/change_metadata_exception.h"
 #include "local_audio/data/local_audio_exception.h"
-#include "local_audio/data/tag_changes.h"
 #include "local_audio/data/music_folder_exception.h"
+#include "local_audio/data/tag_changes.h"
 #include "local_audio/persistence/library_import_dao.h"
 #include "local_audio/persistence/library_tag_dao.h"
 #include "local_audio/service/background_work.h"
 #include "local_audio/service/tag_writer.h"
+#include "platform/logger.h"
 #include "platform/memory_tuning.h"
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
@@ -26,8 +26,8 @@ const QString kTag = u"LocalAudioService"_s;
 // Lets the event loop run once, so a progress report can be drawn.
 QCoro::Task<void> yieldOnce() {
     Completer<void> turn;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [turn]() mutable { turn.complete(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [turn]() mutable { turn.complete(); }, Qt::QueuedConnection);
     co_await turn.future();
 }
 
@@ -102,18 +102,21 @@ LocalAudioService::LocalAudioService(std::shared_ptr<LibraryImportDao> dao,
 
 LocalAudioService::~LocalAudioService() = default;
 
-QCoro::Task<LocalAudioInitResult> LocalAudioService::init(bool forceInit, LocalAudioInitOptions options) {
+QCoro::Task<LocalAudioInitResult> LocalAudioService::init(bool forceInit,
+                                                          LocalAudioInitOptions options) {
     // Before the lock: a load that has to wait still shows that it started.
     if (options.updateProgress) options.updateProgress(0.25);
     co_await yieldOnce();
     // Started as a statement of its own: g++ 12 mishandles lambdas with captures inside a
     // co_await expression.
-    auto locked = libraryLock_.synchronized(
-        [this, forceInit, options = std::move(options)]() { return initLocked(forceInit, options); });
+    auto locked = libraryLock_.synchronized([this, forceInit, options = std::move(options)]() {
+        return initLocked(forceInit, options);
+    });
     co_return co_await std::move(locked);
 }
 
-QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit, LocalAudioInitOptions options) {
+QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit,
+                                                                LocalAudioInitOptions options) {
     auto progress = [&options](double value) {
         if (options.updateProgress) options.updateProgress(value);
     };
@@ -122,13 +125,17 @@ QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit, 
     const int count = co_await dao_->getTrackCount();
     if (count >= 1 && !forceInit) {
         progress(1.0);
-        Logger::i(u"Loading local audio library from database only, skipping directory scan."_s, kTag);
+        Logger::i(u"Loading local audio library from database only, skipping directory scan."_s,
+                  kTag);
         co_return result;
     }
 
-    Logger::i(u"Wiping local audio library if present and scanning directory for new audio files."_s, kTag);
-    const std::optional<QString> folder =
-        options.newDirectory ? options.newDirectory : settings_->getString(PreferenceKeys::directory);
+    Logger::i(
+        u"Wiping local audio library if present and scanning directory for new audio files."_s,
+        kTag);
+    const std::optional<QString> folder = options.newDirectory
+                                              ? options.newDirectory
+                                              : settings_->getString(PreferenceKeys::directory);
 
     // Read everything first: until the import below, a failure leaves the library as it was.
     LocalAudioScanResult scan;
@@ -150,11 +157,12 @@ QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit, 
 
     if (folder) {
         const bool storedFolder = co_await settings_->setValue(PreferenceKeys::directory, *folder);
-        const bool storedCount =
-            co_await settings_->setValue(PreferenceKeys::lastScannedFilesCount, qint64(scan.filesCount));
+        const bool storedCount = co_await settings_->setValue(PreferenceKeys::lastScannedFilesCount,
+                                                              qint64(scan.filesCount));
         justScanned_ = true;
         if (!storedFolder || !storedCount)
-            throw LocalAudioException(u"The library was read, but the music folder could not be saved in the preferences."_s);
+            throw LocalAudioException(
+                u"The library was read, but the music folder could not be saved in the preferences."_s);
     }
 
     progress(0.75);
@@ -219,12 +227,15 @@ QCoro::Task<Audio> LocalAudioService::changeMetadata(Audio audio, ChangeMetadata
     }
 }
 
-QCoro::Task<Audio> LocalAudioService::changeMetadataLocked(Audio audio, ChangeMetadataCapsule capsule) {
+QCoro::Task<Audio> LocalAudioService::changeMetadataLocked(Audio audio,
+                                                           ChangeMetadataCapsule capsule) {
     using Kind = ChangeMetadataException::Kind;
     // Checked before the file is touched: a save must never pass for complete without the library.
-    if (!tagDao_) throw ChangeMetadataException(Kind::databaseFailed, u"No library to save the tags in"_s);
+    if (!tagDao_)
+        throw ChangeMetadataException(Kind::databaseFailed, u"No library to save the tags in"_s);
     TagChanges changes = tagChangesOf(audio, capsule);
-    auto writing = BackgroundWork::run([path = *audio.path(), changes]() { return TagWriter::write(path, changes); });
+    auto writing = BackgroundWork::run(
+        [path = *audio.path(), changes]() { return TagWriter::write(path, changes); });
     try {
         // The pictures as written: their media types read from their bytes.
         changes.pictures = co_await std::move(writing);
@@ -249,7 +260,8 @@ QCoro::Task<Audio> LocalAudioService::changeMetadataLocked(Audio audio, ChangeMe
 }
 
 QCoro::Task<MetadataPicture> LocalAudioService::readPictureFile(QString path, int pictureType) {
-    auto reading = BackgroundWork::run(
-        [path = std::move(path), pictureType]() { return TagWriter::readPictureFile(path, pictureType); });
+    auto reading = BackgroundWork::run([path = std::move(path), pictureType]() {
+        return TagWriter::readPictureFile(path, pictureType);
+    });
     co_return co_await std::move(reading);
 }

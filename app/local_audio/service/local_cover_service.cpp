@@ -83,10 +83,13 @@ const QRegularExpression& coverFileName() {
 }
 
 // The 20-digit time of a cover file name, for ordering.
-QString timeKey(const QString& digits) { return digits.size() == 17 ? digits + u"000"_s : digits; }
+QString timeKey(const QString& digits) {
+    return digits.size() == 17 ? digits + u"000"_s : digits;
+}
 
 QString writeCoverFile(const QString& dirPath, const QByteArray& bytes) {
-    if (!QDir().mkpath(dirPath)) throw std::runtime_error(u"Cannot create %1"_s.arg(dirPath).toStdString());
+    if (!QDir().mkpath(dirPath))
+        throw std::runtime_error(u"Cannot create %1"_s.arg(dirPath).toStdString());
     const QDir dir(dirPath);
     const QString extension = CoverImageType::extension(bytes);
 
@@ -104,13 +107,15 @@ QString writeCoverFile(const QString& dirPath, const QByteArray& bytes) {
     // Written aside and renamed into place: a reader never sees half a file.
     QSaveFile file(dir.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(u"Cannot write %1: %2"_s.arg(file.fileName(), file.errorString()).toStdString());
+        throw std::runtime_error(
+            u"Cannot write %1: %2"_s.arg(file.fileName(), file.errorString()).toStdString());
 
     // Only older covers go: a newer one belongs to a call that overlapped this one.
     const QString mine = timeKey(digits);
     for (const QString& other : dir.entryList(QDir::Files)) {
         const auto match = coverFileName().match(other);
-        if (match.hasMatch() && timeKey(match.captured(1)) < mine) QFile::remove(dir.filePath(other));
+        if (match.hasMatch() && timeKey(match.captured(1)) < mine)
+            QFile::remove(dir.filePath(other));
     }
     return dir.filePath(name);
 }
@@ -154,7 +159,8 @@ QCoro::Task<std::optional<QByteArray>> loadCover(std::shared_ptr<LibraryCoverDao
     if (!first || !MediaFileX::isPlayable(*first)) co_return std::nullopt;
 
     auto reading = BackgroundWork::run([file = *first, probe]() -> std::optional<QByteArray> {
-        if (!QFileInfo(file).isFile()) return std::nullopt;  // gone: the folder is not searched either
+        if (!QFileInfo(file).isFile())
+            return std::nullopt;  // gone: the folder is not searched either
         return readCover(file, probe);
     });
     std::optional<QByteArray> found = co_await reading;
@@ -185,14 +191,16 @@ QCoro::Task<std::optional<QUrl>> LocalCoverService::createMediaControlsArtUri(Au
     const std::shared_ptr<LibraryCoverDao> dao = dao_;
     const std::function<void(const QString&)> probe = probe_;
     const QString dir = imagesDir();
-    auto probing = BackgroundWork::run([file = *audio.path()]() { return QFileInfo(file).isFile(); });
+    auto probing =
+        BackgroundWork::run([file = *audio.path()]() { return QFileInfo(file).isFile(); });
     const bool exists = co_await probing;
     if (!exists) co_return std::nullopt;
 
     auto loading = loadCover(dao, probe, *audio.albumDbId());
     std::optional<QByteArray> cover = co_await loading;
     if (!cover) co_return std::nullopt;
-    auto writing = BackgroundWork::run([dir, bytes = *cover]() { return writeCoverFile(dir, bytes); });
+    auto writing =
+        BackgroundWork::run([dir, bytes = *cover]() { return writeCoverFile(dir, bytes); });
     QString written = co_await writing;
     co_return QUrl::fromLocalFile(written);
 }

@@ -92,7 +92,8 @@ void tagWriteApplyProperties(TagLib::File* file, const TagChanges& c) {
         for (const char* key : {"DISCTOTAL", "TOTALDISCS"}) {
             if (!map.contains(key)) continue;
             if (c.discTotal) {
-                map.replace(key, TagLib::StringList(TagLib::String::number(static_cast<int>(*c.discTotal))));
+                map.replace(key, TagLib::StringList(
+                                     TagLib::String::number(static_cast<int>(*c.discTotal))));
             } else {
                 map.erase(key);
             }
@@ -120,12 +121,14 @@ void tagWriteReplaceId3v2Pictures(TagLib::ID3v2::Tag* tag, const QList<MetadataP
     }
 }
 
-void tagWriteReplaceXiphPictures(TagLib::Ogg::XiphComment* tag, const QList<MetadataPicture>& pictures) {
+void tagWriteReplaceXiphPictures(TagLib::Ogg::XiphComment* tag,
+                                 const QList<MetadataPicture>& pictures) {
     tag->removeAllPictures();
     for (const MetadataPicture& p : pictures) tag->addPicture(tagWriteFlacPicture(p));
 }
 
-void tagWriteApplyPictures(TagLib::File* file, const QList<MetadataPicture>& pictures, const QString& path) {
+void tagWriteApplyPictures(TagLib::File* file, const QList<MetadataPicture>& pictures,
+                           const QString& path) {
     if (pictures.isEmpty()) return;
     if (auto* f = dynamic_cast<TagLib::MPEG::File*>(file)) {
         tagWriteReplaceId3v2Pictures(f->ID3v2Tag(true), pictures);
@@ -145,13 +148,18 @@ void tagWriteApplyPictures(TagLib::File* file, const QList<MetadataPicture>& pic
         TagLib::MP4::CoverArtList art;
         for (const MetadataPicture& p : pictures) {
             TagLib::MP4::CoverArt::Format format = TagLib::MP4::CoverArt::Unknown;
-            if (p.mimeType == u"image/jpeg"_s) format = TagLib::MP4::CoverArt::JPEG;
-            else if (p.mimeType == u"image/png"_s) format = TagLib::MP4::CoverArt::PNG;
-            else if (p.mimeType == u"image/bmp"_s) format = TagLib::MP4::CoverArt::BMP;
-            else if (p.mimeType == u"image/gif"_s) format = TagLib::MP4::CoverArt::GIF;
+            if (p.mimeType == u"image/jpeg"_s)
+                format = TagLib::MP4::CoverArt::JPEG;
+            else if (p.mimeType == u"image/png"_s)
+                format = TagLib::MP4::CoverArt::PNG;
+            else if (p.mimeType == u"image/bmp"_s)
+                format = TagLib::MP4::CoverArt::BMP;
+            else if (p.mimeType == u"image/gif"_s)
+                format = TagLib::MP4::CoverArt::GIF;
             if (format == TagLib::MP4::CoverArt::Unknown)
-                tagWriteFail(TagWriteKind::pictureNotImage,
-                             u"This file can hold JPEG, PNG, BMP or GIF pictures only, not "_s + p.mimeType);
+                tagWriteFail(
+                    TagWriteKind::pictureNotImage,
+                    u"This file can hold JPEG, PNG, BMP or GIF pictures only, not "_s + p.mimeType);
             art.append(TagLib::MP4::CoverArt(format, tagBytes(p.data)));
         }
         f->tag()->setItem("covr", TagLib::MP4::Item(art));
@@ -167,7 +175,8 @@ QList<MetadataPicture> tagWriteCheckedPictures(const QList<MetadataPicture>& pic
         if (p.data.size() > TagWriter::kMaxPictureBytes)
             tagWriteFail(TagWriteKind::pictureTooLarge, u"The picture is larger than 20 MiB"_s);
         const QString mime = TagWriter::imageMimeType(p.data);
-        if (mime.isEmpty()) tagWriteFail(TagWriteKind::pictureNotImage, u"The picture is not an image"_s);
+        if (mime.isEmpty())
+            tagWriteFail(TagWriteKind::pictureNotImage, u"The picture is not an image"_s);
         p.mimeType = mime;
         if (p.pictureType < 0 || p.pictureType > 20) p.pictureType = 3;
         out.append(p);
@@ -178,27 +187,34 @@ QList<MetadataPicture> tagWriteCheckedPictures(const QList<MetadataPicture>& pic
 void tagWriteCopyInto(const QString& from, QFile& to) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        tagWriteFail(TagWriteKind::fileMissing, u"Cannot read "_s + from + u": "_s + source.errorString());
+        tagWriteFail(TagWriteKind::fileMissing,
+                     u"Cannot read "_s + from + u": "_s + source.errorString());
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0) tagWriteFail(TagWriteKind::writeFailed, u"Cannot read "_s + from + u": "_s + source.errorString());
+        if (n < 0)
+            tagWriteFail(TagWriteKind::writeFailed,
+                         u"Cannot read "_s + from + u": "_s + source.errorString());
         if (n == 0) break;
         if (to.write(buffer, n) != n)
-            tagWriteFail(TagWriteKind::notWritable, u"Cannot write a copy of "_s + from + u": "_s + to.errorString());
+            tagWriteFail(TagWriteKind::notWritable,
+                         u"Cannot write a copy of "_s + from + u": "_s + to.errorString());
     }
     if (!to.flush())
-        tagWriteFail(TagWriteKind::notWritable, u"Cannot write a copy of "_s + from + u": "_s + to.errorString());
+        tagWriteFail(TagWriteKind::notWritable,
+                     u"Cannot write a copy of "_s + from + u": "_s + to.errorString());
 }
 
 // The copy reaches the disk before it replaces the original.
 void tagWriteSyncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) tagWriteFail(TagWriteKind::writeFailed, u"Cannot reopen the written copy of "_s + path);
+    if (fd < 0)
+        tagWriteFail(TagWriteKind::writeFailed, u"Cannot reopen the written copy of "_s + path);
     const int rc = ::fsync(fd);
     ::close(fd);
-    if (rc != 0) tagWriteFail(TagWriteKind::notWritable, u"Cannot write "_s + path + u": "_s +
-                                                      QString::fromLocal8Bit(std::strerror(errno)));
+    if (rc != 0)
+        tagWriteFail(TagWriteKind::notWritable, u"Cannot write "_s + path + u": "_s +
+                                                    QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // Copies left in the folder by an earlier run that was killed while saving go first.
@@ -258,11 +274,13 @@ QString TagWriter::imageMimeType(const QByteArray& data) {
 MetadataPicture TagWriter::readPictureFile(const QString& path, int pictureType) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        tagWriteFail(TagWriteKind::pictureUnreadable, u"Cannot read "_s + path + u": "_s + file.errorString());
+        tagWriteFail(TagWriteKind::pictureUnreadable,
+                     u"Cannot read "_s + path + u": "_s + file.errorString());
     // One byte more than allowed tells a too large file without reading all of it.
     const QByteArray data = file.read(kMaxPictureBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        tagWriteFail(TagWriteKind::pictureUnreadable, u"Cannot read "_s + path + u": "_s + file.errorString());
+        tagWriteFail(TagWriteKind::pictureUnreadable,
+                     u"Cannot read "_s + path + u": "_s + file.errorString());
     if (data.size() > kMaxPictureBytes)
         tagWriteFail(TagWriteKind::pictureTooLarge, path + u" is larger than 20 MiB"_s);
     const QString mime = imageMimeType(data);
@@ -278,11 +296,13 @@ QList<MetadataPicture> TagWriter::write(const QString& path, const TagChanges& c
     // A link stays a link: its target is the file that changes.
     const QString target = info.canonicalFilePath();
     const QFileInfo targetInfo(target);
-    if (!targetInfo.isFile()) tagWriteFail(TagWriteKind::unsupportedFormat, u"Not a plain file: "_s + path);
+    if (!targetInfo.isFile())
+        tagWriteFail(TagWriteKind::unsupportedFormat, u"Not a plain file: "_s + path);
     // The copy replaces the file by a rename, which the file's own mode does not stop: a
     // file marked read-only is refused here, also for a user whom access() lets write.
-    const bool markedReadOnly = !(targetInfo.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
-                                                              QFileDevice::WriteOther));
+    const bool markedReadOnly =
+        !(targetInfo.permissions() &
+          (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
     if (markedReadOnly || ::access(QFile::encodeName(target).constData(), W_OK) != 0)
         tagWriteFail(TagWriteKind::notWritable, u"The file is read-only: "_s + path);
 
@@ -292,11 +312,13 @@ QList<MetadataPicture> TagWriter::write(const QString& path, const TagChanges& c
     QTemporaryFile copy(targetInfo.absolutePath() + u"/.tavelune-XXXXXX"_s +
                         (suffix.isEmpty() ? QString() : u"."_s + suffix));
     if (!copy.open())
-        tagWriteFail(TagWriteKind::notWritable, u"Cannot write into the folder of "_s + path + u": "_s + copy.errorString());
+        tagWriteFail(TagWriteKind::notWritable,
+                     u"Cannot write into the folder of "_s + path + u": "_s + copy.errorString());
     tagWriteCopyInto(target, copy);
     copy.close();
     if (!QFile::setPermissions(copy.fileName(), targetInfo.permissions()))
-        tagWriteFail(TagWriteKind::writeFailed, u"Cannot set the permissions of the copy of "_s + path);
+        tagWriteFail(TagWriteKind::writeFailed,
+                     u"Cannot set the permissions of the copy of "_s + path);
 
     {
         TagLib::FileRef ref(QFile::encodeName(copy.fileName()).constData(), false);
@@ -306,12 +328,15 @@ QList<MetadataPicture> TagWriter::write(const QString& path, const TagChanges& c
             tagWriteFail(TagWriteKind::notWritable, u"Cannot write tags into "_s + path);
         tagWriteApplyProperties(ref.file(), changes);
         tagWriteApplyPictures(ref.file(), pictures, path);
-        if (!ref.file()->save()) tagWriteFail(TagWriteKind::writeFailed, u"Writing the tags of "_s + path + u" failed"_s);
+        if (!ref.file()->save())
+            tagWriteFail(TagWriteKind::writeFailed,
+                         u"Writing the tags of "_s + path + u" failed"_s);
     }
     tagWriteSyncFile(copy.fileName());
-    if (::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (::rename(QFile::encodeName(copy.fileName()).constData(),
+                 QFile::encodeName(target).constData()) != 0) {
         tagWriteFail(TagWriteKind::writeFailed, u"Cannot replace "_s + path + u": "_s +
-                                            QString::fromLocal8Bit(std::strerror(errno)));
+                                                    QString::fromLocal8Bit(std::strerror(errno)));
     }
     copy.setAutoRemove(false);
     return pictures;

@@ -6,10 +6,13 @@
 using namespace Qt::StringLiterals;
 
 AddToPlaylistNavigator::AddToPlaylistNavigator(QList<Audio> audios, QWidget* parent)
-    : QStackedWidget(parent), audios_(std::move(audios)), list_(new AddToPlaylistTilesList(audios_, this)) {
+    : QStackedWidget(parent),
+      audios_(std::move(audios)),
+      list_(new AddToPlaylistTilesList(audios_, this)) {
     setObjectName(u"addToPlaylistNavigator"_s);
     addWidget(list_);
-    connect(list_, &AddToPlaylistTilesList::newPlaylistRequested, this, [this] { push(u"/new"_s); });
+    connect(list_, &AddToPlaylistTilesList::newPlaylistRequested, this,
+            [this] { push(u"/new"_s); });
 }
 
 void AddToPlaylistNavigator::push(const QString& route) {

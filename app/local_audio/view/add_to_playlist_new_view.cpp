@@ -32,7 +32,8 @@ AddToPlaylistNewView::AddToPlaylistNewView(QList<Audio> audios, QWidget* parent)
     error_->setObjectName(u"newPlaylistError"_s);
     error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
-    error_->setStyleSheet(u"color: %1;"_s.arg(ColorX::css(ThemeController::current().colorScheme.error)));
+    error_->setStyleSheet(
+        u"color: %1;"_s.arg(ColorX::css(ThemeController::current().colorScheme.error)));
     error_->hide();
     column->addWidget(error_);
     column->addStretch();
@@ -56,10 +57,13 @@ AddToPlaylistNewView::AddToPlaylistNewView(QList<Audio> audios, QWidget* parent)
         if (add_->isEnabled()) detachLogged(add(), u"AddToPlaylistDialog"_s);
     });
     connect(cancel_, &QPushButton::clicked, this, &AddToPlaylistNewView::done);
-    connect(add_, &QPushButton::clicked, this, [this] { detachLogged(add(), u"AddToPlaylistDialog"_s); });
+    connect(add_, &QPushButton::clicked, this,
+            [this] { detachLogged(add(), u"AddToPlaylistDialog"_s); });
 }
 
-QString AddToPlaylistNewView::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
+QString AddToPlaylistNewView::errorText() const {
+    return error_->isHidden() ? QString() : error_->text();
+}
 
 QCoro::Task<void> AddToPlaylistNewView::add() {
     const QString name = name_->text();
@@ -78,7 +82,8 @@ QCoro::Task<void> AddToPlaylistNewView::add() {
     try {
         auto creating = playlists.createOrChangePlaylist(std::move(change));
         co_await std::move(creating);
-        if (playlists.state().hasError()) refusal = ObjectX::localizedErrorMessage(playlists.state().error());
+        if (playlists.state().hasError())
+            refusal = ObjectX::localizedErrorMessage(playlists.state().error());
     } catch (const PlaylistNameException& e) {
         refusal = QString::fromUtf8(e.what());
     } catch (...) {

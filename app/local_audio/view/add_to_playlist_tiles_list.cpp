@@ -58,7 +58,8 @@ void AddToPlaylistTilesList::rebuild() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    auto* create = addToPlaylistEntry(new SideBarFallBackImage(Iconz::plus()), l10n.createNewPlaylist(), content);
+    auto* create = addToPlaylistEntry(new SideBarFallBackImage(Iconz::plus()),
+                                      l10n.createNewPlaylist(), content);
     connect(create, &QPushButton::clicked, this, &AddToPlaylistTilesList::newPlaylistRequested);
     column->addWidget(create);
 
@@ -79,19 +80,23 @@ void AddToPlaylistTilesList::rebuild() {
 
 QList<QAbstractButton*> AddToPlaylistTilesList::entries() const {
     if (!content_) return {};
-    return content_->findChildren<QAbstractButton*>(u"addToPlaylistEntry"_s, Qt::FindDirectChildrenOnly);
+    return content_->findChildren<QAbstractButton*>(u"addToPlaylistEntry"_s,
+                                                    Qt::FindDirectChildrenOnly);
 }
 
 void AddToPlaylistTilesList::addTo(const QString& targetId) {
     StateScope& scope = StateScope::root();
     if (targetId == PageIds::likedAudios) {
-        detachLogged(scope.read(likedAudioPathsManagerProvider).addLikedAudios(audios_), kTilesListTag);
+        detachLogged(scope.read(likedAudioPathsManagerProvider).addLikedAudios(audios_),
+                     kTilesListTag);
     } else {
         PlaylistChange change;
         change.id = targetId;
         change.audios = audios_;
         change.action = PlaylistAction::addTo;
-        detachLogged(scope.read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)), kTilesListTag);
+        detachLogged(
+            scope.read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)),
+            kTilesListTag);
     }
     // Not waiting for the change: its failure shows in the managers' states.
     BuildContextX::pop(this);

@@ -15,11 +15,12 @@ void showAddedToPlaylistSnackBar(QWidget* context, const QString& id) {
     const auto& l10n = AppLocalizations::of();
     const QString target = id == PageIds::likedAudios ? l10n.likedSongs() : id;
     StateScope* root = &scope;
-    BuildContextX::toast(context, l10n.addedTo() + u' ' + target,
-                         ToastAction{l10n.open(),
-                                     [root, id] {
-                                         root->read(fullWindowModeManagerProvider).setFullWindowMode(false);
-                                         root->read(routingManagerProvider).push(id);
-                                     }},
-                         BuildContextX::defaultToastDuration, true);
+    BuildContextX::toast(
+        context, l10n.addedTo() + u' ' + target,
+        ToastAction{l10n.open(),
+                    [root, id] {
+                        root->read(fullWindowModeManagerProvider).setFullWindowMode(false);
+                        root->read(routingManagerProvider).push(id);
+                    }},
+        BuildContextX::defaultToastDuration, true);
 }

@@ -29,6 +29,7 @@ QImage CoverDecoder::decodeNow(const QByteArray& bytes, int pixelSide) {
 QCoro::Task<QImage> CoverDecoder::decode(QByteArray bytes, int pixelSide) {
     // Started as a statement of its own: g++ 12 mishandles lambdas with captures inside a
     // co_await expression.
-    QFuture<QImage> decoding = QtConcurrent::run(&CoverDecoder::decodeNow, std::move(bytes), pixelSide);
+    QFuture<QImage> decoding =
+        QtConcurrent::run(&CoverDecoder::decodeNow, std::move(bytes), pixelSide);
     co_return co_await decoding;
 }

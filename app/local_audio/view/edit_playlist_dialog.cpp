@@ -35,11 +35,12 @@ QCoro::Task<void> exportPlaylist(QList<Audio> audios, QString playlist, QPointer
         auto exporting = port->exportPlaylistToM3u(std::move(audios), std::move(playlist));
         const std::optional<QString> written = co_await std::move(exporting);
         if (written && context)
-            BuildContextX::toast(context, AppLocalizations::of().exportPlaylistToM3UFile() +
-                                              u": "_s + *written);
+            BuildContextX::toast(
+                context, AppLocalizations::of().exportPlaylistToM3UFile() + u": "_s + *written);
     } catch (...) {
         Logger::e(std::current_exception(), kEditPlaylistTag);
-        if (context) BuildContextX::toast(context, ObjectX::localizedErrorMessage(std::current_exception()));
+        if (context)
+            BuildContextX::toast(context, ObjectX::localizedErrorMessage(std::current_exception()));
     }
 }
 
@@ -61,14 +62,16 @@ EditPlaylistDialog::Dialog::Opened EditPlaylistDialog::open(QWidget* context, QL
     field->setObjectName(u"playlistNameField"_s);
     column->addWidget(field);
     column->addSpacing(20);
-    auto* exportButton = new QPushButton(Iconz::icon(Iconz::exportIcon()), l10n.exportPlaylistToM3UFile(), content);
+    auto* exportButton =
+        new QPushButton(Iconz::icon(Iconz::exportIcon()), l10n.exportPlaylistToM3UFile(), content);
     exportButton->setObjectName(u"exportPlaylistButton"_s);
     exportButton->setProperty("flat", true);
     column->addWidget(exportButton, 0, Qt::AlignLeft);
     QPointer<QWidget> contentGuard(content);
-    QObject::connect(exportButton, &QPushButton::clicked, content, [audios, playlist, contentGuard] {
-        detachLogged(exportPlaylist(audios, playlist, contentGuard), kEditPlaylistTag);
-    });
+    QObject::connect(
+        exportButton, &QPushButton::clicked, content, [audios, playlist, contentGuard] {
+            detachLogged(exportPlaylist(audios, playlist, contentGuard), kEditPlaylistTag);
+        });
 
     ConfirmationDialogOptions<bool> options;
     options.contentWidget = content;
@@ -105,7 +108,8 @@ QCoro::Task<bool> EditPlaylistDialog::save(QString playlist, QString newName) {
     co_await std::move(renaming);
     // Other failures land in the manager's state.
     if (ids.state().hasError()) std::rethrow_exception(ids.state().error());
-    auto choosingTab = scope.read(settingsIntManagerProvider(PreferenceKeys::localAudioIndex)).set(kPlaylistsTab);
+    auto choosingTab =
+        scope.read(settingsIntManagerProvider(PreferenceKeys::localAudioIndex)).set(kPlaylistsTab);
     co_await std::move(choosingTab);
     scope.read(routingManagerProvider).push(PageIds::localAudio);
     co_return true;

@@ -1,16 +1,16 @@
 #include "local_audio/view/failed_imports_snack_bar.h"
 
+#include "common/view/build_context_x.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
-#include "common/view/build_context_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "settings/service/settings_service.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -56,7 +56,8 @@ void FailedImportsSnackBar::showIfNotBlocked(QWidget* context, const QStringList
     list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     list->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setStyleSheet(u"QPlainTextEdit { background: transparent; color: %1; }"_s.arg(ColorX::css(text)));
+    list->setStyleSheet(
+        u"QPlainTextEdit { background: transparent; color: %1; }"_s.arg(ColorX::css(text)));
     column->addWidget(list, 1);
 
     QPointer<QWidget> guard(context);

@@ -1,8 +1,8 @@
 #include "local_audio/view/library_load_error.h"
 
 #include "common/persistence/database.h"
-#include "common/view/controls/error_body.h"
 #include "common/view/build_context_x.h"
+#include "common/view/controls/error_body.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/data/music_folder_exception.h"
 #include "local_audio/manager/local_audio_manager.h"

@@ -2,9 +2,8 @@
 
 #include "common/navigation/page_ids.h"
 #include "common/navigation/play_anywhere_port.h"
-#include "common/navigation/search_port.h"
-#include "platform/logger.h"
 #include "common/navigation/routing_manager.h"
+#include "common/navigation/search_port.h"
 #include "common/view/build_context_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/persistence/library_query_dao.h"
@@ -12,6 +11,7 @@
 #include "local_audio/view/artist_page.h"
 #include "local_audio/view/genre_page.h"
 #include "platform/async.h"
+#include "platform/logger.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 

@@ -52,8 +52,8 @@ void LikedAudioPage::rebuild() {
         capsule.autoRetry = true;
         capsule.stepSeconds = 5;
         capsule.maxSeconds = 60;
-        content_ = new ErrorRetryBody(state.error(), std::move(capsule), std::nullopt, {}, std::nullopt, false,
-                                      false, this);
+        content_ = new ErrorRetryBody(state.error(), std::move(capsule), std::nullopt, {},
+                                      std::nullopt, false, false, this);
     } else {
         body_ = Body::titles;
         const QList<Audio> titles = state.requireValue();

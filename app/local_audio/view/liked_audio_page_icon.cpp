@@ -7,9 +7,11 @@
 
 using namespace Qt::StringLiterals;
 
-LikedAudioPageIcon::LikedAudioPageIcon(bool selected, QWidget* parent) : QWidget(parent), selected_(selected) {
+LikedAudioPageIcon::LikedAudioPageIcon(bool selected, QWidget* parent)
+    : QWidget(parent), selected_(selected) {
     setObjectName(u"likedAudioPageIcon"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SideBarFallBackImage(selected ? Iconz::heartFilled() : Iconz::heart(), {}, {}, {}, this));
+    layout->addWidget(new SideBarFallBackImage(selected ? Iconz::heartFilled() : Iconz::heart(), {},
+                                               {}, {}, this));
 }

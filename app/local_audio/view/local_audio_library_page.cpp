@@ -1,5 +1,6 @@
 #include "local_audio/view/local_audio_library_page.h"
 
+#include "common/view/build_context_x.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/controls/progress.h"
 #include "common/view/controls/search_button.h"
@@ -8,7 +9,6 @@
 #include "common/view/frame/header_bar.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
-#include "common/view/build_context_x.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/find_all_album_ids_manager.h"

@@ -1,5 +1,6 @@
 #include "local_audio/view/local_audio_pages.h"
 
+#include "common/navigation/page_ids.h"
 #include "common/navigation/shell_pages.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
@@ -9,13 +10,12 @@
 #include "local_audio/view/album_page_side_bar_artist.h"
 #include "local_audio/view/album_page_side_bar_icon.h"
 #include "local_audio/view/album_page_side_bar_name.h"
-#include "common/navigation/page_ids.h"
 #include "local_audio/view/liked_audio_page.h"
 #include "local_audio/view/liked_audio_page_icon.h"
 #include "local_audio/view/local_audio_library_page.h"
-#include "local_audio/view/playlist_page.h"
 #include "local_audio/view/local_audio_section.h"
 #include "local_audio/view/player_local_cover.h"
+#include "local_audio/view/playlist_page.h"
 #include "platform/service_registry.h"
 #include "player/view/player_view_slots.h"
 #include "settings/view/settings_page.h"
@@ -26,17 +26,19 @@ using namespace Qt::StringLiterals;
 void LocalAudioPages::registerWith(ShellPages& pages) {
     pages.setPage(u"localAudio"_s, [] { return new LocalAudioLibraryPage; });
     pages.setPage(PageIds::likedAudios, [] { return new LikedAudioPage; });
-    pages.setIcon(PageIds::likedAudios, [](const QString&, bool selected) { return new LikedAudioPageIcon(selected); });
+    pages.setIcon(PageIds::likedAudios,
+                  [](const QString&, bool selected) { return new LikedAudioPageIcon(selected); });
     pages.playlists.page = [](const QString& name) { return new PlaylistPage(name); };
 
     pages.playlists.source = MasterSource::of(playlistIDsManagerProvider);
-    pages.albums.source = MasterSource::of(pinnedAlbumIDsManagerProvider, [](const QList<qint64>& ids) {
-        QStringList pageIds;
-        for (qint64 id : ids) pageIds << QString::number(id);
-        return pageIds;
-    });
-    pages.libraryLoading =
-        MasterSource::of(localAudioManagerProvider, [](const LocalAudioState&) { return QStringList(); });
+    pages.albums.source =
+        MasterSource::of(pinnedAlbumIDsManagerProvider, [](const QList<qint64>& ids) {
+            QStringList pageIds;
+            for (qint64 id : ids) pageIds << QString::number(id);
+            return pageIds;
+        });
+    pages.libraryLoading = MasterSource::of(localAudioManagerProvider,
+                                            [](const LocalAudioState&) { return QStringList(); });
 
     pages.albums.title = [](const QString& id) {
         return new AlbumPageSideBarName(id.toLongLong());
@@ -51,7 +53,8 @@ void LocalAudioPages::registerWith(ShellPages& pages) {
 }
 
 void LocalAudioPages::registerWith(PlayerViewSlots& slots) {
-    slots.localCover = [](qint64 albumId, int size, QWidget* fallBack, QWidget* parent) -> QWidget* {
+    slots.localCover = [](qint64 albumId, int size, QWidget* fallBack,
+                          QWidget* parent) -> QWidget* {
         return new PlayerLocalCover(albumId, size, fallBack, parent);
     };
     slots.findAlbumId = [](QString album, QString artist) -> QCoro::Task<std::optional<qint64>> {

@@ -1,11 +1,11 @@
 #include "local_audio/view/local_audio_section.h"
 
-#include "platform/logger.h"
 #include "external_path/service/external_path_service.h"
 #include "external_path/service/secure_bookmark_service.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "platform/async.h"
+#include "platform/logger.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_manager.h"
@@ -34,22 +34,22 @@ LocalAudioSection::LocalAudioSection(QWidget* parent)
     const auto& l10n = AppLocalizations::of();
     select_ = new QPushButton(l10n.select());
     select_->setObjectName(u"selectMusicFolder"_s);
-    musicFolder_ = new SettingsListTile(ListTilePosition::first, {},
-                                       l10n.musicCollectionLocation(), {}, select_);
+    musicFolder_ = new SettingsListTile(ListTilePosition::first, {}, l10n.musicCollectionLocation(),
+                                        {}, select_);
     musicFolder_->setObjectName(u"musicFolderTile"_s);
     addEntry(musicFolder_);
     // "Don't show again: "Failed to import the following files"".
     QString failed = l10n.failedToImport();
     failed.remove(u':');
-    addEntry(new SettingsListTile(ListTilePosition::middle, {},
-                                  l10n.dontShowAgain() + u": \""_s + failed + u"\""_s, {},
-                                  new PreferenceSwitch(PreferenceKeys::neverShowImportFails, false)));
+    addEntry(new SettingsListTile(
+        ListTilePosition::middle, {}, l10n.dontShowAgain() + u": \""_s + failed + u"\""_s, {},
+        new PreferenceSwitch(PreferenceKeys::neverShowImportFails, false)));
     // Only stored: no part of the library reads it yet.
-    addEntry(new SettingsListTile(ListTilePosition::last, {}, l10n.groupAlbumsOnlyByAlbumName(),
-                                  l10n.groupAlbumsOnlyByAlbumNameDescription(),
-                                  new PreferenceSwitch(PreferenceKeys::groupAlbumsOnlyByAlbumName, false)));
-    connect(select_, &QPushButton::clicked, this,
-            [] { detachLogged(selectMusicFolder(), kTag); });
+    addEntry(new SettingsListTile(
+        ListTilePosition::last, {}, l10n.groupAlbumsOnlyByAlbumName(),
+        l10n.groupAlbumsOnlyByAlbumNameDescription(),
+        new PreferenceSwitch(PreferenceKeys::groupAlbumsOnlyByAlbumName, false)));
+    connect(select_, &QPushButton::clicked, this, [] { detachLogged(selectMusicFolder(), kTag); });
 
     StateScope::root().watch(settingsStringManagerProvider(PreferenceKeys::directory), this,
                              [this] { showFolder(); });
@@ -73,7 +73,8 @@ QCoro::Task<std::optional<QString>> LocalAudioSection::selectMusicFolder() {
     if (!folder) co_return std::nullopt;
     Logger::i(u"Selected directory: "_s + *folder, kTag);
     StateScope& scope = StateScope::root();
-    auto storing = scope.read(settingsStringManagerProvider(PreferenceKeys::directory)).set(*folder);
+    auto storing =
+        scope.read(settingsStringManagerProvider(PreferenceKeys::directory)).set(*folder);
     co_await std::move(storing);
     detachLogged(scope.read(localAudioManagerProvider).initAudios(*folder), kTag);
     // Keeps the folder readable at the next start where the platform asks for that.

@@ -30,7 +30,8 @@ void PagePlayButton::refresh() {
 bool PagePlayButton::event(QEvent* event) {
     const bool handled = QToolButton::event(event);
     // The style sheet sets its own minimum when it polishes the button: put the fixed size back.
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) setMinimumSize(sizeHint());
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setMinimumSize(sizeHint());
     return handled;
 }
 

@@ -20,7 +20,8 @@ PlayerLocalCover::PlayerLocalCover(qint64 albumId, int size, QWidget* fallBack, 
     }
     watch_ = StateScope::root().listen(
         localCoverManagerProvider(albumId),
-        [this](const AsyncValue<std::optional<QByteArray>>*, const AsyncValue<std::optional<QByteArray>>& state) {
+        [this](const AsyncValue<std::optional<QByteArray>>*,
+               const AsyncValue<std::optional<QByteArray>>& state) {
             const std::optional<QByteArray>* bytes = state.valueOrNull();
             if (bytes && *bytes) decode(**bytes);
         },
@@ -29,13 +30,15 @@ PlayerLocalCover::PlayerLocalCover(qint64 albumId, int size, QWidget* fallBack, 
 
 void PlayerLocalCover::decode(QByteArray bytes) {
     const int pixels = int(size_ * devicePixelRatioF());
-    auto run = [](QPointer<PlayerLocalCover> self, QByteArray bytes, int pixels) -> QCoro::Task<void> {
+    auto run = [](QPointer<PlayerLocalCover> self, QByteArray bytes,
+                  int pixels) -> QCoro::Task<void> {
         // Named before the co_await: g++ 12 destroys a lambda written inside one twice, and
         // the captured bytes share their buffer with the cached cover.
         auto job = [bytes, pixels] {
             QImage decoded = QImage::fromData(bytes);
             if (decoded.isNull()) return decoded;
-            return decoded.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            return decoded.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding,
+                                  Qt::SmoothTransformation);
         };
         auto decoding = QtConcurrent::run(job);
         const QImage image = co_await decoding;
@@ -56,9 +59,10 @@ void PlayerLocalCover::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // Cover fit: the middle of the picture fills the square.
-    const qreal scale = std::max(width() / qreal(image_.width()), height() / qreal(image_.height()));
+    const qreal scale =
+        std::max(width() / qreal(image_.width()), height() / qreal(image_.height()));
     const QSizeF visible(width() / scale, height() / scale);
-    const QRectF from((image_.width() - visible.width()) / 2, (image_.height() - visible.height()) / 2,
-                      visible.width(), visible.height());
+    const QRectF from((image_.width() - visible.width()) / 2,
+                      (image_.height() - visible.height()) / 2, visible.width(), visible.height());
     p.drawImage(QRectF(rect()), image_, from);
 }

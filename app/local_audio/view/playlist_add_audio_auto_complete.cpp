@@ -71,10 +71,13 @@ void PlaylistAddAudioAutoComplete::rebuild() {
         edit->setPlaceholderText(l10n.search() + u": "_s + l10n.localAudio());
         edit->setMinimumHeight(fieldHeight);
         auto settings = ServiceRegistry::instance().peek<SettingsService>();
-        const bool desktopLook = settings && settings->getBool(PreferenceKeys::useVerdelTheme).value_or(false);
+        const bool desktopLook =
+            settings && settings->getBool(PreferenceKeys::useVerdelTheme).value_or(false);
         edit->setProperty("desktopInput", desktopLook);
-        field_->setOptionsBuilder([this](const QString& typed) { return options_.rows(typed, &shown_); });
-        connect(field_, &AutoCompleteField::optionChosen, this, &PlaylistAddAudioAutoComplete::choose);
+        field_->setOptionsBuilder(
+            [this](const QString& typed) { return options_.rows(typed, &shown_); });
+        connect(field_, &AutoCompleteField::optionChosen, this,
+                &PlaylistAddAudioAutoComplete::choose);
         content_ = field_;
         rebuildOptions();
     }
@@ -105,7 +108,9 @@ void PlaylistAddAudioAutoComplete::choose(int row) {
     change.id = playlist_;
     change.audios = QList<Audio>{options_.candidate(shown_.at(row))};
     change.action = PlaylistAction::addTo;
-    detachLogged(StateScope::root().read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)),
+    detachLogged(StateScope::root()
+                     .read(playlistIDsManagerProvider)
+                     .createOrChangePlaylist(std::move(change)),
                  u"PlaylistAddAudioAutoComplete"_s);
     // Ready for the next title at once.
     if (field_) {

@@ -8,8 +8,11 @@
 
 using namespace Qt::StringLiterals;
 
-PlaylistAddAudioAutoCompleteOrShrink::PlaylistAddAudioAutoCompleteOrShrink(QString playlist, QWidget* parent)
-    : QWidget(parent), playlist_(std::move(playlist)), grow_(new QPropertyAnimation(this, "maximumHeight", this)) {
+PlaylistAddAudioAutoCompleteOrShrink::PlaylistAddAudioAutoCompleteOrShrink(QString playlist,
+                                                                           QWidget* parent)
+    : QWidget(parent),
+      playlist_(std::move(playlist)),
+      grow_(new QPropertyAnimation(this, "maximumHeight", this)) {
     setObjectName(u"playlistAddAudioAutoCompleteOrShrink"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -20,7 +23,9 @@ PlaylistAddAudioAutoCompleteOrShrink::PlaylistAddAudioAutoCompleteOrShrink(QStri
     showField(shown_.state());
 }
 
-PlaylistAddAudioAutoComplete* PlaylistAddAudioAutoCompleteOrShrink::autoComplete() const { return autoComplete_; }
+PlaylistAddAudioAutoComplete* PlaylistAddAudioAutoCompleteOrShrink::autoComplete() const {
+    return autoComplete_;
+}
 
 void PlaylistAddAudioAutoCompleteOrShrink::showField(bool shown) {
     if (shown == bool(autoComplete_)) return;

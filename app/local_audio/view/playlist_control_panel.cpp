@@ -33,7 +33,9 @@ QToolButton* playlistPanelButton(const IconData& icon, const QString& toolTip, c
 }
 
 void applyPlaylistChange(PlaylistChange change) {
-    detachLogged(StateScope::root().read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)),
+    detachLogged(StateScope::root()
+                     .read(playlistIDsManagerProvider)
+                     .createOrChangePlaylist(std::move(change)),
                  kControlPanelTag);
 }
 
@@ -48,12 +50,12 @@ PlaylistControlPanel::PlaylistControlPanel(QString playlist, QList<Audio> audios
     row->addStretch();
 
     edit_ = playlistPanelButton(Iconz::pen(), l10n.editPlaylist(), u"editPlaylistButton"_s, this);
-    connect(edit_, &QToolButton::clicked, this, [this] {
-        EditPlaylistDialog::open(this, audios_, playlist_, playlist_);
-    });
+    connect(edit_, &QToolButton::clicked, this,
+            [this] { EditPlaylistDialog::open(this, audios_, playlist_, playlist_); });
     row->addWidget(edit_);
 
-    clear_ = playlistPanelButton(Iconz::clearAll(), l10n.clearPlaylist(), u"clearPlaylistButton"_s, this);
+    clear_ = playlistPanelButton(Iconz::clearAll(), l10n.clearPlaylist(), u"clearPlaylistButton"_s,
+                                 this);
     connect(clear_, &QToolButton::clicked, this, [this] {
         PlaylistChange change;
         change.id = playlist_;
@@ -76,7 +78,8 @@ PlaylistControlPanel::PlaylistControlPanel(QString playlist, QList<Audio> audios
     });
     row->addWidget(add_);
 
-    delete_ = playlistPanelButton(Iconz::remove(), l10n.deletePlaylist(), u"deletePlaylistButton"_s, this);
+    delete_ = playlistPanelButton(Iconz::remove(), l10n.deletePlaylist(), u"deletePlaylistButton"_s,
+                                  this);
     connect(delete_, &QToolButton::clicked, this, [this] {
         ConfirmationDialogOptions<bool> options;
         options.title = AppLocalizations::of().deletePlaylist();
@@ -96,7 +99,8 @@ void PlaylistControlPanel::deletePlaylist(const QString& playlist) {
     change.action = PlaylistAction::delete_;
     applyPlaylistChange(std::move(change));
     StateScope& scope = StateScope::root();
-    detachLogged(scope.read(settingsIntManagerProvider(PreferenceKeys::localAudioIndex)).set(4), kControlPanelTag);
+    detachLogged(scope.read(settingsIntManagerProvider(PreferenceKeys::localAudioIndex)).set(4),
+                 kControlPanelTag);
     // Back to the library's first route: a playlist page opened as a detail route closes.
     scope.read(routingManagerProvider).push(PageIds::localAudio);
 }

@@ -10,8 +10,11 @@ PlaylistHeaderImage::PlaylistHeaderImage(QString playlist, QWidget* parent)
     setFixedSize(200, 200);
 }
 
-QColor PlaylistHeaderImage::baseColor() const { return getAlphabetColor(playlist_); }
+QColor PlaylistHeaderImage::baseColor() const {
+    return getAlphabetColor(playlist_);
+}
 
 void PlaylistHeaderImage::paintEvent(QPaintEvent*) {
-    paintFallBack(this, baseColor(), Iconz::playlist(), iconSize, ThemeController::current().iconColor);
+    paintFallBack(this, baseColor(), Iconz::playlist(), iconSize,
+                  ThemeController::current().iconColor);
 }

@@ -41,7 +41,9 @@ namespace {
 const QString kPlaylistPageTag = u"PlaylistPage"_s;
 
 void applyPlaylistPageChange(PlaylistChange change) {
-    detachLogged(StateScope::root().read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)),
+    detachLogged(StateScope::root()
+                     .read(playlistIDsManagerProvider)
+                     .createOrChangePlaylist(std::move(change)),
                  kPlaylistPageTag);
 }
 
@@ -56,7 +58,8 @@ QStringList droppedPaths(const QMimeData* data) {
 
 }  // namespace
 
-PlaylistPage::PlaylistPage(QString playlist, QWidget* parent) : QWidget(parent), playlist_(std::move(playlist)) {
+PlaylistPage::PlaylistPage(QString playlist, QWidget* parent)
+    : QWidget(parent), playlist_(std::move(playlist)) {
     setObjectName(u"playlistPage"_s);
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
@@ -95,7 +98,9 @@ PlaylistPage::PlaylistPage(QString playlist, QWidget* parent) : QWidget(parent),
 
 PlaylistPage::~PlaylistPage() = default;
 
-bool PlaylistPage::showsProgress() const { return stack_->currentWidget() == progress_; }
+bool PlaylistPage::showsProgress() const {
+    return stack_->currentWidget() == progress_;
+}
 
 PlaylistAddAudioAutoCompleteOrShrink* PlaylistPage::addTitles() const {
     if (!layoutBody_) return nullptr;
@@ -153,7 +158,8 @@ void PlaylistPage::buildBody() {
     wideColumn->setContentsMargins(0, 20, 0, 0);
     wideColumn->addWidget(addWide_, 0, Qt::AlignHCenter);
 
-    layoutBody_ = new AdaptiveMultiLayoutBody(headerHolder, controlPanel_, list_, wideHolder, narrowHolder);
+    layoutBody_ =
+        new AdaptiveMultiLayoutBody(headerHolder, controlPanel_, list_, wideHolder, narrowHolder);
     body_ = layoutBody_;
     stack_->addWidget(body_);
     onTitlesChanged();
@@ -180,7 +186,8 @@ void PlaylistPage::rebuildHeader() {
     params.image = new PlaylistHeaderImage(playlist_);
     params.label = l10n.playlist();
     params.subTitle = l10n.titleCount(audios_.size());
-    params.description = new GenreBar(audios_, [](const QString& genre) { LibraryNavigation::openGenre(genre); });
+    params.description =
+        new GenreBar(audios_, [](const QString& genre) { LibraryNavigation::openGenre(genre); });
     auto* header = new AudioPageHeader(std::move(params));
     header->setObjectName(u"playlistPageHeader"_s);
     header_ = header;
@@ -193,13 +200,16 @@ QCoro::Task<PlaylistDropResult> PlaylistPage::dropFiles(QStringList paths) {
     auto reading = PlaylistDropReader::readAsync(std::move(paths));
     PlaylistDropResult result = co_await std::move(reading);
     if (self && result.lastReport)
-        FailedImportsSnackBar::showIfNotBlocked(self, {result.lastReport->path}, result.lastReport->failedToImport);
+        FailedImportsSnackBar::showIfNotBlocked(self, {result.lastReport->path},
+                                                result.lastReport->failedToImport);
     if (!result.audios || result.audios->isEmpty()) co_return result;
     PlaylistChange change;
     change.id = playlist;
     change.audios = *result.audios;
     change.action = PlaylistAction::addTo;
-    auto adding = StateScope::root().read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change));
+    auto adding = StateScope::root()
+                      .read(playlistIDsManagerProvider)
+                      .createOrChangePlaylist(std::move(change));
     co_await std::move(adding);
     co_return result;
 }
@@ -208,8 +218,9 @@ void PlaylistPage::reorder(int oldIndex, int newIndex) {
     // The queue follows when it is this playlist as shown.
     const Queue& queue = StateScope::root().read(queueManagerProvider).state();
     if (queue.name() == playlist_ && queue.audios() == audios_)
-        detachLogged(StateScope::root().read(queueManagerProvider).moveAudioInQueue(oldIndex, newIndex),
-                     kPlaylistPageTag);
+        detachLogged(
+            StateScope::root().read(queueManagerProvider).moveAudioInQueue(oldIndex, newIndex),
+            kPlaylistPageTag);
     // Shown moved at once; the reload after the change draws the stored order.
     if (auto moved = ListReorder::reordered(audios_, oldIndex, newIndex)) {
         audios_ = *moved;
@@ -236,7 +247,9 @@ void PlaylistPage::dropEvent(QDropEvent* event) {
     const QStringList paths = droppedPaths(event->mimeData());
     if (paths.isEmpty()) return;
     event->acceptProposedAction();
-    detachLogged([](QCoro::Task<PlaylistDropResult> dropping) -> QCoro::Task<void> {
-        co_await std::move(dropping);
-    }(dropFiles(paths)), kPlaylistPageTag);
+    detachLogged(
+        [](QCoro::Task<PlaylistDropResult> dropping) -> QCoro::Task<void> {
+            co_await std::move(dropping);
+        }(dropFiles(paths)),
+        kPlaylistPageTag);
 }

@@ -87,17 +87,15 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         case RoundCellGrid::Kind::newPlaylist: {
             painter->fillRect(circle, ColorX::scale(theme.colorScheme.surface, dark ? 0.1 : -0.1));
             const QRect icon(circle.center() - QPoint(16, 16), QSize(32, 32));
-            painter->drawPixmap(
-                icon, Iconz::pixmap(Iconz::plus(), 32, theme.iconColor,
-                                    painter->device()->devicePixelRatioF()));
+            painter->drawPixmap(icon, Iconz::pixmap(Iconz::plus(), 32, theme.iconColor,
+                                                    painter->device()->devicePixelRatioF()));
             break;
         }
         case RoundCellGrid::Kind::likedAudios: {
             painter->fillRect(circle, ColorX::withAlpha(theme.colorScheme.primary, 0.3));
             const QRect icon(circle.center() - QPoint(16, 16), QSize(32, 32));
-            painter->drawPixmap(
-                icon, Iconz::pixmap(Iconz::heart(), 32, theme.iconColor,
-                                    painter->device()->devicePixelRatioF()));
+            painter->drawPixmap(icon, Iconz::pixmap(Iconz::heart(), 32, theme.iconColor,
+                                                    painter->device()->devicePixelRatioF()));
             break;
         }
     }

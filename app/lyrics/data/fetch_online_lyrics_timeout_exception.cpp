@@ -3,7 +3,8 @@
 #include "l10n/app_localizations.h"
 
 FetchOnlineLyricsTimeoutException::FetchOnlineLyricsTimeoutException(const QString& message)
-    : std::runtime_error((QStringLiteral("FetchOnlineLyricsTimeoutException: ") + message).toStdString()),
+    : std::runtime_error(
+          (QStringLiteral("FetchOnlineLyricsTimeoutException: ") + message).toStdString()),
       message_(message) {}
 
 QString FetchOnlineLyricsTimeoutException::localizedMessage(const AppLocalizations& l10n) const {

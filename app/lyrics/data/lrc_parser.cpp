@@ -11,7 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool lrcIsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool lrcIsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The digits of `s` from `at`, at least `least` and at most `most` of them: their value and
 // count. Capped in length, so nothing can overflow.

@@ -19,13 +19,15 @@ size_t qHash(const LyricsParamKey& k, size_t seed = 0) {
                       k.fetchOnline);
 }
 
-QString lyricsParamText(const std::optional<QString>& v) { return v ? u"\""_s + *v + u"\""_s : u"null"_s; }
+QString lyricsParamText(const std::optional<QString>& v) {
+    return v ? u"\""_s + *v + u"\""_s : u"null"_s;
+}
 
 }  // namespace
 
 FamilyKey LyricsAndArtParam::key() const {
-    return FamilyKey(LyricsParamKey{audio ? audio->identityKey() : QString(), title, artist,
-                                    fetchOnline});
+    return FamilyKey(
+        LyricsParamKey{audio ? audio->identityKey() : QString(), title, artist, fetchOnline});
 }
 
 QString LyricsAndArtParam::toString() const {
@@ -36,6 +38,7 @@ QString LyricsAndArtParam::toString() const {
 
 QString LyricsAndArtParam::retryId() const {
     QString source;
-    if (audio) source = audio->path().value_or(audio->url().value_or(audio->uuid().value_or(QString())));
+    if (audio)
+        source = audio->path().value_or(audio->url().value_or(audio->uuid().value_or(QString())));
     return source + u"_"_s + title.value_or(QString()) + u"_"_s + artist.value_or(QString());
 }

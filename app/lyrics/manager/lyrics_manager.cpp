@@ -34,8 +34,8 @@ QCoro::Task<std::optional<LyricsAndArtResult>> LyricsManager::build(Ref&) {
     if (audio && audio->durationMs()) durationMs = qint64(*audio->durationMs());
     const std::optional<QString> album = audio ? audio->album() : std::nullopt;
     const std::optional<QString> artist = param.artist ? param.artist
-                                          : audio     ? audio->artist()
-                                                      : std::nullopt;
+                                          : audio      ? audio->artist()
+                                                       : std::nullopt;
     QString title = param.title.value_or(audio ? audio->title().value_or(QString()) : QString());
     auto answer = online->fetchOnlineLyrics(album, artist, durationMs, std::move(title));
     co_return co_await answer;

@@ -23,6 +23,7 @@ private:
 };
 
 inline const Family<LyricsManager, LyricsAndArtParam> lyricsManagerProvider{
-    "lyricsManagerProvider", Lifetime::keepAlive,
+    "lyricsManagerProvider",
+    Lifetime::keepAlive,
     {.key = [](const LyricsAndArtParam& p) { return p.key(); },
      .print = [](const LyricsAndArtParam& p) { return p.toString(); }}};

@@ -37,7 +37,8 @@ QString LocalLyricsService::sideCarPath(const QString& audioPath) {
 LyricsAndArtResult LocalLyricsService::parseLocalLyrics(std::optional<QString> path,
                                                         std::optional<QString> embedded) const {
     if (embedded) {
-        if (LrcParser::isValid(*embedded)) return LyricsAndArtResult{.lrc = LrcParser::parse(*embedded)};
+        if (LrcParser::isValid(*embedded))
+            return LyricsAndArtResult{.lrc = LrcParser::parse(*embedded)};
         return LyricsAndArtResult{.lyrics = cleanPlainLyrics(*embedded)};
     }
     if (!path) return {};

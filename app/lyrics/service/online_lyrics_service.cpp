@@ -24,7 +24,8 @@ const QString onlineLyricsTag = u"OnlineLyricsService"_s;
 const QByteArray onlineLyricsUserAgent = "Tavelune (https://github.com/tavelune/tavelune)";
 
 QString lyricsPreview(const LyricsAndArtResult& r) {
-    return r.lyrics.value_or(QString()).left(10) + u"..., artUrl: "_s + r.artUrl.value_or(u"null"_s);
+    return r.lyrics.value_or(QString()).left(10) + u"..., artUrl: "_s +
+           r.artUrl.value_or(u"null"_s);
 }
 
 }  // namespace
@@ -32,7 +33,10 @@ QString lyricsPreview(const LyricsAndArtResult& r) {
 OnlineLyricsService::OnlineLyricsService(std::shared_ptr<QNetworkAccessManager> network,
                                          std::shared_ptr<LibraryTagDao> dao, QUrl baseUrl,
                                          Clock& clock)
-    : network_(std::move(network)), dao_(std::move(dao)), baseUrl_(std::move(baseUrl)), clock_(clock) {}
+    : network_(std::move(network)),
+      dao_(std::move(dao)),
+      baseUrl_(std::move(baseUrl)),
+      clock_(clock) {}
 
 OnlineLyricsService::~OnlineLyricsService() {
     // A caller still waiting gets no lyrics rather than waiting for ever.
@@ -59,7 +63,8 @@ QUrl OnlineLyricsService::requestUrl(const QUrl& baseUrl, const QString& title,
     add(u"track_name"_s, title);
     add(u"album_name"_s, album.value_or(QString()));
     if (durationMs)
-        query.addQueryItem(u"duration"_s, QString::number(std::llround(double(*durationMs) / 1000.0)));
+        query.addQueryItem(u"duration"_s,
+                           QString::number(std::llround(double(*durationMs) / 1000.0)));
     url.setQuery(query);
     return url;
 }
@@ -98,8 +103,8 @@ Future<OnlineLyricsService::Result> OnlineLyricsService::fetchOnlineLyrics(
     pending_.emplace();
     Completer<Result> completion = *pending_;
     std::weak_ptr<OnlineLyricsService> weak = weak_from_this();
-    debounceTimer_ = clock_.singleShot(
-        debounce, [weak, completion, album, artist, durationMs, title, key]() {
+    debounceTimer_ =
+        clock_.singleShot(debounce, [weak, completion, album, artist, durationMs, title, key]() {
             if (auto self = weak.lock())
                 runPending(self, completion, album, artist, durationMs, title, key);
         });
@@ -122,8 +127,9 @@ QCoro::Task<void> OnlineLyricsService::runPending(std::shared_ptr<OnlineLyricsSe
             completion.complete(std::nullopt);
             co_return;
         }
-        Logger::i(u"Fetched lyrics from LrcLib for \""_s + shown + u"\": "_s + lyricsPreview(*result),
-                  onlineLyricsTag);
+        Logger::i(
+            u"Fetched lyrics from LrcLib for \""_s + shown + u"\": "_s + lyricsPreview(*result),
+            onlineLyricsTag);
         // Only this lookup's own caller gets the answer: a lookup that started later waits
         // for its own request.
         if (completion.future().isCompleted()) co_return;

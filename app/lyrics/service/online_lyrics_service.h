@@ -56,8 +56,7 @@ public:
     // the duration in whole seconds (halves away from zero).
     static QUrl requestUrl(const QUrl& baseUrl, const QString& title,
                            const std::optional<QString>& album,
-                           const std::optional<QString>& artist,
-                           std::optional<qint64> durationMs);
+                           const std::optional<QString>& artist, std::optional<qint64> durationMs);
     // A 200 answer read: synced lyrics, else plain lyrics, else null. Throws
     // FetchOnlineLyricsException when the body is not JSON.
     static Result readAnswer(const QByteArray& body);

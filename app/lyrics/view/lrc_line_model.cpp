@@ -28,14 +28,16 @@ int LrcLineModel::rowCount(const QModelIndex& parent) const {
 QVariant LrcLineModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= lines_.size()) return {};
     switch (role) {
-    case Qt::DisplayRole: return lines_.at(index.row()).text;
-    case Qt::FontRole:
-    case Qt::ForegroundRole: {
-        const TextStyle style =
-            ThemeDataX::playerLyricsTextStyle(ThemeController::current(), index.row(), highlighted_);
-        if (role == Qt::FontRole) return style.font();
-        return QBrush(style.color);
-    }
-    default: return {};
+        case Qt::DisplayRole:
+            return lines_.at(index.row()).text;
+        case Qt::FontRole:
+        case Qt::ForegroundRole: {
+            const TextStyle style = ThemeDataX::playerLyricsTextStyle(ThemeController::current(),
+                                                                      index.row(), highlighted_);
+            if (role == Qt::FontRole) return style.font();
+            return QBrush(style.color);
+        }
+        default:
+            return {};
     }
 }

@@ -20,8 +20,9 @@ LrcLineViewer::LrcLineViewer(QList<LrcLine> lines, bool autoScroll, bool followP
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAutoScrolling(autoScroll);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"
-                                 " QListView::item { padding: 6px 16px; }"));
+    setStyleSheet(
+        QStringLiteral("QListView { background: transparent; }"
+                       " QListView::item { padding: 6px 16px; }"));
     position_ = StateScope::root()
                     .watch(positionManagerProvider, this,
                            [this](const std::optional<Duration>& position) { follow(position); })
@@ -29,7 +30,9 @@ LrcLineViewer::LrcLineViewer(QList<LrcLine> lines, bool autoScroll, bool followP
     follow(position_);
 }
 
-const QList<LrcLine>& LrcLineViewer::lines() const { return model_->lines(); }
+const QList<LrcLine>& LrcLineViewer::lines() const {
+    return model_->lines();
+}
 
 void LrcLineViewer::setLines(QList<LrcLine> lines, bool followPosition) {
     followPosition_ = followPosition;

@@ -14,23 +14,28 @@ LyricsViewer::LyricsViewer(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto& scope = StateScope::root();
-    audio_ = scope.watch(currentAudioManagerProvider, this, [this](const std::optional<Audio>& audio) {
-                      audio_ = audio;
-                      refresh();
-                  }).state();
-    metadata_ = scope.watch(mpvMetadataManagerProvider, this,
-                            [this](const std::optional<MpvMetaData>& metadata) {
-                                metadata_ = metadata;
-                                refresh();
-                            })
+    audio_ = scope
+                 .watch(currentAudioManagerProvider, this,
+                        [this](const std::optional<Audio>& audio) {
+                            audio_ = audio;
+                            refresh();
+                        })
+                 .state();
+    metadata_ = scope
+                    .watch(mpvMetadataManagerProvider, this,
+                           [this](const std::optional<MpvMetaData>& metadata) {
+                               metadata_ = metadata;
+                               refresh();
+                           })
                     .state();
-    fetchOnline_ = scope.watch(settingsBoolManagerProvider(PreferenceKeys::tryToFetchLyricsOnline),
-                               this,
-                               [this](const std::optional<bool>& value) {
-                                   fetchOnline_ = value;
-                                   refresh();
-                               })
-                       .state();
+    fetchOnline_ =
+        scope
+            .watch(settingsBoolManagerProvider(PreferenceKeys::tryToFetchLyricsOnline), this,
+                   [this](const std::optional<bool>& value) {
+                       fetchOnline_ = value;
+                       refresh();
+                   })
+            .state();
     refresh();
 }
 

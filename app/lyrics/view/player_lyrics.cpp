@@ -49,7 +49,9 @@ void PlayerLyrics::setRequest(LyricsAndArtParam request, bool followPosition) {
     watchRequest();
 }
 
-LrcLineViewer* PlayerLyrics::lineViewer() const { return qobject_cast<LrcLineViewer*>(body_); }
+LrcLineViewer* PlayerLyrics::lineViewer() const {
+    return qobject_cast<LrcLineViewer*>(body_);
+}
 
 void PlayerLyrics::watchRequest() {
     // The new watch first: going back to an earlier request finds its manager alive.
@@ -139,17 +141,24 @@ QWidget* PlayerLyrics::buildSettings() {
         row->addWidget(toggle);
         tiles->addLayout(row);
     };
-    onlineSwitch_ = new CommonSwitch(request_.fetchOnline, [](bool on) {
-        detachLogged(StateScope::root()
-                         .read(settingsBoolManagerProvider(PreferenceKeys::tryToFetchLyricsOnline))
-                         .set(on),
-                     u"PlayerLyrics"_s);
-    }, settingsPanel_);
+    onlineSwitch_ = new CommonSwitch(
+        request_.fetchOnline,
+        [](bool on) {
+            detachLogged(
+                StateScope::root()
+                    .read(settingsBoolManagerProvider(PreferenceKeys::tryToFetchLyricsOnline))
+                    .set(on),
+                u"PlayerLyrics"_s);
+        },
+        settingsPanel_);
     tile(l10n.tryToFetchLyricsOnlineTitle(), onlineSwitch_);
-    autoScrollSwitch_ = new CommonSwitch(autoScroll_, [this](bool on) {
-        autoScroll_ = on;
-        if (auto* lines = lineViewer()) lines->setAutoScrolling(on);
-    }, settingsPanel_);
+    autoScrollSwitch_ = new CommonSwitch(
+        autoScroll_,
+        [this](bool on) {
+            autoScroll_ = on;
+            if (auto* lines = lineViewer()) lines->setAutoScrolling(on);
+        },
+        settingsPanel_);
     tile(l10n.autoScrolling(), autoScrollSwitch_);
     settingsPanel_->hide();
     column->addWidget(settingsPanel_);

@@ -53,4 +53,6 @@ void AppRouter::go(const QString& location) {
     Q_EMIT locationChanged(location_);
 }
 
-QWidget* AppRouter::createView(QWidget* parent) { return new NavigatorView(root_, parent); }
+QWidget* AppRouter::createView(QWidget* parent) {
+    return new NavigatorView(root_, parent);
+}

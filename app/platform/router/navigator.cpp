@@ -10,13 +10,17 @@ std::atomic<quint64> nextRouteId{1};
 Navigator::Navigator(QString label, QList<NavigatorObserver*> observers, QObject* parent)
     : QObject(parent), label_(std::move(label)), observers_(std::move(observers)) {}
 
-const Route* Navigator::top() const { return routes_.empty() ? nullptr : routes_.back().get(); }
+const Route* Navigator::top() const {
+    return routes_.empty() ? nullptr : routes_.back().get();
+}
 
 const Route* Navigator::routeAt(int index) const {
     return index >= 0 && index < depth() ? routes_[size_t(index)].get() : nullptr;
 }
 
-const Route* Navigator::findRoute(quint64 id) const { return routeAt(indexOf(id)); }
+const Route* Navigator::findRoute(quint64 id) const {
+    return routeAt(indexOf(id));
+}
 
 int Navigator::indexOf(quint64 id) const {
     for (size_t i = 0; i < routes_.size(); ++i)
@@ -124,4 +128,6 @@ void Navigator::addObserver(NavigatorObserver* observer) {
     if (!observers_.contains(observer)) observers_.append(observer);
 }
 
-void Navigator::removeObserver(NavigatorObserver* observer) { observers_.removeAll(observer); }
+void Navigator::removeObserver(NavigatorObserver* observer) {
+    observers_.removeAll(observer);
+}

@@ -24,7 +24,8 @@ public:
         bubbled,  // nothing to pop: the top route is the first one
     };
 
-    explicit Navigator(QString label, QList<NavigatorObserver*> observers = {}, QObject* parent = nullptr);
+    explicit Navigator(QString label, QList<NavigatorObserver*> observers = {},
+                       QObject* parent = nullptr);
 
     const QString& label() const { return label_; }
     int depth() const { return int(routes_.size()); }

@@ -8,16 +8,19 @@
 namespace {
 const char* const routeIdProperty = "tavelune.routeId";
 const char* const navigatorProperty = "tavelune.navigator";
-}
+}  // namespace
 
-NavigatorView::NavigatorView(Navigator* navigator, QWidget* parent) : QWidget(parent), navigator_(navigator) {
+NavigatorView::NavigatorView(Navigator* navigator, QWidget* parent)
+    : QWidget(parent), navigator_(navigator) {
     if (navigator_) connect(navigator_, &Navigator::routesChanged, this, &NavigatorView::sync);
     sync();
 }
 
 NavigatorView::~NavigatorView() = default;
 
-QWidget* NavigatorView::widgetFor(quint64 routeId) const { return widgets_.value(routeId); }
+QWidget* NavigatorView::widgetFor(quint64 routeId) const {
+    return widgets_.value(routeId);
+}
 
 QWidget* NavigatorView::topWidget() const {
     if (!navigator_ || !navigator_->top()) return nullptr;
@@ -51,7 +54,8 @@ void NavigatorView::sync() {
             if (!built) continue;
             built->setParent(this);
             built->setProperty(routeIdProperty, QVariant::fromValue(route.id));
-            built->setProperty(navigatorProperty, QVariant::fromValue(static_cast<QObject*>(navigator_.data())));
+            built->setProperty(navigatorProperty,
+                               QVariant::fromValue(static_cast<QObject*>(navigator_.data())));
             built->setGeometry(rect());
             widget = built;
         }

@@ -85,9 +85,9 @@ MpvMetaData MpvMetaData::copyWith(std::optional<QString> icyName,
 
 QString MpvMetaData::toString() const {
     return u"MpvMetaData(icyBr: %1, icyGenre: %2, icyName: %3, icyUrl: %4, icyAudioInfo: %5, "
-           u"icyPub: %6, icyDescription: %7, icyTitle: %8)"_s
-        .arg(icyBr_, icyGenre_, icyName_, icyUrl_, icyAudioInfo_, icyPub_, icyDescription_,
-             icyTitle_);
+           u"icyPub: %6, icyDescription: %7, icyTitle: %8)"_s.arg(icyBr_, icyGenre_, icyName_,
+                                                                  icyUrl_, icyAudioInfo_, icyPub_,
+                                                                  icyDescription_, icyTitle_);
 }
 
 size_t qHash(const MpvMetaData& m, size_t seed) {

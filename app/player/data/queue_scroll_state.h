@@ -10,7 +10,8 @@ struct QueueScrollState {
     bool isJumping = false;    // a scroll to the current entry runs; other jumps wait
     bool showSpinner = false;  // the running jump hides the list behind a spinner
 
-    QueueScrollState copyWith(std::optional<bool> autoScroll = {}, std::optional<bool> isJumping = {},
+    QueueScrollState copyWith(std::optional<bool> autoScroll = {},
+                              std::optional<bool> isJumping = {},
                               std::optional<bool> showSpinner = {}) const {
         return {autoScroll.value_or(this->autoScroll), isJumping.value_or(this->isJumping),
                 showSpinner.value_or(this->showSpinner)};

@@ -122,20 +122,24 @@ void MpvPlayerEngine::create() {
     }
     MpvLibrary::get().requestLogMessages(handle_, options.logLevel.toUtf8().constData());
 
-    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::pause), P::pause, MPV_FORMAT_FLAG);
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::pause), P::pause,
+                                      MPV_FORMAT_FLAG);
     MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::idleActive), P::idleActive,
-                         MPV_FORMAT_FLAG);
+                                      MPV_FORMAT_FLAG);
     MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::eofReached), P::eofReached,
-                         MPV_FORMAT_FLAG);
+                                      MPV_FORMAT_FLAG);
     MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::duration), P::duration,
-                         MPV_FORMAT_DOUBLE);
-    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::timePos), P::timePos, MPV_FORMAT_DOUBLE);
-    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::demuxerCacheTime), P::demuxerCacheTime,
-                         MPV_FORMAT_DOUBLE);
-    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::volume), P::volume, MPV_FORMAT_DOUBLE);
-    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::speed), P::speed, MPV_FORMAT_DOUBLE);
+                                      MPV_FORMAT_DOUBLE);
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::timePos), P::timePos,
+                                      MPV_FORMAT_DOUBLE);
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::demuxerCacheTime),
+                                      P::demuxerCacheTime, MPV_FORMAT_DOUBLE);
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::volume), P::volume,
+                                      MPV_FORMAT_DOUBLE);
+    MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::speed), P::speed,
+                                      MPV_FORMAT_DOUBLE);
     MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::trackList), P::trackList,
-                         MPV_FORMAT_NODE);
+                                      MPV_FORMAT_NODE);
 
     MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::pausedForCache),
                                       P::pausedForCache, MPV_FORMAT_FLAG);
@@ -434,7 +438,7 @@ void MpvPlayerEngine::observeMetadata(bool on) {
     if (!handle_) return;  // switched on at the player's creation
     if (on) {
         MpvLibrary::get().observeProperty(handle_, observedId(P::Observed::metadata), P::metadata,
-                             MPV_FORMAT_STRING);
+                                          MPV_FORMAT_STRING);
     } else {
         MpvLibrary::get().unobserveProperty(handle_, observedId(P::Observed::metadata));
     }

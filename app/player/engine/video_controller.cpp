@@ -8,8 +8,8 @@
 #include <QMetaObject>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QtOpenGL/QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QtOpenGL/QOpenGLFramebufferObject>
 
 #include <mpv/render.h>
 #include <mpv/render_gl.h>
@@ -106,7 +106,8 @@ bool VideoController::createOpenGL(mpv_handle* handle) {
     surface->setFormat(gl->format());
     surface->create();
     if (!surface->isValid() || !gl->makeCurrent(surface.get())) {
-        Logger::i(u"The video's OpenGL context cannot be used; drawing it in software"_s, kVideoTag);
+        Logger::i(u"The video's OpenGL context cannot be used; drawing it in software"_s,
+                  kVideoTag);
         return false;
     }
     char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
@@ -173,10 +174,12 @@ void VideoController::draw() {
         if (frame_.size() != size || !frame_.isDetached()) {
             const int stride = (size.width() * 4 + kSoftwareAlignment - 1) / kSoftwareAlignment *
                                kSoftwareAlignment;
-            void* pixels = std::aligned_alloc(kSoftwareAlignment, std::size_t(stride) * size.height());
+            void* pixels =
+                std::aligned_alloc(kSoftwareAlignment, std::size_t(stride) * size.height());
             if (!pixels) return;
-            frame_ = QImage(static_cast<uchar*>(pixels), size.width(), size.height(), stride,
-                            QImage::Format_RGB32, [](void* p) { std::free(p); }, pixels);
+            frame_ = QImage(
+                static_cast<uchar*>(pixels), size.width(), size.height(), stride,
+                QImage::Format_RGB32, [](void* p) { std::free(p); }, pixels);
         }
         int swSize[2] = {size.width(), size.height()};
         char format[] = "bgr0";  // QImage::Format_RGB32 on this little-endian machine

@@ -37,7 +37,8 @@ public:
     // The render context is created here when the engine's video output is "libmpv" (for an
     // engine that loads later, when its player is created). The engine releases it (through
     // its release hook) before it destroys its player.
-    VideoController(std::shared_ptr<MpvPlayerEngine> engine, Options options, QObject* parent = nullptr);
+    VideoController(std::shared_ptr<MpvPlayerEngine> engine, Options options,
+                    QObject* parent = nullptr);
     explicit VideoController(std::shared_ptr<MpvPlayerEngine> engine, QObject* parent = nullptr)
         : VideoController(std::move(engine), Options(), parent) {}
     ~VideoController() override;

@@ -30,12 +30,13 @@ QStringList blockedWordsOnce(const QStringList& words) {
 const QString BlockedIcyTitlesManager::settingsKey = u"blockedIcyTitles"_s;
 
 const QStringList BlockedIcyTitlesManager::defaultWords = {
-    u".lotto-spot"_s, u"lidl"_s,    u"kaufland"_s, u"Verbraucherinformation"_s,
+    u".lotto-spot"_s, u"lidl"_s,         u"kaufland"_s, u"Verbraucherinformation"_s,
     u"Werbung"_s,     u"Advertisement"_s};
 
 QStringList BlockedIcyTitlesManager::build(Ref&) {
     auto settings = ServiceRegistry::instance().get<SettingsService>();
-    const QStringList stored = blockedWordsOnce(settings->getStringList(settingsKey).value_or(QStringList()));
+    const QStringList stored =
+        blockedWordsOnce(settings->getStringList(settingsKey).value_or(QStringList()));
     if (!stored.isEmpty()) return stored;
     detachLogged(settings->setValue(settingsKey, QVariant(defaultWords)), kBlockedTitlesTag);
     return defaultWords;

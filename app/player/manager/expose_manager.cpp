@@ -16,8 +16,8 @@ bool ExposeManager::build(Ref& ref) {
 }
 
 QCoro::Task<void> ExposeManager::authorizeLastFm(LastFmCredentials credentials) {
-    return ServiceRegistry::instance().get<ExposeService>()->authorizeLastFm(
-        credentials.apiKey, credentials.apiSecret);
+    return ServiceRegistry::instance().get<ExposeService>()->authorizeLastFm(credentials.apiKey,
+                                                                             credentials.apiSecret);
 }
 
 QCoro::Task<void> ExposeManager::initListenBrains(QString key) {

@@ -12,4 +12,5 @@ public:
     void toggleFullWindowMode() { setState(!state()); }
 };
 
-inline const Provider<FullWindowModeManager> fullWindowModeManagerProvider{"fullWindowModeManagerProvider"};
+inline const Provider<FullWindowModeManager> fullWindowModeManagerProvider{
+    "fullWindowModeManagerProvider"};

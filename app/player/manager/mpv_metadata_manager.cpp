@@ -166,7 +166,8 @@ void MpvMetadataManager::onMetadata(const QString& text) {
 
 void MpvMetadataManager::digest(const MpvMetaData& metadata) {
     const auto& audio = player_->audio();
-    const QString station = audio && audio->title() ? audio->title()->trimmed() : metadata.icyName();
+    const QString station =
+        audio && audio->title() ? audio->title()->trimmed() : metadata.icyName();
     const MpvMetaData entry = metadata.copyWith(station, std::nullopt);
     ref().read(mpvMetadataHistoryManagerProvider).add(entry.icyTitle(), entry);
     setState(entry);
@@ -182,8 +183,8 @@ QCoro::Task<void> MpvMetadataManager::processTitle(QString title) {
     const auto [artist, song] = StringExtension::splitByDash(title);
     const std::shared_ptr<PlayerService> player = player_;
     const Audio base = player->audio().value_or(Audio::radioBase());
-    const Audio item = song ? base.copyWith({.title = *song, .artist = artist})
-                            : base.copyWith({.title = title});
+    const Audio item =
+        song ? base.copyWith({.title = *song, .artist = artist}) : base.copyWith({.title = title});
     co_await player->setMediaControlsMetaData(item);
     if (!current()) co_return;
 
@@ -209,8 +210,7 @@ QCoro::Task<void> MpvMetadataManager::processTitle(QString title) {
 
     if (const auto reporter = registeredOrNull<TitleReporter>()) {
         const QString none;
-        detachLogged(reporter->exposeTitleOnline(artist, song.value_or(none)),
-                     kMetadataManagerTag);
+        detachLogged(reporter->exposeTitleOnline(artist, song.value_or(none)), kMetadataManagerTag);
     }
 
     // The colour of the picture: the same load the player's picture makes, shared by the cache.

@@ -17,7 +17,8 @@ namespace {
 const QString kWakeLockTag = u"VideoWakeLock"_s;
 }
 
-VideoWakeLock::VideoWakeLock(StateScope& scope, std::shared_ptr<WakeLockPlugin> lock, QObject* parent)
+VideoWakeLock::VideoWakeLock(StateScope& scope, std::shared_ptr<WakeLockPlugin> lock,
+                             QObject* parent)
     : QObject(parent), lock_(std::move(lock)) {
     audio_ = scope.watch(currentAudioManagerProvider, [this] { refresh(); });
     isVideo_ = scope.watch(isVideoManagerProvider, [this] { refresh(); });
@@ -57,7 +58,8 @@ void VideoWakeLock::apply() {
     if (busy_ || held_ == wanted_ || !lock_) return;
     busy_ = true;
     // One call at a time: a pause while the lock is being taken releases it right after.
-    auto run = [](QPointer<VideoWakeLock> self, std::shared_ptr<WakeLockPlugin> lock) -> QCoro::Task<void> {
+    auto run = [](QPointer<VideoWakeLock> self,
+                  std::shared_ptr<WakeLockPlugin> lock) -> QCoro::Task<void> {
         while (self && self->held_ != self->wanted_) {
             const bool take = self->wanted_;
             self->held_ = take;

@@ -19,7 +19,8 @@ class WakeLockPlugin;
 class VideoWakeLock : public QObject {
     Q_OBJECT
 public:
-    VideoWakeLock(StateScope& scope, std::shared_ptr<WakeLockPlugin> lock, QObject* parent = nullptr);
+    VideoWakeLock(StateScope& scope, std::shared_ptr<WakeLockPlugin> lock,
+                  QObject* parent = nullptr);
     ~VideoWakeLock() override;
 
     // Whether the lock is taken (or being taken).

@@ -1,8 +1,8 @@
 #include "player/service/player_color_tracker.h"
 
-#include "platform/logger.h"
-#include "platform/async.h"
 #include "common/service/cover_source.h"
+#include "platform/async.h"
+#include "platform/logger.h"
 #include "player/service/player_color.h"
 
 #include <QPointer>

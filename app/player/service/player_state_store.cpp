@@ -1,8 +1,8 @@
 #include "player/service/player_state_store.h"
 
-#include "platform/logger.h"
 #include "extensions/double_x.h"
 #include "extensions/string_x.h"
+#include "platform/logger.h"
 #include "player/data/player_exceptions.h"
 #include "player/persistence/player_dao.h"
 

@@ -1,9 +1,9 @@
 #include "player/view/bottom_player.h"
 
-#include "player/manager/full_window_mode_manager.h"
 #include "common/view/build_context_x.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "player/manager/is_video_manager.h"
 #include "player/view/bottom_player_row.h"
 #include "player/view/player_track.h"
@@ -17,18 +17,27 @@ BottomPlayer::BottomPlayer(QWidget* parent) : QWidget(parent) {
     track_ = new PlayerTrack(true, true, this);
     column->addWidget(track_);
     auto& scope = StateScope::root();
-    fullWindow_ = scope.watch(fullWindowModeManagerProvider, this, [this](bool on) {
-                         fullWindow_ = on;
-                         refresh();
-                     }).state();
-    audio_ = scope.watch(currentAudioManagerProvider, this, [this](const std::optional<Audio>& audio) {
-                     audio_ = audio;
-                     refresh();
-                 }).state();
-    isVideo_ = scope.watch(isVideoManagerProvider, this, [this](bool video) {
-                       isVideo_ = video;
-                       refresh();
-                   }).state();
+    fullWindow_ = scope
+                      .watch(fullWindowModeManagerProvider, this,
+                             [this](bool on) {
+                                 fullWindow_ = on;
+                                 refresh();
+                             })
+                      .state();
+    audio_ = scope
+                 .watch(currentAudioManagerProvider, this,
+                        [this](const std::optional<Audio>& audio) {
+                            audio_ = audio;
+                            refresh();
+                        })
+                 .state();
+    isVideo_ = scope
+                   .watch(isVideoManagerProvider, this,
+                          [this](bool video) {
+                              isVideo_ = video;
+                              refresh();
+                          })
+                   .state();
     refresh();
 }
 
@@ -58,7 +67,9 @@ void BottomPlayer::refresh() {
     }
     // The row is kept while it shows the same audio in the same modes; its views follow
     // their own managers.
-    if (row_ && row_->audio() == *audio_ && row_->isVideo() == isVideo_ && row_->isFullWindow() == fullWindow_) return;
+    if (row_ && row_->audio() == *audio_ && row_->isVideo() == isVideo_ &&
+        row_->isFullWindow() == fullWindow_)
+        return;
     dropRow();
     row_ = new BottomPlayerRow(*audio_, isVideo_, true, fullWindow_, this);
     layout()->addWidget(row_);

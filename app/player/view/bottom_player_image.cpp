@@ -1,16 +1,16 @@
 #include "player/view/bottom_player_image.h"
 
-#include "player/manager/full_window_mode_manager.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
+#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "player/manager/full_window_mode_manager.h"
+#include "player/service/player_service.h"
 #include "player/view/player_fall_back_image.h"
 #include "player/view/player_remote_source_image.h"
 #include "player/view/player_view_slots.h"
 #include "player/view/video_surface.h"
-#include "platform/service_registry.h"
-#include "player/service/player_service.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -19,7 +19,11 @@
 using namespace Qt::StringLiterals;
 
 BottomPlayerImage::BottomPlayerImage(Audio audio, int size, bool isVideo, QWidget* parent)
-    : QWidget(parent), audio_(std::move(audio)), size_(size), isVideo_(isVideo), overlay_(new QToolButton(this)) {
+    : QWidget(parent),
+      audio_(std::move(audio)),
+      size_(size),
+      isVideo_(isVideo),
+      overlay_(new QToolButton(this)) {
     setFixedSize(size, size);
     setAttribute(Qt::WA_Hover);
     overlay_->setAutoRaise(true);
@@ -40,7 +44,9 @@ BottomPlayerImage::BottomPlayerImage(Audio audio, int size, bool isVideo, QWidge
 void BottomPlayerImage::rebuild() {
     delete view_;
     const int s = size_;
-    const auto fallBack = [type = audio_.audioType(), s] { return new PlayerFallBackImage(type, s, s); };
+    const auto fallBack = [type = audio_.audioType(), s] {
+        return new PlayerFallBackImage(type, s, s);
+    };
     const auto& slots = PlayerViewSlots::current();
     if (fullWindow_) {
         content_ = Content::empty;
@@ -54,7 +60,8 @@ void BottomPlayerImage::rebuild() {
         setCursor(Qt::PointingHandCursor);
     } else if (audio_.canHaveLocalCover()) {
         content_ = Content::localCover;
-        view_ = slots.localCover ? slots.localCover(*audio_.albumDbId(), s, fallBack(), this) : fallBack();
+        view_ = slots.localCover ? slots.localCover(*audio_.albumDbId(), s, fallBack(), this)
+                                 : fallBack();
     } else {
         content_ = Content::remote;
         view_ = new PlayerRemoteSourceImage(s, s, fallBack, fallBack, this);
@@ -76,7 +83,8 @@ void BottomPlayerImage::refreshOverlay() {
     } else {
         overlay_->setIcon(Iconz::icon(Iconz::fullScreen(), Qt::white));
         overlay_->setStyleSheet(
-            u"QToolButton { background: %1; border: none; border-radius: 4px; }"_s.arg(ColorX::css(QColor(0xC0000000u))));
+            u"QToolButton { background: %1; border: none; border-radius: 4px; }"_s.arg(
+                ColorX::css(QColor(0xC0000000u))));
     }
 }
 

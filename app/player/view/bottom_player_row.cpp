@@ -1,12 +1,12 @@
 #include "player/view/bottom_player_row.h"
 
-#include "player/manager/full_window_mode_manager.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/stream_provider/share_button.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "player/view/bottom_player_image.h"
 #include "player/view/bottom_player_like_and_star_button.h"
 #include "player/view/playback_rate_button.h"
@@ -20,8 +20,13 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 
-BottomPlayerRow::BottomPlayerRow(Audio audio, bool isVideo, bool active, bool isFullWindow, QWidget* parent)
-    : QWidget(parent), audio_(std::move(audio)), isVideo_(isVideo), active_(active), isFullWindow_(isFullWindow) {
+BottomPlayerRow::BottomPlayerRow(Audio audio, bool isVideo, bool active, bool isFullWindow,
+                                 QWidget* parent)
+    : QWidget(parent),
+      audio_(std::move(audio)),
+      isVideo_(isVideo),
+      active_(active),
+      isFullWindow_(isFullWindow) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     narrow_ = isNarrowWidth(parent ? parent->width() : width());
@@ -66,7 +71,8 @@ void BottomPlayerRow::build() {
         auto* stop = new StopButton(true, content_);
         row->addWidget(stop);
         row->addSpacing(10);
-        controls_ = new PlayerMainControls(active_, theme.colorScheme.onSurface, std::nullopt, false, content_);
+        controls_ = new PlayerMainControls(active_, theme.colorScheme.onSurface, std::nullopt,
+                                           false, content_);
         row->addWidget(controls_);
         items_ << stop << controls_;
     } else {
@@ -81,17 +87,20 @@ void BottomPlayerRow::build() {
         rightRow->addStretch();
         QList<QWidget*> buttons;
         buttons << new StopButton(true, right);
-        if (audio_.audioType() == AudioType::podcast) buttons << new PlaybackRateButton(std::nullopt, right);
+        if (audio_.audioType() == AudioType::podcast)
+            buttons << new PlaybackRateButton(std::nullopt, right);
         buttons << new PlayerPauseTimerButton(std::nullopt, right);
         buttons << new ShareButton(true, audio_, right);
         buttons << new VolumeSliderPopup(std::nullopt, right);
         queueButton_ = new PlayerIconButton(right);
         const bool station = audio_.audioType() == AudioType::radio;
-        queueButton_->setGlyph(station ? Iconz::radioHistory() : Iconz::playlist(),
-                               isFullWindow_ ? ThemeDataX::contrastyPrimary(theme) : theme.colorScheme.onSurface);
+        queueButton_->setGlyph(
+            station ? Iconz::radioHistory() : Iconz::playlist(),
+            isFullWindow_ ? ThemeDataX::contrastyPrimary(theme) : theme.colorScheme.onSurface);
         queueButton_->setToolTip(station ? l10n.hearingHistory() : l10n.queue());
         queueButton_->setSelected(isFullWindow_);
-        queueButton_->setAction([] { StateScope::root().read(fullWindowModeManagerProvider).toggleFullWindowMode(); });
+        queueButton_->setAction(
+            [] { StateScope::root().read(fullWindowModeManagerProvider).toggleFullWindowMode(); });
         buttons << queueButton_;
         for (QWidget* b : buttons) rightRow->addWidget(b);
         row->addWidget(right, 4);

@@ -20,7 +20,8 @@ class BottomPlayerRow : public QWidget {
 public:
     static constexpr int narrowBreakpoint = 830;
 
-    BottomPlayerRow(Audio audio, bool isVideo, bool active, bool isFullWindow, QWidget* parent = nullptr);
+    BottomPlayerRow(Audio audio, bool isVideo, bool active, bool isFullWindow,
+                    QWidget* parent = nullptr);
 
     static bool isNarrowWidth(int width) { return width <= narrowBreakpoint; }
     bool isNarrow() const { return narrow_; }

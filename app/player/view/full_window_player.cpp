@@ -14,16 +14,22 @@ FullWindowPlayer::FullWindowPlayer(PlayerPosition position, QWidget* parent)
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     auto& scope = StateScope::root();
-    audio_ = scope.watch(currentAudioManagerProvider, this, [this](const std::optional<Audio>& audio) {
-                     audio_ = audio;
-                     if (auto* video = qobject_cast<FullWindowVideoPlayer*>(body_.data()))
-                         video->setAudio(audio_, audio_.has_value());
-                 }).state();
-    isVideo_ = scope.watch(isVideoManagerProvider, this, [this](bool video) {
-                       if (video == isVideo_) return;
-                       isVideo_ = video;
-                       rebuild();
-                   }).state();
+    audio_ = scope
+                 .watch(currentAudioManagerProvider, this,
+                        [this](const std::optional<Audio>& audio) {
+                            audio_ = audio;
+                            if (auto* video = qobject_cast<FullWindowVideoPlayer*>(body_.data()))
+                                video->setAudio(audio_, audio_.has_value());
+                        })
+                 .state();
+    isVideo_ = scope
+                   .watch(isVideoManagerProvider, this,
+                          [this](bool video) {
+                              if (video == isVideo_) return;
+                              isVideo_ = video;
+                              rebuild();
+                          })
+                   .state();
     rebuild();
 }
 

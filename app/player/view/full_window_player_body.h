@@ -7,7 +7,6 @@
 
 #include <optional>
 
-
 // Below the full-window player's header. Wider than 1000: the picture with title and artist
 // (500 wide) beside the explorer (at most 500 wide and 70 % of the window's height), centred,
 // 60 above the bottom. 1000 or narrower: the explorer alone, its first tab holding the picture

@@ -13,7 +13,8 @@ FullWindowPlayerHeaderBar::FullWindowPlayerHeaderBar(bool isVideo, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Without a video the icons take the on-surface colour of the theme (also after a change).
-    controls_ = new FullWindowPlayerTopControls(isVideo ? std::optional<QColor>(Qt::white) : std::nullopt, isVideo);
+    controls_ = new FullWindowPlayerTopControls(
+        isVideo ? std::optional<QColor>(Qt::white) : std::nullopt, isVideo);
     bar_ = new HeaderBar(new QLabel(QString()), {controls_}, false, false, this);
     bar_->setHeroTag(u"fullWindowPlayerHeaderBar"_s);
     if (isVideo) {

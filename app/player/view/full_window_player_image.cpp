@@ -70,7 +70,8 @@ void FullWindowPlayerImage::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     for (int i = kImageShadow; i > 0; --i) {
         painter.setBrush(QColor(0, 0, 0, 12));
-        painter.drawRoundedRect(QRectF(kImageShadow - i, kImageShadow - i + 1, size + 2 * i, size + 2 * i),
-                                kImageRadius + i, kImageRadius + i);
+        painter.drawRoundedRect(
+            QRectF(kImageShadow - i, kImageShadow - i + 1, size + 2 * i, size + 2 * i),
+            kImageRadius + i, kImageRadius + i);
     }
 }

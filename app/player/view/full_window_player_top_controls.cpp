@@ -17,24 +17,26 @@
 
 using namespace Qt::StringLiterals;
 
-FullWindowPlayerTopControls::FullWindowPlayerTopControls(std::optional<QColor> iconColor, bool isVideo,
-                                                         QWidget* parent)
+FullWindowPlayerTopControls::FullWindowPlayerTopControls(std::optional<QColor> iconColor,
+                                                         bool isVideo, QWidget* parent)
     : QWidget(parent), iconColor_(iconColor), isVideo_(isVideo) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(ThemeDataX::playerTopControlsPadding());
     row->setSpacing(5);
     auto& scope = StateScope::root();
-    audioWatch_ = scope.listen(currentAudioManagerProvider,
-                               [this](const std::optional<Audio>*, const std::optional<Audio>& audio) {
-                                   const bool episode = audio && audio->audioType() == AudioType::podcast;
-                                   const bool wasEpisode = audio_ && audio_->audioType() == AudioType::podcast;
-                                   audio_ = audio;
-                                   if (isVideo_ && episode != wasEpisode) rebuild();
-                               });
-    fullScreenWatch_ = scope.listen(videoFullScreenManagerProvider, [this](const bool*, const bool& on) {
-        videoFullScreen_ = on;
-        rebuild();
-    });
+    audioWatch_ = scope.listen(
+        currentAudioManagerProvider,
+        [this](const std::optional<Audio>*, const std::optional<Audio>& audio) {
+            const bool episode = audio && audio->audioType() == AudioType::podcast;
+            const bool wasEpisode = audio_ && audio_->audioType() == AudioType::podcast;
+            audio_ = audio;
+            if (isVideo_ && episode != wasEpisode) rebuild();
+        });
+    fullScreenWatch_ =
+        scope.listen(videoFullScreenManagerProvider, [this](const bool*, const bool& on) {
+            videoFullScreen_ = on;
+            rebuild();
+        });
     audio_ = scope.read(currentAudioManagerProvider).state();
     videoFullScreen_ = scope.read(videoFullScreenManagerProvider).state();
     rebuild();
@@ -52,7 +54,8 @@ void FullWindowPlayerTopControls::rebuild() {
     while (row->count() > 0) delete row->takeAt(0);
     const QColor color = iconColor();
     if (isVideo_) {
-        if (audio_ && audio_->audioType() == AudioType::podcast) controls_ << new PlaybackRateButton(color, this);
+        if (audio_ && audio_->audioType() == AudioType::podcast)
+            controls_ << new PlaybackRateButton(color, this);
         controls_ << new VolumeSliderPopup(color, this) << new PlayerPauseTimerButton(color, this);
     }
     // In the video's full screen the window is the video's: nothing to leave.
@@ -61,7 +64,9 @@ void FullWindowPlayerTopControls::rebuild() {
         leave_->setObjectName(u"leaveFullWindowButton"_s);
         leave_->setGlyph(Iconz::fullWindowExit(), color);
         leave_->setToolTip(AppLocalizations::of().leaveFullWindow());
-        leave_->setAction([] { StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false); });
+        leave_->setAction([] {
+            StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false);
+        });
         controls_ << leave_;
     }
     for (QWidget* w : std::as_const(controls_)) row->addWidget(w);

@@ -12,14 +12,14 @@
 
 #include <optional>
 
-
 // The full-window player's buttons at the top right, spacing 5: for a video the rate (an
 // episode only), the volume and the pause timer; then, unless the video fills the screen,
 // the button that leaves full-window mode.
 class FullWindowPlayerTopControls : public QWidget {
     Q_OBJECT
 public:
-    FullWindowPlayerTopControls(std::optional<QColor> iconColor, bool isVideo, QWidget* parent = nullptr);
+    FullWindowPlayerTopControls(std::optional<QColor> iconColor, bool isVideo,
+                                QWidget* parent = nullptr);
 
     // The controls from left to right.
     QList<QWidget*> controls() const { return controls_; }
@@ -36,5 +36,6 @@ private:
     QList<QWidget*> controls_;
     QPointer<PlayerIconButton> leave_;
     Subscription audioWatch_, fullScreenWatch_;
-    PaletteChangeHook paletteHook_{this, [this] { rebuild(); }, PaletteChangeHook::Also::languageChange};
+    PaletteChangeHook paletteHook_{this, [this] { rebuild(); },
+                                   PaletteChangeHook::Also::languageChange};
 };

@@ -10,14 +10,16 @@
 
 using namespace Qt::StringLiterals;
 
-FullWindowVideoPlayer::FullWindowVideoPlayer(std::optional<Audio> audio, bool active, QWidget* parent)
+FullWindowVideoPlayer::FullWindowVideoPlayer(std::optional<Audio> audio, bool active,
+                                             QWidget* parent)
     : QWidget(parent), audio_(std::move(audio)), active_(active) {
     rebuild();
 }
 
 FullWindowVideoPlayer::~FullWindowVideoPlayer() {
     // The screen the video filled goes back to the window.
-    if (StateScope::hasRoot()) StateScope::root().read(videoFullScreenManagerProvider).setVideoFullScreen(false);
+    if (StateScope::hasRoot())
+        StateScope::root().read(videoFullScreenManagerProvider).setVideoFullScreen(false);
 }
 
 QString FullWindowVideoPlayer::videoTitle(const std::optional<Audio>& audio) {
@@ -29,7 +31,8 @@ QString FullWindowVideoPlayer::videoTitle(const std::optional<Audio>& audio) {
 }
 
 void FullWindowVideoPlayer::setAudio(std::optional<Audio> audio, bool active) {
-    const bool sameMedia = audio_ && audio && audio_->url() == audio->url() && audio_->path() == audio->path();
+    const bool sameMedia =
+        audio_ && audio && audio_->url() == audio->url() && audio_->path() == audio->path();
     // Keyed by the media: the same video keeps its view (and its frames) through other changes.
     const bool changed = !sameMedia || active_ != active || videoTitle(audio_) != videoTitle(audio);
     audio_ = std::move(audio);

@@ -10,7 +10,6 @@
 
 #include <optional>
 
-
 // The video in the full-window player, with its overlay controls. Each new media (by its URL)
 // gets a new video view. The video's full screen ends when this view goes.
 class FullWindowVideoPlayer : public QWidget {

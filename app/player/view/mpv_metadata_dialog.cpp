@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-MpvMetadataDialog::MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaData metadata, QWidget* parent)
+MpvMetadataDialog::MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaData metadata,
+                                     QWidget* parent)
     : QWidget(parent), metadata_(std::move(metadata)) {
     setObjectName(u"mpvMetadataDialog"_s);
     auto* column = new QVBoxLayout(this);
@@ -24,7 +25,8 @@ MpvMetadataDialog::MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaDat
         params.width = 250;
         column->addWidget(new SafeNetworkImage(std::move(params), this));
     }
-    auto* links = new StreamProviderRow(metadata_.icyTitle(), {}, {}, std::nullopt, Qt::AlignLeft, this);
+    auto* links =
+        new StreamProviderRow(metadata_.icyTitle(), {}, {}, std::nullopt, Qt::AlignLeft, this);
     auto* linkBox = new QVBoxLayout;
     linkBox->setContentsMargins(8, 8, 8, 0);
     linkBox->addWidget(links);
@@ -44,9 +46,13 @@ MpvMetadataDialog::MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaDat
     }
 }
 
-void MpvMetadataDialog::show(std::optional<QString> imageUrl, MpvMetaData metadata, QWidget* context) {
-    detachLogged(showModal(new MpvMetadataDialog(std::move(imageUrl), std::move(metadata)), context),
-                 u"MpvMetadataDialog"_s);
+void MpvMetadataDialog::show(std::optional<QString> imageUrl, MpvMetaData metadata,
+                             QWidget* context) {
+    detachLogged(
+        showModal(new MpvMetadataDialog(std::move(imageUrl), std::move(metadata)), context),
+        u"MpvMetadataDialog"_s);
 }
 
-QPushButton* MpvMetadataDialog::row(const QString& key) const { return findChild<QPushButton*>(key); }
+QPushButton* MpvMetadataDialog::row(const QString& key) const {
+    return findChild<QPushButton*>(key);
+}

@@ -13,7 +13,8 @@ class QPushButton;
 class MpvMetadataDialog : public QWidget {
     Q_OBJECT
 public:
-    MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaData metadata, QWidget* parent = nullptr);
+    MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaData metadata,
+                      QWidget* parent = nullptr);
 
     // Opens the dialog over `context` and returns at once.
     static void show(std::optional<QString> imageUrl, MpvMetaData metadata, QWidget* context);

@@ -3,7 +3,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-OverlayContainer::OverlayContainer(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
+OverlayContainer::OverlayContainer(QWidget* child, QWidget* parent)
+    : QWidget(parent), child_(child) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->addWidget(child_);

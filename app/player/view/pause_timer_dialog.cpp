@@ -1,7 +1,7 @@
 #include "player/view/pause_timer_dialog.h"
 
-#include "common/view/theme/theme_controller.h"
 #include "common/view/build_context_x.h"
+#include "common/view/theme/theme_controller.h"
 #include "extensions/duration_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/service_registry.h"
@@ -53,16 +53,20 @@ PauseTimerDialog::PauseTimerDialog(QWidget* parent) : QFrame(parent) {
 }
 
 void PauseTimerDialog::cancel() {
-    StateScope::root().read(pauseTimerManagerProvider).setTimer(std::nullopt,
-                                                                AppLocalizations::of().playbackTimerCancelled());
+    StateScope::root()
+        .read(pauseTimerManagerProvider)
+        .setTimer(std::nullopt, AppLocalizations::of().playbackTimerCancelled());
     BuildContextX::pop(this);
 }
 
 void PauseTimerDialog::confirm() {
     const auto& l10n = AppLocalizations::of();
     const Duration duration = durationUntilNextTimeOfDay(now(), chosen_);
-    StateScope::root().read(pauseTimerManagerProvider).setTimer(duration, l10n.playbackWasPausedByTimer());
-    BuildContextX::toast(this, l10n.playbackWillStopIn(DurationX::formattedTime(duration),
-                                                       QLocale().toString(chosen_, QLocale::ShortFormat)));
+    StateScope::root()
+        .read(pauseTimerManagerProvider)
+        .setTimer(duration, l10n.playbackWasPausedByTimer());
+    BuildContextX::toast(
+        this, l10n.playbackWillStopIn(DurationX::formattedTime(duration),
+                                      QLocale().toString(chosen_, QLocale::ShortFormat)));
     BuildContextX::pop(this);
 }

@@ -36,7 +36,8 @@ PlaybackRateButton::PlaybackRateButton(std::optional<QColor> color, QWidget* par
         action->setData(rate);
         group_->addAction(action);
         connect(action, &QAction::triggered, this, [rate] {
-            detachLogged(StateScope::root().read(rateManagerProvider).setRate(rate), u"PlaybackRateButton"_s);
+            detachLogged(StateScope::root().read(rateManagerProvider).setRate(rate),
+                         u"PlaybackRateButton"_s);
         });
     }
     setMenu(menu_);
@@ -57,8 +58,11 @@ QColor PlaybackRateButton::iconColor() const {
 }
 
 void PlaybackRateButton::refresh() {
-    glyph_ = rate_ == 2.0 ? Iconz::levelHigh() : rate_ == 1.5 ? Iconz::levelMiddle() : Iconz::levelLow();
+    glyph_ = rate_ == 2.0   ? Iconz::levelHigh()
+             : rate_ == 1.5 ? Iconz::levelMiddle()
+                            : Iconz::levelLow();
     setIcon(Iconz::icon(glyph_, iconColor()));
     setToolTip(rateLabel(rate_));
-    for (QAction* action : group_->actions()) action->setChecked(action->data().toDouble() == rate_);
+    for (QAction* action : group_->actions())
+        action->setChecked(action->data().toDouble() == rate_);
 }

@@ -16,7 +16,8 @@ class QMenu;
 class PlaybackRateButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit PlaybackRateButton(std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
+    explicit PlaybackRateButton(std::optional<QColor> color = std::nullopt,
+                                QWidget* parent = nullptr);
 
     static const QList<double>& rates();
     // "x" and the rate with at least one decimal: x0.75, x1.0, x2.0.

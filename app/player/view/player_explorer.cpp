@@ -40,7 +40,11 @@ int PlayerExplorer::initialIndex(std::optional<qint64> stored, int tabCount) {
 }
 
 PlayerExplorer::PlayerExplorer(QColor color, QWidget* arts, QWidget* parent)
-    : QWidget(parent), color_(color), arts_(arts), tabs_(new QTabBar(this)), stack_(new QStackedWidget(this)) {
+    : QWidget(parent),
+      color_(color),
+      arts_(arts),
+      tabs_(new QTabBar(this)),
+      stack_(new QStackedWidget(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(20);
@@ -63,7 +67,8 @@ PlayerExplorer::PlayerExplorer(QColor color, QWidget* arts, QWidget* parent)
     refreshListTab();
 
     std::optional<qint64> stored;
-    if (auto* settings = ServiceRegistry::instance().peek<SettingsService>()) stored = settings->getInt(tabIndexKey);
+    if (auto* settings = ServiceRegistry::instance().peek<SettingsService>())
+        stored = settings->getInt(tabIndexKey);
     const int first = initialIndex(stored, tabCount());
     tabs_->setCurrentIndex(first);
     stack_->setCurrentIndex(first);
@@ -74,13 +79,14 @@ PlayerExplorer::PlayerExplorer(QColor color, QWidget* arts, QWidget* parent)
         detachLogged(std::move(stored), u"PlayerExplorer"_s);
     });
 
-    audioWatch_ = scope.listen(currentAudioManagerProvider,
-                               [this](const std::optional<Audio>*, const std::optional<Audio>& audio) {
-                                   const bool radio = explorerShowsStation(audio);
-                                   if (radio == radio_) return;
-                                   radio_ = radio;
-                                   refreshListTab();
-                               });
+    audioWatch_ =
+        scope.listen(currentAudioManagerProvider,
+                     [this](const std::optional<Audio>*, const std::optional<Audio>& audio) {
+                         const bool radio = explorerShowsStation(audio);
+                         if (radio == radio_) return;
+                         radio_ = radio;
+                         refreshListTab();
+                     });
 }
 
 void PlayerExplorer::refreshListTab() {

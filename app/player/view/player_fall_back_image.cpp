@@ -12,9 +12,12 @@ namespace {
 IconData glyphOf(std::optional<AudioType> type) {
     if (!type) return Iconz::musicNote();
     switch (*type) {
-        case AudioType::local: return Iconz::localAudio();
-        case AudioType::radio: return Iconz::radio();
-        case AudioType::podcast: return Iconz::podcast();
+        case AudioType::local:
+            return Iconz::localAudio();
+        case AudioType::radio:
+            return Iconz::radio();
+        case AudioType::podcast:
+            return Iconz::podcast();
     }
     return Iconz::musicNote();
 }
@@ -41,7 +44,8 @@ void PlayerFallBackImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), gradient);
     const int size = int(width() * 0.7);
-    const QPixmap icon = Iconz::pixmap(glyphOf(type_), size, ColorX::contrastColor(base), devicePixelRatioF());
+    const QPixmap icon =
+        Iconz::pixmap(glyphOf(type_), size, ColorX::contrastColor(base), devicePixelRatioF());
     const QRect target((width() - size) / 2, (height() - size) / 2, size, size);
     p.drawPixmap(target, icon);
 }

@@ -12,7 +12,8 @@
 class PlayerFallBackImage : public QWidget {
     Q_OBJECT
 public:
-    PlayerFallBackImage(std::optional<AudioType> audioType, int height, int width, QWidget* parent = nullptr);
+    PlayerFallBackImage(std::optional<AudioType> audioType, int height, int width,
+                        QWidget* parent = nullptr);
 
     std::optional<AudioType> audioType() const { return type_; }
     // The card colour moved towards the background of the player picture.

@@ -41,10 +41,11 @@ PlayerMainControls::PlayerMainControls(bool active, std::optional<QColor> iconCo
     row_->setSpacing(10);
     auto& scope = StateScope::root();
     // Only the type of the audio and the length of the queue decide the row.
-    typeWatch_ = scope.select(currentAudioManagerProvider, typeOf, [this](const std::optional<AudioType>& type) {
-        type_ = type;
-        scheduleRebuild();
-    });
+    typeWatch_ = scope.select(currentAudioManagerProvider, typeOf,
+                              [this](const std::optional<AudioType>& type) {
+                                  type_ = type;
+                                  scheduleRebuild();
+                              });
     type_ = typeOf(scope.read(currentAudioManagerProvider).state());
     const auto many = [](const Queue& queue) { return queue.audios().size() > 1; };
     queueWatch_ = scope.select(queueManagerProvider, many, [this](bool value) {
@@ -80,7 +81,8 @@ void PlayerMainControls::scheduleRebuild() {
     // Later: the change may come from a press on one of the buttons about to be replaced.
     if (rebuildPending_) return;
     rebuildPending_ = true;
-    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { rebuild(); }, Qt::QueuedConnection);
 }
 
 void PlayerMainControls::rebuild() {
@@ -119,15 +121,16 @@ void PlayerMainControls::rebuild() {
         live->setToolTip(l10n.skipToLivStream());
         live->setEnabled(active_);
         live->setAction([] {
-            detachLogged(StateScope::root().read(queueManagerProvider).playNext(), u"PlayerMainControls"_s);
+            detachLogged(StateScope::root().read(queueManagerProvider).playNext(),
+                         u"PlayerMainControls"_s);
         });
         controls_ << live;
     }
     if (showSkips) controls_ << skip(false);
     std::optional<PlayButton::Avatar> avatar;
     if (avatarPlayButton_) {
-        const QColor background =
-            avatarColor_.value_or(ThemeDataX::isLight(theme) ? QColor(Qt::black) : QColor(Qt::white));
+        const QColor background = avatarColor_.value_or(
+            ThemeDataX::isLight(theme) ? QColor(Qt::black) : QColor(Qt::white));
         avatar = PlayButton::Avatar{background, 2 * ThemeDataX::bigAvatarButtonRadius(verdel_)};
     }
     controls_ << new PlayButton(active_, playColor(), avatar, this);

@@ -19,8 +19,8 @@ class PlayerMainControls : public QWidget {
     Q_OBJECT
 public:
     PlayerMainControls(bool active, std::optional<QColor> iconColor = std::nullopt,
-                       std::optional<QColor> avatarColor = std::nullopt, bool avatarPlayButton = false,
-                       QWidget* parent = nullptr);
+                       std::optional<QColor> avatarColor = std::nullopt,
+                       bool avatarPlayButton = false, QWidget* parent = nullptr);
 
     // The row's controls from left to right.
     QList<QWidget*> controls() const { return controls_; }

@@ -1,8 +1,8 @@
 #include "player/view/player_pause_timer_button.h"
 
+#include "common/view/build_context_x.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
-#include "common/view/build_context_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
@@ -20,7 +20,9 @@ PlayerPauseTimerButton::PlayerPauseTimerButton(std::optional<QColor> color, QWid
                               refresh();
                           })
                    .state();
-    setAction([this] { detachLogged(showModal(new PauseTimerDialog(), this), u"PlayerPauseTimerButton"_s); });
+    setAction([this] {
+        detachLogged(showModal(new PauseTimerDialog(), this), u"PlayerPauseTimerButton"_s);
+    });
     refresh();
 }
 

@@ -9,7 +9,8 @@
 class PlayerPauseTimerButton : public PlayerIconButton {
     Q_OBJECT
 public:
-    explicit PlayerPauseTimerButton(std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
+    explicit PlayerPauseTimerButton(std::optional<QColor> color = std::nullopt,
+                                    QWidget* parent = nullptr);
 
 protected:
     void refresh() override;

@@ -31,10 +31,11 @@ PlayerRemoteSourceImage::PlayerRemoteSourceImage(int height, int width, ViewFact
     progress_->hide();
     auto& scope = StateScope::root();
     audio_ = scope.read(currentAudioManagerProvider).state();
-    audioWatch_ = scope.listen(currentAudioManagerProvider, [this](const std::optional<Audio>*, const std::optional<Audio>& a) {
-        audio_ = a;
-        refresh();
-    });
+    audioWatch_ = scope.listen(currentAudioManagerProvider,
+                               [this](const std::optional<Audio>*, const std::optional<Audio>& a) {
+                                   audio_ = a;
+                                   refresh();
+                               });
     if (const auto& titles = PlayerViewSlots::current().streamTitle) {
         streamTitle_ = titles->icyTitle();
         connect(titles.get(), &StreamTitleSource::changed, this, [this, titles = titles.get()] {
@@ -69,8 +70,8 @@ void PlayerRemoteSourceImage::lookUpArt(const QString& streamTitle) {
     if (!onlineArt) return;
     artLoadingFor_ = streamTitle;
     QPointer<PlayerRemoteSourceImage> self(this);
-    auto task = [](QPointer<PlayerRemoteSourceImage> self, QCoro::Task<std::optional<QString>> lookup,
-                   QString title) -> QCoro::Task<void> {
+    auto task = [](QPointer<PlayerRemoteSourceImage> self,
+                   QCoro::Task<std::optional<QString>> lookup, QString title) -> QCoro::Task<void> {
         const std::optional<QString> found = co_await std::move(lookup);
         if (!self || self->artFor_ != title) co_return;
         self->artUrl_ = found;
@@ -90,14 +91,15 @@ void PlayerRemoteSourceImage::show(const QString& url) {
         picture_ = placeholder_ ? placeholder_() : nullptr;
         if (picture_) picture_->setParent(this);
     } else {
-        picture_ = remote(url, std::min(width_, height_), fallBack_ ? fallBack_() : nullptr,
-                          [](const QImage& image) {
-                              detachLogged(StateScope::root()
-                                               .read(playerColorManagerProvider)
-                                               .setRemoteColorFromImageProvider(image),
-                                           u"PlayerRemoteSourceImage"_s);
-                          },
-                          this);
+        picture_ = remote(
+            url, std::min(width_, height_), fallBack_ ? fallBack_() : nullptr,
+            [](const QImage& image) {
+                detachLogged(StateScope::root()
+                                 .read(playerColorManagerProvider)
+                                 .setRemoteColorFromImageProvider(image),
+                             u"PlayerRemoteSourceImage"_s);
+            },
+            this);
     }
     if (picture_) {
         picture_->setGeometry(rect());

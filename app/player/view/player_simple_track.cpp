@@ -33,14 +33,20 @@ PlayerSimpleTrack::PlayerSimpleTrack(QWidget* parent) : QWidget(parent) {
     row->addWidget(slash);
     row->addWidget(duration_);
     auto& scope = StateScope::root();
-    positionValue_ = scope.watch(positionManagerProvider, this, [this](const std::optional<Duration>& v) {
-                             positionValue_ = v;
-                             refresh();
-                         }).state();
-    durationValue_ = scope.watch(durationManagerProvider, this, [this](const std::optional<Duration>& v) {
-                             durationValue_ = v;
-                             refresh();
-                         }).state();
+    positionValue_ = scope
+                         .watch(positionManagerProvider, this,
+                                [this](const std::optional<Duration>& v) {
+                                    positionValue_ = v;
+                                    refresh();
+                                })
+                         .state();
+    durationValue_ = scope
+                         .watch(durationManagerProvider, this,
+                                [this](const std::optional<Duration>& v) {
+                                    durationValue_ = v;
+                                    refresh();
+                                })
+                         .state();
     setFixedHeight(13);
     refresh();
 }

@@ -84,7 +84,9 @@ QSize PlayerTextLine::sizeHint() const {
     return {metrics.horizontalAdvance(text_) + 2 * kInset, metrics.height() + 2};
 }
 
-QSize PlayerTextLine::minimumSizeHint() const { return {0, QFontMetrics(font()).height()}; }
+QSize PlayerTextLine::minimumSizeHint() const {
+    return {0, QFontMetrics(font()).height()};
+}
 
 void PlayerTextLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -100,12 +102,14 @@ void PlayerTextLine::paintEvent(QPaintEvent*) {
     const int textHeight = int(std::max<qsizetype>(1, lines.size())) * metrics.height() + 2;
     const QRect box(left, (height() - textHeight) / 2, textWidth, textHeight);
     if (hover_.hovered() && tappable_ && !text_.isEmpty()) {
-        const QColor highlight = ColorX::withAlpha(ThemeController::current().colorScheme.primary, 0.3);
+        const QColor highlight =
+            ColorX::withAlpha(ThemeController::current().colorScheme.primary, 0.3);
         QPainterPath path;
         path.addRoundedRect(box, radius_, radius_);
         p.fillPath(path, highlight);
     }
-    const QColor color = style_.color.isValid() ? style_.color : palette().color(QPalette::WindowText);
+    const QColor color =
+        style_.color.isValid() ? style_.color : palette().color(QPalette::WindowText);
     p.setPen(color);
     QRect line(box.left() + kInset, box.top() + 1, textWidth - 2 * kInset, metrics.height());
     for (const QString& text : lines) {
@@ -115,7 +119,8 @@ void PlayerTextLine::paintEvent(QPaintEvent*) {
 }
 
 void PlayerTextLine::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && tappable_ && onTap_ && rect().contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && tappable_ && onTap_ &&
+        rect().contains(event->position().toPoint())) {
         onTap_();
         return;
     }

@@ -1,20 +1,20 @@
 #include "player/view/player_title_and_artist.h"
 
-#include "player/manager/full_window_mode_manager.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
-#include "platform/logger.h"
+#include "common/view/build_context_x.h"
 #include "common/view/controls/copy_clipboard_content.h"
 #include "common/view/stream_provider/stream_provider_toast.h"
 #include "common/view/stream_provider/web_url_opener.h"
 #include "common/view/theme/theme_controller.h"
-#include "common/view/build_context_x.h"
 #include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
+#include "platform/logger.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "player/view/player_simple_track.h"
 #include "player/view/player_text_line.h"
 #include "player/view/player_view_slots.h"
@@ -31,7 +31,9 @@ namespace {
 
 const QString tag = u"PlayerTitleAndArtist"_s;
 
-QString trimmed(const std::optional<QString>& text) { return text.value_or(QString()).trimmed(); }
+QString trimmed(const std::optional<QString>& text) {
+    return text.value_or(QString()).trimmed();
+}
 
 // Pushes a detail page unless it is the selected page already.
 void pushPage(const QString& pageId, std::function<QWidget*()> builder, bool unlessSelected) {
@@ -84,11 +86,12 @@ PlayerTitleAndArtist::PlayerTitleAndArtist(PlayerPosition position, QWidget* par
 
     auto& scope = StateScope::root();
     audio_ = scope.read(currentAudioManagerProvider).state();
-    audioWatch_ = scope.listen(currentAudioManagerProvider,
-                               [this](const std::optional<Audio>*, const std::optional<Audio>& audio) {
-                                   audio_ = audio;
-                                   refresh();
-                               });
+    audioWatch_ =
+        scope.listen(currentAudioManagerProvider,
+                     [this](const std::optional<Audio>*, const std::optional<Audio>& audio) {
+                         audio_ = audio;
+                         refresh();
+                     });
     if (const auto& titles = PlayerViewSlots::current().streamTitle) {
         streamTitle_ = titles->icyTitle();
         connect(titles.get(), &StreamTitleSource::changed, this, [this, source = titles.get()] {
@@ -96,14 +99,15 @@ PlayerTitleAndArtist::PlayerTitleAndArtist(PlayerPosition position, QWidget* par
             refresh();
         });
     }
-    showPositionDuration_ = scope
-                                .watch(settingsBoolManagerProvider(PreferenceKeys::showPositionDuration), this,
-                                       [this](const std::optional<bool>& on) {
-                                           showPositionDuration_ = on.value_or(false);
-                                           refresh();
-                                       })
-                                .state()
-                                .value_or(false);
+    showPositionDuration_ =
+        scope
+            .watch(settingsBoolManagerProvider(PreferenceKeys::showPositionDuration), this,
+                   [this](const std::optional<bool>& on) {
+                       showPositionDuration_ = on.value_or(false);
+                       refresh();
+                   })
+            .state()
+            .value_or(false);
     if (ServiceRegistry::instance().isRegistered<ShellPages>()) {
         library_ = ShellPages::current().libraryLoading.watch(scope, [this] {
             libraryLoading_ = library_.snapshot().loading;
@@ -125,14 +129,19 @@ QString PlayerTitleAndArtist::titleText() const {
 QString PlayerTitleAndArtist::artistText() const {
     if (!audio_) return {};
     switch (audio_->audioType()) {
-        case AudioType::podcast: return trimmed(NullableStringX::unEscapeHtml(audio_->podcastTitle()));
-        case AudioType::radio: return trimmed(audio_->title());
-        case AudioType::local: return trimmed(audio_->artist());
+        case AudioType::podcast:
+            return trimmed(NullableStringX::unEscapeHtml(audio_->podcastTitle()));
+        case AudioType::radio:
+            return trimmed(audio_->title());
+        case AudioType::local:
+            return trimmed(audio_->artist());
     }
     return {};
 }
 
-bool PlayerTitleAndArtist::tapsEnabled() const { return audio_.has_value() && !libraryLoading_; }
+bool PlayerTitleAndArtist::tapsEnabled() const {
+    return audio_.has_value() && !libraryLoading_;
+}
 
 void PlayerTitleAndArtist::applyStyles() {
     const ThemeData& theme = ThemeController::current();
@@ -144,7 +153,8 @@ void PlayerTitleAndArtist::applyStyles() {
 
 void PlayerTitleAndArtist::updateThirdElement() {
     const bool bottom = position_ == PlayerPosition::bottom;
-    const bool showTrack = bottom && showPositionDuration_ && audio_ && audio_->audioType() != AudioType::radio;
+    const bool showTrack =
+        bottom && showPositionDuration_ && audio_ && audio_->audioType() != AudioType::radio;
     if (third_ && (simpleTrack_ != nullptr) == showTrack) return;
     delete third_;
     simpleTrack_ = nullptr;
@@ -192,7 +202,8 @@ void PlayerTitleAndArtist::tapTitle() {
         std::optional<qint64> albumId = audio.albumDbId();
         // The lookup needs both texts; without one there is no album to find.
         const QString album = trimmed(audio.album()), artist = trimmed(audio.artist());
-        if (!albumId && !album.isEmpty() && !artist.isEmpty()) albumId = co_await findAlbumId(album, artist);
+        if (!albumId && !album.isEmpty() && !artist.isEmpty())
+            albumId = co_await findAlbumId(album, artist);
         if (!self) co_return;
         if (!albumId) {
             BuildContextX::toast(self, AppLocalizations::of().albumNotFound());
@@ -220,7 +231,8 @@ void PlayerTitleAndArtist::tapArtist() {
             if (!audio.feedUrl()) return;
             const QString feed = *audio.feedUrl();
             pushPage(feed,
-                     slots.podcastPage ? std::function<QWidget*()>([page = slots.podcastPage, feed] { return page(feed); })
+                     slots.podcastPage ? std::function<QWidget*()>([page = slots.podcastPage,
+                                                                    feed] { return page(feed); })
                                        : groupPage(ShellPages::current().podcasts, feed),
                      true);
             return;
@@ -229,7 +241,8 @@ void PlayerTitleAndArtist::tapArtist() {
             if (!audio.url() || !audio.uuid()) return;
             const QString uuid = *audio.uuid();
             pushPage(uuid,
-                     slots.stationPage ? std::function<QWidget*()>([page = slots.stationPage, uuid] { return page(uuid); })
+                     slots.stationPage ? std::function<QWidget*()>([page = slots.stationPage,
+                                                                    uuid] { return page(uuid); })
                                        : groupPage(ShellPages::current().stations, uuid),
                      true);
             return;
@@ -239,7 +252,8 @@ void PlayerTitleAndArtist::tapArtist() {
             if (artist.isEmpty()) return;
             StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false);
             std::function<QWidget*()> builder;
-            if (slots.artistPage) builder = [page = slots.artistPage, artist] { return page(artist); };
+            if (slots.artistPage)
+                builder = [page = slots.artistPage, artist] { return page(artist); };
             pushPage(artist, std::move(builder), false);
             return;
         }

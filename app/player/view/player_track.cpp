@@ -47,8 +47,9 @@ PlayerTrack::PlayerTrack(bool bottomPlayer, bool active, QWidget* parent)
     slider_->setLook(bottomPlayer ? 4 : 5, bottomPlayer ? 0 : 8, !bottomPlayer);
     slider_->setOnSeek([this](qint64 seconds) {
         if (!track_.seekable) return;
-        detachLogged(StateScope::root().read(positionManagerProvider).seek(std::chrono::seconds(seconds)),
-                     u"PlayerTrack"_s);
+        detachLogged(
+            StateScope::root().read(positionManagerProvider).seek(std::chrono::seconds(seconds)),
+            u"PlayerTrack"_s);
     });
     if (bottomPlayer) {
         row->setContentsMargins(0, 0, 0, 0);
@@ -73,30 +74,43 @@ PlayerTrack::PlayerTrack(bool bottomPlayer, bool active, QWidget* parent)
     stack_->addWidget(liveHolder);
 
     auto& scope = StateScope::root();
-    input_.playing = scope.watch(playPauseManagerProvider, this, [this](bool v) {
-                              input_.playing = v;
-                              refresh();
-                          }).state();
-    input_.position = scope.watch(positionManagerProvider, this, [this](const std::optional<Duration>& v) {
-                               input_.position = v;
-                               refresh();
-                           }).state();
-    input_.buffer = scope.watch(bufferManagerProvider, this, [this](const std::optional<Duration>& v) {
-                             input_.buffer = v;
-                             refresh();
-                         }).state();
-    input_.duration = scope.watch(durationManagerProvider, this, [this](const std::optional<Duration>& v) {
-                               input_.duration = v;
-                               refresh();
-                           }).state();
+    input_.playing = scope
+                         .watch(playPauseManagerProvider, this,
+                                [this](bool v) {
+                                    input_.playing = v;
+                                    refresh();
+                                })
+                         .state();
+    input_.position = scope
+                          .watch(positionManagerProvider, this,
+                                 [this](const std::optional<Duration>& v) {
+                                     input_.position = v;
+                                     refresh();
+                                 })
+                          .state();
+    input_.buffer = scope
+                        .watch(bufferManagerProvider, this,
+                               [this](const std::optional<Duration>& v) {
+                                   input_.buffer = v;
+                                   refresh();
+                               })
+                        .state();
+    input_.duration = scope
+                          .watch(durationManagerProvider, this,
+                                 [this](const std::optional<Duration>& v) {
+                                     input_.duration = v;
+                                     refresh();
+                                 })
+                          .state();
     // Only the type of the current audio matters here.
     auto typeOf = [](const std::optional<Audio>& audio) {
         return audio ? std::optional(audio->audioType()) : std::nullopt;
     };
-    typeWatch_ = scope.select(currentAudioManagerProvider, typeOf, [this](const std::optional<AudioType>& type) {
-        input_.audioType = type;
-        refresh();
-    });
+    typeWatch_ = scope.select(currentAudioManagerProvider, typeOf,
+                              [this](const std::optional<AudioType>& type) {
+                                  input_.audioType = type;
+                                  refresh();
+                              });
     input_.audioType = typeOf(scope.read(currentAudioManagerProvider).state());
     setFixedHeight(bottomPlayer ? 4 : 20);
     refresh();

@@ -26,7 +26,8 @@ PlayerTrackRules::Track PlayerTrackRules::track(const Input& in) {
         in.position ? std::optional(wholeSeconds(*in.position)) : std::nullopt;
     const std::optional<qint64> duration =
         in.duration ? std::optional(wholeSeconds(*in.duration)) : std::nullopt;
-    const std::optional<qint64> buffer = in.buffer ? std::optional(wholeSeconds(*in.buffer)) : std::nullopt;
+    const std::optional<qint64> buffer =
+        in.buffer ? std::optional(wholeSeconds(*in.buffer)) : std::nullopt;
 
     out.seekable = in.active && position && duration && *position < *duration;
     out.maximum = out.seekable ? *duration : 1;

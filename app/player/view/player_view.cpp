@@ -13,7 +13,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-PlayerView::PlayerView(PlayerPosition position, QWidget* parent) : QWidget(parent), position_(position) {
+PlayerView::PlayerView(PlayerPosition position, QWidget* parent)
+    : QWidget(parent), position_(position) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (position == PlayerPosition::bottom) {
@@ -25,10 +26,13 @@ PlayerView::PlayerView(PlayerPosition position, QWidget* parent) : QWidget(paren
     }
     layout->addWidget(content_);
     auto& scope = StateScope::root();
-    playerColor_ = scope.watch(playerColorManagerProvider, this, [this](const std::optional<QColor>& c) {
-                            playerColor_ = c;
-                            update();
-                        }).state();
+    playerColor_ = scope
+                       .watch(playerColorManagerProvider, this,
+                              [this](const std::optional<QColor>& c) {
+                                  playerColor_ = c;
+                                  update();
+                              })
+                       .state();
     usePlayerColor_ = scope
                           .watch(settingsBoolManagerProvider(PreferenceKeys::usePlayerColor), this,
                                  [this](const std::optional<bool>& on) {

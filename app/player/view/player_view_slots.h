@@ -21,13 +21,15 @@ class StreamTitleSource;
 // stream title) and a tap that needs it does nothing.
 struct PlayerViewSlots {
     // The last transport control for a station (searches a similar station).
-    std::function<QWidget*(const QColor& iconColor, bool active, QWidget* parent)> nextStationButton;
+    std::function<QWidget*(const QColor& iconColor, bool active, QWidget* parent)>
+        nextStationButton;
     // The heart of a local title and the star of a station.
     std::function<QWidget*(const Audio& audio, const QColor& color, QWidget* parent)> likeButton;
     std::function<QWidget*(const Audio& station, QWidget* parent)> starButton;
     // The album cover of a local title, `size` square, cover fit, with `fallBack` (taken over)
     // while there is none.
-    std::function<QWidget*(qint64 albumId, int size, QWidget* fallBack, QWidget* parent)> localCover;
+    std::function<QWidget*(qint64 albumId, int size, QWidget* fallBack, QWidget* parent)>
+        localCover;
     // A remote picture, `size` square, cover fit, with `fallBack` (taken over) while it loads
     // or when it fails; `onLoaded` receives the decoded picture.
     std::function<QWidget*(const QString& url, int size, QWidget* fallBack,

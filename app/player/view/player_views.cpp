@@ -16,7 +16,8 @@ void PlayerViews::install(ShellPages& pages, PlayerViewSlots& slots) {
     // The shared buttons and pictures; the radio, podcast and library pages plug in their
     // own slots when they exist.
     if (!slots.likeButton) {
-        slots.likeButton = [](const Audio& audio, const QColor& color, QWidget* parent) -> QWidget* {
+        slots.likeButton = [](const Audio& audio, const QColor& color,
+                              QWidget* parent) -> QWidget* {
             return new LikeIconButton(audio, color, nullptr, parent);
         };
     }
@@ -27,7 +28,8 @@ void PlayerViews::install(ShellPages& pages, PlayerViewSlots& slots) {
     }
     if (!slots.remoteImage) {
         slots.remoteImage = [](const QString& url, int size, QWidget* fallBack,
-                               std::function<void(const QImage&)> onLoaded, QWidget* parent) -> QWidget* {
+                               std::function<void(const QImage&)> onLoaded,
+                               QWidget* parent) -> QWidget* {
             SafeNetworkImage::Params params;
             params.url = url;
             params.fit = BoxFit::cover;

@@ -14,8 +14,9 @@ SeekButton::SeekButton(bool active, bool forward, QColor iconColor, QWidget* par
     setCheckable(false);
     setEnabled(active);
     setAction([this] {
-        detachLogged(StateScope::root().read(positionManagerProvider).seekInSeconds(forward_ ? 30 : -10),
-                     u"SeekButton"_s);
+        detachLogged(
+            StateScope::root().read(positionManagerProvider).seekInSeconds(forward_ ? 30 : -10),
+            u"SeekButton"_s);
     });
     refresh();
 }
@@ -25,7 +26,9 @@ QString SeekButton::overlayText() const {
     return forward_ ? u"30"_s : u"10"_s;
 }
 
-void SeekButton::refresh() { setGlyph(forward_ ? Iconz::forward30() : Iconz::backward10(), iconColor_); }
+void SeekButton::refresh() {
+    setGlyph(forward_ ? Iconz::forward30() : Iconz::backward10(), iconColor_);
+}
 
 void SeekButton::paintEvent(QPaintEvent* event) {
     PlayerIconButton::paintEvent(event);

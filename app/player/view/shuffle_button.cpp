@@ -20,12 +20,15 @@ ShuffleButton::ShuffleButton(bool active, QColor iconColor, QWidget* parent)
                          refresh();
                      })
               .state();
-    setAction([] { detachLogged(StateScope::root().read(shuffleManagerProvider).toggle(), u"ShuffleButton"_s); });
+    setAction([] {
+        detachLogged(StateScope::root().read(shuffleManagerProvider).toggle(), u"ShuffleButton"_s);
+    });
     refresh();
 }
 
 void ShuffleButton::refresh() {
     setSelected(on_);
-    setGlyph(Iconz::shuffle(), on_ ? ThemeDataX::contrastyPrimary(ThemeController::current()) : iconColor_);
+    setGlyph(Iconz::shuffle(),
+             on_ ? ThemeDataX::contrastyPrimary(ThemeController::current()) : iconColor_);
     setToolTip(AppLocalizations::of().shuffle());
 }

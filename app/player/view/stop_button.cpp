@@ -1,11 +1,11 @@
 #include "player/view/stop_button.h"
 
-#include "player/manager/full_window_mode_manager.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
+#include "player/manager/full_window_mode_manager.h"
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
 

@@ -33,11 +33,14 @@ void TrackSlider::setLook(int trackHeight, int thumbRadius, bool roundedTrack) {
     update();
 }
 
-QSize TrackSlider::sizeHint() const { return {200, std::max(trackHeight_, thumbRadius_ * 2)}; }
+QSize TrackSlider::sizeHint() const {
+    return {200, std::max(trackHeight_, thumbRadius_ * 2)};
+}
 
 QRectF TrackSlider::trackRect() const {
     const qreal inset = thumbRadius_;
-    return QRectF(inset, (height() - trackHeight_) / 2.0, std::max<qreal>(0, width() - 2 * inset), trackHeight_);
+    return QRectF(inset, (height() - trackHeight_) / 2.0, std::max<qreal>(0, width() - 2 * inset),
+                  trackHeight_);
 }
 
 qint64 TrackSlider::valueAt(int x) const {
@@ -58,16 +61,18 @@ void TrackSlider::paintEvent(QPaintEvent*) {
     const QRectF track = trackRect();
     const double played = double(value_) / double(maximum_);
     if (rounded_) {
-        CustomTrackShape::paint(p, track, buffer_ ? double(*buffer_) / double(maximum_) : 0, buffered, inactive);
+        CustomTrackShape::paint(p, track, buffer_ ? double(*buffer_) / double(maximum_) : 0,
+                                buffered, inactive);
         CustomTrackShape::paint(p, track, played, active, Qt::transparent);
     } else {
         p.fillRect(track, inactive);
         if (buffer_) {
-            p.fillRect(QRectF(track.left(), track.top(), track.width() * double(*buffer_) / double(maximum_),
-                              track.height()),
+            p.fillRect(QRectF(track.left(), track.top(),
+                              track.width() * double(*buffer_) / double(maximum_), track.height()),
                        buffered);
         }
-        p.fillRect(QRectF(track.left(), track.top(), track.width() * played, track.height()), active);
+        p.fillRect(QRectF(track.left(), track.top(), track.width() * played, track.height()),
+                   active);
     }
     if (thumbRadius_ > 0) {
         const QPointF centre(track.left() + track.width() * played, height() / 2.0);

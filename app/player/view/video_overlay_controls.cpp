@@ -21,7 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
-VideoOverlayControls::VideoOverlayControls(QString title, bool active, QWidget* parent, Clock* clock)
+VideoOverlayControls::VideoOverlayControls(QString title, bool active, QWidget* parent,
+                                           Clock* clock)
     : QWidget(parent), clock_(clock ? *clock : Clock::instance()), fullTitle_(std::move(title)) {
     setMouseTracking(true);
     auto* column = new QVBoxLayout(this);
@@ -36,7 +37,8 @@ VideoOverlayControls::VideoOverlayControls(QString title, bool active, QWidget* 
     fullScreen_->setObjectName(u"videoFullScreenButton"_s);
     fullScreen_->setIconSize(QSize(24, 24));
     fullScreen_->setToolTip(AppLocalizations::of().fullScreen());
-    fullScreen_->setAction([] { StateScope::root().read(videoFullScreenManagerProvider).toggle(); });
+    fullScreen_->setAction(
+        [] { StateScope::root().read(videoFullScreenManagerProvider).toggle(); });
     fullScreenBox_ = new OverlayContainer(fullScreen_, this);
     top->addWidget(fullScreenBox_);
     column->addLayout(top);
@@ -108,7 +110,8 @@ void VideoOverlayControls::setShown(bool shown) {
     fade_->setEndValue(shown ? 1.0 : 0.0);
     fade_->start();
     // Hidden controls take no clicks, but the movement that brings them back still arrives.
-    for (QWidget* w : findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     unsetCursor();
     if (!shown) setCursor(Qt::BlankCursor);
 }

@@ -28,7 +28,8 @@ public:
     static constexpr std::chrono::milliseconds hideAfter{10000};
     static constexpr int fadeMs = 300;
 
-    VideoOverlayControls(QString title, bool active, QWidget* parent = nullptr, Clock* clock = nullptr);
+    VideoOverlayControls(QString title, bool active, QWidget* parent = nullptr,
+                         Clock* clock = nullptr);
     ~VideoOverlayControls() override;
 
     // Whether the controls are shown (or fading in).

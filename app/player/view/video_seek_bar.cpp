@@ -29,21 +29,23 @@ VideoSeekBar::VideoSeekBar(QWidget* parent) : QWidget(parent) {
     setFixedHeight(areaHeight);
     setCursor(Qt::PointingHandCursor);
     auto& scope = StateScope::root();
-    positionWatch_ = scope.listen(positionManagerProvider,
-                                  [this](const std::optional<Duration>*, const std::optional<Duration>& v) {
-                                      position_ = v;
-                                      update();
-                                  });
-    durationWatch_ = scope.listen(durationManagerProvider,
-                                  [this](const std::optional<Duration>*, const std::optional<Duration>& v) {
-                                      duration_ = v;
-                                      update();
-                                  });
-    bufferWatch_ = scope.listen(bufferManagerProvider,
-                                [this](const std::optional<Duration>*, const std::optional<Duration>& v) {
-                                    buffer_ = v;
-                                    update();
-                                });
+    positionWatch_ =
+        scope.listen(positionManagerProvider,
+                     [this](const std::optional<Duration>*, const std::optional<Duration>& v) {
+                         position_ = v;
+                         update();
+                     });
+    durationWatch_ =
+        scope.listen(durationManagerProvider,
+                     [this](const std::optional<Duration>*, const std::optional<Duration>& v) {
+                         duration_ = v;
+                         update();
+                     });
+    bufferWatch_ = scope.listen(bufferManagerProvider, [this](const std::optional<Duration>*,
+                                                              const std::optional<Duration>& v) {
+        buffer_ = v;
+        update();
+    });
     position_ = scope.read(positionManagerProvider).state();
     duration_ = scope.read(durationManagerProvider).state();
     buffer_ = scope.read(bufferManagerProvider).state();
@@ -70,7 +72,8 @@ void VideoSeekBar::paintEvent(QPaintEvent*) {
     const QRectF track = trackRect();
     const auto fill = [&](double fraction, int alpha) {
         painter.setBrush(QColor(255, 255, 255, alpha));
-        painter.drawRect(QRectF(track.left(), track.top(), track.width() * fraction, track.height()));
+        painter.drawRect(
+            QRectF(track.left(), track.top(), track.width() * fraction, track.height()));
     };
     fill(1.0, 77);
     fill(bufferedFraction(), 153);
@@ -83,7 +86,8 @@ void VideoSeekBar::paintEvent(QPaintEvent*) {
 void VideoSeekBar::seekTo(double x) {
     if (!duration_ || duration_->count() <= 0) return;
     const QRectF track = trackRect();
-    const double fraction = track.width() > 0 ? std::clamp((x - track.left()) / track.width(), 0.0, 1.0) : 0;
+    const double fraction =
+        track.width() > 0 ? std::clamp((x - track.left()) / track.width(), 0.0, 1.0) : 0;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(*duration_ * fraction);
     dragged_ = Duration(seconds);
     update();

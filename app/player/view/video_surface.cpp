@@ -12,7 +12,8 @@ namespace {
 
 QRect videoFitted(QSize frame, QSize area) {
     const QSize fitted = frame.scaled(area, Qt::KeepAspectRatio);
-    return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2), fitted);
+    return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2),
+                 fitted);
 }
 
 // The software frame fitted on black. Low filter quality: the frame is drawn at about the
@@ -26,7 +27,8 @@ void paintVideoFrame(QPainter& painter, const QImage& frame, QSize area) {
 // software frame, into its own context.
 class VideoGlView : public QOpenGLWidget {
 public:
-    VideoGlView(VideoController* controller, QWidget* parent) : QOpenGLWidget(parent), controller_(controller) {
+    VideoGlView(VideoController* controller, QWidget* parent)
+        : QOpenGLWidget(parent), controller_(controller) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     ~VideoGlView() override {
@@ -60,8 +62,10 @@ protected:
         const QRect target = videoFitted(controller_->glTextureSize(), pixels);
         gl->glViewport(0, 0, pixels.width(), pixels.height());
         blitter_->bind();
-        blitter_->blit(texture, QOpenGLTextureBlitter::targetTransform(QRectF(target), QRect(QPoint(), pixels)),
-                       QOpenGLTextureBlitter::OriginBottomLeft);
+        blitter_->blit(
+            texture,
+            QOpenGLTextureBlitter::targetTransform(QRectF(target), QRect(QPoint(), pixels)),
+            QOpenGLTextureBlitter::OriginBottomLeft);
         blitter_->release();
     }
 
@@ -98,7 +102,8 @@ void VideoSurface::tellSize() {
 void VideoSurface::paintEvent(QPaintEvent*) {
     if (glView_) return;
     QPainter painter(this);
-    const bool drawn = controller_ && controller_->renderApi() == VideoController::RenderApi::software;
+    const bool drawn =
+        controller_ && controller_->renderApi() == VideoController::RenderApi::software;
     paintVideoFrame(painter, drawn ? controller_->frame() : QImage(), size());
 }
 

@@ -19,6 +19,7 @@ VolumeSlider::VolumeSlider(QWidget* parent) : QSlider(Qt::Vertical, parent) {
     show(StateScope::root().watch(volumeManagerProvider, this, show).state());
     connect(this, &QSlider::valueChanged, this, [this](int value) {
         if (updating_) return;
-        detachLogged(StateScope::root().read(volumeManagerProvider).setVolume(value), u"VolumeSlider"_s);
+        detachLogged(StateScope::root().read(volumeManagerProvider).setVolume(value),
+                     u"VolumeSlider"_s);
     });
 }

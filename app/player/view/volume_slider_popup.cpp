@@ -28,7 +28,8 @@ VolumeSliderPopup::VolumeSliderPopup(std::optional<QColor> color, QWidget* paren
     setAutoRaise(true);
     setIconSize(QSize(20, 20));
     setPopupMode(QToolButton::InstantPopup);
-    setStyleSheet(u"QToolButton { padding: 0px; } QToolButton::menu-indicator { image: none; width: 0px; }"_s);
+    setStyleSheet(
+        u"QToolButton { padding: 0px; } QToolButton::menu-indicator { image: none; width: 0px; }"_s);
     auto* holder = new QWidget(menu_);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(8, 8, 8, 8);

@@ -15,7 +15,8 @@ class VolumeSlider;
 class VolumeSliderPopup : public QToolButton {
     Q_OBJECT
 public:
-    explicit VolumeSliderPopup(std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
+    explicit VolumeSliderPopup(std::optional<QColor> color = std::nullopt,
+                               QWidget* parent = nullptr);
 
     // The speaker glyph of a volume: muted at 0 or less, low up to 20, medium up to 50, else
     // high; high while unknown.

@@ -2,12 +2,12 @@
 
 #include "common/data/audio.h"
 #include "common/data/audio_sort_order.h"
+#include "common/data/podcast_genre.h"
 #include "platform/async_lock.h"
 #include "player/service/download_path_source.h"
 #include "podcasts/data/loaded_feed.h"
 #include "podcasts/data/ordered_string_map.h"
 #include "podcasts/data/ordered_string_set.h"
-#include "common/data/podcast_genre.h"
 #include "podcasts/data/podcast_search_provider.h"
 #include "podcasts/data/podcast_search_result.h"
 #include "podcasts/data/podcast_short_info.h"

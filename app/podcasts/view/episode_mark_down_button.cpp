@@ -25,8 +25,8 @@ EpisodeMarkDownButton::Look EpisodeMarkDownButton::look(const Audio& episode,
     look.enabled = episode.durationMs().has_value() && !isToggling;
     look.selected = done;
     look.green = done && !isCurrent;
-    look.tooltip = episode.durationMs() ? l10n.markEpisodeAsDone()
-                                        : l10n.podcastDoesNotSendEpisodeDuration();
+    look.tooltip =
+        episode.durationMs() ? l10n.markEpisodeAsDone() : l10n.podcastDoesNotSendEpisodeDuration();
     return look;
 }
 

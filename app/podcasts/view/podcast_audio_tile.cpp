@@ -27,7 +27,8 @@ int PodcastAudioTile::rowHeight(double expansion) {
     return headerHeight + int(open * (descriptionHeight + actionRowHeight) + 0.5) + spacing;
 }
 
-PodcastAudioTile::Areas PodcastAudioTile::layout(const QRect& rowRect, const PodcastAudioTile& tile) {
+PodcastAudioTile::Areas PodcastAudioTile::layout(const QRect& rowRect,
+                                                 const PodcastAudioTile& tile) {
     Areas p;
     const int left = rowRect.left() + 15;
     const int right = rowRect.right() - 15;
@@ -50,7 +51,8 @@ PodcastAudioTile::Areas PodcastAudioTile::layout(const QRect& rowRect, const Pod
     const int bodyRight = rowRect.right() - 60;
     const int bodyTop = rowRect.top() + headerHeight;
     p.body = QRect(bodyLeft, bodyTop, std::max(0, bodyRight - bodyLeft + 1), openHeight);
-    p.description = QRect(bodyLeft + 5, bodyTop, std::max(0, p.body.width() - 10), descriptionHeight);
+    p.description =
+        QRect(bodyLeft + 5, bodyTop, std::max(0, p.body.width() - 10), descriptionHeight);
     int ax = bodyLeft;
     const int ay = bodyTop + descriptionHeight + 5;
     for (QRect* r : {&p.download, &p.share, &p.insert, &p.reset, &p.markDone}) {

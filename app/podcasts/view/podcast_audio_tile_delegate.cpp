@@ -6,8 +6,8 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
 #include "podcasts/view/episode_mark_down_button.h"
-#include "podcasts/view/podcast_episode_reset_progress_button.h"
 #include "podcasts/view/podcast_episode_list_model.h"
+#include "podcasts/view/podcast_episode_reset_progress_button.h"
 #include "podcasts/view/podcast_icon_button_progress.h"
 #include "podcasts/view/podcast_tile_progress.h"
 #include "podcasts/view/sliver_podcast_page_list.h"
@@ -59,8 +59,8 @@ void PodcastAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewIt
 }
 
 void PodcastAudioTileDelegate::paintAction(QPainter* painter, const QRect& rect,
-                                           const IconData& data, const QColor& color,
-                                           bool selected, qreal dpr) const {
+                                           const IconData& data, const QColor& color, bool selected,
+                                           qreal dpr) const {
     if (selected) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(podcastWithAlpha(BuildContextX::colorScheme().onSurface, 0.08));
@@ -86,8 +86,8 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
     painter->drawEllipse(parts.play);
     const bool showPause = tile.isCurrent && tile.isPlaying;
     const int glyph = 20;
-    QRect glyphRect(parts.play.center().x() - glyph / 2 + 1, parts.play.center().y() - glyph / 2 + 1,
-                    glyph, glyph);
+    QRect glyphRect(parts.play.center().x() - glyph / 2 + 1,
+                    parts.play.center().y() - glyph / 2 + 1, glyph, glyph);
     // The Apple-style play glyph sits left of its box.
     if (!showPause && Iconz::iconSetIndex() == 1) glyphRect.translate(3, 0);
     painter->drawPixmap(glyphRect, icons_.pixmap(showPause ? Iconz::pause() : Iconz::playFilled(),
@@ -118,15 +118,15 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
     titleFont.setWeight(QFont::Weight(tile.isCurrent ? 500 : 400));
     painter->setFont(titleFont);
     painter->setPen(scheme.onSurface);
-    const QString title = QFontMetrics(titleFont).elidedText(
-        tile.title().simplified(), Qt::ElideRight, parts.title.width());
+    const QString title = QFontMetrics(titleFont).elidedText(tile.title().simplified(),
+                                                             Qt::ElideRight, parts.title.width());
     painter->drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     const QFont infoFont = text.labelSmall.font();
     painter->setFont(infoFont);
     painter->setPen(podcastWithAlpha(scheme.onSurface, 0.7));
-    painter->drawText(parts.info, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetrics(infoFont).elidedText(tile.infoLine(), Qt::ElideRight,
-                                                        parts.info.width()));
+    painter->drawText(
+        parts.info, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetrics(infoFont).elidedText(tile.infoLine(), Qt::ElideRight, parts.info.width()));
 
     // The arrow points down while closed and up while open.
     painter->save();
@@ -155,7 +155,8 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
                     downloaded ? Iconz::downloadFilled() : Iconz::download(),
                     downloaded ? scheme.primary : plain, downloaded, dpr);
         if (tile.download == DownloadButton::State::loading) {
-            PodcastTileProgress::paint(painter, QRectF(parts.download).adjusted(1.5, 1.5, -1.5, -1.5),
+            PodcastTileProgress::paint(painter,
+                                       QRectF(parts.download).adjusted(1.5, 1.5, -1.5, -1.5),
                                        tile.downloadRing, scheme.primary);
         }
         paintAction(painter, parts.share, Iconz::share(), plain, false, dpr);
@@ -167,11 +168,14 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
         const auto done = EpisodeMarkDownButton::look(tile.episode, tile.storedPosition,
                                                       tile.isCurrent, tile.isToggling);
         paintAction(painter, parts.markDone, Iconz::markAllRead(),
-                    !done.enabled ? disabled : done.green ? kPodcastDoneGreen : plain,
+                    !done.enabled ? disabled
+                    : done.green  ? kPodcastDoneGreen
+                                  : plain,
                     done.selected, dpr);
         if (tile.isToggling) {
             PodcastIconButtonProgress::paint(painter, QRectF(parts.reset), phase_, scheme.primary);
-            PodcastIconButtonProgress::paint(painter, QRectF(parts.markDone), phase_, scheme.primary);
+            PodcastIconButtonProgress::paint(painter, QRectF(parts.markDone), phase_,
+                                             scheme.primary);
         }
     }
     painter->restore();

@@ -62,7 +62,8 @@ void PodcastCollectionCard::paint(QPainter* painter, const QStyleOptionViewItem&
 
     QPainterPath clip;
     clip.addRoundedRect(image, 10, 10);
-    painter->setPen(QPen(dark ? QColor(255, 255, 255, 8) : ColorX::withAlpha(scheme.onSurface, 0.05), 1));
+    painter->setPen(
+        QPen(dark ? QColor(255, 255, 255, 8) : ColorX::withAlpha(scheme.onSurface, 0.05), 1));
     painter->setBrush(theme.cardColor);
     painter->drawRoundedRect(QRectF(image).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     const bool hasImageUrl = face.info && face.info->imageUrl && !face.info->imageUrl->isEmpty();
@@ -74,12 +75,12 @@ void PodcastCollectionCard::paint(QPainter* painter, const QStyleOptionViewItem&
     } else if (!hasImageUrl || face.imageFailed) {
         // No picture, or one that failed: the podcast glyph; nothing while it loads.
         const int glyph = PodcastCollectionGrid::glyphSize;
-        const QRect glyphRect(image.center().x() - glyph / 2 + 1, image.center().y() - glyph / 2 + 1,
-                              glyph, glyph);
-        painter->drawPixmap(glyphRect, Iconz::pixmap(Iconz::podcast(), glyph, theme.iconColor.isValid()
-                                                                                 ? theme.iconColor
-                                                                                 : scheme.onSurface,
-                                                     ratio));
+        const QRect glyphRect(image.center().x() - glyph / 2 + 1,
+                              image.center().y() - glyph / 2 + 1, glyph, glyph);
+        painter->drawPixmap(
+            glyphRect,
+            Iconz::pixmap(Iconz::podcast(), glyph,
+                          theme.iconColor.isValid() ? theme.iconColor : scheme.onSurface, ratio));
     }
     if (hovered) painter->fillPath(clip, dark ? QColor(255, 255, 255, 51) : QColor(0, 0, 0, 51));
 
@@ -94,7 +95,8 @@ void PodcastCollectionCard::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setFont(font);
     painter->setPen(color);
     const QString name = caption(face.info ? face.info->name : std::nullopt);
-    const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, text.width() * 2 - 10);
+    const QString shown =
+        QFontMetrics(font).elidedText(name, Qt::ElideRight, text.width() * 2 - 10);
     painter->drawText(text.adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                       shown);
 

@@ -22,8 +22,9 @@ PodcastCollectionControlPanel::PodcastCollectionControlPanel(bool updatesOnly, b
     row->setContentsMargins(0, 0, 0, 0);
     const auto& l10n = AppLocalizations::of();
     const QList<QWidget*> labels{new QLabel(l10n.newEpisodes()), new QLabel(l10n.downloadsOnly())};
-    auto* panel = new CommonControlPanel(labels, {updatesOnly, downloadsOnly},
-                                         [startCheck](int index) { tap(index, startCheck); }, this);
+    auto* panel = new CommonControlPanel(
+        labels, {updatesOnly, downloadsOnly}, [startCheck](int index) { tap(index, startCheck); },
+        this);
     chips_ = panel->chips();
     for (QAbstractButton* chip : chips_) chip->setEnabled(!checkRunning);
     row->addWidget(panel);

@@ -105,10 +105,10 @@ PodcastCollectionGrid::CardFace PodcastCollectionGrid::face(const QString& feedU
         it = entries_.insert(feedUrl, entry);
         QPointer<PodcastCollectionGrid> self(this);
         // The watch lives with the grid: what was seen stays known while the grid is shown.
-        entry->info = StateScope::root().watch(podcastShortInfoManagerProvider(feedUrl),
-                                               [self, feedUrl] {
-                                                   if (self) self->repaintFeed(feedUrl);
-                                               });
+        entry->info =
+            StateScope::root().watch(podcastShortInfoManagerProvider(feedUrl), [self, feedUrl] {
+                if (self) self->repaintFeed(feedUrl);
+            });
     }
     Entry& entry = **it;
     CardFace face;
@@ -148,8 +148,8 @@ void PodcastCollectionGrid::loadImage(const QString& feedUrl, const QString& url
     }
     entry.imageLoading = true;
     QPointer<PodcastCollectionGrid> self(this);
-    auto loading = [](Future<QImage> future, QPointer<PodcastCollectionGrid> self,
-                      QString feedUrl, QString url) -> QCoro::Task<void> {
+    auto loading = [](Future<QImage> future, QPointer<PodcastCollectionGrid> self, QString feedUrl,
+                      QString url) -> QCoro::Task<void> {
         std::optional<QImage> image;
         try {
             image = co_await future;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/state/watch.h"
 #include "podcasts/manager/podcast_short_info_manager.h"
 #include "podcasts/view/podcast_collection_rules.h"
-#include "platform/state/watch.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -10,9 +10,12 @@
 
 void PodcastCollectionPages::registerWith(ShellPages& pages) {
     pages.setPage(PodcastsPage::pageId, [] { return new PodcastsPage; });
-    pages.podcasts.source = MasterSource::of(
-        subscribedPodcastsManagerProvider, [](const OrderedStringSet& feeds) { return feeds.values(); });
-    pages.podcasts.title = [](const QString& feedUrl) -> QWidget* { return new PodcastPageTitle(feedUrl); };
+    pages.podcasts.source =
+        MasterSource::of(subscribedPodcastsManagerProvider,
+                         [](const OrderedStringSet& feeds) { return feeds.values(); });
+    pages.podcasts.title = [](const QString& feedUrl) -> QWidget* {
+        return new PodcastPageTitle(feedUrl);
+    };
     pages.podcasts.subtitle = [](const QString& feedUrl) -> QWidget* {
         return new PodcastPageSubTitle(feedUrl);
     };

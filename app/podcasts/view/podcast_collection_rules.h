@@ -42,5 +42,7 @@ public:
     static int percent(double progress);
     // More subscriptions than this ask before the update check.
     static constexpr int confirmAbove = 10;
-    static bool checkNeedsConfirmation(int subscribedCount) { return subscribedCount > confirmAbove; }
+    static bool checkNeedsConfirmation(int subscribedCount) {
+        return subscribedCount > confirmAbove;
+    }
 };

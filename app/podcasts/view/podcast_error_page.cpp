@@ -54,5 +54,6 @@ PodcastErrorPage::PodcastErrorPage(std::exception_ptr error, QString stackTrace,
     const bool logError = !podcastErrorIsFeedFailure(error);
     body_ = new ErrorRetryBody(error, capsule, std::nullopt, std::move(stackTrace), std::nullopt,
                                logError, true);
-    column->addWidget(new AdaptiveMultiLayoutBody(header_, nullptr, body_, nullptr, nullptr, this), 1);
+    column->addWidget(new AdaptiveMultiLayoutBody(header_, nullptr, body_, nullptr, nullptr, this),
+                      1);
 }

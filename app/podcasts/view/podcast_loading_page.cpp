@@ -23,5 +23,6 @@ PodcastLoadingPage::PodcastLoadingPage(const QString& feedUrl, QWidget* parent) 
     auto* holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(5, 5, 5, 5);
     holderColumn->addWidget(ring, 0, Qt::AlignCenter);
-    column->addWidget(new AdaptiveMultiLayoutBody(header_, nullptr, holder, nullptr, nullptr, this), 1);
+    column->addWidget(new AdaptiveMultiLayoutBody(header_, nullptr, holder, nullptr, nullptr, this),
+                      1);
 }

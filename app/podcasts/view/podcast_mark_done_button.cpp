@@ -33,7 +33,9 @@ PodcastProgressButton::PodcastProgressButton(QString feedUrl, bool done, QWidget
     });
 }
 
-bool PodcastProgressButton::showsBusyRing() const { return !busy_->isHidden(); }
+bool PodcastProgressButton::showsBusyRing() const {
+    return !busy_->isHidden();
+}
 
 void PodcastProgressButton::resizeEvent(QResizeEvent* event) {
     QToolButton::resizeEvent(event);

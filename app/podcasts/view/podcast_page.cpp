@@ -59,7 +59,8 @@ PodcastPage::PodcastPage(QString feedUrl, std::optional<QString> genreName, QWid
         audioProgressManagerProvider,
         [this](const AudioProgressState* previous, const AudioProgressState& next) {
             if (next.hasMissingDuration && (!previous || !previous->hasMissingDuration)) {
-                BuildContextX::toast(this, AppLocalizations::of().podcastDoesNotSendEpisodeDuration(),
+                BuildContextX::toast(this,
+                                     AppLocalizations::of().podcastDoesNotSendEpisodeDuration(),
                                      std::nullopt, std::chrono::seconds(5));
             }
         });
@@ -70,13 +71,15 @@ PodcastPage::PodcastPage(QString feedUrl, std::optional<QString> genreName, QWid
 PodcastPage::~PodcastPage() {
     // Leaving the page lets the clean-up drop what was stored for podcasts only viewed.
     if (StateScope::hasRoot())
-        detachLogged(StateScope::root().read(podcastCleanManagerProvider).clean(false), kPodcastPageTag);
+        detachLogged(StateScope::root().read(podcastCleanManagerProvider).clean(false),
+                     kPodcastPageTag);
 }
 
 void PodcastPage::open(const QString& feedUrl, std::optional<QString> genreName) {
-    StateScope::root().read(routingManagerProvider).push(feedUrl, [feedUrl, genreName]() -> QWidget* {
-        return new PodcastPage(feedUrl, genreName);
-    });
+    StateScope::root()
+        .read(routingManagerProvider)
+        .push(feedUrl,
+              [feedUrl, genreName]() -> QWidget* { return new PodcastPage(feedUrl, genreName); });
 }
 
 void PodcastPage::afterFirstFrame() {

@@ -44,7 +44,8 @@ PodcastSubButton::PodcastSubButton(QString feedUrl, QWidget* parent)
     setObjectName(u"podcastSubButton"_s);
     setCheckable(true);
     setEnabled(!feedUrl_.isEmpty());
-    subscribed_ = StateScope::root().watch(subscribedPodcastsManagerProvider, [this] { refresh(); });
+    subscribed_ =
+        StateScope::root().watch(subscribedPodcastsManagerProvider, [this] { refresh(); });
     refresh();
     connect(this, &QToolButton::clicked, this, [this] {
         refresh();  // the check mark follows the set, not the click
@@ -60,7 +61,8 @@ void PodcastSubButton::refresh() {
     if (on) {
         ThemedIcon::bind(this, &Iconz::removeFromLibrary);
     } else {
-        ThemedIcon::bind(this, &Iconz::addToLibrary, [] { return BuildContextX::colorScheme().primary; });
+        ThemedIcon::bind(this, &Iconz::addToLibrary,
+                         [] { return BuildContextX::colorScheme().primary; });
     }
 }
 
@@ -92,9 +94,9 @@ PodcastReorderButton::PodcastReorderButton(QString feedUrl, QWidget* parent)
     episodes_ = scope.watch(episodesManagerProvider(feedUrl_), [this] { refresh(); });
     refresh();
     connect(this, &QToolButton::clicked, this, [this] {
-        detachLogged(episodes_->reorder(ascending_ ? AudioSortOrder::descending
-                                                   : AudioSortOrder::ascending),
-                     kPodcastPanelTag);
+        detachLogged(
+            episodes_->reorder(ascending_ ? AudioSortOrder::descending : AudioSortOrder::ascending),
+            kPodcastPanelTag);
     });
 }
 
@@ -106,9 +108,9 @@ void PodcastReorderButton::refresh() {
     const IconData glyph = ascending ? Iconz::ascending() : Iconz::descending();
     if (ascending && Iconz::ascending() == Iconz::descending()) {
         // One glyph for both orders: ascending shows it upside down and mirrored.
-        setIcon(QIcon(Iconz::pixmap(glyph, 20, BuildContextX::colorScheme().onSurface,
-                                    devicePixelRatioF())
-                          .transformed(QTransform().rotate(180).scale(-1, 1))));
+        setIcon(QIcon(
+            Iconz::pixmap(glyph, 20, BuildContextX::colorScheme().onSurface, devicePixelRatioF())
+                .transformed(QTransform().rotate(180).scale(-1, 1))));
     } else {
         ThemedIcon::bind(this, [glyph] { return glyph; });
     }
@@ -191,8 +193,9 @@ void PodcastPageControlPanel::playAll(QWidget* context, const QString& feedUrl) 
     const QList<Audio> all = state->filteredEpisodes;
     const QList<Audio> shown = state->episodes;
     auto play = [feedUrl](QList<Audio> audios) {
-        detachLogged(StateScope::root().read(currentAudioManagerProvider).play(std::move(audios), feedUrl),
-                     kPodcastPanelTag);
+        detachLogged(
+            StateScope::root().read(currentAudioManagerProvider).play(std::move(audios), feedUrl),
+            kPodcastPanelTag);
     };
     if (!state->hasMore || shown.size() >= all.size()) {
         play(all);

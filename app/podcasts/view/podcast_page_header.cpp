@@ -31,7 +31,9 @@ void podcastHeaderOpenSearch() {
 
 PodcastPageHeader::PodcastPageHeader(QString feedUrl, std::optional<QString> title,
                                      bool showFallBack, QWidget* parent)
-    : QWidget(parent), feedUrl_(std::move(feedUrl)), title_(std::move(title)),
+    : QWidget(parent),
+      feedUrl_(std::move(feedUrl)),
+      title_(std::move(title)),
       showFallBack_(showFallBack) {
     setObjectName(u"podcastPageHeader"_s);
     auto* column = new QVBoxLayout(this);

@@ -72,8 +72,8 @@ PodcastPageImage::PodcastPageImage(std::optional<QString> imageUrl, bool fallBac
 void PodcastPageImage::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-    QWidget* view = glyphOnly_ ? static_cast<QWidget*>(podcastGlyph(80))
-                               : picture(*url_, fallBack_, 12, 400);
+    QWidget* view =
+        glyphOnly_ ? static_cast<QWidget*>(podcastGlyph(80)) : picture(*url_, fallBack_, 12, 400);
     detachLogged(
         [](QCoro::Task<std::optional<std::any>> shown) -> QCoro::Task<void> {
             co_await std::move(shown);

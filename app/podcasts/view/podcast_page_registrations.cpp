@@ -6,10 +6,14 @@
 
 void PodcastPageRegistrations::registerWith(ShellPages& pages) {
     if (!pages.podcasts.page)
-        pages.podcasts.page = [](const QString& feedUrl) -> QWidget* { return new PodcastPage(feedUrl); };
+        pages.podcasts.page = [](const QString& feedUrl) -> QWidget* {
+            return new PodcastPage(feedUrl);
+        };
 }
 
 void PodcastPageRegistrations::registerWith(PlayerViewSlots& slots) {
     if (!slots.podcastPage)
-        slots.podcastPage = [](const QString& feedUrl) -> QWidget* { return new PodcastPage(feedUrl); };
+        slots.podcastPage = [](const QString& feedUrl) -> QWidget* {
+            return new PodcastPage(feedUrl);
+        };
 }

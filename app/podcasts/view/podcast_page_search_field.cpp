@@ -28,8 +28,9 @@ void PodcastPageSearchField::refresh() {
     if (show && content_) {
         // The filter may have switched.
         if (filter_)
-            filter_->setText((state->filter == PodcastEpisodeFilter::description ? l10n.description()
-                                                                                : l10n.title()) +
+            filter_->setText((state->filter == PodcastEpisodeFilter::description
+                                  ? l10n.description()
+                                  : l10n.title()) +
                              u": "_s);
         return;
     }
@@ -54,9 +55,9 @@ void PodcastPageSearchField::refresh() {
     filter_ = new QToolButton(bar);
     filter_->setObjectName(u"podcastSearchFilter"_s);
     filter_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    filter_->setText((state->filter == PodcastEpisodeFilter::description ? l10n.description()
-                                                                        : l10n.title()) +
-                     u": "_s);
+    filter_->setText(
+        (state->filter == PodcastEpisodeFilter::description ? l10n.description() : l10n.title()) +
+        u": "_s);
     connect(filter_, &QToolButton::clicked, this, [this] { episodes_->setFilter(); });
     row->addWidget(filter_);
     field_ = new QLineEdit(bar);
@@ -72,7 +73,8 @@ void PodcastPageSearchField::refresh() {
     close->setObjectName(u"podcastSearchClose"_s);
     close->setCheckable(true);
     close->setChecked(true);
-    close->setStyleSheet(u"QToolButton { border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"_s);
+    close->setStyleSheet(
+        u"QToolButton { border-top-right-radius: 8px; border-bottom-right-radius: 8px; }"_s);
     ThemedIcon::bind(close, &Iconz::search);
     connect(close, &QToolButton::clicked, this, [this] { episodes_->toggleShowSearch(); });
     row->addWidget(close);

@@ -19,7 +19,8 @@ PodcastPageSideBarIcon::PodcastPageSideBarIcon(QString feedUrl, QWidget* parent)
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, side, side), 5, 5);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
-    info_ = StateScope::root().watch(podcastShortInfoManagerProvider(feedUrl), [this] { refresh(); });
+    info_ =
+        StateScope::root().watch(podcastShortInfoManagerProvider(feedUrl), [this] { refresh(); });
     refresh();
 }
 

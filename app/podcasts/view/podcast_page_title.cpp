@@ -34,7 +34,9 @@ QString PodcastPageTitle::titleFor(const std::optional<PodcastShortInfo>& info) 
     return AppLocalizations::of().podcast();
 }
 
-QString PodcastPageTitle::text() const { return label_->text(); }
+QString PodcastPageTitle::text() const {
+    return label_->text();
+}
 
 void PodcastPageTitle::refresh() {
     const auto* info = info_.state().valueOrNull();

@@ -34,9 +34,9 @@ void PodcastTilePlayButton::press(StateScope& scope, const Audio& episode, bool 
     if (auto podcasts = ServiceRegistry::instance().peek<PodcastService>())
         detachLogged(podcasts->updateAudioDuration(episode), kPlayButtonTag);
     if (!isCurrent) {
-        detachLogged(podcastPlayAfterSaving(&scope.read(currentAudioManagerProvider),
-                                            std::move(onPlay)),
-                     kPlayButtonTag);
+        detachLogged(
+            podcastPlayAfterSaving(&scope.read(currentAudioManagerProvider), std::move(onPlay)),
+            kPlayButtonTag);
         return;
     }
     auto& playPause = scope.read(playPauseManagerProvider);

@@ -205,8 +205,9 @@ void PodcastsCollectionBody::rebuild() {
     auto* slot = new QWidget;
     auto* slotRow = new QHBoxLayout(slot);
     slotRow->setContentsMargins(0, 0, 0, 0);
-    panel_ = new PodcastCollectionControlPanel(in.updatesOnly, in.downloadsOnly, in.updateRunning,
-                                               [this] { startUpdateCheck(this); }, slot);
+    panel_ = new PodcastCollectionControlPanel(
+        in.updatesOnly, in.downloadsOnly, in.updateRunning, [this] { startUpdateCheck(this); },
+        slot);
     slotRow->addWidget(panel_);
     contentView_ = createContent(in);
     body_ = new DefaultPageBody(slot, contentView_, createSettingsButton(), this);

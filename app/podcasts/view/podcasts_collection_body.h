@@ -1,13 +1,13 @@
 #pragma once
 
 #include "common/data/podcast_updates_state.h"
+#include "platform/state/watch.h"
 #include "podcasts/manager/podcast_downloads_only_manager.h"
 #include "podcasts/manager/podcast_feeds_with_downloads_manager.h"
 #include "podcasts/manager/podcast_updates_manager.h"
 #include "podcasts/manager/podcast_updates_only_manager.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
 #include "podcasts/view/podcast_collection_rules.h"
-#include "platform/state/watch.h"
 
 #include <QPointer>
 #include <QWidget>

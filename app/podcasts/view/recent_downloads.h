@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "platform/state/watch.h"
 #include "podcasts/manager/download_manager.h"
 #include "podcasts/manager/podcast_episode_download_manager.h"
-#include "platform/state/watch.h"
 
 #include <QList>
 #include <QWidget>

@@ -71,7 +71,8 @@ RecentDownloadsButton::Mode RecentDownloadsButton::modeFor(const DownloadManager
 
 double RecentDownloadsButton::pulseOpacity(int elapsedMs) {
     const int cycle = elapsedMs % (2 * pulseMs);
-    const double way = cycle <= pulseMs ? double(cycle) / pulseMs : double(2 * pulseMs - cycle) / pulseMs;
+    const double way =
+        cycle <= pulseMs ? double(cycle) / pulseMs : double(2 * pulseMs - cycle) / pulseMs;
     return lowOpacity + (1.0 - lowOpacity) * recentDownloadsEaseInOut().valueForProgress(way);
 }
 
@@ -103,5 +104,6 @@ void RecentDownloadsButton::paintEvent(QPaintEvent* event) {
     painter.setOpacity(opacity_);
     const qreal side = 22;
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-    paintDownloadForOffline(painter, box, mode_ == Mode::pulsing ? scheme.primary : scheme.onSurface);
+    paintDownloadForOffline(painter, box,
+                            mode_ == Mode::pulsing ? scheme.primary : scheme.onSurface);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "podcasts/manager/download_manager.h"
 #include "platform/state/watch.h"
+#include "podcasts/manager/download_manager.h"
 
 #include <QEasingCurve>
 #include <QToolButton>

@@ -43,8 +43,8 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -86,16 +86,19 @@ SliverPodcastPageList::SliverPodcastPageList(QString pageId,
             const auto [first, last] = visibleRows();
             for (int row = std::max(0, first); row <= last; ++row) {
                 const Audio* episode = model_->episodeAt(row);
-                if (!episode || !episode->url() || model_->expansion(*episode->url()) <= 0) continue;
+                if (!episode || !episode->url() || model_->expansion(*episode->url()) <= 0)
+                    continue;
                 const auto parts = areasAt(row);
                 updateRect(parts.reset | parts.markDone);
             }
         }
     });
 
-    connect(images_, &TileImageLoader::imageReady, viewport(), [this](const QString&) { updateVisibleRows(); });
+    connect(images_, &TileImageLoader::imageReady, viewport(),
+            [this](const QString&) { updateVisibleRows(); });
     if (auto* theme = ServiceRegistry::instance().peek<ThemeController>())
-        connect(theme, &ThemeController::themeChanged, viewport(), [this] { viewport()->update(); });
+        connect(theme, &ThemeController::themeChanged, viewport(),
+                [this] { viewport()->update(); });
 
     StateScope& scope = *scope_;
     current_ = scope.watch(currentAudioManagerProvider, [this] { onCurrentAudioChanged(); });
@@ -125,9 +128,13 @@ void SliverPodcastPageList::setExplicitList(QList<Audio> episodes) {
     applyEpisodes(episodes, false);
 }
 
-int SliverPodcastPageList::episodeCount() const { return int(model_->episodes().size()); }
+int SliverPodcastPageList::episodeCount() const {
+    return int(model_->episodes().size());
+}
 
-bool SliverPodcastPageList::hasLoadingRow() const { return model_->hasLoadingRow(); }
+bool SliverPodcastPageList::hasLoadingRow() const {
+    return model_->hasLoadingRow();
+}
 
 void SliverPodcastPageList::onEpisodesChanged() {
     const auto& state = episodes_.state();
@@ -168,11 +175,13 @@ PodcastAudioTile SliverPodcastPageList::tileAt(int row) const {
     tile.showImage = showImages_;
     tile.useVerdelTheme = verdel_.state().value_or(false);
     const AudioProgressState& progress = progress_.state();
-    if (progress.lastPositions.contains(url)) tile.storedPosition = progress.lastPositions.value(url);
+    if (progress.lastPositions.contains(url))
+        tile.storedPosition = progress.lastPositions.value(url);
     tile.isToggling = progress.isToggling;
-    tile.progress = tile.isCurrent
-                        ? PodcastTileProgress::value(position_.state(), duration_.state())
-                        : PodcastTileProgress::value(tile.storedPosition, podcastEpisodeDuration(*episode));
+    tile.progress =
+        tile.isCurrent
+            ? PodcastTileProgress::value(position_.state(), duration_.state())
+            : PodcastTileProgress::value(tile.storedPosition, podcastEpisodeDuration(*episode));
     auto it = downloads_.find(url);
     const AsyncValue<PodcastDownload>* download =
         it != downloads_.end() ? &it->second.state() : nullptr;
@@ -261,8 +270,9 @@ void SliverPodcastPageList::press(int row, Area area) {
         case Area::image:
             if (const auto& feed = episode.feedUrl()) {
                 if (const auto& page = PlayerViewSlots::current().podcastPage) {
-                    scope.read(routingManagerProvider)
-                        .push(*feed, [page, feed = *feed] { return page(feed); });
+                    scope.read(routingManagerProvider).push(*feed, [page, feed = *feed] {
+                        return page(feed);
+                    });
                 }
             }
             break;
@@ -324,8 +334,8 @@ void SliverPodcastPageList::playAlone(const Audio& episode) {
 
 void SliverPodcastPageList::insertIntoQueue(const Audio& episode) {
     detachLogged(scope_->read(queueManagerProvider).insertIntoQueue({episode}), kEpisodeListTag);
-    BuildContextX::toast(this, AppLocalizations::of().insertedIntoQueue(
-                                   PodcastAudioTile::insertToastText(episode)));
+    BuildContextX::toast(
+        this, AppLocalizations::of().insertedIntoQueue(PodcastAudioTile::insertToastText(episode)));
 }
 
 void SliverPodcastPageList::openDescription(const Audio& episode) {
@@ -425,11 +435,11 @@ void SliverPodcastPageList::syncDownloadWatches() {
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         const QString url = it.key();
         if (!seen.contains(url) || downloads_.contains(url)) continue;
-        downloads_[url] = scope_->watch(podcastEpisodeDownloadManagerProvider(it.value()),
-                                        [this, url] {
-                                            updateRow(model_->rowOf(url));
-                                            scheduleDownloadSync();
-                                        });
+        downloads_[url] =
+            scope_->watch(podcastEpisodeDownloadManagerProvider(it.value()), [this, url] {
+                updateRow(model_->rowOf(url));
+                scheduleDownloadSync();
+            });
         updateRow(model_->rowOf(url));
     }
 }
@@ -438,7 +448,8 @@ void SliverPodcastPageList::onCurrentAudioChanged() {
     const std::optional<Audio> before = currentAudio_;
     currentAudio_ = current_.state();
     const QString oldUrl = before && before->url() ? *before->url() : QString();
-    const QString newUrl = currentAudio_ && currentAudio_->url() ? *currentAudio_->url() : QString();
+    const QString newUrl =
+        currentAudio_ && currentAudio_->url() ? *currentAudio_->url() : QString();
     if (oldUrl == newUrl) return;
     // The current episode's tile opens, the one before closes.
     if (!oldUrl.isEmpty() && model_->rowOf(oldUrl) >= 0) animateExpansion(oldUrl, false);
@@ -459,7 +470,8 @@ void SliverPodcastPageList::onProgressChanged() {
 }
 
 void SliverPodcastPageList::updateSpinner() {
-    const bool turning = model_->hasLoadingRow() || (progress_.isActive() && progress_.state().isToggling);
+    const bool turning =
+        model_->hasLoadingRow() || (progress_.isActive() && progress_.state().isToggling);
     if (turning && !spinner_->isActive()) {
         spinner_->start();
     } else if (!turning && spinner_->isActive()) {
@@ -528,11 +540,14 @@ void SliverPodcastPageList::scrollContentsBy(int dx, int dy) {
 }
 
 void SliverPodcastPageList::mousePressEvent(QMouseEvent* event) {
-    pressedRow_ = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
+    pressedRow_ =
+        event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
     event->accept();
 }
 
-void SliverPodcastPageList::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void SliverPodcastPageList::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void SliverPodcastPageList::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();

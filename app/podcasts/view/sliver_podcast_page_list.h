@@ -9,8 +9,8 @@
 #include "player/manager/position_manager.h"
 #include "podcasts/manager/episodes_manager.h"
 #include "podcasts/manager/podcast_episode_download_manager.h"
-#include "settings/manager/settings_manager.h"
 #include "podcasts/view/podcast_audio_tile.h"
+#include "settings/manager/settings_manager.h"
 
 #include <QHash>
 #include <QListView>
@@ -40,10 +40,22 @@ class TileImageLoader;
 class SliverPodcastPageList : public QListView {
     Q_OBJECT
 public:
-    enum class Area { none, play, image, header, arrow, description, download, share, insert, reset, markDone };
+    enum class Area {
+        none,
+        play,
+        image,
+        header,
+        arrow,
+        description,
+        download,
+        share,
+        insert,
+        reset,
+        markDone
+    };
 
-    SliverPodcastPageList(QString pageId, std::optional<QList<Audio>> explicitList,
-                          bool showImages, QWidget* parent = nullptr);
+    SliverPodcastPageList(QString pageId, std::optional<QList<Audio>> explicitList, bool showImages,
+                          QWidget* parent = nullptr);
     ~SliverPodcastPageList() override;
 
     void setExplicitList(QList<Audio> episodes);

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <functional>
 
-// Where the radio directory and the cover-art services are found and how long its requests may take. Production uses
-// production(); tests point the resolver and every server at loopback ports.
+// Where the radio directory and the cover-art services are found and how long its requests may
+// take. Production uses production(); tests point the resolver and every server at loopback ports.
 struct RadioEndpoints {
     // A DNS-over-HTTPS resolver with a JSON interface.
     QUrl resolverUrl{};

@@ -26,10 +26,13 @@ private:
 };
 
 inline const Family<OnlineArtManager, std::optional<QString>> onlineArtManagerProvider{
-    "onlineArtManagerProvider", Lifetime::autoDispose,
-    {.key = [](const std::optional<QString>& title) {
-         return FamilyKey(std::pair(title.has_value(), title.value_or(QString())));
-     },
-     .print = [](const std::optional<QString>& title) {
-         return title.value_or(QStringLiteral("null"));
-     }}};
+    "onlineArtManagerProvider",
+    Lifetime::autoDispose,
+    {.key =
+         [](const std::optional<QString>& title) {
+             return FamilyKey(std::pair(title.has_value(), title.value_or(QString())));
+         },
+     .print =
+         [](const std::optional<QString>& title) {
+             return title.value_or(QStringLiteral("null"));
+         }}};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/data/audio.h"
-#include "platform/state/state_scope.h"
 #include "common/data/radio_tag_record.h"
+#include "platform/state/state_scope.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "common/data/radio_tag_record.h"
 #include "platform/async_lock.h"
 #include "platform/completer.h"
 #include "radio/data/radio_browser_server_unavailable_exception.h"
@@ -8,7 +9,6 @@
 #include "radio/data/radio_endpoints.h"
 #include "radio/data/radio_format_exception.h"
 #include "radio/data/radio_network_exception.h"
-#include "common/data/radio_tag_record.h"
 #include "radio/service/radio_directory_connection.h"
 
 #include <QObject>

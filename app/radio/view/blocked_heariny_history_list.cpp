@@ -24,7 +24,8 @@ class BlockedTitleDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const ThemeData& theme = ThemeController::current();
         const qreal dpr = painter->device()->devicePixelRatioF();
         painter->save();
@@ -38,9 +39,10 @@ public:
         }
         const QRect icon(button.center().x() - 9, button.center().y() - 9, 20, 20);
         painter->drawPixmap(icon, Iconz::pixmap(Iconz::remove(), 20, theme.iconColor, dpr));
-        const QRect text(button.right() + 17, option.rect.top(), option.rect.right() - BlockedHearinyHistoryList::padding -
-                                                                     button.right() - 16,
-                         option.rect.height());
+        const QRect text(
+            button.right() + 17, option.rect.top(),
+            option.rect.right() - BlockedHearinyHistoryList::padding - button.right() - 16,
+            option.rect.height());
         painter->setFont(theme.textTheme.bodyLarge.font());
         painter->setPen(theme.colorScheme.onSurface);
         const QString title = index.data().toString();
@@ -101,7 +103,8 @@ QSize BlockedHearinyHistoryList::viewportSizeHint() const {
 void BlockedHearinyHistoryList::mouseMoveEvent(QMouseEvent* event) {
     QListView::mouseMoveEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    const bool onButton = index.isValid() && removeButtonRect(visualRect(index)).contains(event->position().toPoint());
+    const bool onButton = index.isValid() &&
+                          removeButtonRect(visualRect(index)).contains(event->position().toPoint());
     viewport()->setCursor(onButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -109,7 +112,8 @@ void BlockedHearinyHistoryList::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && removeButtonRect(visualRect(index)).contains(event->position().toPoint()))
+    if (index.isValid() &&
+        removeButtonRect(visualRect(index)).contains(event->position().toPoint()))
         removeAt(index.row());
 }
 
@@ -118,7 +122,8 @@ bool BlockedHearinyHistoryList::viewportEvent(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
         if (index.isValid() && removeButtonRect(visualRect(index)).contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), AppLocalizations::of().removeFromIgnoredHearyHistoryTitles(),
+            QToolTip::showText(help->globalPos(),
+                               AppLocalizations::of().removeFromIgnoredHearyHistoryTitles(),
                                viewport());
         } else {
             QToolTip::hideText();

@@ -25,9 +25,11 @@ namespace {
 
 class FavoriteTagDelegate : public QStyledItemDelegate {
 public:
-    explicit FavoriteTagDelegate(FavoriteTagGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit FavoriteTagDelegate(FavoriteTagGridView* grid)
+        : QStyledItemDelegate(grid), grid_(grid) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const QString tag = index.data().toString();
         const QRect circle = FavoriteTagGridView::circleRect(option.rect);
         const QColor base = FavoriteTagGridView::circleColor(tag);
@@ -49,7 +51,9 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return grid_->gridSize(); }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return grid_->gridSize();
+    }
 
 private:
     FavoriteTagGridView* grid_;
@@ -57,7 +61,8 @@ private:
 
 }  // namespace
 
-FavoriteTagGridView::FavoriteTagGridView(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
+FavoriteTagGridView::FavoriteTagGridView(QWidget* parent)
+    : QListView(parent), model_(new QStringListModel(this)) {
     setObjectName(u"favoriteRadioTagsGrid"_s);
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
@@ -87,7 +92,8 @@ QRect FavoriteTagGridView::cellRect(int row) const {
 
 QRect FavoriteTagGridView::circleRect(const QRect& cell) {
     const int side = qMin(cell.width(), cell.height()) - spacing;
-    return {cell.x() + (cell.width() - side) / 2, cell.y() + (cell.height() - side) / 2, side, side};
+    return {cell.x() + (cell.width() - side) / 2, cell.y() + (cell.height() - side) / 2, side,
+            side};
 }
 
 QColor FavoriteTagGridView::circleColor(const QString& tag) {
@@ -117,7 +123,8 @@ void FavoriteTagGridView::resizeEvent(QResizeEvent* event) {
 void FavoriteTagGridView::mouseMoveEvent(QMouseEvent* event) {
     QListView::mouseMoveEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    const bool onCircle = index.isValid() && circleRect(visualRect(index)).contains(event->position().toPoint());
+    const bool onCircle =
+        index.isValid() && circleRect(visualRect(index)).contains(event->position().toPoint());
     viewport()->setCursor(onCircle ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -142,8 +149,9 @@ void FavoriteRadioTagsGrid::refresh() {
     const QStringList* value = tags_.state().valueOrNull();
     const QStringList tags = value ? *value : QStringList();
     const auto makeEmpty = [this] {
-        return OpenRadioSearchButton::emptyState(u"noStarredTags"_s, AppLocalizations::of().noStarredTags(),
-                                                 SearchType::radioTag, this);
+        return OpenRadioSearchButton::emptyState(
+            u"noStarredTags"_s, AppLocalizations::of().noStarredTags(), SearchType::radioTag, this);
     };
-    if (auto* grid = showRadioCollectionSlot(this, tags.isEmpty(), empty_, grid_, makeEmpty)) grid->setTags(tags);
+    if (auto* grid = showRadioCollectionSlot(this, tags.isEmpty(), empty_, grid_, makeEmpty))
+        grid->setTags(tags);
 }

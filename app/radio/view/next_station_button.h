@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/state/watch.h"
 #include "player/manager/current_audio_manager.h"
 #include "player/view/player_icon_button.h"
-#include "platform/state/watch.h"
 #include "radio/manager/similar_station_manager.h"
 
 #include <QColor>

@@ -11,8 +11,8 @@ public:
     explicit OpenRadioSearchButton(SearchType searchType, QWidget* parent = nullptr);
 
     // The empty state of the radio collection's grids: the message, and this button below it.
-    static QWidget* emptyState(const QString& objectName, const QString& message, SearchType searchType,
-                               QWidget* parent);
+    static QWidget* emptyState(const QString& objectName, const QString& message,
+                               SearchType searchType, QWidget* parent);
 
 private:
     SearchType searchType_;

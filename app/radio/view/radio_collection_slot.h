@@ -7,7 +7,8 @@
 // empty state: one of the two sits in the host's layout at a time. Returns the grid to fill, or
 // null while the empty state shows.
 template <class Grid, class MakeEmpty>
-Grid* showRadioCollectionSlot(QWidget* host, bool isEmpty, QWidget*& empty, Grid*& grid, MakeEmpty makeEmpty) {
+Grid* showRadioCollectionSlot(QWidget* host, bool isEmpty, QWidget*& empty, Grid*& grid,
+                              MakeEmpty makeEmpty) {
     if (isEmpty) {
         if (grid) {
             grid->deleteLater();

@@ -19,14 +19,17 @@ using namespace Qt::StringLiterals;
 
 class RadioHistoryTileDelegate : public QStyledItemDelegate {
 public:
-    explicit RadioHistoryTileDelegate(RadioHistoryListView* list) : QStyledItemDelegate(list), list_(list) {}
+    explicit RadioHistoryTileDelegate(RadioHistoryListView* list)
+        : QStyledItemDelegate(list), list_(list) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const RadioHistoryTile::Content content = list_->contentAt(index.row());
-        const RadioHistoryTileImage* image =
-            content.variant == RadioHistoryTile::Variant::regular ? list_->imageFor(content.title) : nullptr;
-        RadioHistoryTile::paint(*painter, option.rect, content, index.row() == list_->hovered_, image,
-                                list_->images_, painter->device()->devicePixelRatioF());
+        const RadioHistoryTileImage* image = content.variant == RadioHistoryTile::Variant::regular
+                                                 ? list_->imageFor(content.title)
+                                                 : nullptr;
+        RadioHistoryTile::paint(*painter, option.rect, content, index.row() == list_->hovered_,
+                                image, list_->images_, painter->device()->devicePixelRatioF());
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
@@ -75,7 +78,8 @@ RadioHistoryListView::RadioHistoryListView(std::optional<QString> stationFilter,
 
 RadioHistoryListView::~RadioHistoryListView() = default;
 
-QStringList RadioHistoryListView::titlesFor(const MpvMetadataHistory& history, const std::optional<QString>& filter) {
+QStringList RadioHistoryListView::titlesFor(const MpvMetadataHistory& history,
+                                            const std::optional<QString>& filter) {
     QStringList titles;
     for (auto it = history.crbegin(); it != history.crend(); ++it) {
         if (filter) {
@@ -124,7 +128,8 @@ RadioHistoryTile::Content RadioHistoryListView::contentAt(int row) const {
     content.navigate = navigate_;
     const std::optional<MpvMetaData>& now = current_.state();
     content.selected = now && now->icyTitle() == content.title;
-    if (const auto metadata = history_->getMetadata(content.title)) content.stationName = metadata->icyName();
+    if (const auto metadata = history_->getMetadata(content.title))
+        content.stationName = metadata->icyName();
     return content;
 }
 
@@ -154,7 +159,8 @@ void RadioHistoryListView::tapAt(const QPoint& viewportPos) {
             RadioHistoryTile::copyTitle(content.title, this);
             break;
         case RadioHistoryTile::Part::subTitle:
-            if (content.variant == RadioHistoryTile::Variant::regular && content.navigate && content.stationName && !content.stationName->isEmpty()) {
+            if (content.variant == RadioHistoryTile::Variant::regular && content.navigate &&
+                content.stationName && !content.stationName->isEmpty()) {
                 RadioHistoryTile::openStationNamed(*content.stationName, this);
             }
             break;
@@ -163,7 +169,8 @@ void RadioHistoryListView::tapAt(const QPoint& viewportPos) {
             break;
         case RadioHistoryTile::Part::menu: {
             const QRect menu = RadioHistoryTile::menuRect(tile, content);
-            RadioHistoryTile::openMenu(content.title, viewport()->mapToGlobal(menu.bottomLeft()), this);
+            RadioHistoryTile::openMenu(content.title, viewport()->mapToGlobal(menu.bottomLeft()),
+                                       this);
             break;
         }
         case RadioHistoryTile::Part::none:
@@ -187,8 +194,8 @@ void RadioHistoryListView::mouseMoveEvent(QMouseEvent* event) {
     }
     Qt::CursorShape cursor = Qt::ArrowCursor;
     if (index.isValid()) {
-        const auto part =
-            RadioHistoryTile::partAt(visualRect(index), contentAt(row), event->position().toPoint());
+        const auto part = RadioHistoryTile::partAt(visualRect(index), contentAt(row),
+                                                   event->position().toPoint());
         if (part != RadioHistoryTile::Part::none) cursor = Qt::PointingHandCursor;
     }
     viewport()->setCursor(cursor);
@@ -211,8 +218,10 @@ bool RadioHistoryListView::viewportEvent(QEvent* event) {
         const QModelIndex index = indexAt(help->pos());
         if (index.isValid()) {
             const auto content = contentAt(index.row());
-            if (RadioHistoryTile::partAt(visualRect(index), content, help->pos()) == RadioHistoryTile::Part::image) {
-                QToolTip::showText(help->globalPos(), AppLocalizations::of().metadata(), viewport());
+            if (RadioHistoryTile::partAt(visualRect(index), content, help->pos()) ==
+                RadioHistoryTile::Part::image) {
+                QToolTip::showText(help->globalPos(), AppLocalizations::of().metadata(),
+                                   viewport());
                 return true;
             }
         }

@@ -23,8 +23,8 @@ class TileImageLoader;
 class RadioHistoryListView : public QListView {
     Q_OBJECT
 public:
-    RadioHistoryListView(std::optional<QString> stationFilter, bool navigate, RadioHistoryTile::Variant variant,
-                         QWidget* parent = nullptr);
+    RadioHistoryListView(std::optional<QString> stationFilter, bool navigate,
+                         RadioHistoryTile::Variant variant, QWidget* parent = nullptr);
     ~RadioHistoryListView() override;
 
     // The titles shown, newest first.
@@ -39,7 +39,8 @@ public:
     const RadioHistoryTileImage* imageOf(const QString& title) const;
 
     // The entries that pass `filter`, newest first.
-    static QStringList titlesFor(const MpvMetadataHistory& history, const std::optional<QString>& filter);
+    static QStringList titlesFor(const MpvMetadataHistory& history,
+                                 const std::optional<QString>& filter);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -6,8 +6,8 @@
 #include "common/view/build_context_x.h"
 #include "common/view/controls/copy_clipboard_content.h"
 #include "common/view/icons/iconz.h"
-#include "common/view/theme/color_x.h"
 #include "common/view/stream_provider/stream_provider_row.h"
+#include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
 #include "l10n/app_localizations.h"
@@ -54,7 +54,8 @@ QStringList historyTileLines(const QString& text, const QFont& font, int width, 
         if (!line.isValid()) break;
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
-            lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            lines << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
+                                        width);
             break;
         }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
@@ -107,9 +108,10 @@ QFont RadioHistoryTile::subTitleFont() {
 }
 
 int RadioHistoryTile::heightFor(const Content& content, int width) {
-    const QStringList lines =
-        historyTileLines(content.title, titleFont(), historyTileTextWidth(width, content), maxTitleLines);
-    const int text = lines.size() * QFontMetrics(titleFont()).lineSpacing() + QFontMetrics(subTitleFont()).lineSpacing();
+    const QStringList lines = historyTileLines(content.title, titleFont(),
+                                               historyTileTextWidth(width, content), maxTitleLines);
+    const int text = lines.size() * QFontMetrics(titleFont()).lineSpacing() +
+                     QFontMetrics(subTitleFont()).lineSpacing();
     return qMax(kHistoryTileMinHeight, text + 2 * kHistoryTileVerticalPadding);
 }
 
@@ -132,16 +134,19 @@ QRect RadioHistoryTile::titleRect(const QRect& tile, const Content& content) {
 QRect RadioHistoryTile::subTitleRect(const QRect& tile, const Content& content) {
     const QRect title = titleRect(tile, content);
     const int width = QFontMetrics(subTitleFont()).horizontalAdvance(subTitleText(content));
-    return {title.left(), title.bottom() + 1, qMin(width, title.width()), QFontMetrics(subTitleFont()).lineSpacing()};
+    return {title.left(), title.bottom() + 1, qMin(width, title.width()),
+            QFontMetrics(subTitleFont()).lineSpacing()};
 }
 
 QRect RadioHistoryTile::menuRect(const QRect& tile, const Content& content) {
     if (content.variant != Variant::regular) return {};
-    return {tile.right() - horizontalPadding - kHistoryTileMenuWidth + 1, tile.center().y() - kHistoryTileMenuWidth / 2 + 1,
-            kHistoryTileMenuWidth, kHistoryTileMenuWidth};
+    return {tile.right() - horizontalPadding - kHistoryTileMenuWidth + 1,
+            tile.center().y() - kHistoryTileMenuWidth / 2 + 1, kHistoryTileMenuWidth,
+            kHistoryTileMenuWidth};
 }
 
-RadioHistoryTile::Part RadioHistoryTile::partAt(const QRect& tile, const Content& content, const QPoint& point) {
+RadioHistoryTile::Part RadioHistoryTile::partAt(const QRect& tile, const Content& content,
+                                                const QPoint& point) {
     if (menuRect(tile, content).contains(point)) return Part::menu;
     if (imageRect(tile, content).contains(point)) return Part::image;
     if (subTitleRect(tile, content).contains(point)) return Part::subTitle;
@@ -149,15 +154,17 @@ RadioHistoryTile::Part RadioHistoryTile::partAt(const QRect& tile, const Content
     return Part::none;
 }
 
-void RadioHistoryTile::paint(QPainter& painter, const QRect& tile, const Content& content, bool hovered,
-                             const RadioHistoryTileImage* image, TileImageLoader* images, qreal dpr) {
+void RadioHistoryTile::paint(QPainter& painter, const QRect& tile, const Content& content,
+                             bool hovered, const RadioHistoryTileImage* image,
+                             TileImageLoader* images, qreal dpr) {
     const ThemeData& theme = ThemeController::current();
     const ColorScheme& colors = theme.colorScheme;
     painter.save();
     if (hovered) painter.fillRect(tile, ColorX::withAlpha(colors.onSurface, 0.05));
     QColor text = colors.onSurface;
     if (content.selected)
-        text = content.variant == Variant::regular ? ThemeDataX::contrastyPrimary(theme) : colors.onSurface;
+        text = content.variant == Variant::regular ? ThemeDataX::contrastyPrimary(theme)
+                                                   : colors.onSurface;
     if (image && images) image->paint(painter, imageRect(tile, content), *images, dpr);
 
     const QRect title = titleRect(tile, content);
@@ -165,7 +172,8 @@ void RadioHistoryTile::paint(QPainter& painter, const QRect& tile, const Content
     if (content.selected && content.variant == Variant::simple) titleFont.setWeight(QFont::Bold);
     painter.setFont(titleFont);
     painter.setPen(text);
-    const QStringList lines = historyTileLines(content.title, titleFont, title.width(), maxTitleLines);
+    const QStringList lines =
+        historyTileLines(content.title, titleFont, title.width(), maxTitleLines);
     const int lineHeight = QFontMetrics(titleFont).lineSpacing();
     for (int i = 0; i < lines.size(); ++i) {
         const QRect line(title.left(), title.top() + i * lineHeight, title.width(), lineHeight);
@@ -173,19 +181,23 @@ void RadioHistoryTile::paint(QPainter& painter, const QRect& tile, const Content
     }
     if (content.variant == Variant::simple && content.selected) {
         const QFontMetrics metrics(titleFont);
-        painter.drawText(QRect(tile.left() + horizontalPadding, title.top(), metrics.horizontalAdvance(u"> "_s), lineHeight),
+        painter.drawText(QRect(tile.left() + horizontalPadding, title.top(),
+                               metrics.horizontalAdvance(u"> "_s), lineHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, u">"_s);
-        painter.drawText(QRect(title.right() + 1, title.top(), metrics.horizontalAdvance(u" <"_s), lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, u"<"_s);
+        painter.drawText(
+            QRect(title.right() + 1, title.top(), metrics.horizontalAdvance(u" <"_s), lineHeight),
+            Qt::AlignRight | Qt::AlignVCenter, u"<"_s);
     }
 
-    const QRect sub(title.left(), title.bottom() + 1, title.width(), QFontMetrics(subTitleFont()).lineSpacing());
+    const QRect sub(title.left(), title.bottom() + 1, title.width(),
+                    QFontMetrics(subTitleFont()).lineSpacing());
     painter.setFont(subTitleFont());
     QColor subColor = text;
     if (!content.selected) subColor = colors.onSurfaceVariant;
     painter.setPen(subColor);
     painter.drawText(sub, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(subTitleFont()).elidedText(subTitleText(content), Qt::ElideRight, sub.width()));
+                     QFontMetrics(subTitleFont())
+                         .elidedText(subTitleText(content), Qt::ElideRight, sub.width()));
 
     if (content.variant == Variant::regular) {
         const QRect menu = menuRect(tile, content);
@@ -208,7 +220,8 @@ void RadioHistoryTile::openStationNamed(const QString& stationName, QWidget* con
     port->setAudioType(AudioType::radio);
     QPointer<QWidget> guard(context);
     detachLogged(
-        [](std::shared_ptr<SearchPort> port, QString name, QPointer<QWidget> guard) -> QCoro::Task<void> {
+        [](std::shared_ptr<SearchPort> port, QString name,
+           QPointer<QWidget> guard) -> QCoro::Task<void> {
             auto searching = port->radioNameSearch(name);
             const std::optional<QList<Audio>> found = co_await std::move(searching);
             if (!guard) co_return;
@@ -221,20 +234,24 @@ void RadioHistoryTile::openStationNamed(const QString& stationName, QWidget* con
 void RadioHistoryTile::showMetadata(const QString& title, QWidget* context) {
     if (!context) return;
     StateScope& scope = StateScope::root();
-    const std::optional<MpvMetaData> metadata = scope.read(mpvMetadataHistoryManagerProvider).getMetadata(title);
+    const std::optional<MpvMetaData> metadata =
+        scope.read(mpvMetadataHistoryManagerProvider).getMetadata(title);
     if (!metadata) return;
     std::optional<QString> art;
     // The art looked up so far, without starting a lookup of its own.
-    Watch<OnlineArtManager> lookup = scope.watch(onlineArtManagerProvider(std::optional<QString>(title)));
+    Watch<OnlineArtManager> lookup =
+        scope.watch(onlineArtManagerProvider(std::optional<QString>(title)));
     if (const auto* value = lookup.state().valueOrNull()) art = *value;
     MpvMetadataDialog::show(art, *metadata, context);
 }
 
 void RadioHistoryTile::ignoreTitle(const QString& title) {
-    detachLogged(StateScope::root().read(blockedIcyTitlesManagerProvider).add(title), kHistoryTileTag);
+    detachLogged(StateScope::root().read(blockedIcyTitlesManagerProvider).add(title),
+                 kHistoryTileTag);
 }
 
-void RadioHistoryTile::choose(RadioHistoryTileOption option, const QString& title, QWidget* context) {
+void RadioHistoryTile::choose(RadioHistoryTileOption option, const QString& title,
+                              QWidget* context) {
     switch (option) {
         case RadioHistoryTileOption::streamprovider:
             break;
@@ -247,7 +264,8 @@ void RadioHistoryTile::choose(RadioHistoryTileOption option, const QString& titl
     }
 }
 
-QWidget* RadioHistoryTile::openMenu(const QString& title, const QPoint& globalPos, QWidget* context) {
+QWidget* RadioHistoryTile::openMenu(const QString& title, const QPoint& globalPos,
+                                    QWidget* context) {
     const auto& l10n = AppLocalizations::of();
     const ColorScheme& colors = ThemeController::current().colorScheme;
     auto* menu = new QMenu(context);
@@ -260,8 +278,12 @@ QWidget* RadioHistoryTile::openMenu(const QString& title, const QPoint& globalPo
     auto* holder = new QWidget(menu);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(13, 0, 13, 0);
-    auto* row = new StreamProviderRow(title, {}, [guard] { if (guard) guard->close(); }, colors.onSurface,
-                                      Qt::AlignJustify, holder);
+    auto* row = new StreamProviderRow(
+        title, {},
+        [guard] {
+            if (guard) guard->close();
+        },
+        colors.onSurface, Qt::AlignJustify, holder);
     layout->addWidget(row);
     holder->setMinimumHeight(menuEntryHeight);
     auto* providers = new QWidgetAction(menu);
@@ -279,7 +301,8 @@ QWidget* RadioHistoryTile::openMenu(const QString& title, const QPoint& globalPo
         });
     };
     add(RadioHistoryTileOption::showMetadata, Iconz::info(), l10n.metadata());
-    add(RadioHistoryTileOption::ignoreTitle, Iconz::remove(), l10n.ignoreThisTitleInHearingHistory());
+    add(RadioHistoryTileOption::ignoreTitle, Iconz::remove(),
+        l10n.ignoreThisTitleInHearingHistory());
     menu->popup(globalPos);
     return menu;
 }

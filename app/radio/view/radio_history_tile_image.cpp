@@ -31,7 +31,8 @@ std::optional<QString> RadioHistoryTileImage::artUrl() const {
     return **value;
 }
 
-void RadioHistoryTileImage::paint(QPainter& painter, const QRect& box, TileImageLoader& images, qreal dpr) const {
+void RadioHistoryTileImage::paint(QPainter& painter, const QRect& box, TileImageLoader& images,
+                                  qreal dpr) const {
     const ThemeData& theme = ThemeController::current();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -49,7 +50,8 @@ void RadioHistoryTileImage::paint(QPainter& painter, const QRect& box, TileImage
     }
     if (picture) {
         // Fitted to the height, centred.
-        const QImage scaled = picture->scaledToHeight(qRound(box.height() * dpr), Qt::SmoothTransformation);
+        const QImage scaled =
+            picture->scaledToHeight(qRound(box.height() * dpr), Qt::SmoothTransformation);
         QRectF target(0, 0, scaled.width() / dpr, scaled.height() / dpr);
         target.moveCenter(QRectF(box).center());
         painter.drawImage(target, scaled);

@@ -8,9 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-RadioLibPageControlPanel::RadioLibPageControlPanel(RadioCollectionView selected,
-                                                   std::function<void(RadioCollectionView)> onSelected,
-                                                   QWidget* parent)
+RadioLibPageControlPanel::RadioLibPageControlPanel(
+    RadioCollectionView selected, std::function<void(RadioCollectionView)> onSelected,
+    QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"radioLibPageControlPanel"_s);
     auto* row = new QHBoxLayout(this);

@@ -13,7 +13,8 @@ class QAbstractButton;
 class RadioLibPageControlPanel : public QWidget {
     Q_OBJECT
 public:
-    RadioLibPageControlPanel(RadioCollectionView selected, std::function<void(RadioCollectionView)> onSelected,
+    RadioLibPageControlPanel(RadioCollectionView selected,
+                             std::function<void(RadioCollectionView)> onSelected,
                              QWidget* parent = nullptr);
 
     QList<QAbstractButton*> chips() const { return chips_; }

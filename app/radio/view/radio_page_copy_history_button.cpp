@@ -31,5 +31,7 @@ RadioPageCopyHistoryButton::RadioPageCopyHistoryButton(Audio station, QWidget* p
 }
 
 QString RadioPageCopyHistoryButton::historyText() const {
-    return StateScope::root().read(mpvMetadataHistoryManagerProvider).getHistoryList(station_.title());
+    return StateScope::root()
+        .read(mpvMetadataHistoryManagerProvider)
+        .getHistoryList(station_.title());
 }

@@ -41,8 +41,8 @@ private:
 
 }  // namespace
 
-RadioPageTagBar::RadioPageTagBar(Audio station, std::optional<int> limit, std::optional<TextStyle> style,
-                                 QWidget* parent)
+RadioPageTagBar::RadioPageTagBar(Audio station, std::optional<int> limit,
+                                 std::optional<TextStyle> style, QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"radioPageTagBar"_s);
     tags_ = station.tags().value_or(QStringList());
@@ -52,10 +52,12 @@ RadioPageTagBar::RadioPageTagBar(Audio station, std::optional<int> limit, std::o
     column->setSpacing(0);
     if (tags_.isEmpty()) return;
 
-    const TextStyle textStyle = style.value_or(ThemeDataX::pageHeaderDescription(ThemeController::current()));
+    const TextStyle textStyle =
+        style.value_or(ThemeDataX::pageHeaderDescription(ThemeController::current()));
     for (int i = 0; i < tags_.size(); ++i) {
         const QString tag = tags_.at(i);
-        items_ << new TapAbleText(shortTag(tag), [tag] { RadioNavigation::searchStationTag(tag); }, textStyle, 1);
+        items_ << new TapAbleText(
+            shortTag(tag), [tag] { RadioNavigation::searchStationTag(tag); }, textStyle, 1);
         if (i + 1 < tags_.size()) {
             auto* separator = WidgetX::plainLabel(u" · "_s);
             separator->setFont(textStyle.font());
@@ -84,9 +86,9 @@ RadioPageTagBar::RadioPageTagBar(Audio station, std::optional<int> limit, std::o
     header->setToolTip(l10n.radioTagDisclaimerSubTitle());
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    auto* text = WidgetX::plainLabel(l10n.radioTagDisclaimerTitle() + u" "_s + l10n.radioTagDisclaimerSubTitle() +
-                                         u" "_s,
-                                     header);
+    auto* text = WidgetX::plainLabel(
+        l10n.radioTagDisclaimerTitle() + u" "_s + l10n.radioTagDisclaimerSubTitle() + u" "_s,
+        header);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignJustify | Qt::AlignVCenter);
     WidgetX::applyTextStyle(text, textStyle);

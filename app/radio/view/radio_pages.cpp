@@ -12,9 +12,12 @@
 
 void RadioPages::registerWith(ShellPages& pages) {
     if (!pages.hasPage(PageIds::radio)) pages.setPage(PageIds::radio, [] { return new RadioPage; });
-    if (!pages.stations.source.isSet()) pages.stations.source = MasterSource::of(radioStarStationManagerProvider);
-    if (!pages.stations.title) pages.stations.title = [](const QString& uuid) { return new StationTitle(uuid); };
-    if (!pages.stations.page) pages.stations.page = [](const QString& uuid) { return new StationPage(uuid); };
+    if (!pages.stations.source.isSet())
+        pages.stations.source = MasterSource::of(radioStarStationManagerProvider);
+    if (!pages.stations.title)
+        pages.stations.title = [](const QString& uuid) { return new StationTitle(uuid); };
+    if (!pages.stations.page)
+        pages.stations.page = [](const QString& uuid) { return new StationPage(uuid); };
     if (!pages.stations.icon) {
         pages.stations.icon = [](const QString& uuid, bool selected) {
             return new StationPageIcon(uuid, selected, sidePanelIconSize);
@@ -23,7 +26,10 @@ void RadioPages::registerWith(ShellPages& pages) {
 }
 
 void RadioPages::registerWith(PlayerViewSlots& slots) {
-    if (!slots.stationPage) slots.stationPage = [](const QString& uuid) -> QWidget* { return new StationPage(uuid); };
+    if (!slots.stationPage)
+        slots.stationPage = [](const QString& uuid) -> QWidget* { return new StationPage(uuid); };
     if (!slots.radioHistoryList)
-        slots.radioHistoryList = [](QWidget* parent) -> QWidget* { return new RadioHistoryList(parent); };
+        slots.radioHistoryList = [](QWidget* parent) -> QWidget* {
+            return new RadioHistoryList(parent);
+        };
 }

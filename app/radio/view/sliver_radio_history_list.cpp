@@ -2,8 +2,10 @@
 
 #include <QAbstractItemModel>
 
-SliverRadioHistoryList::SliverRadioHistoryList(std::optional<QString> stationFilter, bool navigate, QWidget* parent)
-    : RadioHistoryListView(std::move(stationFilter), navigate, RadioHistoryTile::Variant::regular, parent) {}
+SliverRadioHistoryList::SliverRadioHistoryList(std::optional<QString> stationFilter, bool navigate,
+                                               QWidget* parent)
+    : RadioHistoryListView(std::move(stationFilter), navigate, RadioHistoryTile::Variant::regular,
+                           parent) {}
 
 QSize SliverRadioHistoryList::viewportSizeHint() const {
     if (!model() || model()->rowCount() == 0) return QListView::viewportSizeHint();

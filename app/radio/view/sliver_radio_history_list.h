@@ -8,7 +8,8 @@
 class SliverRadioHistoryList : public RadioHistoryListView {
     Q_OBJECT
 public:
-    SliverRadioHistoryList(std::optional<QString> stationFilter, bool navigate, QWidget* parent = nullptr);
+    SliverRadioHistoryList(std::optional<QString> stationFilter, bool navigate,
+                           QWidget* parent = nullptr);
 
 protected:
     QSize viewportSizeHint() const override;

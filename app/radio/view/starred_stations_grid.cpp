@@ -20,22 +20,26 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-
 using namespace Qt::StringLiterals;
 
 class StationCardDelegate : public QStyledItemDelegate {
 public:
-    explicit StationCardDelegate(StationCardGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit StationCardDelegate(StationCardGridView* grid)
+        : QStyledItemDelegate(grid), grid_(grid) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         StationCard* card = grid_->cardFor(index.row());
         if (!card) return;
         painter->setFont(option.font);
         card->paint(*painter, option.rect, grid_->isSelected(index.row()), grid_->playing_.state(),
-                    grid_->hovered_ == index.row(), *grid_->images_, painter->device()->devicePixelRatioF());
+                    grid_->hovered_ == index.row(), *grid_->images_,
+                    painter->device()->devicePixelRatioF());
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return grid_->gridSize(); }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return grid_->gridSize();
+    }
 
 private:
     StationCardGridView* grid_;
@@ -98,7 +102,8 @@ StationCard* StationCardGridView::cardFor(int row) {
 
 bool StationCardGridView::isSelected(int row) const {
     const std::optional<Audio>& audio = audio_.state();
-    return audio && audio->uuid() && row >= 0 && row < uuids_.size() && *audio->uuid() == uuids_.at(row);
+    return audio && audio->uuid() && row >= 0 && row < uuids_.size() &&
+           *audio->uuid() == uuids_.at(row);
 }
 
 bool StationCardGridView::showsPause(int row) const {
@@ -118,7 +123,8 @@ void StationCardGridView::clickAt(const QPoint& viewportPos) {
             Logger::w(u"No play-anywhere for "_s + uuid, u"StarredStationsGrid"_s);
         return;
     }
-    if (StationCard::cardRect(visualRect(index)).contains(viewportPos)) RadioNavigation::openStation(uuid, true);
+    if (StationCard::cardRect(visualRect(index)).contains(viewportPos))
+        RadioNavigation::openStation(uuid, true);
 }
 
 void StationCardGridView::relayout() {
@@ -170,8 +176,10 @@ void StarredStationsGrid::refresh() {
     const QStringList* value = starred_.state().valueOrNull();
     const QStringList uuids = value ? *value : QStringList();
     const auto makeEmpty = [this] {
-        return OpenRadioSearchButton::emptyState(u"noStarredStations"_s, AppLocalizations::of().noStarredStations(),
+        return OpenRadioSearchButton::emptyState(u"noStarredStations"_s,
+                                                 AppLocalizations::of().noStarredStations(),
                                                  SearchType::radioName, this);
     };
-    if (auto* grid = showRadioCollectionSlot(this, uuids.isEmpty(), empty_, grid_, makeEmpty)) grid->setUuids(uuids);
+    if (auto* grid = showRadioCollectionSlot(this, uuids.isEmpty(), empty_, grid_, makeEmpty))
+        grid->setUuids(uuids);
 }

@@ -58,7 +58,8 @@ QRect StationCard::imageRect(const QRect& cell) {
 QRect StationCard::captionRect(const QRect& cell) {
     const QRect image = imageRect(cell);
     const QRect card = cardRect(cell);
-    return {card.x() + 8, image.bottom() + 1, card.width() - 16, card.bottom() - image.bottom() - 2};
+    return {card.x() + 8, image.bottom() + 1, card.width() - 16,
+            card.bottom() - image.bottom() - 2};
 }
 
 QRect StationCard::playButtonRect(const QRect& cell) {
@@ -66,8 +67,8 @@ QRect StationCard::playButtonRect(const QRect& cell) {
     return {image.right() - 44, image.bottom() - 44, 36, 36};
 }
 
-void StationCard::paint(QPainter& painter, const QRect& cell, bool selected, bool playing, bool hovered,
-                        TileImageLoader& images, qreal dpr) const {
+void StationCard::paint(QPainter& painter, const QRect& cell, bool selected, bool playing,
+                        bool hovered, TileImageLoader& images, qreal dpr) const {
     const ThemeData& theme = ThemeController::current();
     const ColorScheme& scheme = theme.colorScheme;
     const bool dark = !ThemeDataX::isLight(theme);
@@ -76,16 +77,20 @@ void StationCard::paint(QPainter& painter, const QRect& cell, bool selected, boo
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect card = cardRect(cell);
     QPainterPath cardPath;
-    cardPath.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kStationCardRadius, kStationCardRadius);
-    painter.setPen(QPen(dark ? QColor(255, 255, 255, 10) : ColorX::withAlpha(scheme.onSurface, 0.05), 1));
+    cardPath.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kStationCardRadius,
+                            kStationCardRadius);
+    painter.setPen(
+        QPen(dark ? QColor(255, 255, 255, 10) : ColorX::withAlpha(scheme.onSurface, 0.05), 1));
     painter.setBrush(theme.cardColor);
     painter.drawPath(cardPath);
 
     switch (face()) {
         case Face::error: {
             const int side = missingIconSize;
-            const QRect icon(card.center().x() - side / 2, card.center().y() - side / 2, side, side);
-            painter.drawPixmap(icon, Iconz::pixmap(Iconz::imageMissing(), side, theme.iconColor, dpr));
+            const QRect icon(card.center().x() - side / 2, card.center().y() - side / 2, side,
+                             side);
+            painter.drawPixmap(icon,
+                               Iconz::pixmap(Iconz::imageMissing(), side, theme.iconColor, dpr));
             break;
         }
         case Face::empty:
@@ -93,14 +98,17 @@ void StationCard::paint(QPainter& painter, const QRect& cell, bool selected, boo
         case Face::station: {
             const QRect image = imageRect(cell);
             QPainterPath round;
-            round.addRoundedRect(image, StationPageIcon::cornerRadius, StationPageIcon::cornerRadius);
+            round.addRoundedRect(image, StationPageIcon::cornerRadius,
+                                 StationPageIcon::cornerRadius);
             painter.fillPath(round, theme.cardColor);
             std::optional<QImage> picture;
-            if (const auto url = imageUrl()) picture = images.imageFor(Audio(AudioData{.imageUrl = *url}), imageSize * 2);
+            if (const auto url = imageUrl())
+                picture = images.imageFor(Audio(AudioData{.imageUrl = *url}), imageSize * 2);
             if (picture) {
                 painter.save();
                 painter.setClipPath(round);
-                const QImage scaled = picture->scaledToHeight(qRound(image.height() * dpr), Qt::SmoothTransformation);
+                const QImage scaled =
+                    picture->scaledToHeight(qRound(image.height() * dpr), Qt::SmoothTransformation);
                 QRectF target(0, 0, scaled.width() / dpr, scaled.height() / dpr);
                 target.moveCenter(QRectF(image).center());
                 painter.drawImage(target, scaled);
@@ -111,15 +119,18 @@ void StationCard::paint(QPainter& painter, const QRect& cell, bool selected, boo
             const QRect captionBox = captionRect(cell);
             painter.setPen(ColorX::withAlpha(scheme.onSurface, 0.9));
             const QFontMetrics metrics(painter.font());
-            const QString text = metrics.elidedText(caption(), Qt::ElideRight, captionBox.width() * 2 - 10);
-            painter.drawText(captionBox.adjusted(0, 6, 0, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+            const QString text =
+                metrics.elidedText(caption(), Qt::ElideRight, captionBox.width() * 2 - 10);
+            painter.drawText(captionBox.adjusted(0, 6, 0, 0),
+                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
             if (hovered || selected) {
                 const QRect play = playButtonRect(cell);
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Qt::white);
                 painter.drawEllipse(play);
                 const IconData icon = selected && playing ? Iconz::pause() : Iconz::playFilled();
-                painter.drawPixmap(play.adjusted(8, 8, -8, -8), Iconz::pixmap(icon, 20, Qt::black, dpr));
+                painter.drawPixmap(play.adjusted(8, 8, -8, -8),
+                                   Iconz::pixmap(icon, 20, Qt::black, dpr));
             }
             break;
         }

@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-StationErrorPage::StationErrorPage(QString uuid, std::exception_ptr error, QWidget* parent) : QWidget(parent) {
+StationErrorPage::StationErrorPage(QString uuid, std::exception_ptr error, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(u"stationErrorPage"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -31,7 +32,7 @@ StationErrorPage::StationErrorPage(QString uuid, std::exception_ptr error, QWidg
     capsule.autoRetry = true;
     capsule.stepSeconds = 5;
     capsule.maxSeconds = 60;
-    body_ = new ErrorRetryBody(std::move(error), std::move(capsule), std::nullopt, {}, std::nullopt, false,
-                               false, this);
+    body_ = new ErrorRetryBody(std::move(error), std::move(capsule), std::nullopt, {}, std::nullopt,
+                               false, false, this);
     layout->addWidget(body_);
 }

@@ -1,9 +1,9 @@
 #include "radio/view/station_page.h"
 
 #include "common/data/audio_page_type.h"
+#include "common/view/buttons/stared_station_icon_button.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/avatar_play_button.h"
-#include "common/view/buttons/stared_station_icon_button.h"
 #include "common/view/controls/search_button.h"
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/frame/header_bar.h"
@@ -63,7 +63,8 @@ QString StationPage::stationTitle(const std::optional<Audio>& station, const QSt
 }
 
 QString StationPage::subTitle(const Audio& station) {
-    QString line = (station.bitRate() ? QString::number(*station.bitRate()) : QString()) + u" kbps"_s;
+    QString line =
+        (station.bitRate() ? QString::number(*station.bitRate()) : QString()) + u" kbps"_s;
     const QString codec = station.codec().value_or(QString());
     if (!codec.isEmpty()) line += u" · "_s + codec;
     return line;
@@ -82,11 +83,15 @@ void StationPage::rebuild() {
     const std::optional<Audio>* value = state.valueOrNull();
     const std::optional<Audio> station = value ? *value : std::nullopt;
     Body kind = Body::station;
-    if (state.isLoading()) kind = Body::loading;
-    else if (state.hasError()) kind = Body::error;
-    else if (!station) kind = Body::notFound;
+    if (state.isLoading())
+        kind = Body::loading;
+    else if (state.hasError())
+        kind = Body::error;
+    else if (!station)
+        kind = Body::notFound;
 
-    title_->setText(stationTitle(kind == Body::station ? station : std::nullopt, AppLocalizations::of().station()));
+    title_->setText(stationTitle(kind == Body::station ? station : std::nullopt,
+                                 AppLocalizations::of().station()));
     header_->refresh();
     if (body_ && kind == bodyKind_ && kind != Body::station && kind != Body::error) return;
     bodyKind_ = kind;
@@ -162,5 +167,6 @@ QWidget* StationPage::stationBody(const Audio& station) {
     row->addStretch();
 
     auto* list = new SliverRadioHistoryList(station.title(), false);
-    return new AdaptiveMultiLayoutBody(new AudioPageHeader(std::move(header)), panel, list, nullptr, nullptr, this);
+    return new AdaptiveMultiLayoutBody(new AudioPageHeader(std::move(header)), panel, list, nullptr,
+                                       nullptr, this);
 }

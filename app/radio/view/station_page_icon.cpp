@@ -17,7 +17,8 @@ namespace {
 // The fall-back as a widget, for the network image's placeholder and error image.
 class StationIconFallBack : public QWidget {
 public:
-    StationIconFallBack(QString uuid, bool selected) : uuid_(std::move(uuid)), selected_(selected) {}
+    StationIconFallBack(QString uuid, bool selected)
+        : uuid_(std::move(uuid)), selected_(selected) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -44,7 +45,8 @@ StationPageIcon::StationPageIcon(QString uuid, bool selected, int size, QWidget*
 
 std::optional<QString> StationPageIcon::imageUrl() const {
     const auto* value = urlWatch_.state().valueOrNull();
-    if (urlWatch_.state().hasError() || !value || !*value || (*value)->isEmpty()) return std::nullopt;
+    if (urlWatch_.state().hasError() || !value || !*value || (*value)->isEmpty())
+        return std::nullopt;
     return **value;
 }
 
@@ -70,8 +72,8 @@ void StationPageIcon::refresh() {
     update();
 }
 
-void StationPageIcon::paintFallBack(QPainter& painter, const QRectF& box, const QString& uuid, bool selected,
-                                    qreal dpr) {
+void StationPageIcon::paintFallBack(QPainter& painter, const QRectF& box, const QString& uuid,
+                                    bool selected, qreal dpr) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath round;
@@ -80,8 +82,8 @@ void StationPageIcon::paintFallBack(QPainter& painter, const QRectF& box, const 
     painter.fillPath(round, base);
     const int side = qMax(1, int(qMin(box.width(), box.height()) / 2));
     const QRectF icon(box.center().x() - side / 2.0, box.center().y() - side / 2.0, side, side);
-    painter.drawPixmap(icon.toRect(), Iconz::pixmap(selected ? Iconz::starFilled() : Iconz::star(), side,
-                                                   ColorX::contrastColor(base), dpr));
+    painter.drawPixmap(icon.toRect(), Iconz::pixmap(selected ? Iconz::starFilled() : Iconz::star(),
+                                                    side, ColorX::contrastColor(base), dpr));
     painter.restore();
 }
 

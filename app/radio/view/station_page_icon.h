@@ -26,8 +26,8 @@ public:
     QSize sizeHint() const override { return {size_, size_}; }
 
     // The fall-back of a station, painted into `box`.
-    static void paintFallBack(QPainter& painter, const QRectF& box, const QString& uuid, bool selected,
-                              qreal dpr = 1.0);
+    static void paintFallBack(QPainter& painter, const QRectF& box, const QString& uuid,
+                              bool selected, qreal dpr = 1.0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

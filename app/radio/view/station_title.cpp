@@ -5,7 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
-StationTitle::StationTitle(QString uuid, QWidget* parent) : ElidedLabel(parent), uuid_(std::move(uuid)) {
+StationTitle::StationTitle(QString uuid, QWidget* parent)
+    : ElidedLabel(parent), uuid_(std::move(uuid)) {
     setObjectName(u"stationTitle"_s);
     setTextFormat(Qt::PlainText);
     name_ = StateScope::root().watch(stationNameManagerProvider(uuid_),

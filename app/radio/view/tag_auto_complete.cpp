@@ -14,10 +14,13 @@ PickerFieldParams TagAutoComplete::fieldParams(QWidget* suffix) {
 }
 
 TagAutoComplete::TagAutoComplete(Params params, QWidget* parent)
-    : AutoCompletePicker(fieldParams(params.suffix), [] {
-          const auto& l10n = AppLocalizations::of();
-          return l10n.search() + u": "_s + l10n.tags();
-      }, parent),
+    : AutoCompletePicker(
+          fieldParams(params.suffix),
+          [] {
+              const auto& l10n = AppLocalizations::of();
+              return l10n.search() + u": "_s + l10n.tags();
+          },
+          parent),
       params_(std::move(params)) {
     setObjectName(u"tagAutoComplete"_s);
     params_.suffix = nullptr;
@@ -44,7 +47,8 @@ TagAutoComplete::TagAutoComplete(Params params, QWidget* parent)
     });
 }
 
-QList<RadioTagRecord> TagAutoComplete::options(const QString& typed, const QList<RadioTagRecord>& tags) {
+QList<RadioTagRecord> TagAutoComplete::options(const QString& typed,
+                                               const QList<RadioTagRecord>& tags) {
     if (typed.isEmpty()) return tags;
     const QString needle = typed.toLower();
     QList<RadioTagRecord> found;

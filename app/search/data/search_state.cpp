@@ -2,7 +2,6 @@
 
 #include "search/data/search_timeout_exception.h"
 
-
 SearchError SearchError::from(std::exception_ptr error) {
     SearchError e;
     e.exception = error;

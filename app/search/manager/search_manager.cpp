@@ -42,7 +42,8 @@ std::optional<DirectoryCountry> searchInitialCountry(const SettingsService* sett
 }
 
 std::optional<SimpleLanguage> searchInitialLanguage(const SettingsService* settings) {
-    const auto code = settings ? settings->getString(PreferenceKeys::lastLanguageCode) : std::nullopt;
+    const auto code =
+        settings ? settings->getString(PreferenceKeys::lastLanguageCode) : std::nullopt;
     if (!code) return std::nullopt;
     for (const SimpleLanguage& language : Languages::defaultLanguages()) {
         if (language.code == *code) return language;
@@ -69,7 +70,8 @@ SearchState SearchManager::build(Ref& ref) {
     SearchState s;
     const auto stored =
         settings ? settings->getString(PreferenceKeys::selectedSearchAudioType) : std::nullopt;
-    s.audioType = stored ? audioTypeFromName(*stored).value_or(AudioType::podcast) : AudioType::podcast;
+    s.audioType =
+        stored ? audioTypeFromName(*stored).value_or(AudioType::podcast) : AudioType::podcast;
     s.searchTypes = searchTypesFromAudioType(s.audioType);
     s.searchType = s.searchTypes.first();
     s.country = searchInitialCountry(settings.get());
@@ -89,8 +91,9 @@ void SearchManager::reopenPaging() {
 void SearchManager::setAudioType(AudioType audioType) {
     if (audioType == state().audioType) return;
     if (auto settings = searchSettings()) {
-        detachLogged(settings->setValue(PreferenceKeys::selectedSearchAudioType, audioTypeName(audioType)),
-                     u"SearchManager"_s);
+        detachLogged(
+            settings->setValue(PreferenceKeys::selectedSearchAudioType, audioTypeName(audioType)),
+            u"SearchManager"_s);
     }
     const QList<SearchType> types = searchTypesFromAudioType(audioType);
     SearchStatePatch patch;
@@ -174,9 +177,12 @@ void SearchManager::incrementPodcastLimit(int n) {
 bool SearchManager::canLoadMore() const {
     const SearchState& s = state();
     switch (s.audioType) {
-    case AudioType::local: return false;
-    case AudioType::radio: return !radioExhausted_ && s.radioLimit < radioCap;
-    case AudioType::podcast: return !podcastExhausted_ && s.podcastLimit < podcastCap;
+        case AudioType::local:
+            return false;
+        case AudioType::radio:
+            return !radioExhausted_ && s.radioLimit < radioCap;
+        case AudioType::podcast:
+            return !podcastExhausted_ && s.podcastLimit < podcastCap;
     }
     return false;
 }
@@ -191,41 +197,43 @@ QCoro::Task<SearchManager::Answer> SearchManager::ask(SearchState read) {
     auto sources = SearchSources::find();
     Answer answer;
     switch (read.searchType) {
-    case SearchType::radioName:
-    case SearchType::radioTag:
-    case SearchType::radioCountry:
-    case SearchType::radioLanguage: {
-        std::optional<QString> name, country, tag, language;
-        if (read.searchType == SearchType::radioName) name = read.searchQuery;
-        if (read.searchType == SearchType::radioTag && read.tag) tag = read.tag->name;
-        if (read.searchType == SearchType::radioCountry && read.country)
-            country = StringExtension::camelToSentence(DirectoryCountries::name(*read.country));
-        if (read.searchType == SearchType::radioLanguage && read.language)
-            language = read.language->name.toLower();
-        answer.radio = true;
-        answer.radioAsked = std::min(read.radioLimit, radioCap);
-        QList<Audio> stations = co_await sources->searchStations(read.radioLimit, name, country, tag, language);
-        const bool keep = read.searchType != SearchType::radioName ||
-                          (read.searchQuery && !read.searchQuery->isEmpty());
-        if (keep) answer.stations = std::move(stations);
-        break;
-    }
-    case SearchType::podcastTitle: {
-        std::optional<QString> country, language;
-        if (read.country && *read.country != DirectoryCountry::none)
-            country = DirectoryCountries::code(*read.country);
-        if (read.language) language = read.language->code;
-        answer.podcastAsked = std::min(read.podcastLimit, podcastCap);
-        PodcastSearchResult result = co_await sources->searchPodcasts(
-            country, language, read.podcastLimit, read.podcastGenre, read.searchQuery);
-        answer.podcasts = std::make_shared<const PodcastSearchResult>(std::move(result));
-        break;
-    }
-    default: {
-        LocalSearchResult result = co_await sources->searchLibrary(read.searchQuery.value_or(QString()));
-        answer.library = std::make_shared<const LocalSearchResult>(std::move(result));
-        break;
-    }
+        case SearchType::radioName:
+        case SearchType::radioTag:
+        case SearchType::radioCountry:
+        case SearchType::radioLanguage: {
+            std::optional<QString> name, country, tag, language;
+            if (read.searchType == SearchType::radioName) name = read.searchQuery;
+            if (read.searchType == SearchType::radioTag && read.tag) tag = read.tag->name;
+            if (read.searchType == SearchType::radioCountry && read.country)
+                country = StringExtension::camelToSentence(DirectoryCountries::name(*read.country));
+            if (read.searchType == SearchType::radioLanguage && read.language)
+                language = read.language->name.toLower();
+            answer.radio = true;
+            answer.radioAsked = std::min(read.radioLimit, radioCap);
+            QList<Audio> stations =
+                co_await sources->searchStations(read.radioLimit, name, country, tag, language);
+            const bool keep = read.searchType != SearchType::radioName ||
+                              (read.searchQuery && !read.searchQuery->isEmpty());
+            if (keep) answer.stations = std::move(stations);
+            break;
+        }
+        case SearchType::podcastTitle: {
+            std::optional<QString> country, language;
+            if (read.country && *read.country != DirectoryCountry::none)
+                country = DirectoryCountries::code(*read.country);
+            if (read.language) language = read.language->code;
+            answer.podcastAsked = std::min(read.podcastLimit, podcastCap);
+            PodcastSearchResult result = co_await sources->searchPodcasts(
+                country, language, read.podcastLimit, read.podcastGenre, read.searchQuery);
+            answer.podcasts = std::make_shared<const PodcastSearchResult>(std::move(result));
+            break;
+        }
+        default: {
+            LocalSearchResult result =
+                co_await sources->searchLibrary(read.searchQuery.value_or(QString()));
+            answer.library = std::make_shared<const LocalSearchResult>(std::move(result));
+            break;
+        }
     }
     co_return answer;
 }
@@ -239,13 +247,15 @@ QCoro::Task<void> SearchManager::search(bool clear, bool manualFilter) {
     starting.stackTrace = std::optional<QString>();
     if (clear) {
         switch (state().audioType) {
-        case AudioType::radio: starting.radioSearchResult = std::optional<QList<Audio>>(); break;
-        case AudioType::podcast:
-            starting.podcastSearchResult = std::shared_ptr<const PodcastSearchResult>();
-            break;
-        case AudioType::local:
-            starting.localSearchResult = std::shared_ptr<const LocalSearchResult>();
-            break;
+            case AudioType::radio:
+                starting.radioSearchResult = std::optional<QList<Audio>>();
+                break;
+            case AudioType::podcast:
+                starting.podcastSearchResult = std::shared_ptr<const PodcastSearchResult>();
+                break;
+            case AudioType::local:
+                starting.localSearchResult = std::shared_ptr<const LocalSearchResult>();
+                break;
         }
     }
     publish(starting);
@@ -267,9 +277,9 @@ QCoro::Task<void> SearchManager::search(bool clear, bool manualFilter) {
     done.isLoading = false;
     if (failure) {
         SearchError error = SearchError::from(failure);
-        done.stackTrace = std::optional<QString>(u"SearchManager.search("_s +
-                                                 QString::number(static_cast<int>(read.searchType)) +
-                                                 u")"_s);
+        done.stackTrace =
+            std::optional<QString>(u"SearchManager.search("_s +
+                                   QString::number(static_cast<int>(read.searchType)) + u")"_s);
         done.error = std::optional<SearchError>(std::move(error));
     } else if (answer->radio) {
         done.radioSearchResult = answer->stations;
@@ -282,11 +292,16 @@ QCoro::Task<void> SearchManager::search(bool clear, bool manualFilter) {
         if (!manualFilter) {
             const LocalSearchResult& r = *answer->library;
             SearchType type = read.searchType;
-            if (!r.titleIds.isEmpty()) type = SearchType::localTitle;
-            else if (!r.albums.isEmpty()) type = SearchType::localAlbum;
-            else if (!r.artists.isEmpty()) type = SearchType::localArtist;
-            else if (!r.genres.isEmpty()) type = SearchType::localGenreName;
-            else if (!r.playlists.isEmpty()) type = SearchType::localPlaylists;
+            if (!r.titleIds.isEmpty())
+                type = SearchType::localTitle;
+            else if (!r.albums.isEmpty())
+                type = SearchType::localAlbum;
+            else if (!r.artists.isEmpty())
+                type = SearchType::localArtist;
+            else if (!r.genres.isEmpty())
+                type = SearchType::localGenreName;
+            else if (!r.playlists.isEmpty())
+                type = SearchType::localPlaylists;
             done.searchType = type;
         }
     }
@@ -303,18 +318,34 @@ QCoro::Task<std::optional<QList<Audio>>> SearchManager::radioNameSearch(QString 
 
 // --- The registry's port ---------------------------------------------------------------------
 
-SearchManager& SearchPortForwarder::manager() { return StateScope::root().read(searchManagerProvider); }
+SearchManager& SearchPortForwarder::manager() {
+    return StateScope::root().read(searchManagerProvider);
+}
 
-AudioType SearchPortForwarder::audioType() const { return manager().audioType(); }
-void SearchPortForwarder::setAudioType(AudioType audioType) { manager().setAudioType(audioType); }
-void SearchPortForwarder::setSearchType(SearchType searchType) { manager().setSearchType(searchType); }
-void SearchPortForwarder::setSearchQuery(const std::optional<QString>& query) { manager().setSearchQuery(query); }
-void SearchPortForwarder::setTag(const std::optional<RadioTagRecord>& tag) { manager().setTag(tag); }
-void SearchPortForwarder::setPodcastGenre(PodcastGenre genre) { manager().setPodcastGenre(genre); }
+AudioType SearchPortForwarder::audioType() const {
+    return manager().audioType();
+}
+void SearchPortForwarder::setAudioType(AudioType audioType) {
+    manager().setAudioType(audioType);
+}
+void SearchPortForwarder::setSearchType(SearchType searchType) {
+    manager().setSearchType(searchType);
+}
+void SearchPortForwarder::setSearchQuery(const std::optional<QString>& query) {
+    manager().setSearchQuery(query);
+}
+void SearchPortForwarder::setTag(const std::optional<RadioTagRecord>& tag) {
+    manager().setTag(tag);
+}
+void SearchPortForwarder::setPodcastGenre(PodcastGenre genre) {
+    manager().setPodcastGenre(genre);
+}
 void SearchPortForwarder::setLanguage(const std::optional<SimpleLanguage>& language) {
     manager().setLanguage(language);
 }
-void SearchPortForwarder::setCountry(std::optional<DirectoryCountry> country) { manager().setCountry(country); }
+void SearchPortForwarder::setCountry(std::optional<DirectoryCountry> country) {
+    manager().setCountry(country);
+}
 QCoro::Task<void> SearchPortForwarder::search(bool clear, bool manualFilter) {
     return manager().search(clear, manualFilter);
 }

@@ -22,19 +22,21 @@ QCoro::Task<QList<std::optional<Audio>>> RegistrySearchSources::findTitles(QList
 }
 
 QCoro::Task<PodcastSearchResult> RegistrySearchSources::searchPodcasts(
-    std::optional<QString> country, std::optional<QString> language, int limit,
-    PodcastGenre genre, std::optional<QString> query) {
+    std::optional<QString> country, std::optional<QString> language, int limit, PodcastGenre genre,
+    std::optional<QString> query) {
     auto service = ServiceRegistry::instance().get<PodcastService>();
     co_return co_await service->search(std::move(country), std::move(language), limit, genre,
                                        std::move(query));
 }
 
-QCoro::Task<QList<Audio>> RegistrySearchSources::searchStations(
-    int limit, std::optional<QString> name, std::optional<QString> country,
-    std::optional<QString> tag, std::optional<QString> language) {
+QCoro::Task<QList<Audio>> RegistrySearchSources::searchStations(int limit,
+                                                                std::optional<QString> name,
+                                                                std::optional<QString> country,
+                                                                std::optional<QString> tag,
+                                                                std::optional<QString> language) {
     auto service = ServiceRegistry::instance().get<RadioService>();
-    co_return co_await service->search(limit, std::move(name), std::move(country),
-                                       std::move(tag), std::move(language));
+    co_return co_await service->search(limit, std::move(name), std::move(country), std::move(tag),
+                                       std::move(language));
 }
 
 QCoro::Task<QList<PodcastGenre>> RegistrySearchSources::loadPodcastGenres() {

@@ -16,10 +16,14 @@ AudioTypeFilterBottomSheetButton::AudioTypeFilterBottomSheetButton(QWidget* pare
     setAutoRaise(true);
     const AppLocalizations& l10n = AppLocalizations::of();
     for (AudioType type : {AudioType::local, AudioType::radio, AudioType::podcast}) {
-        QAction* row = sheet_->addAction(iconData(type), l10n.search() + u": "_s + localize(type, l10n));
+        QAction* row =
+            sheet_->addAction(iconData(type), l10n.search() + u": "_s + localize(type, l10n));
         connect(row, &QAction::triggered, this, [type] { AudioTypeFilterSwitcher::choose(type); });
     }
-    connect(this, &QToolButton::clicked, this, [this] { sheet_->popup(mapToGlobal(rect().bottomLeft())); });
+    connect(this, &QToolButton::clicked, this,
+            [this] { sheet_->popup(mapToGlobal(rect().bottomLeft())); });
 }
 
-void AudioTypeFilterBottomSheetButton::setAudioType(AudioType audioType) { setIcon(iconData(audioType)); }
+void AudioTypeFilterBottomSheetButton::setAudioType(AudioType audioType) {
+    setIcon(iconData(audioType));
+}

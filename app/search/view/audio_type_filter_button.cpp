@@ -6,12 +6,13 @@
 
 QWidget* AudioTypeFilterButton::create(OverlayMode mode, QWidget* parent) {
     switch (mode) {
-    case OverlayMode::popup: break;
+        case OverlayMode::popup:
+            break;
     }
     auto* switcher = new AudioTypeFilterSwitcher(parent);
-    auto& manager = StateScope::root().watch(searchManagerProvider, switcher, [switcher](const SearchState& s) {
-        switcher->setAudioType(s.audioType);
-    });
+    auto& manager = StateScope::root().watch(
+        searchManagerProvider, switcher,
+        [switcher](const SearchState& s) { switcher->setAudioType(s.audioType); });
     switcher->setAudioType(manager.state().audioType);
     return switcher;
 }

@@ -25,7 +25,7 @@ AudioTypeFilterSwitcher::AudioTypeFilterSwitcher(QWidget* parent) : QWidget(pare
         button->setIconSize(QSize(20, 20));
         button->setFixedSize(32, 32);
         button->setAutoRaise(true);
-        button->setToolTip(type == AudioType::local ? l10n.localAudio()
+        button->setToolTip(type == AudioType::local   ? l10n.localAudio()
                            : type == AudioType::radio ? l10n.radio()
                                                       : l10n.podcast());
         connect(button, &QToolButton::clicked, this, [type] { choose(type); });
@@ -62,8 +62,9 @@ void AudioTypeFilterSwitcher::applyLook() {
         button->setIcon(selected ? selectedIconData(types[i]) : iconData(types[i]));
         // The application's minimum for tool buttons (40) would make them taller than the
         // field that holds them.
-        QString css = u"border: none; border-radius: 0; padding: 0; min-width: 32px; max-width: 32px; "
-                      "min-height: 32px; max-height: 32px;"_s;
+        QString css =
+            u"border: none; border-radius: 0; padding: 0; min-width: 32px; max-width: 32px; "
+            "min-height: 32px; max-height: 32px;"_s;
         if (i == 2 && endRadius_ > 0) css += u' ' + endCorners.arg(endRadius_);
         if (selected)
             css += u" background: %1; color: %2;"_s.arg(colors.primary.name(),

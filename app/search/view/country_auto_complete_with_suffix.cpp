@@ -21,7 +21,8 @@ CountryAutoComplete::Params countrySuffixParams() {
         SearchSettings::addToList(PreferenceKeys::favCountryCodes, DirectoryCountries::code(c));
     };
     p.removeFavorite = [](DirectoryCountry c) {
-        SearchSettings::removeFromList(PreferenceKeys::favCountryCodes, DirectoryCountries::code(c));
+        SearchSettings::removeFromList(PreferenceKeys::favCountryCodes,
+                                       DirectoryCountries::code(c));
     };
     p.field.dense = false;
     p.field.autofocus = false;
@@ -33,7 +34,9 @@ CountryAutoComplete::Params countrySuffixParams() {
 CountryAutoCompleteWithSuffix::CountryAutoCompleteWithSuffix(QWidget* parent)
     : CountryAutoComplete(countrySuffixParams(), parent) {
     setObjectName(u"countryAutoCompleteWithSuffix"_s);
-    SearchSettings::watchSet(PreferenceKeys::favCountryCodes, this, [this](const QSet<QString>& codes) { setFavoriteCountryCodes(codes); });
+    SearchSettings::watchSet(
+        PreferenceKeys::favCountryCodes, this,
+        [this](const QSet<QString>& codes) { setFavoriteCountryCodes(codes); });
 }
 
 void CountryAutoCompleteWithSuffix::choose(DirectoryCountry country) {

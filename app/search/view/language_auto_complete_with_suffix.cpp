@@ -32,7 +32,9 @@ LanguageAutoComplete::Params languageSuffixParams() {
 LanguageAutoCompleteWithSuffix::LanguageAutoCompleteWithSuffix(QWidget* parent)
     : LanguageAutoComplete(languageSuffixParams(), parent) {
     setObjectName(u"languageAutoCompleteWithSuffix"_s);
-    SearchSettings::watchSet(PreferenceKeys::favLanguageCodes, this, [this](const QSet<QString>& codes) { setFavoriteLanguageCodes(codes); });
+    SearchSettings::watchSet(
+        PreferenceKeys::favLanguageCodes, this,
+        [this](const QSet<QString>& codes) { setFavoriteLanguageCodes(codes); });
 }
 
 void LanguageAutoCompleteWithSuffix::choose(const SimpleLanguage& language) {

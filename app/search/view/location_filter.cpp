@@ -34,7 +34,9 @@ LocationFilter::LocationFilter(int width, QWidget* parent) : QWidget(parent) {
         p.favoriteLanguageCodes = SearchSettings::stringSet(PreferenceKeys::favLanguageCodes);
         p.value = state.language;
         p.onSelected = [self](const SimpleLanguage& l) { chooseLanguage(self, l.code); };
-        p.addFavorite = [](const SimpleLanguage& l) { SearchSettings::addToList(PreferenceKeys::favLanguageCodes, l.code); };
+        p.addFavorite = [](const SimpleLanguage& l) {
+            SearchSettings::addToList(PreferenceKeys::favLanguageCodes, l.code);
+        };
         p.removeFavorite = [](const SimpleLanguage& l) {
             SearchSettings::removeFromList(PreferenceKeys::favLanguageCodes, l.code);
         };
@@ -51,7 +53,8 @@ LocationFilter::LocationFilter(int width, QWidget* parent) : QWidget(parent) {
             SearchSettings::addToList(PreferenceKeys::favCountryCodes, DirectoryCountries::code(c));
         };
         p.removeFavorite = [](DirectoryCountry c) {
-            SearchSettings::removeFromList(PreferenceKeys::favCountryCodes, DirectoryCountries::code(c));
+            SearchSettings::removeFromList(PreferenceKeys::favCountryCodes,
+                                           DirectoryCountries::code(c));
         };
         p.field = field;
         picker_ = new CountryAutoComplete(std::move(p), this);

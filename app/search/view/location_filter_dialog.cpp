@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 LocationFilterDialog::LocationFilterDialog(ModalMode mode, QWidget* parent) : QFrame(parent) {
     setObjectName(u"locationFilterDialog"_s);
     switch (mode) {
-    case ModalMode::dialog: break;
+        case ModalMode::dialog:
+            break;
     }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);

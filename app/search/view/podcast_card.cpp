@@ -10,7 +10,8 @@
 #include <QTextLayout>
 
 QRect PodcastCard::imageRect(const QRect& cell) {
-    return QRect(cell.left() + (cell.width() - imageSize) / 2, cell.top() + 5, imageSize, imageSize);
+    return QRect(cell.left() + (cell.width() - imageSize) / 2, cell.top() + 5, imageSize,
+                 imageSize);
 }
 
 QRect PodcastCard::playRect(const QRect& cell) {
@@ -22,8 +23,10 @@ QSize PodcastCard::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) con
     return QSize(maxCellWidth, cellHeight);
 }
 
-void PodcastCard::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    auto* model = const_cast<PodcastSearchResultModel*>(qobject_cast<const PodcastSearchResultModel*>(index.model()));
+void PodcastCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+    auto* model = const_cast<PodcastSearchResultModel*>(
+        qobject_cast<const PodcastSearchResultModel*>(index.model()));
     if (!model) return;
     const ColorScheme& colors = BuildContextX::colorScheme();
     const QRect cell = option.rect.adjusted(spacing / 2, 0, -spacing / 2, 0);
@@ -37,10 +40,12 @@ void PodcastCard::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     painter->fillPath(clip, colors.surfaceVariant);
     if (const QImage* art = model->artwork(index.row())) {
         painter->setClipPath(clip);
-        const QImage scaled = art->scaled(image.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter->drawImage(image, scaled,
-                           QRect((scaled.width() - image.width()) / 2, (scaled.height() - image.height()) / 2,
-                                 image.width(), image.height()));
+        const QImage scaled =
+            art->scaled(image.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter->drawImage(
+            image, scaled,
+            QRect((scaled.width() - image.width()) / 2, (scaled.height() - image.height()) / 2,
+                  image.width(), image.height()));
         painter->setClipping(false);
     } else if (!model->isPlaceholder()) {
         const QRect icon(image.center().x() - 52, image.center().y() - 52, 105, 105);
@@ -54,10 +59,12 @@ void PodcastCard::paint(QPainter* painter, const QStyleOptionViewItem& option, c
             painter->setPen(Qt::NoPen);
             painter->setBrush(colors.primary);
             painter->drawEllipse(play);
-            Iconz::icon(Iconz::playFilled(), colors.onPrimary, 20).paint(painter, play.adjusted(10, 10, -10, -10));
+            Iconz::icon(Iconz::playFilled(), colors.onPrimary, 20)
+                .paint(painter, play.adjusted(10, 10, -10, -10));
         }
         painter->setPen(colors.onSurface);
-        const QRect caption(cell.left() + 5, image.bottom() + 6, cell.width() - 10, cellHeight - image.height() - 12);
+        const QRect caption(cell.left() + 5, image.bottom() + 6, cell.width() - 10,
+                            cellHeight - image.height() - 12);
         const QFontMetrics fm(option.font);
         QString text = PodcastSearchResultModel::caption(item);
         // Two lines at most, the second cut with an ellipsis.
@@ -70,7 +77,8 @@ void PodcastCard::paint(QPainter* painter, const QStyleOptionViewItem& option, c
             line.setLineWidth(caption.width());
             lines << text.mid(line.textStart(), line.textLength()).trimmed();
             if (n == 1 && line.textStart() + line.textLength() < text.size())
-                lines.last() = fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, caption.width());
+                lines.last() =
+                    fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, caption.width());
         }
         layout.endLayout();
         painter->drawText(caption, Qt::AlignHCenter | Qt::AlignTop, lines.join(QLatin1Char('\n')));

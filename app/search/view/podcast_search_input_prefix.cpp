@@ -19,9 +19,8 @@ PodcastSearchInputPrefix::PodcastSearchInputPrefix(QWidget* parent) : QToolButto
     setFont(font);
     const AppLocalizations& l10n = AppLocalizations::of();
     setToolTip(SearchSettings::usePodcastIndex() ? l10n.language() : l10n.country());
-    auto& manager = StateScope::root().watch(searchManagerProvider, this, [this](const SearchState& s) {
-        setCountry(s.country);
-    });
+    auto& manager = StateScope::root().watch(
+        searchManagerProvider, this, [this](const SearchState& s) { setCountry(s.country); });
     setCountry(manager.state().country);
     connect(this, &QToolButton::clicked, this, [this] { openFilter(); });
 }
@@ -36,5 +35,6 @@ void PodcastSearchInputPrefix::setCountry(const std::optional<DirectoryCountry>&
 }
 
 void PodcastSearchInputPrefix::openFilter() {
-    detachLogged(showModal(new LocationFilterDialog(ModalMode::dialog), this), u"PodcastSearchInputPrefix"_s);
+    detachLogged(showModal(new LocationFilterDialog(ModalMode::dialog), this),
+                 u"PodcastSearchInputPrefix"_s);
 }

@@ -30,9 +30,12 @@ QVariant PodcastSearchResultModel::data(const QModelIndex& index, int role) cons
     if (!index.isValid() || index.row() >= items_.size()) return {};
     const PodcastItem& item = items_.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: return placeholders_ ? QString() : caption(item);
-    case keyRole: return item.feedUrl.value_or(QString::number(index.row()));
-    default: return {};
+        case Qt::DisplayRole:
+            return placeholders_ ? QString() : caption(item);
+        case keyRole:
+            return item.feedUrl.value_or(QString::number(index.row()));
+        default:
+            return {};
     }
 }
 
@@ -58,13 +61,15 @@ const QImage* PodcastSearchResultModel::artwork(int row) {
     if (!registry.isRegistered<ImageCache>() || !ImageCache::isLoadableAddress(url)) return nullptr;
     auto loading = registry.get<ImageCache>()->load(url, ImagePixelSize{150, 150});
     QPointer<PodcastSearchResultModel> self(this);
-    [](Future<QImage> f, QPointer<PodcastSearchResultModel> self, QString url) -> QCoro::Task<void> {
+    [](Future<QImage> f, QPointer<PodcastSearchResultModel> self,
+       QString url) -> QCoro::Task<void> {
         try {
             QImage image = co_await f;
             if (!self) co_return;
             self->images_.insert(url, image);
             for (int i = 0; i < self->items_.size(); ++i) {
-                if (self->items_.at(i).artworkUrl600 == url) Q_EMIT self->dataChanged(self->index(i), self->index(i));
+                if (self->items_.at(i).artworkUrl600 == url)
+                    Q_EMIT self->dataChanged(self->index(i), self->index(i));
             }
         } catch (const std::exception& e) {
             Logger::w(QString::fromUtf8(e.what()), u"PodcastCard"_s);

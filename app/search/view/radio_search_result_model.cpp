@@ -28,8 +28,11 @@ QVariant RadioSearchResultModel::data(const QModelIndex& index, int role) const 
     if (!index.isValid() || index.row() >= stations_.size()) return {};
     const Audio& s = stations_.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: return s.title().value_or(QString());
-    case uuidRole: return s.uuid().value_or(QString());
-    default: return {};
+        case Qt::DisplayRole:
+            return s.title().value_or(QString());
+        case uuidRole:
+            return s.uuid().value_or(QString());
+        default:
+            return {};
     }
 }

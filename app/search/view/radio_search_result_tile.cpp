@@ -22,7 +22,8 @@ constexpr int kRadioTileSpacing = 20;
 const QString kRadioTileTagSeparator = QStringLiteral(" · ");
 }  // namespace
 
-QStringList RadioSearchResultTile::extraColumns(const Audio& s, int width, const AppLocalizations& l10n) {
+QStringList RadioSearchResultTile::extraColumns(const Audio& s, int width,
+                                                const AppLocalizations& l10n) {
     QStringList columns;
     if (width > 500) {
         const qint64 rate = s.bitRate().value_or(0);
@@ -60,8 +61,8 @@ QString RadioSearchResultTile::tagLine(const Audio& s, const AppLocalizations& l
 }
 
 QRect RadioSearchResultTile::titleRect(const QRect& row, int extraColumnCount) {
-    const int free = row.width() - kRadioTileLeading - kRadioTileTrailing -
-                     kRadioTileSpacing * extraColumnCount;
+    const int free =
+        row.width() - kRadioTileLeading - kRadioTileTrailing - kRadioTileSpacing * extraColumnCount;
     const int shares = 3 + extraColumnCount;
     const int titleWidth = std::max(0, free * 3 / shares);
     return QRect(row.left() + kRadioTileLeading, row.top() + 10, titleWidth, 20);
@@ -94,7 +95,8 @@ QRect RadioSearchResultTile::starRect(const QRect& row) {
     return QRect(row.right() - kRadioTileTrailing + 5, row.top() + (rowHeight - 40) / 2, 40, 40);
 }
 
-QSize RadioSearchResultTile::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize RadioSearchResultTile::sizeHint(const QStyleOptionViewItem& option,
+                                      const QModelIndex&) const {
     return QSize(option.rect.width(), rowHeight + gap);
 }
 
@@ -117,7 +119,8 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setBrush(fill);
         painter->drawRoundedRect(row, 8, 8);
     }
-    const QRectF image(row.left() + 15, row.top() + (rowHeight - imageSize) / 2.0, imageSize, imageSize);
+    const QRectF image(row.left() + 15, row.top() + (rowHeight - imageSize) / 2.0, imageSize,
+                       imageSize);
     painter->setPen(Qt::NoPen);
     painter->setBrush(colors.surfaceVariant);
     painter->drawRoundedRect(image, imageSize / 6.0, imageSize / 6.0);

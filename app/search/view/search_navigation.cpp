@@ -29,7 +29,8 @@ void SearchNavigation::openStation(const QString& uuid) {
 void SearchNavigation::openPodcast(const QString& feedUrl, const std::optional<QString>& genre) {
     auto slots = SearchPageSlots::find();
     if (!slots || !slots->podcastPage) return;
-    searchPush(feedUrl, [page = slots->podcastPage, feedUrl, genre] { return page(feedUrl, genre); });
+    searchPush(feedUrl,
+               [page = slots->podcastPage, feedUrl, genre] { return page(feedUrl, genre); });
 }
 
 void SearchNavigation::playStation(const QString& uuid) {

@@ -34,7 +34,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SearchManager& searchPageManager() { return StateScope::root().read(searchManagerProvider); }
+SearchManager& searchPageManager() {
+    return StateScope::root().read(searchManagerProvider);
+}
 
 // A small round bubble with a ring, over the results while a search runs.
 class SearchLoadingBubble : public QWidget {
@@ -79,26 +81,41 @@ SearchPage::SearchPage(QWidget* parent) : QWidget(parent) {
             detachLogged(searchPageManager().loadMore(n), u"SearchPage"_s);
         },
         [self] {
-            if (self && self->isVisible()) detachLogged(searchPageManager().refresh(), u"SearchPage"_s);
+            if (self && self->isVisible())
+                detachLogged(searchPageManager().refresh(), u"SearchPage"_s);
         },
         this);
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-    connect(refresh, &QShortcut::activated, this, [] { detachLogged(searchPageManager().refresh(), u"SearchPage"_s); });
+    connect(refresh, &QShortcut::activated, this,
+            [] { detachLogged(searchPageManager().refresh(), u"SearchPage"_s); });
 
     bubble_ = new SearchLoadingBubble(this);
     bubble_->hide();
-    auto& manager = StateScope::root().watch(searchManagerProvider, this, [this](const SearchState& s) { onState(s); });
+    auto& manager = StateScope::root().watch(searchManagerProvider, this,
+                                             [this](const SearchState& s) { onState(s); });
     onState(manager.state());
 }
 
 SearchPage::~SearchPage() = default;
 
-SearchTypeFilterBar* SearchPage::searchTypeFilterBar() const { return typeBar_; }
-SliverPodcastFilterBar* SearchPage::podcastFilterBar() const { return genreBar_; }
-SliverLocalSearchResult* SearchPage::localResults() const { return local_; }
-SliverRadioSearchResults* SearchPage::radioResults() const { return radio_; }
-SliverPodcastSearchResults* SearchPage::podcastResults() const { return podcasts_; }
-ErrorRetryBody* SearchPage::errorBody() const { return error_; }
+SearchTypeFilterBar* SearchPage::searchTypeFilterBar() const {
+    return typeBar_;
+}
+SliverPodcastFilterBar* SearchPage::podcastFilterBar() const {
+    return genreBar_;
+}
+SliverLocalSearchResult* SearchPage::localResults() const {
+    return local_;
+}
+SliverRadioSearchResults* SearchPage::radioResults() const {
+    return radio_;
+}
+SliverPodcastSearchResults* SearchPage::podcastResults() const {
+    return podcasts_;
+}
+ErrorRetryBody* SearchPage::errorBody() const {
+    return error_;
+}
 
 QWidget* SearchPage::filterBar() const {
     if (typeBar_) return typeBar_;
@@ -140,9 +157,12 @@ void SearchPage::showError(const SearchState& s) {
     capsule.id = PageIds::search;
     capsule.attempt = 1;
     capsule.autoRetry = false;
-    capsule.onRetry = [] { detachLogged(searchPageManager().search(true, false), u"SearchPage"_s); };
+    capsule.onRetry = [] {
+        detachLogged(searchPageManager().search(true, false), u"SearchPage"_s);
+    };
     const QString message = ObjectX::localizedErrorMessage(s.error->exception);
-    error_ = new ErrorRetryBody(s.error->exception, capsule, message, s.stackTrace.value_or(QString()));
+    error_ =
+        new ErrorRetryBody(s.error->exception, capsule, message, s.stackTrace.value_or(QString()));
     body_ = error_;
     column_->addWidget(error_, 1);
 }
@@ -155,20 +175,21 @@ void SearchPage::showResults(const SearchState& s) {
         QWidget* bar = nullptr;
         QWidget* results = nullptr;
         switch (s.audioType) {
-        case AudioType::podcast:
-            bar = genreBar_ = new SliverPodcastFilterBar;
-            // The list asks once when first shown; a theme or language change asks nothing.
-            results = podcasts_ = new SliverPodcastSearchResults(
-                [] { detachLogged(searchPageManager().search(false, false), u"SearchPage"_s); });
-            break;
-        case AudioType::radio:
-            bar = typeBar_ = new SearchTypeFilterBar;
-            results = radio_ = new SliverRadioSearchResults;
-            break;
-        case AudioType::local:
-            bar = typeBar_ = new SearchTypeFilterBar;
-            results = local_ = new SliverLocalSearchResult;
-            break;
+            case AudioType::podcast:
+                bar = genreBar_ = new SliverPodcastFilterBar;
+                // The list asks once when first shown; a theme or language change asks nothing.
+                results = podcasts_ = new SliverPodcastSearchResults([] {
+                    detachLogged(searchPageManager().search(false, false), u"SearchPage"_s);
+                });
+                break;
+            case AudioType::radio:
+                bar = typeBar_ = new SearchTypeFilterBar;
+                results = radio_ = new SliverRadioSearchResults;
+                break;
+            case AudioType::local:
+                bar = typeBar_ = new SearchTypeFilterBar;
+                results = local_ = new SliverLocalSearchResult;
+                break;
         }
         auto* body = new DefaultPageBody(bar, results);
         body_ = body;

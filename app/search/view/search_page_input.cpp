@@ -30,11 +30,14 @@ SearchPageInput::SearchPageInput(QWidget* parent) : QFrame(parent) {
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
-    auto& manager = StateScope::root().watch(searchManagerProvider, this, [this](const SearchState& s) { rebuild(s); });
+    auto& manager = StateScope::root().watch(searchManagerProvider, this,
+                                             [this](const SearchState& s) { rebuild(s); });
     rebuild(manager.state());
 }
 
-SearchInput* SearchPageInput::textField() const { return textField_; }
+SearchInput* SearchPageInput::textField() const {
+    return textField_;
+}
 
 bool SearchPageInput::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == prefix_ || watched == switcher_) &&
@@ -62,7 +65,9 @@ void SearchPageInput::fitTextMargins() {
     if (margins != textField_->textMargins()) textField_->setTextMargins(margins);
 }
 
-int SearchPageInput::cornerRadius() const { return SearchSettings::useVerdelTheme() ? 8 : 100; }
+int SearchPageInput::cornerRadius() const {
+    return SearchSettings::useVerdelTheme() ? 8 : 100;
+}
 
 void SearchPageInput::onTextChanged(const QString& text) {
     auto& manager = StateScope::root().read(searchManagerProvider);
@@ -74,9 +79,11 @@ void SearchPageInput::onTextChanged(const QString& text) {
 void SearchPageInput::rebuild(const SearchState& s) {
     // The text field stays while only the kind of text search changes (the library's switch
     // to the first group with matches), so typing goes on undisturbed.
-    const bool picker = s.searchType == SearchType::radioCountry || s.searchType == SearchType::radioTag ||
+    const bool picker = s.searchType == SearchType::radioCountry ||
+                        s.searchType == SearchType::radioTag ||
                         s.searchType == SearchType::radioLanguage;
-    const std::optional<SearchType> kind = picker ? std::optional<SearchType>(s.searchType) : std::nullopt;
+    const std::optional<SearchType> kind =
+        picker ? std::optional<SearchType>(s.searchType) : std::nullopt;
     if (content_ && shownType_ == kind && shownAudioType_ == s.audioType) return;
     shownType_ = kind;
     shownAudioType_ = s.audioType;
@@ -84,44 +91,52 @@ void SearchPageInput::rebuild(const SearchState& s) {
     textField_ = nullptr;
     QWidget* content = nullptr;
     switch (s.searchType) {
-    case SearchType::radioCountry: content = new CountryAutoCompleteWithSuffix(this); break;
-    case SearchType::radioTag: content = new TagAutoCompleteWithSuffix(this); break;
-    case SearchType::radioLanguage: content = new LanguageAutoCompleteWithSuffix(this); break;
-    default: {
-        auto* box = new QWidget(this);
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        auto* field = new SearchInput(s.searchQuery.value_or(QString()), &SearchPageInput::onTextChanged,
-                                      localizedSearchHint(s.audioType, AppLocalizations::of()), box);
-        const int radius = std::min(cornerRadius(), height / 2);
-        field->setBoxShape(height, radius);
-        // Prefix and switch sit inside the field's frame; the switch's buttons keep the same
-        // distance (2) from the field's end as from its top and bottom, and round their end
-        // with it.
-        auto* inner = new QHBoxLayout(field);
-        inner->setContentsMargins(4, 0, switchInset, 0);
-        prefix_ = nullptr;
-        if (s.audioType == AudioType::podcast) {
-            prefix_ = new PodcastSearchInputPrefix(field);
-            inner->addWidget(prefix_);
-            prefix_->installEventFilter(this);
+        case SearchType::radioCountry:
+            content = new CountryAutoCompleteWithSuffix(this);
+            break;
+        case SearchType::radioTag:
+            content = new TagAutoCompleteWithSuffix(this);
+            break;
+        case SearchType::radioLanguage:
+            content = new LanguageAutoCompleteWithSuffix(this);
+            break;
+        default: {
+            auto* box = new QWidget(this);
+            auto* row = new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            auto* field =
+                new SearchInput(s.searchQuery.value_or(QString()), &SearchPageInput::onTextChanged,
+                                localizedSearchHint(s.audioType, AppLocalizations::of()), box);
+            const int radius = std::min(cornerRadius(), height / 2);
+            field->setBoxShape(height, radius);
+            // Prefix and switch sit inside the field's frame; the switch's buttons keep the same
+            // distance (2) from the field's end as from its top and bottom, and round their end
+            // with it.
+            auto* inner = new QHBoxLayout(field);
+            inner->setContentsMargins(4, 0, switchInset, 0);
+            prefix_ = nullptr;
+            if (s.audioType == AudioType::podcast) {
+                prefix_ = new PodcastSearchInputPrefix(field);
+                inner->addWidget(prefix_);
+                prefix_->installEventFilter(this);
+            }
+            inner->addStretch();
+            switcher_ = AudioTypeFilterButton::create(OverlayMode::popup, field);
+            if (auto* buttons = qobject_cast<AudioTypeFilterSwitcher*>(switcher_.data()))
+                buttons->setEndRadius(std::max(0, radius - switchInset));
+            inner->addWidget(switcher_);
+            switcher_->installEventFilter(this);
+            baseTextMargins_ = field->textMargins();
+            textField_ = field;
+            fitTextMargins();
+            row->addWidget(field);
+            content = box;
+            break;
         }
-        inner->addStretch();
-        switcher_ = AudioTypeFilterButton::create(OverlayMode::popup, field);
-        if (auto* buttons = qobject_cast<AudioTypeFilterSwitcher*>(switcher_.data()))
-            buttons->setEndRadius(std::max(0, radius - switchInset));
-        inner->addWidget(switcher_);
-        switcher_->installEventFilter(this);
-        baseTextMargins_ = field->textMargins();
-        textField_ = field;
-        fitTextMargins();
-        row->addWidget(field);
-        content = box;
-        break;
-    }
     }
     content_ = content;
     row_->addWidget(content);
-    setStyleSheet(u"#searchPageInput { border-radius: %1px; }"_s.arg(std::min(cornerRadius(), height / 2)));
+    setStyleSheet(
+        u"#searchPageInput { border-radius: %1px; }"_s.arg(std::min(cornerRadius(), height / 2)));
 }

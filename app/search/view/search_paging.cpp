@@ -3,7 +3,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-SearchPaging::SearchPaging(std::function<void(int)> loadMore, std::function<void()> refresh, QObject* parent)
+SearchPaging::SearchPaging(std::function<void(int)> loadMore, std::function<void()> refresh,
+                           QObject* parent)
     : QObject(parent), loadMore_(std::move(loadMore)), refresh_(std::move(refresh)) {}
 
 SearchPaging::~SearchPaging() = default;
@@ -18,8 +19,10 @@ void SearchPaging::attach(QScrollBar* bar, QWidget* viewport) {
     pulled_ = 0;
     rest_.reset();
     if (bar) {
-        connections_ << connect(bar, &QAbstractSlider::actionTriggered, this, [this](int) { onAction(); });
-        connections_ << connect(bar, &QAbstractSlider::valueChanged, this, [this](int) { onValueChanged(); });
+        connections_ << connect(bar, &QAbstractSlider::actionTriggered, this,
+                                [this](int) { onAction(); });
+        connections_ << connect(bar, &QAbstractSlider::valueChanged, this,
+                                [this](int) { onValueChanged(); });
     }
     if (viewport) viewport->installEventFilter(this);
 }

@@ -21,7 +21,8 @@ public:
     static constexpr Millis restDelay{150};
     static constexpr int pullThreshold = 360;  // three wheel notches
 
-    SearchPaging(std::function<void(int)> loadMore, std::function<void()> refresh, QObject* parent = nullptr);
+    SearchPaging(std::function<void(int)> loadMore, std::function<void()> refresh,
+                 QObject* parent = nullptr);
     ~SearchPaging() override;
 
     // Follows this bar (and the wheel over `viewport`); forgets the previous one.

@@ -28,12 +28,14 @@ QSet<QString> SearchSettings::stringSet(const QString& key) {
 
 void SearchSettings::setString(const QString& key, const QString& value) {
     if (!searchSettingsAvailable()) return;
-    detachLogged(StateScope::root().read(settingsStringManagerProvider(key)).set(value), u"SearchSettings"_s);
+    detachLogged(StateScope::root().read(settingsStringManagerProvider(key)).set(value),
+                 u"SearchSettings"_s);
 }
 
 void SearchSettings::addToList(const QString& key, const QString& value) {
     if (!searchSettingsAvailable()) return;
-    detachLogged(StateScope::root().read(settingsStringListManagerProvider(key)).add(value), u"SearchSettings"_s);
+    detachLogged(StateScope::root().read(settingsStringListManagerProvider(key)).add(value),
+                 u"SearchSettings"_s);
 }
 
 void SearchSettings::removeFromList(const QString& key, const QString& value) {
@@ -45,11 +47,16 @@ void SearchSettings::removeFromList(const QString& key, const QString& value) {
 void SearchSettings::watchSet(const QString& key, QObject* owner,
                               std::function<void(const QSet<QString>&)> onChange) {
     if (!searchSettingsAvailable()) return;
-    StateScope::root().watch(settingsStringListManagerProvider(key), owner,
-                             [onChange = std::move(onChange)](const std::optional<QStringList>& list) {
-                                 onChange(list ? QSet<QString>(list->begin(), list->end()) : QSet<QString>{});
-                             });
+    StateScope::root().watch(
+        settingsStringListManagerProvider(key), owner,
+        [onChange = std::move(onChange)](const std::optional<QStringList>& list) {
+            onChange(list ? QSet<QString>(list->begin(), list->end()) : QSet<QString>{});
+        });
 }
 
-bool SearchSettings::useVerdelTheme() { return getBool(PreferenceKeys::useVerdelTheme).value_or(false); }
-bool SearchSettings::usePodcastIndex() { return getBool(PreferenceKeys::usePodcastIndex).value_or(false); }
+bool SearchSettings::useVerdelTheme() {
+    return getBool(PreferenceKeys::useVerdelTheme).value_or(false);
+}
+bool SearchSettings::usePodcastIndex() {
+    return getBool(PreferenceKeys::usePodcastIndex).value_or(false);
+}

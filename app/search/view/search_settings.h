@@ -19,7 +19,8 @@ public:
     static void addToList(const QString& key, const QString& value);
     static void removeFromList(const QString& key, const QString& value);
     // Calls `onChange` with the list as a set each time it is written, while `owner` lives.
-    static void watchSet(const QString& key, QObject* owner, std::function<void(const QSet<QString>&)> onChange);
+    static void watchSet(const QString& key, QObject* owner,
+                         std::function<void(const QSet<QString>&)> onChange);
     static bool useVerdelTheme();
     static bool usePodcastIndex();
 };

@@ -27,12 +27,23 @@ QStringList SearchTypeFilterBar::labels(const SearchState& s, const AppLocalizat
             qsizetype n = 0;
             if (const auto& r = s.localSearchResult) {
                 switch (type) {
-                case SearchType::localTitle: n = r->titleIds.size(); break;
-                case SearchType::localAlbum: n = r->albums.size(); break;
-                case SearchType::localArtist: n = r->artists.size(); break;
-                case SearchType::localGenreName: n = r->genres.size(); break;
-                case SearchType::localPlaylists: n = r->playlists.size(); break;
-                default: break;
+                    case SearchType::localTitle:
+                        n = r->titleIds.size();
+                        break;
+                    case SearchType::localAlbum:
+                        n = r->albums.size();
+                        break;
+                    case SearchType::localArtist:
+                        n = r->artists.size();
+                        break;
+                    case SearchType::localGenreName:
+                        n = r->genres.size();
+                        break;
+                    case SearchType::localPlaylists:
+                        n = r->playlists.size();
+                        break;
+                    default:
+                        break;
                 }
             }
             label += u" ("_s + QString::number(n) + u')';
@@ -59,7 +70,8 @@ void SearchTypeFilterBar::setSearchState(const SearchState& s) {
         chips << new QLabel(next.at(i));
         selected << (types_.at(i) == s.searchType);
     }
-    panel_ = new CommonControlPanel(chips, selected, [this](int index) { choose(index); }, this);
+    panel_ = new CommonControlPanel(
+        chips, selected, [this](int index) { choose(index); }, this);
     row_->addWidget(panel_);
 }
 

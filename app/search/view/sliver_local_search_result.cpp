@@ -28,9 +28,10 @@ SliverLocalSearchResult::SliverLocalSearchResult(QWidget* parent) : QWidget(pare
     // (nothing to load) there is no ring.
     if (ServiceRegistry::instance().isRegistered<LocalAudioService>() && StateScope::hasRoot()) {
         QPointer<SliverLocalSearchResult> self(this);
-        auto watch = std::make_shared<Watch<LocalAudioManager>>(StateScope::root().watch(localAudioManagerProvider, [self] {
-            if (self && self->last_) self->setSearchState(*self->last_);
-        }));
+        auto watch = std::make_shared<Watch<LocalAudioManager>>(
+            StateScope::root().watch(localAudioManagerProvider, [self] {
+                if (self && self->last_) self->setSearchState(*self->last_);
+            }));
         libraryWatch_ = watch;
     }
 }
@@ -52,7 +53,8 @@ void SliverLocalSearchResult::show(QWidget* widget, Shown shown) {
 void SliverLocalSearchResult::setSearchState(const SearchState& s) {
     last_ = s;
     if (libraryLoading()) {
-        if (shown_ != Shown::progress || !content_) show(new SliverFillRemainingProgress, Shown::progress);
+        if (shown_ != Shown::progress || !content_)
+            show(new SliverFillRemainingProgress, Shown::progress);
         return;
     }
     if (!s.searchQuery || s.searchQuery->isEmpty()) {
@@ -61,7 +63,8 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
         shownResult_.reset();
         return;
     }
-    if (shown_ == Shown::results && content_ && shownType_ == s.searchType && shownResult_ == s.localSearchResult)
+    if (shown_ == Shown::results && content_ && shownType_ == s.searchType &&
+        shownResult_ == s.localSearchResult)
         return;
     shownType_ = s.searchType;
     shownResult_ = s.localSearchResult;
@@ -69,33 +72,43 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
     const LocalSearchResult& r = s.localSearchResult ? *s.localSearchResult : empty;
     QWidget* view = nullptr;
     switch (s.searchType) {
-    case SearchType::localArtist: view = RoundCellViews::artists(r.artists); break;
-    case SearchType::localAlbum: view = AlbumsView::create(r.albums); break;
-    case SearchType::localGenreName: view = RoundCellViews::genres(r.genres); break;
-    case SearchType::localPlaylists: view = RoundCellViews::playlists(r.playlists); break;
-    default: {
-        if (r.titleIds.isEmpty()) {
-            view = new NoSearchResultPage();
+        case SearchType::localArtist:
+            view = RoundCellViews::artists(r.artists);
+            break;
+        case SearchType::localAlbum:
+            view = AlbumsView::create(r.albums);
+            break;
+        case SearchType::localGenreName:
+            view = RoundCellViews::genres(r.genres);
+            break;
+        case SearchType::localPlaylists:
+            view = RoundCellViews::playlists(r.playlists);
+            break;
+        default: {
+            if (r.titleIds.isEmpty()) {
+                view = new NoSearchResultPage();
+                break;
+            }
+            SliverLocalAudioTileList::Params params;
+            // Only the rows in sight are read.
+            params.ids = r.titleIds;
+            params.fetch = [sources = SearchSources::find()](QList<qint64> ids) {
+                return sources->findTitles(std::move(ids));
+            };
+            params.pageId = u"searchPageId"_s;
+            params.audioPageType = AudioPageType::allTitlesView;
+            params.onSubTitleTap = [](const QString& artist) {
+                LibraryNavigation::openArtist(artist);
+            };
+            auto context = std::make_shared<QPointer<QWidget>>();
+            params.onAlbumTap = [context](const Audio& audio) {
+                LibraryNavigation::openAlbumOf(audio.album(), audio.artist(), *context);
+            };
+            auto* list = new SliverLocalAudioTileList(std::move(params));
+            *context = list;
+            view = list;
             break;
         }
-        SliverLocalAudioTileList::Params params;
-        // Only the rows in sight are read.
-        params.ids = r.titleIds;
-        params.fetch = [sources = SearchSources::find()](QList<qint64> ids) {
-            return sources->findTitles(std::move(ids));
-        };
-        params.pageId = u"searchPageId"_s;
-        params.audioPageType = AudioPageType::allTitlesView;
-        params.onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); };
-        auto context = std::make_shared<QPointer<QWidget>>();
-        params.onAlbumTap = [context](const Audio& audio) {
-            LibraryNavigation::openAlbumOf(audio.album(), audio.artist(), *context);
-        };
-        auto* list = new SliverLocalAudioTileList(std::move(params));
-        *context = list;
-        view = list;
-        break;
-    }
     }
     show(view, Shown::results);
 }

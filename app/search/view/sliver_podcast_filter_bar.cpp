@@ -22,7 +22,8 @@ SliverPodcastFilterBar::SliverPodcastFilterBar(QWidget* parent) : QWidget(parent
     rebuild();
     QPointer<SliverPodcastFilterBar> self(this);
     auto sources = SearchSources::find();
-    [](std::shared_ptr<SearchSources> sources, QPointer<SliverPodcastFilterBar> self) -> QCoro::Task<void> {
+    [](std::shared_ptr<SearchSources> sources,
+       QPointer<SliverPodcastFilterBar> self) -> QCoro::Task<void> {
         try {
             QList<PodcastGenre> genres = co_await sources->loadPodcastGenres();
             if (!self) co_return;
@@ -52,25 +53,27 @@ void SliverPodcastFilterBar::rebuild() {
     content_ = nullptr;
     panel_ = nullptr;
     switch (shown_) {
-    case Shown::loading: {
-        auto* ring = new Progress(this);
-        ring->setFixedSize(20, 20);
-        content_ = ring;
-        break;
-    }
-    case Shown::nothing: return;
-    case Shown::chips: {
-        const AppLocalizations& l10n = AppLocalizations::of();
-        QList<QWidget*> chips;
-        QList<bool> selected;
-        for (PodcastGenre g : genres_) {
-            chips << new QLabel(PodcastGenreX::localize(l10n, g));
-            selected << (genre_ == g);
+        case Shown::loading: {
+            auto* ring = new Progress(this);
+            ring->setFixedSize(20, 20);
+            content_ = ring;
+            break;
         }
-        panel_ = new CommonControlPanel(chips, selected, [this](int index) { choose(index); }, this);
-        content_ = panel_;
-        break;
-    }
+        case Shown::nothing:
+            return;
+        case Shown::chips: {
+            const AppLocalizations& l10n = AppLocalizations::of();
+            QList<QWidget*> chips;
+            QList<bool> selected;
+            for (PodcastGenre g : genres_) {
+                chips << new QLabel(PodcastGenreX::localize(l10n, g));
+                selected << (genre_ == g);
+            }
+            panel_ = new CommonControlPanel(
+                chips, selected, [this](int index) { choose(index); }, this);
+            content_ = panel_;
+            break;
+        }
     }
     row_->addWidget(content_);
 }

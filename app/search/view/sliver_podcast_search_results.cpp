@@ -13,7 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-SliverPodcastSearchResults::SliverPodcastSearchResults(std::function<void()> onFirstShown, QWidget* parent)
+SliverPodcastSearchResults::SliverPodcastSearchResults(std::function<void()> onFirstShown,
+                                                       QWidget* parent)
     : QListView(parent),
       onFirstShown_(std::move(onFirstShown)),
       model_(new PodcastSearchResultModel(this)),
@@ -39,7 +40,8 @@ SliverPodcastSearchResults::SliverPodcastSearchResults(std::function<void()> onF
 int SliverPodcastSearchResults::cellWidthFor(int width) {
     const int stride = PodcastCard::maxCellWidth + PodcastCard::spacing;
     const int columns = std::max(1, (width + PodcastCard::spacing + stride - 1) / stride);
-    return std::min(PodcastCard::maxCellWidth, (width - PodcastCard::spacing * (columns - 1)) / columns);
+    return std::min(PodcastCard::maxCellWidth,
+                    (width - PodcastCard::spacing * (columns - 1)) / columns);
 }
 
 void SliverPodcastSearchResults::relayoutCells() {
@@ -75,14 +77,15 @@ void SliverPodcastSearchResults::setSearchState(const SearchState& s) {
         return;
     }
     delete message_;
-    message_ = new NoSearchResultPage(next == Shown::search ? l10n.search() : l10n.noPodcastFound(), nullptr,
-                                      viewport());
+    message_ = new NoSearchResultPage(next == Shown::search ? l10n.search() : l10n.noPodcastFound(),
+                                      nullptr, viewport());
     message_->setGeometry(viewport()->rect());
     message_->show();
 }
 
 QString SliverPodcastSearchResults::messageText() const {
-    return shown_ == Shown::search || shown_ == Shown::noPodcastFound ? message_->messageText() : QString();
+    return shown_ == Shown::search || shown_ == Shown::noPodcastFound ? message_->messageText()
+                                                                      : QString();
 }
 
 void SliverPodcastSearchResults::showEvent(QShowEvent* event) {
@@ -123,7 +126,8 @@ void SliverPodcastSearchResults::mouseReleaseEvent(QMouseEvent* event) {
         QListView::mouseReleaseEvent(event);
         return;
     }
-    const QRect cell = visualRect(index).adjusted(PodcastCard::spacing / 2, 0, -PodcastCard::spacing / 2, 0);
+    const QRect cell =
+        visualRect(index).adjusted(PodcastCard::spacing / 2, 0, -PodcastCard::spacing / 2, 0);
     const PodcastItem& item = model_->item(index.row());
     const bool hasFeed = !model_->isPlaceholder() && item.feedUrl && !item.feedUrl->isEmpty();
     if (hasFeed && PodcastCard::playRect(cell).contains(event->position().toPoint())) {

@@ -18,7 +18,8 @@ public:
     enum class Shown { grid, placeholders, search, noPodcastFound };
 
     // `onFirstShown` runs once, after the first frame.
-    explicit SliverPodcastSearchResults(std::function<void()> onFirstShown, QWidget* parent = nullptr);
+    explicit SliverPodcastSearchResults(std::function<void()> onFirstShown,
+                                        QWidget* parent = nullptr);
 
     static Shown shownFor(const SearchState& state);
     void setSearchState(const SearchState& state);

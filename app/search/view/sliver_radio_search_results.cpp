@@ -25,7 +25,9 @@ TileListEnvironment* radioResultsEnvironment() {
 }  // namespace
 
 SliverRadioSearchResults::SliverRadioSearchResults(QWidget* parent)
-    : QListView(parent), model_(new RadioSearchResultModel(this)), tile_(new RadioSearchResultTile(this)) {
+    : QListView(parent),
+      model_(new RadioSearchResultModel(this)),
+      tile_(new RadioSearchResultTile(this)) {
     setObjectName(u"radioSearchResults"_s);
     setModel(model_);
     setItemDelegate(tile_);
@@ -40,7 +42,8 @@ SliverRadioSearchResults::SliverRadioSearchResults(QWidget* parent)
         connect(env, &TileListEnvironment::playingChanged, this, [this] { refreshCurrent(); });
     }
     if (auto starred = StarredStationsSource::find())
-        connect(starred.get(), &StarredStationsSource::changed, viewport(), qOverload<>(&QWidget::update));
+        connect(starred.get(), &StarredStationsSource::changed, viewport(),
+                qOverload<>(&QWidget::update));
     try {
         RadioConnectMixin::registerRadioConnectHandler(this);
     } catch (const std::exception& e) {
@@ -51,8 +54,9 @@ SliverRadioSearchResults::SliverRadioSearchResults(QWidget* parent)
 
 SliverRadioSearchResults::Shown SliverRadioSearchResults::shownFor(const SearchState& s) {
     if (!s.radioSearchResult) return Shown::hint;
-    const bool anyWithUuid = std::any_of(s.radioSearchResult->begin(), s.radioSearchResult->end(),
-                                         [](const Audio& a) { return a.uuid() && !a.uuid()->isEmpty(); });
+    const bool anyWithUuid =
+        std::any_of(s.radioSearchResult->begin(), s.radioSearchResult->end(),
+                    [](const Audio& a) { return a.uuid() && !a.uuid()->isEmpty(); });
     if (s.searchQuery && s.searchQuery->isEmpty() && !anyWithUuid) return Shown::hint;
     if (anyWithUuid || s.isLoading) return Shown::list;
     return Shown::noStationFound;
@@ -61,13 +65,15 @@ SliverRadioSearchResults::Shown SliverRadioSearchResults::shownFor(const SearchS
 void SliverRadioSearchResults::setSearchState(const SearchState& s) {
     shown_ = shownFor(s);
     const AppLocalizations& l10n = AppLocalizations::of();
-    model_->setStations(shown_ == Shown::list && s.radioSearchResult ? *s.radioSearchResult : QList<Audio>{});
+    model_->setStations(shown_ == Shown::list && s.radioSearchResult ? *s.radioSearchResult
+                                                                     : QList<Audio>{});
     if (shown_ == Shown::list) {
         message_->hide();
     } else {
         delete message_;
-        const QString text = shown_ == Shown::hint ? l10n.search() + u' ' + localize(s.searchType, l10n)
-                                                   : l10n.noStationFound();
+        const QString text = shown_ == Shown::hint
+                                 ? l10n.search() + u' ' + localize(s.searchType, l10n)
+                                 : l10n.noStationFound();
         message_ = new NoSearchResultPage(text, nullptr, viewport());
         message_->setGeometry(viewport()->rect());
         message_->show();

@@ -13,4 +13,5 @@ protected:
     QCoro::Task<QList<Contributor>> build(Ref& ref) override;
 };
 
-inline const Provider<ContributorsManager> contributorsManagerProvider{"contributorsManagerProvider"};
+inline const Provider<ContributorsManager> contributorsManagerProvider{
+    "contributorsManagerProvider"};

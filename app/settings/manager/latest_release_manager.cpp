@@ -22,7 +22,8 @@ QCoro::Task<LatestReleaseState> LatestReleaseManager::build(Ref&) {
     state.downloads = release->downloads;
     // A pre-release, a draft or a tag that is no version is shown but never offered.
     state.updateAvailable = allowManualUpdate && release->tagName && !release->prerelease &&
-                            !release->draft && VersionCompare::isNewer(*release->tagName, installed);
+                            !release->draft &&
+                            VersionCompare::isNewer(*release->tagName, installed);
     co_return state;
 }
 

@@ -20,4 +20,5 @@ protected:
     QCoro::Task<LatestReleaseState> build(Ref& ref) override;
 };
 
-inline const Provider<LatestReleaseManager> latestReleaseManagerProvider{"latestReleaseManagerProvider"};
+inline const Provider<LatestReleaseManager> latestReleaseManagerProvider{
+    "latestReleaseManagerProvider"};

@@ -7,7 +7,8 @@
 // A settings manager's write that the store did not confirm.
 class SettingsException : public std::runtime_error {
 public:
-    explicit SettingsException(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit SettingsException(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
     QString toString() const { return QStringLiteral("SettingsException: ") + message_; }
 

@@ -1,6 +1,8 @@
 #include "settings/manager/settings_manager.h"
 
-QCoro::Task<void> SettingsBoolManager::toggle() { return set(!current().value_or(false)); }
+QCoro::Task<void> SettingsBoolManager::toggle() {
+    return set(!current().value_or(false));
+}
 
 QCoro::Task<void> SettingsStringListManager::add(QString text) {
     QStringList list = current().value_or(QStringList());

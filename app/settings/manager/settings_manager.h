@@ -64,8 +64,12 @@ public:
     QCoro::Task<void> toggle();
 
 protected:
-    std::optional<bool> readValue(const SettingsService& s) const override { return s.getBool(key()); }
-    QString failurePrefix() const override { return QStringLiteral("Failed to set bool for key: "); }
+    std::optional<bool> readValue(const SettingsService& s) const override {
+        return s.getBool(key());
+    }
+    QString failurePrefix() const override {
+        return QStringLiteral("Failed to set bool for key: ");
+    }
 };
 
 class SettingsIntManager : public SettingsManager<qint64> {
@@ -73,7 +77,9 @@ public:
     using SettingsManager::SettingsManager;
 
 protected:
-    std::optional<qint64> readValue(const SettingsService& s) const override { return s.getInt(key()); }
+    std::optional<qint64> readValue(const SettingsService& s) const override {
+        return s.getInt(key());
+    }
     QString failurePrefix() const override { return QStringLiteral("Failed to set int for key: "); }
 };
 
@@ -82,8 +88,12 @@ public:
     using SettingsManager::SettingsManager;
 
 protected:
-    std::optional<QString> readValue(const SettingsService& s) const override { return s.getString(key()); }
-    QString failurePrefix() const override { return QStringLiteral("Failed to set string for key: "); }
+    std::optional<QString> readValue(const SettingsService& s) const override {
+        return s.getString(key());
+    }
+    QString failurePrefix() const override {
+        return QStringLiteral("Failed to set string for key: ");
+    }
 };
 
 class SettingsStringListManager : public SettingsManager<QStringList> {
@@ -95,14 +105,21 @@ public:
     QCoro::Task<void> remove(QString text);
 
 protected:
-    std::optional<QStringList> readValue(const SettingsService& s) const override { return s.getStringList(key()); }
-    QString failurePrefix() const override { return QStringLiteral("Failed to set string list for key: "); }
+    std::optional<QStringList> readValue(const SettingsService& s) const override {
+        return s.getStringList(key());
+    }
+    QString failurePrefix() const override {
+        return QStringLiteral("Failed to set string list for key: ");
+    }
 };
 
 // One manager per key, for the life of the scope.
-inline const Family<SettingsBoolManager, QString> settingsBoolManagerProvider{"settingsBoolManagerProvider"};
-inline const Family<SettingsIntManager, QString> settingsIntManagerProvider{"settingsIntManagerProvider"};
-inline const Family<SettingsStringManager, QString> settingsStringManagerProvider{"settingsStringManagerProvider"};
+inline const Family<SettingsBoolManager, QString> settingsBoolManagerProvider{
+    "settingsBoolManagerProvider"};
+inline const Family<SettingsIntManager, QString> settingsIntManagerProvider{
+    "settingsIntManagerProvider"};
+inline const Family<SettingsStringManager, QString> settingsStringManagerProvider{
+    "settingsStringManagerProvider"};
 inline const Family<SettingsStringListManager, QString> settingsStringListManagerProvider{
     "settingsStringListManagerProvider"};
 

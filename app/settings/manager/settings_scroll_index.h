@@ -11,4 +11,5 @@ public:
     void set(int index) { setState(index); }
 };
 
-inline const Provider<SettingsScrollIndex> settingsScrollIndexProvider{"settingsScrollIndexProvider"};
+inline const Provider<SettingsScrollIndex> settingsScrollIndexProvider{
+    "settingsScrollIndexProvider"};

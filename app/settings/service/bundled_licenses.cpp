@@ -26,7 +26,8 @@ int bundledLicensesLeading(const QString& line) {
 
 class BundledLicenseSource : public LicenseEntrySource {
 public:
-    explicit BundledLicenseSource(QList<BundledLicenses::IndexEntry> index) : index_(std::move(index)) {}
+    explicit BundledLicenseSource(QList<BundledLicenses::IndexEntry> index)
+        : index_(std::move(index)) {}
 
     QCoro::Task<std::optional<LicenseEntry>> next() override {
         if (closed_ || at_ >= index_.size()) co_return std::nullopt;
@@ -34,7 +35,8 @@ public:
         QFile file(u":/licenses/"_s + item.file);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("The licence text " + item.file.toStdString() + " is missing");
-        LicenseEntry entry{item.packages, BundledLicenses::paragraphs(QString::fromUtf8(file.readAll()))};
+        LicenseEntry entry{item.packages,
+                           BundledLicenses::paragraphs(QString::fromUtf8(file.readAll()))};
         co_return entry;
     }
     void close() override { closed_ = true; }

@@ -3,7 +3,9 @@
 using namespace Qt::StringLiterals;
 
 void InMemorySecureStore::check() const {
-    if (!reachable_) throw SecureStoreException(u"No secure credential store is reachable: test store offline"_s);
+    if (!reachable_)
+        throw SecureStoreException(
+            u"No secure credential store is reachable: test store offline"_s);
 }
 
 QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key) {

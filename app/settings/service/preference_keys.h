@@ -12,10 +12,12 @@ struct PreferenceKeys {
     static inline const QString downloadsBookmark = QStringLiteral("downloadsBookmark");
     static inline const QString downloadsCustomDir = QStringLiteral("downloadsCustomDir");
     static inline const QString enableLastFmScrobbling = QStringLiteral("enableLastFmScrobbling");
-    static inline const QString enableListenBrainzScrobbling = QStringLiteral("enableListenBrainzScrobbling");
+    static inline const QString enableListenBrainzScrobbling =
+        QStringLiteral("enableListenBrainzScrobbling");
     static inline const QString favCountryCodes = QStringLiteral("favCountryCodes");
     static inline const QString favLanguageCodes = QStringLiteral("favLanguageCodes");
-    static inline const QString groupAlbumsOnlyByAlbumName = QStringLiteral("groupAlbumsOnlyByAlbumName");
+    static inline const QString groupAlbumsOnlyByAlbumName =
+        QStringLiteral("groupAlbumsOnlyByAlbumName");
     static inline const QString hideCompletedEpisodes = QStringLiteral("hideCompletedEpisodes");
     static inline const QString iconSetIndex = QStringLiteral("iconSetIndex");
     static inline const QString kPatchNotesDisposed = QStringLiteral("kPatchNotesDisposed");
@@ -53,7 +55,9 @@ struct PreferenceKeys {
     static inline const QString windowWidth = QStringLiteral("windowWidth");
 
     // "backupSaved_" followed by the application version.
-    static QString backupSaved(const QString& appVersion) { return QStringLiteral("backupSaved_") + appVersion; }
+    static QString backupSaved(const QString& appVersion) {
+        return QStringLiteral("backupSaved_") + appVersion;
+    }
 };
 
 // The defaults readers apply where the default is not false, 0, empty or none.

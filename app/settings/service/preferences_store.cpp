@@ -47,14 +47,23 @@ bool writeJson(QIODevice& device, const QSettings::SettingsMap& map) {
     for (auto it = map.begin(); it != map.end(); ++it) {
         const QVariant& v = it.value();
         switch (v.typeId()) {
-        case QMetaType::Bool: object.insert(it.key(), v.toBool()); break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong: object.insert(it.key(), v.toLongLong()); break;
-        case QMetaType::QString: object.insert(it.key(), v.toString()); break;
-        case QMetaType::QStringList: object.insert(it.key(), QJsonArray::fromStringList(v.toStringList())); break;
-        default: return false;  // not a type we store: refuse the write
+            case QMetaType::Bool:
+                object.insert(it.key(), v.toBool());
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                object.insert(it.key(), v.toLongLong());
+                break;
+            case QMetaType::QString:
+                object.insert(it.key(), v.toString());
+                break;
+            case QMetaType::QStringList:
+                object.insert(it.key(), QJsonArray::fromStringList(v.toStringList()));
+                break;
+            default:
+                return false;  // not a type we store: refuse the write
         }
     }
     return device.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0;
@@ -65,17 +74,20 @@ bool writeJson(QIODevice& device, const QSettings::SettingsMap& map) {
 // Owns the QSettings on the writer thread.
 class PreferencesStore::Writer {
 public:
-    explicit Writer(const QString& path) : path_(path), settings_(std::make_unique<QSettings>(path, jsonFormat())) {}
+    explicit Writer(const QString& path)
+        : path_(path), settings_(std::make_unique<QSettings>(path, jsonFormat())) {}
 
     QVariantMap readAll() {
         settings_->sync();
         if (settings_->status() == QSettings::FormatError) {
             // QSettings never overwrites a file it could not parse: keep the file aside
             // (nothing is lost) and start a new one.
-            const QString aside = path_ + u".corrupt-"_s + QString::number(QDateTime::currentSecsSinceEpoch());
+            const QString aside =
+                path_ + u".corrupt-"_s + QString::number(QDateTime::currentSecsSinceEpoch());
             const bool kept = QFile::rename(path_, aside);
             Logger::w(u"The preferences file could not be read and was "_s +
-                          (kept ? u"kept as "_s + aside : u"left in place"_s) + u"; starting with defaults"_s,
+                          (kept ? u"kept as "_s + aside : u"left in place"_s) +
+                          u"; starting with defaults"_s,
                       u"PreferencesStore"_s);
             settings_.reset();
             settings_ = std::make_unique<QSettings>(path_, jsonFormat());
@@ -111,12 +123,14 @@ private:
 };
 
 QSettings::Format PreferencesStore::jsonFormat() {
-    static const QSettings::Format format = QSettings::registerFormat(u"json"_s, readJson, writeJson);
+    static const QSettings::Format format =
+        QSettings::registerFormat(u"json"_s, readJson, writeJson);
     return format;
 }
 
 QString PreferencesStore::defaultFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/tavelune/preferences.json"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           u"/tavelune/preferences.json"_s;
 }
 
 PreferencesStore::PreferencesStore(QString filePath, QVariantMap memory,
@@ -131,7 +145,8 @@ QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::load(QString fi
     auto writer = std::make_unique<SingleThreadExecutor<Writer>>(
         [filePath]() { return std::make_unique<Writer>(filePath); }, u"PreferencesStore"_s);
     QVariantMap memory = co_await writer->run([](Writer& w) { return w.readAll(); });
-    co_return std::shared_ptr<PreferencesStore>(new PreferencesStore(filePath, std::move(memory), std::move(writer)));
+    co_return std::shared_ptr<PreferencesStore>(
+        new PreferencesStore(filePath, std::move(memory), std::move(writer)));
 }
 
 std::optional<QVariant> PreferencesStore::get(const QString& key) const {
@@ -142,14 +157,16 @@ std::optional<QVariant> PreferencesStore::get(const QString& key) const {
 
 bool PreferencesStore::isStorable(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::QString:
-    case QMetaType::QStringList: return true;
-    default: return false;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::QString:
+        case QMetaType::QStringList:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -160,9 +177,8 @@ QCoro::Task<bool> PreferencesStore::set(const QString& key, const QVariant& valu
     }
     memory_.insert(key, value);
     ++writesStarted_;
-    return writer_->run([key, value](Writer& w) {
-        return w.write([&](QSettings& s) { s.setValue(key, value); });
-    });
+    return writer_->run(
+        [key, value](Writer& w) { return w.write([&](QSettings& s) { s.setValue(key, value); }); });
 }
 
 QCoro::Task<bool> PreferencesStore::remove(const QString& key) {

@@ -25,7 +25,8 @@ class PreferencesStore {
 public:
     // Reads the file off the UI thread. A file that cannot be parsed is kept aside as
     // "<file>.corrupt" and the store starts empty.
-    static QCoro::Task<std::shared_ptr<PreferencesStore>> load(QString filePath = defaultFilePath());
+    static QCoro::Task<std::shared_ptr<PreferencesStore>> load(
+        QString filePath = defaultFilePath());
     static QString defaultFilePath();
     static QSettings::Format jsonFormat();
 
@@ -47,7 +48,8 @@ public:
     class Writer;
 
 private:
-    PreferencesStore(QString filePath, QVariantMap memory, std::unique_ptr<SingleThreadExecutor<Writer>> writer);
+    PreferencesStore(QString filePath, QVariantMap memory,
+                     std::unique_ptr<SingleThreadExecutor<Writer>> writer);
 
     QString filePath_;
     QVariantMap memory_;

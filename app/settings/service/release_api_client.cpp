@@ -33,7 +33,8 @@ qint64 releaseApiCount(const QJsonValue& v) {
     if (!v.isDouble()) return 0;
     const double d = v.toDouble();
     if (!(d > 0)) return 0;
-    if (d >= double(std::numeric_limits<qint64>::max() / 2)) return std::numeric_limits<qint64>::max() / 2;
+    if (d >= double(std::numeric_limits<qint64>::max() / 2))
+        return std::numeric_limits<qint64>::max() / 2;
     return qint64(d);
 }
 
@@ -46,7 +47,8 @@ QJsonDocument releaseApiParse(const QByteArray& body, const QString& what) {
     QJsonParseError error;
     QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        throw ReleaseApiException(u"The "_s + what + u" answer is not JSON: "_s + error.errorString());
+        throw ReleaseApiException(u"The "_s + what + u" answer is not JSON: "_s +
+                                  error.errorString());
     return doc;
 }
 
@@ -128,7 +130,8 @@ QCoro::Task<ReleaseApiClient::Answer> ReleaseApiClient::get(QUrl url) {
     co_return co_await future;
 }
 
-QCoro::Task<std::optional<Release>> ReleaseApiClient::latestRelease(QString owner, QString repository) {
+QCoro::Task<std::optional<Release>> ReleaseApiClient::latestRelease(QString owner,
+                                                                    QString repository) {
     QUrl url = endpoint({u"repos"_s, owner, repository, u"releases"_s});
     // One release: the newest, with its files.
     QUrlQuery query;
@@ -140,7 +143,8 @@ QCoro::Task<std::optional<Release>> ReleaseApiClient::latestRelease(QString owne
     if (!doc.isArray()) throw ReleaseApiException(u"The release answer is not a list"_s);
     const QJsonArray releases = doc.array();
     if (releases.isEmpty()) co_return std::nullopt;
-    if (!releases.first().isObject()) throw ReleaseApiException(u"The release answer holds no release"_s);
+    if (!releases.first().isObject())
+        throw ReleaseApiException(u"The release answer holds no release"_s);
     const QJsonObject o = releases.first().toObject();
     Release release;
     if (const QJsonValue tag = o.value(u"tag_name"_s); tag.isString() && !tag.toString().isEmpty())
@@ -181,7 +185,8 @@ QCoro::Task<QList<Contributor>> ReleaseApiClient::contributors(QString owner, QS
         }
         const std::optional<QUrl> next = nextLink(answer.link);
         // Another host, a loop or no link: the list ends here.
-        if (!next || !onApiHost(*next) || visited.contains(next->toString(QUrl::FullyEncoded))) break;
+        if (!next || !onApiHost(*next) || visited.contains(next->toString(QUrl::FullyEncoded)))
+            break;
         url = *next;
     }
     co_return out;

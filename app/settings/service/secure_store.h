@@ -10,7 +10,8 @@
 // The secure store cannot be reached or refused the operation. Carries no secret.
 class SecureStoreException : public std::runtime_error {
 public:
-    explicit SecureStoreException(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit SecureStoreException(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
 

@@ -13,33 +13,37 @@ const QString tag = u"SettingsService"_s;
 
 bool isInteger(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong: return true;
-    default: return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
 
-SettingsService::SettingsService(std::shared_ptr<PreferencesStore> store, std::shared_ptr<SecureStore> secureStore)
+SettingsService::SettingsService(std::shared_ptr<PreferencesStore> store,
+                                 std::shared_ptr<SecureStore> secureStore)
     : store_(std::move(store)), secure_(std::move(secureStore)) {}
 
-QCoro::Task<std::shared_ptr<SettingsService>> SettingsService::create(std::shared_ptr<PreferencesStore> store,
-                                                                      std::shared_ptr<SecureStore> secureStore) {
+QCoro::Task<std::shared_ptr<SettingsService>> SettingsService::create(
+    std::shared_ptr<PreferencesStore> store, std::shared_ptr<SecureStore> secureStore) {
     auto service = std::make_shared<SettingsService>(std::move(store), std::move(secureStore));
     co_await service->init();
     co_return service;
 }
 
 const QStringList& SettingsService::credentialKeys() {
-    static const QStringList keys{PreferenceKeys::podcastIndexApiKey, PreferenceKeys::podcastIndexApiSecret,
-                                  PreferenceKeys::lastFmApiKey,       PreferenceKeys::lastFmSecret,
-                                  PreferenceKeys::lastFmSessionKey,   PreferenceKeys::listenBrainzApiKey};
+    static const QStringList keys{
+        PreferenceKeys::podcastIndexApiKey, PreferenceKeys::podcastIndexApiSecret,
+        PreferenceKeys::lastFmApiKey,       PreferenceKeys::lastFmSecret,
+        PreferenceKeys::lastFmSessionKey,   PreferenceKeys::listenBrainzApiKey};
     return keys;
 }
 
@@ -52,7 +56,9 @@ QCoro::Task<void> SettingsService::init() {
                 co_await secure_->write(key, plain->toString());
                 credentials_.insert(key, plain->toString());
                 if (!co_await store_->remove(key))
-                    Logger::w(u"Could not remove the credential "_s + key + u" from the preferences file"_s, tag);
+                    Logger::w(u"Could not remove the credential "_s + key +
+                                  u" from the preferences file"_s,
+                              tag);
                 continue;
             }
             if (auto secret = co_await secure_->read(key)) credentials_.insert(key, *secret);
@@ -104,7 +110,8 @@ QCoro::Task<bool> SettingsService::setValue(QString key, QVariant value) {
     } else if (value.typeId() == QMetaType::QStringList) {
         stored = value;
     } else {
-        throw UnsupportedValueTypeException(value.isValid() ? QString::fromLatin1(value.typeName()) : u"Null"_s);
+        throw UnsupportedValueTypeException(value.isValid() ? QString::fromLatin1(value.typeName())
+                                                            : u"Null"_s);
     }
 
     if (isCredentialKey(key)) {

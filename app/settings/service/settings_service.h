@@ -18,7 +18,8 @@
 class UnsupportedValueTypeException : public std::invalid_argument {
 public:
     explicit UnsupportedValueTypeException(const QString& typeName)
-        : std::invalid_argument((QStringLiteral("Unsupported value type: ") + typeName).toStdString()) {}
+        : std::invalid_argument(
+              (QStringLiteral("Unsupported value type: ") + typeName).toStdString()) {}
 };
 
 // Typed access to the preferences by key. Readers return the stored value or nullopt
@@ -30,11 +31,12 @@ public:
 // no secure store is reachable it stays readable where it is, and writes fail.
 class SettingsService {
 public:
-    SettingsService(std::shared_ptr<PreferencesStore> store, std::shared_ptr<SecureStore> secureStore);
+    SettingsService(std::shared_ptr<PreferencesStore> store,
+                    std::shared_ptr<SecureStore> secureStore);
 
     // Builds the service and loads the credentials (the registry awaits this).
-    static QCoro::Task<std::shared_ptr<SettingsService>> create(std::shared_ptr<PreferencesStore> store,
-                                                                std::shared_ptr<SecureStore> secureStore);
+    static QCoro::Task<std::shared_ptr<SettingsService>> create(
+        std::shared_ptr<PreferencesStore> store, std::shared_ptr<SecureStore> secureStore);
     QCoro::Task<void> init();
 
     static const QStringList& credentialKeys();

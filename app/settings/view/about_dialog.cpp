@@ -28,7 +28,8 @@ namespace {
 // One contributor: the avatar, clickable when there is a profile, the login as tooltip.
 class ContributorCell : public QWidget {
 public:
-    ContributorCell(const Contributor& contributor, QWidget* parent) : QWidget(parent), profile_(contributor.htmlUrl) {
+    ContributorCell(const Contributor& contributor, QWidget* parent)
+        : QWidget(parent), profile_(contributor.htmlUrl) {
         setObjectName(u"contributorCell"_s);
         setFixedSize(50, 50);
         setToolTip(contributor.login);
@@ -133,7 +134,9 @@ bool AboutPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool AboutPage::isLoading() const { return !ring_->isHidden(); }
+bool AboutPage::isLoading() const {
+    return !ring_->isHidden();
+}
 
 QList<QWidget*> AboutPage::contributorCells() const {
     return contributors_->findChildren<QWidget*>(u"contributorCell"_s, Qt::FindDirectChildrenOnly);
@@ -150,7 +153,8 @@ void AboutPage::refresh() {
     constexpr int columns = 10;
     int index = 0;
     for (const Contributor& contributor : state.requireValue()) {
-        grid_->addWidget(new ContributorCell(contributor, contributors_), index / columns, index % columns);
+        grid_->addWidget(new ContributorCell(contributor, contributors_), index / columns,
+                         index % columns);
         ++index;
     }
 }

@@ -39,7 +39,8 @@ AboutTile::AboutTile(QWidget* parent) : QWidget(parent) {
     setObjectName(u"aboutTile"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    contributors_ = aboutOutlinedButton(AppLocalizations::of().contributors(), u"contributorsButton"_s);
+    contributors_ =
+        aboutOutlinedButton(AppLocalizations::of().contributors(), u"contributorsButton"_s);
     connect(contributors_, &QPushButton::clicked, this, [this] { AboutDialog::open(this); });
     tile_ = new SettingsListTile(ListTilePosition::first, {}, {}, {}, contributors_);
     auto* title = new QWidget;
@@ -61,7 +62,9 @@ AboutTile::AboutTile(QWidget* parent) : QWidget(parent) {
     refresh();
 }
 
-bool AboutTile::showsRing() const { return !ring_->isHidden(); }
+bool AboutTile::showsRing() const {
+    return !ring_->isHidden();
+}
 
 void AboutTile::refresh() {
     const auto& state = StateScope::root().read(latestReleaseManagerProvider).state();
@@ -110,9 +113,11 @@ LicenseTile::LicenseTile(QWidget* parent) : QWidget(parent) {
     setObjectName(u"licenseTile"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    dependencies_ = aboutOutlinedButton(AppLocalizations::of().dependencies(), u"dependenciesButton"_s);
+    dependencies_ =
+        aboutOutlinedButton(AppLocalizations::of().dependencies(), u"dependenciesButton"_s);
     connect(dependencies_, &QPushButton::clicked, this, [this] { LicensesDialog::open(this); });
-    column->addWidget(new SettingsListTile(ListTilePosition::last, {}, AppLocalizations::of().license(),
+    column->addWidget(new SettingsListTile(ListTilePosition::last, {},
+                                           AppLocalizations::of().license(),
                                            ProjectInfo::current().copyright, dependencies_));
 }
 

@@ -19,8 +19,8 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -133,9 +133,15 @@ LicenseView::LicenseView(const QList<LicenseEntry>& entries, QWidget* parent) : 
     }
 }
 
-QString LicenseView::title() const { return title_->text(); }
-int LicenseView::pageCount() const { return pages_->count(); }
-int LicenseView::currentPage() const { return int(std::lround(position_)); }
+QString LicenseView::title() const {
+    return title_->text();
+}
+int LicenseView::pageCount() const {
+    return pages_->count();
+}
+int LicenseView::currentPage() const {
+    return int(std::lround(position_));
+}
 
 void LicenseView::animateTo(int page) {
     if (page < 0 || page >= pageCount()) return;
@@ -182,7 +188,8 @@ void LicensesDialog::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     // Filled once per process; later openings reuse it.
-    if (store_->isEmpty()) detachLogged(store_->load(BundledLicenses::entries()), u"LicensesDialog"_s);
+    if (store_->isEmpty())
+        detachLogged(store_->load(BundledLicenses::entries()), u"LicensesDialog"_s);
 }
 
 void LicensesDialog::rebuild() {

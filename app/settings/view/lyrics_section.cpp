@@ -14,13 +14,15 @@
 
 using namespace Qt::StringLiterals;
 
-LyricsSection::LyricsSection(QWidget* parent) : SettingsSection(AppLocalizations::of().lyrics(), {}, parent) {
+LyricsSection::LyricsSection(QWidget* parent)
+    : SettingsSection(AppLocalizations::of().lyrics(), {}, parent) {
     setObjectName(u"lyricsSection"_s);
     const auto& l10n = AppLocalizations::of();
     online_ = new PreferenceSwitch(PreferenceKeys::tryToFetchLyricsOnline,
                                    PreferenceDefaults::tryToFetchLyricsOnline);
-    onlineTile_ = new SettingsListTile(ListTilePosition::first, {}, l10n.tryToFetchLyricsOnlineTitle(),
-                                       l10n.tryToFetchLyricsOnlineDescription(), online_);
+    onlineTile_ =
+        new SettingsListTile(ListTilePosition::first, {}, l10n.tryToFetchLyricsOnlineTitle(),
+                             l10n.tryToFetchLyricsOnlineDescription(), online_);
     addEntry(onlineTile_);
 
     source_ = new QToolButton;
@@ -30,10 +32,11 @@ LyricsSection::LyricsSection(QWidget* parent) : SettingsSection(AppLocalizations
     for (OnlineLyricsSource value : {OnlineLyricsSource::lrcLib}) {
         QAction* item = menu->addAction(localize(value, l10n));
         connect(item, &QAction::triggered, this, [value] {
-            detachLogged(StateScope::root()
-                             .read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource))
-                             .set(onlineLyricsSourceName(value)),
-                         u"LyricsSection"_s);
+            detachLogged(
+                StateScope::root()
+                    .read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource))
+                    .set(onlineLyricsSourceName(value)),
+                u"LyricsSection"_s);
         });
     }
     source_->setMenu(menu);
@@ -42,8 +45,8 @@ LyricsSection::LyricsSection(QWidget* parent) : SettingsSection(AppLocalizations
     addEntry(sourceTile_);
 
     connect(online_, &PreferenceSwitch::storedChanged, this, [this] { refresh(); });
-    StateScope::root().watch(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource), this,
-                             [this] { refresh(); });
+    StateScope::root().watch(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource),
+                             this, [this] { refresh(); });
     refresh();
 }
 
@@ -51,8 +54,9 @@ void LyricsSection::refresh() {
     const bool on = online_->shownValue();
     onlineTile_->setPosition(on ? ListTilePosition::first : ListTilePosition::single);
     sourceTile_->setVisible(on);
-    const auto stored =
-        StateScope::root().read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource)).state();
+    const auto stored = StateScope::root()
+                            .read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource))
+                            .state();
     // A name no source has shows the first one.
     const OnlineLyricsSource source =
         onlineLyricsSourceFromName(stored.value_or(QString())).value_or(OnlineLyricsSource::lrcLib);

@@ -19,7 +19,9 @@ void NaviButton::setAction(std::function<void()> action) {
     setEnabled(static_cast<bool>(action_) || held_);
 }
 
-bool NaviButton::isRepeating() const { return repeat_ && repeat_->isActive(); }
+bool NaviButton::isRepeating() const {
+    return repeat_ && repeat_->isActive();
+}
 
 void NaviButton::mousePressEvent(QMouseEvent* event) {
     QToolButton::mousePressEvent(event);
@@ -29,10 +31,13 @@ void NaviButton::mousePressEvent(QMouseEvent* event) {
     longPress_ = Clock::instance().singleShot(Millis(longPressMs), [this] {
         repeated_ = true;
         repeat_ = Clock::instance().createTimer();
-        repeat_->start(Millis(repeatMs), [this] {
-            // The action of this moment; none at the first or last page.
-            if (action_) action_();
-        }, true);
+        repeat_->start(
+            Millis(repeatMs),
+            [this] {
+                // The action of this moment; none at the first or last page.
+                if (action_) action_();
+            },
+            true);
     });
 }
 

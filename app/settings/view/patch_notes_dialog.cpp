@@ -34,7 +34,8 @@ PatchNotesDialog::PatchNotesDialog(bool bottomSheet, QWidget* parent)
     text_->setOpenLinks(false);
     text_->setOpenExternalLinks(false);
     text_->setMinimumSize(bottomSheet ? 300 : 500, 400);
-    connect(text_, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { HttpsLink::open(url); });
+    connect(text_, &QTextBrowser::anchorClicked, this,
+            [](const QUrl& url) { HttpsLink::open(url); });
     QFile file(u":/changelog/CHANGELOG.md"_s);
     if (file.open(QIODevice::ReadOnly)) {
         text_->setMarkdown(QString::fromUtf8(file.readAll()));

@@ -38,7 +38,8 @@ void PreferenceSwitch::showStored() {
 }
 
 void PreferenceSwitch::store(bool value) {
-    auto storing = [](QPointer<PreferenceSwitch> self, QString key, bool value) -> QCoro::Task<void> {
+    auto storing = [](QPointer<PreferenceSwitch> self, QString key,
+                      bool value) -> QCoro::Task<void> {
         try {
             auto storing = StateScope::root().read(settingsBoolManagerProvider(key)).set(value);
             co_await std::move(storing);

@@ -14,7 +14,8 @@ ResourceSection::ResourceSection(QWidget* parent)
     addEntry(new SettingsListTile(ListTilePosition::first, {}, l10n.useMoreAnimationsTitle(),
                                   l10n.useMoreAnimationsDescription(),
                                   new PreferenceSwitch(PreferenceKeys::useMoreAnimations, false)));
-    addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.enableDataSafeModeSettingTitle(),
+    addEntry(new SettingsListTile(ListTilePosition::middle, {},
+                                  l10n.enableDataSafeModeSettingTitle(),
                                   l10n.enableDataSafeModeSettingDescription(),
                                   new PreferenceSwitch(PreferenceKeys::dataSafeMode, false)));
     // Off while unset, although the window-size listener stores true at start.

@@ -104,7 +104,8 @@ void UpdateButton::refresh() {
         button_->setToolTip(l10n.releaseCheckFailed());
     } else if (state.isData() && state.requireValue().updateAvailable) {
         shown_ = Shown::update;
-        button_->setIcon(Iconz::icon(Iconz::updateAvailable(), QColor::fromRgba(ThemeData::successColor)));
+        button_->setIcon(
+            Iconz::icon(Iconz::updateAvailable(), QColor::fromRgba(ThemeData::successColor)));
         button_->setToolTip(l10n.updateAvailable());
     } else {
         shown_ = Shown::nothing;
@@ -136,9 +137,9 @@ SettingsTile::SettingsTile(std::function<void()> beforeOpen, QWidget* parent)
 
 void SettingsTile::applyLook() {
     const ThemeData& theme = ThemeController::current();
-    icon_->setPixmap(Iconz::icon(selected_ ? Iconz::settingsFilled() : Iconz::settings(),
-                                 theme.iconColor, 24)
-                         .pixmap(24, 24));
+    icon_->setPixmap(
+        Iconz::icon(selected_ ? Iconz::settingsFilled() : Iconz::settings(), theme.iconColor, 24)
+            .pixmap(24, 24));
     update();
 }
 

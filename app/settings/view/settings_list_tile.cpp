@@ -80,9 +80,13 @@ SettingsListTile::SettingsListTile(ListTilePosition position, const QIcon& icon,
     applyLook();
 }
 
-QString SettingsListTile::title() const { return title_->text(); }
+QString SettingsListTile::title() const {
+    return title_->text();
+}
 
-void SettingsListTile::setTitle(const QString& title) { title_->setText(title); }
+void SettingsListTile::setTitle(const QString& title) {
+    title_->setText(title);
+}
 
 void SettingsListTile::setTitleLeading(QWidget* leading) {
     leading->setParent(this);
@@ -102,7 +106,9 @@ void SettingsListTile::setPosition(ListTilePosition position) {
     row_->setContentsMargins(24, 12, 24, 12 + gapBelow(position));
     update();
 }
-QString SettingsListTile::description() const { return description_->text(); }
+QString SettingsListTile::description() const {
+    return description_->text();
+}
 
 void SettingsListTile::setDescription(const QString& description) {
     description_->setText(description);

@@ -3,9 +3,9 @@
 #include "common/view/controls/search_button.h"
 #include "common/view/frame/header_bar.h"
 #include "l10n/app_localizations.h"
+#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_scroll_index.h"
-#include "platform/service_registry.h"
 #include "settings/view/settings_sections.h"
 
 #include <QLabel>

@@ -27,7 +27,9 @@ SettingsSection::SettingsSection(const QString& title, const QList<QWidget*>& en
     applyLook();
 }
 
-QString SettingsSection::title() const { return title_->text(); }
+QString SettingsSection::title() const {
+    return title_->text();
+}
 
 void SettingsSection::addEntry(QWidget* entry) {
     entry->setParent(this);

@@ -31,7 +31,8 @@ const QString kThemeSectionTag = u"ThemeSection"_s;
 // A preview and its label in a frame that marks the selected mode.
 class ThemeModeFrame : public QAbstractButton {
 public:
-    ThemeModeFrame(ThemeMode mode, const QString& label, QWidget* parent) : QAbstractButton(parent) {
+    ThemeModeFrame(ThemeMode mode, const QString& label, QWidget* parent)
+        : QAbstractButton(parent) {
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
         auto* column = new QVBoxLayout(this);
@@ -59,7 +60,8 @@ qint64 themeSectionInt(const QString& key, qint64 whenUnset) {
 }
 
 void themeSectionStoreInt(const QString& key, qint64 value) {
-    detachLogged(StateScope::root().read(settingsIntManagerProvider(key)).set(value), kThemeSectionTag);
+    detachLogged(StateScope::root().read(settingsIntManagerProvider(key)).set(value),
+                 kThemeSectionTag);
 }
 }  // namespace
 
@@ -75,7 +77,8 @@ QString ThemeSection::iconSetName(int index) {
     }
 }
 
-ThemeSection::ThemeSection(QWidget* parent) : SettingsSection(AppLocalizations::of().theme(), {}, parent) {
+ThemeSection::ThemeSection(QWidget* parent)
+    : SettingsSection(AppLocalizations::of().theme(), {}, parent) {
     setObjectName(u"themeSection"_s);
     const auto& l10n = AppLocalizations::of();
 
@@ -83,8 +86,9 @@ ThemeSection::ThemeSection(QWidget* parent) : SettingsSection(AppLocalizations::
     auto* row = new QHBoxLayout(previews);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
-    const QList<std::pair<ThemeMode, QString>> modes{
-        {ThemeMode::system, l10n.system()}, {ThemeMode::light, l10n.light()}, {ThemeMode::dark, l10n.dark()}};
+    const QList<std::pair<ThemeMode, QString>> modes{{ThemeMode::system, l10n.system()},
+                                                     {ThemeMode::light, l10n.light()},
+                                                     {ThemeMode::dark, l10n.dark()}};
     for (int index = 0; index < modes.size(); ++index) {
         auto* frame = new ThemeModeFrame(modes[index].first, modes[index].second, previews);
         frame->setObjectName(u"themeMode%1"_s.arg(index));
@@ -117,7 +121,8 @@ ThemeSection::ThemeSection(QWidget* parent) : SettingsSection(AppLocalizations::
     addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.selectIconThemeTitle(),
                                   l10n.selectIconThemeDescription(), iconSet_));
 
-    usePlayerColor_ = new PreferenceSwitch(PreferenceKeys::usePlayerColor, PreferenceDefaults::usePlayerColor);
+    usePlayerColor_ =
+        new PreferenceSwitch(PreferenceKeys::usePlayerColor, PreferenceDefaults::usePlayerColor);
     addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.usePlayerColorTitle(),
                                   l10n.usePlayerColorDescription(), usePlayerColor_));
     useCustomColor_ = new PreferenceSwitch(PreferenceKeys::useCustomThemeColor, false);
@@ -131,9 +136,10 @@ ThemeSection::ThemeSection(QWidget* parent) : SettingsSection(AppLocalizations::
     colorTile_->setObjectName(u"customColorTile"_s);
     addEntry(colorTile_);
 
-    addEntry(new SettingsListTile(ListTilePosition::last, {}, l10n.showPositionDurationTitle(),
-                                  l10n.showPositionDurationDescription(),
-                                  new PreferenceSwitch(PreferenceKeys::showPositionDuration, false)));
+    addEntry(
+        new SettingsListTile(ListTilePosition::last, {}, l10n.showPositionDurationTitle(),
+                             l10n.showPositionDurationDescription(),
+                             new PreferenceSwitch(PreferenceKeys::showPositionDuration, false)));
 
     StateScope& scope = StateScope::root();
     for (const QString& key : {PreferenceKeys::themeIndex, PreferenceKeys::iconSetIndex})
@@ -155,7 +161,8 @@ void ThemeSection::refresh() {
         modes_[i]->setChecked(i == themeIndex);
         modes_[i]->update();
     }
-    iconSet_->setText(iconSetName(int(themeSectionInt(PreferenceKeys::iconSetIndex, PreferenceDefaults::iconSetIndex))));
+    iconSet_->setText(iconSetName(
+        int(themeSectionInt(PreferenceKeys::iconSetIndex, PreferenceDefaults::iconSetIndex))));
     useCustomColor_->setEnabled(!usePlayerColor_->shownValue());
     colorTile_->setVisible(useCustomColor_->shownValue());
 }

@@ -3,9 +3,9 @@
 #include "common/view/dialogs/color_picker_dialog.h"
 #include "settings/view/settings_section.h"
 
-#include <QRgb>
 #include <QList>
 #include <QPointer>
+#include <QRgb>
 
 class PreferenceSwitch;
 class QAbstractButton;

@@ -43,7 +43,8 @@ void ThemeTile::paintEvent(QPaintEvent*) {
     const char16_t codes[] = {57507, 57518, 57513};
     qreal x = r.right() - 8 - 15;
     for (char16_t code : codes) {
-        painter.drawPixmap(QPointF(x, r.top() + 5), Iconz::icon(Iconz::verdel(code), glyph, 15).pixmap(15, 15));
+        painter.drawPixmap(QPointF(x, r.top() + 5),
+                           Iconz::icon(Iconz::verdel(code), glyph, 15).pixmap(15, 15));
         x -= 15;
     }
     painter.setClipping(false);

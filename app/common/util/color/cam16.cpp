@@ -9,7 +9,9 @@
 namespace {
 constexpr double kPi = std::numbers::pi;
 
-double signum(double x) { return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0); }
+double signum(double x) {
+    return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0);
+}
 
 double eccentricity(double hueDegrees) {
     return 0.25 * (std::cos(hueDegrees * kPi / 180.0 + 2.0) + 3.8);

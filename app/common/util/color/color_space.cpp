@@ -7,7 +7,9 @@ namespace {
 constexpr double kEpsilon = 216.0 / 24389.0;
 constexpr double kKappa = 24389.0 / 27.0;
 
-double labF(double t) { return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0; }
+double labF(double t) {
+    return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
+}
 
 double labInvF(double ft) {
     const double ft3 = ft * ft * ft;
@@ -60,17 +62,25 @@ ColorSpace::Vec3 ColorSpace::xyzFromArgb(QRgb argb) {
                     {linearized(qRed(argb)), linearized(qGreen(argb)), linearized(qBlue(argb))});
 }
 
-ColorSpace::Vec3 ColorSpace::linrgbFromXyz(const Vec3& xyz) { return multiply(xyzToRgb(), xyz); }
+ColorSpace::Vec3 ColorSpace::linrgbFromXyz(const Vec3& xyz) {
+    return multiply(xyzToRgb(), xyz);
+}
 
 QRgb ColorSpace::argbFromLinrgb(const Vec3& linrgb) {
     return qRgb(delinearized(linrgb[0]), delinearized(linrgb[1]), delinearized(linrgb[2]));
 }
 
-double ColorSpace::yFromLstar(double lstar) { return 100.0 * labInvF((lstar + 16.0) / 116.0); }
+double ColorSpace::yFromLstar(double lstar) {
+    return 100.0 * labInvF((lstar + 16.0) / 116.0);
+}
 
-double ColorSpace::lstarFromY(double y) { return 116.0 * labF(y / 100.0) - 16.0; }
+double ColorSpace::lstarFromY(double y) {
+    return 116.0 * labF(y / 100.0) - 16.0;
+}
 
-double ColorSpace::lstarFromArgb(QRgb argb) { return lstarFromY(xyzFromArgb(argb)[1]); }
+double ColorSpace::lstarFromArgb(QRgb argb) {
+    return lstarFromY(xyzFromArgb(argb)[1]);
+}
 
 QRgb ColorSpace::argbFromLstar(double lstar) {
     const int c = delinearized(yFromLstar(lstar));

@@ -43,8 +43,10 @@ std::optional<ColorSpace::Vec3> linrgbForLuminance(double hue, double chroma, do
         const double mid = (lo + hi) / 2.0;
         const double found = luminanceAt(mid, xyz);
         if (!std::isfinite(found)) return std::nullopt;
-        if (found < y) lo = mid;
-        else hi = mid;
+        if (found < y)
+            lo = mid;
+        else
+            hi = mid;
     }
     luminanceAt((lo + hi) / 2.0, xyz);
     if (std::abs(xyz[1] - y) > 1e-4 + y * 1e-4) return std::nullopt;

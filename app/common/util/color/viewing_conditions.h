@@ -8,8 +8,8 @@ class ViewingConditions {
 public:
     static const ViewingConditions& standard();
 
-    static ViewingConditions make(double adaptingLuminance, double backgroundLstar,
-                                  double surround, bool discountingIlluminant);
+    static ViewingConditions make(double adaptingLuminance, double backgroundLstar, double surround,
+                                  bool discountingIlluminant);
 
     double n = 0;
     double aw = 0;

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainterPath>
-#include <QRegion>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,8 +19,11 @@
 using namespace Qt::StringLiterals;
 
 AutoCompleteField::AutoCompleteField(OptionsBuilder builder, QWidget* parent)
-    : QWidget(parent), builder_(std::move(builder)), lineEdit_(new QLineEdit(this)),
-      popup_(new QFrame(this, Qt::Popup | Qt::FramelessWindowHint)), view_(new QListView(popup_)),
+    : QWidget(parent),
+      builder_(std::move(builder)),
+      lineEdit_(new QLineEdit(this)),
+      popup_(new QFrame(this, Qt::Popup | Qt::FramelessWindowHint)),
+      view_(new QListView(popup_)),
       model_(new AutoCompleteOptionModel(this)),
       delegate_(new AutoCompleteOptionDelegate([this] { return highlighted_; }, this)) {
     auto* layout = new QVBoxLayout(this);
@@ -58,7 +61,8 @@ AutoCompleteField::AutoCompleteField(OptionsBuilder builder, QWidget* parent)
         if (!options().isEmpty()) choose(highlighted_);
     });
     connect(delegate_, &AutoCompleteOptionDelegate::rowPressed, this, &AutoCompleteField::choose);
-    connect(delegate_, &AutoCompleteOptionDelegate::starPressed, this, &AutoCompleteField::starPressed);
+    connect(delegate_, &AutoCompleteOptionDelegate::starPressed, this,
+            &AutoCompleteField::starPressed);
     refresh();
 }
 
@@ -89,23 +93,29 @@ void AutoCompleteField::refresh() {
     model_->setOptions(builder_ ? builder_(lineEdit_->text()) : QList<AutoCompleteOption>{});
     highlighted_ = std::clamp(previous, 0, std::max(0, int(model_->options().size()) - 1));
     if (isPopupVisible()) {
-        if (model_->options().isEmpty()) closePopup();
-        else placePopup();
+        if (model_->options().isEmpty())
+            closePopup();
+        else
+            placePopup();
     }
 }
 
-const QList<AutoCompleteOption>& AutoCompleteField::options() const { return model_->options(); }
+const QList<AutoCompleteOption>& AutoCompleteField::options() const {
+    return model_->options();
+}
 
 QSize AutoCompleteField::popupSize() const {
     const int rows = int(model_->options().size());
-    return QSize(popupWidth_.value_or(defaultPopupWidth), std::min(rows * rowHeight, maxPopupHeight));
+    return QSize(popupWidth_.value_or(defaultPopupWidth),
+                 std::min(rows * rowHeight, maxPopupHeight));
 }
 
 void AutoCompleteField::placePopup() {
     const ThemeData& theme = ThemeController::current();
-    popup_->setStyleSheet(u"QFrame#autoCompletePopup { background: %1; border: 1px solid %2; border-radius: 6px; }"
-                          "QFrame#autoCompletePopup QListView { background: transparent; }"_s
-                              .arg(theme.menuBackground.name(QColor::HexArgb), theme.dividerColor.name(QColor::HexArgb)));
+    popup_->setStyleSheet(
+        u"QFrame#autoCompletePopup { background: %1; border: 1px solid %2; border-radius: 6px; }"
+        "QFrame#autoCompletePopup QListView { background: transparent; }"_s.arg(
+            theme.menuBackground.name(QColor::HexArgb), theme.dividerColor.name(QColor::HexArgb)));
     popup_->setFixedSize(popupSize());
     // The rows are clipped to the rounded corners.
     QPainterPath outline;
@@ -121,9 +131,13 @@ void AutoCompleteField::openPopup() {
     setHighlightedRow(highlighted_);
 }
 
-void AutoCompleteField::closePopup() { popup_->hide(); }
+void AutoCompleteField::closePopup() {
+    popup_->hide();
+}
 
-bool AutoCompleteField::isPopupVisible() const { return popup_->isVisible(); }
+bool AutoCompleteField::isPopupVisible() const {
+    return popup_->isVisible();
+}
 
 void AutoCompleteField::setHighlightedRow(int row) {
     const int count = int(model_->options().size());
@@ -166,32 +180,33 @@ bool AutoCompleteField::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Down) {
-            moveHighlight(1);
-            return true;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Down) {
+                moveHighlight(1);
+                return true;
+            }
+            if (key->key() == Qt::Key_Up) {
+                moveHighlight(-1);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape && isPopupVisible()) {
+                closePopup();
+                return true;
+            }
+            break;
         }
-        if (key->key() == Qt::Key_Up) {
-            moveHighlight(-1);
-            return true;
+        case QEvent::MouseButtonPress: {
+            // A tap into the field selects its text, so typing replaces it.
+            QPointer<QLineEdit> edit(lineEdit_);
+            QTimer::singleShot(0, lineEdit_, [edit] {
+                if (edit) edit->selectAll();
+            });
+            openPopup();
+            break;
         }
-        if (key->key() == Qt::Key_Escape && isPopupVisible()) {
-            closePopup();
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonPress: {
-        // A tap into the field selects its text, so typing replaces it.
-        QPointer<QLineEdit> edit(lineEdit_);
-        QTimer::singleShot(0, lineEdit_, [edit] {
-            if (edit) edit->selectAll();
-        });
-        openPopup();
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }

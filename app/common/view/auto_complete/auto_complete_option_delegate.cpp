@@ -8,12 +8,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-AutoCompleteOptionDelegate::AutoCompleteOptionDelegate(std::function<int()> highlightedRow, QObject* parent)
+AutoCompleteOptionDelegate::AutoCompleteOptionDelegate(std::function<int()> highlightedRow,
+                                                       QObject* parent)
     : QStyledItemDelegate(parent), highlightedRow_(std::move(highlightedRow)) {}
 
 QRect AutoCompleteOptionDelegate::starRect(const QRect& rowRect) const {
     const QRect inner = rowRect.marginsRemoved(look_.padding);
-    return QRect(inner.right() - look_.starButtonWidth + 1, inner.top(), look_.starButtonWidth, inner.height());
+    return QRect(inner.right() - look_.starButtonWidth + 1, inner.top(), look_.starButtonWidth,
+                 inner.height());
 }
 
 void AutoCompleteOptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -42,23 +44,29 @@ void AutoCompleteOptionDelegate::paint(QPainter* painter, const QStyleOptionView
     }
     const bool starred = index.data(AutoCompleteOptionModel::starredRole).toBool();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QPixmap icon = Iconz::pixmap(starred ? Iconz::starFilled() : Iconz::star(), look_.starIconSize,
-                                       theme.iconColor, ratio);
+    const QPixmap icon = Iconz::pixmap(starred ? Iconz::starFilled() : Iconz::star(),
+                                       look_.starIconSize, theme.iconColor, ratio);
     const QSize iconSize(look_.starIconSize, look_.starIconSize);
-    painter->drawPixmap(QRect(star.center() - QPoint(iconSize.width() / 2, iconSize.height() / 2), iconSize), icon);
+    painter->drawPixmap(
+        QRect(star.center() - QPoint(iconSize.width() / 2, iconSize.height() / 2), iconSize), icon);
     painter->restore();
 }
 
-QSize AutoCompleteOptionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize AutoCompleteOptionDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                           const QModelIndex&) const {
     return QSize(option.rect.width(), AutoCompleteField::rowHeight);
 }
 
-bool AutoCompleteOptionDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+bool AutoCompleteOptionDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
+                                             const QStyleOptionViewItem& option,
                                              const QModelIndex& index) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint())) return false;
-    if (look_.showStar && starRect(option.rect).contains(mouse->position().toPoint())) Q_EMIT starPressed(index.row());
-    else Q_EMIT rowPressed(index.row());
+    if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+        return false;
+    if (look_.showStar && starRect(option.rect).contains(mouse->position().toPoint()))
+        Q_EMIT starPressed(index.row());
+    else
+        Q_EMIT rowPressed(index.row());
     return true;
 }

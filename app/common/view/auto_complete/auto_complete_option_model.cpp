@@ -11,12 +11,17 @@ int AutoCompleteOptionModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant AutoCompleteOptionModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
     const AutoCompleteOption& option = options_.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: return option.title;
-    case Qt::ToolTipRole: return option.toolTip.isEmpty() ? QVariant() : QVariant(option.toolTip);
-    case starredRole: return option.starred;
-    default: return {};
+        case Qt::DisplayRole:
+            return option.title;
+        case Qt::ToolTipRole:
+            return option.toolTip.isEmpty() ? QVariant() : QVariant(option.toolTip);
+        case starredRole:
+            return option.starred;
+        default:
+            return {};
     }
 }

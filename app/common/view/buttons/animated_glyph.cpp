@@ -66,9 +66,13 @@ AnimatedGlyph::AnimatedGlyph(Kind kind, bool filled, std::optional<QColor> color
     setFixedSize(iconSide(), iconSide());
 }
 
-QSize AnimatedGlyph::sizeHint() const { return {iconSide(), iconSide()}; }
+QSize AnimatedGlyph::sizeHint() const {
+    return {iconSide(), iconSide()};
+}
 
-bool AnimatedGlyph::animatedSet() { return Iconz::iconSetIndex() == 0; }
+bool AnimatedGlyph::animatedSet() {
+    return Iconz::iconSetIndex() == 0;
+}
 
 bool AnimatedGlyph::isAnimating() const {
     return animation_ && animation_->state() == QAbstractAnimation::Running;
@@ -107,8 +111,9 @@ void AnimatedGlyph::paintEvent(QPaintEvent*) {
     const QColor color = color_.value_or(ThemeController::current().iconColor);
     const int side = std::min(width(), height());
     if (!animatedSet()) {
-        const IconData icon = kind_ == Kind::heart ? (filled_ ? Iconz::heartFilled() : Iconz::heart())
-                                                   : (filled_ ? Iconz::starFilled() : Iconz::star());
+        const IconData icon = kind_ == Kind::heart
+                                  ? (filled_ ? Iconz::heartFilled() : Iconz::heart())
+                                  : (filled_ ? Iconz::starFilled() : Iconz::star());
         QRect r(0, 0, side, side);
         r.moveCenter(rect().center());
         p.drawPixmap(r, Iconz::pixmap(icon, side, color, devicePixelRatioF()));

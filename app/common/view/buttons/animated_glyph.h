@@ -21,7 +21,7 @@ public:
     struct Frame {
         double outline = 1;  // share of the outline drawn
         double scale = 1;
-        double fill = 1;     // opacity of the fill (filled drawings only)
+        double fill = 1;  // opacity of the fill (filled drawings only)
     };
     static constexpr int durationMs = 500;
     // The drawing at `ms` into the timeline.
@@ -29,7 +29,8 @@ public:
     // The outline on the 24 by 24 canvas.
     static QPainterPath path(Kind kind);
 
-    AnimatedGlyph(Kind kind, bool filled, std::optional<QColor> color = {}, QWidget* parent = nullptr);
+    AnimatedGlyph(Kind kind, bool filled, std::optional<QColor> color = {},
+                  QWidget* parent = nullptr);
 
     void setFilled(bool filled);
     bool filled() const { return filled_; }

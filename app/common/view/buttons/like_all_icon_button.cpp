@@ -3,14 +3,16 @@
 #include "common/view/buttons/animated_glyph.h"
 #include "common/view/tiles/tile_list_environment.h"
 
-LikeAllIconButton::LikeAllIconButton(QList<Audio> audios, TileListEnvironment* environment, QWidget* parent)
+LikeAllIconButton::LikeAllIconButton(QList<Audio> audios, TileListEnvironment* environment,
+                                     QWidget* parent)
     : QToolButton(parent),
       audios_(std::move(audios)),
       env_(environment ? environment : &TileListEnvironment::instance()) {
     setAutoRaise(true);
     setFixedSize(36, 36);
     heart_ = new AnimatedHeart(allLiked(), std::nullopt, this);
-    connect(env_, &TileListEnvironment::likedPathsChanged, this, [this] { heart_->setFilled(allLiked()); });
+    connect(env_, &TileListEnvironment::likedPathsChanged, this,
+            [this] { heart_->setFilled(allLiked()); });
     connect(this, &QToolButton::clicked, this, [this] {
         if (allLiked()) {
             env_->removeLikedAudios(audios_);

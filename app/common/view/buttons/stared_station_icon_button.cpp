@@ -4,16 +4,21 @@
 #include "common/view/buttons/starred_stations_source.h"
 #include "l10n/app_localizations.h"
 
-StaredStationIconButton::StaredStationIconButton(std::optional<Audio> audio, std::optional<QColor> color,
+StaredStationIconButton::StaredStationIconButton(std::optional<Audio> audio,
+                                                 std::optional<QColor> color,
                                                  std::shared_ptr<StarredStationsSource> source,
                                                  QWidget* parent)
-    : QToolButton(parent), audio_(std::move(audio)), source_(source ? source : StarredStationsSource::find()) {
+    : QToolButton(parent),
+      audio_(std::move(audio)),
+      source_(source ? source : StarredStationsSource::find()) {
     setAutoRaise(true);
     setCheckable(false);
     setFixedSize(36, 36);
     star_ = new AnimatedStar(isStarred(), color, this);
     setEnabled(audio_ && audio_->uuid());
-    if (source_) connect(source_.get(), &StarredStationsSource::changed, this, &StaredStationIconButton::refresh);
+    if (source_)
+        connect(source_.get(), &StarredStationsSource::changed, this,
+                &StaredStationIconButton::refresh);
     connect(this, &QToolButton::clicked, this, [this] {
         if (source_ && audio_) source_->toggleStarredStation(audio_);
     });

@@ -61,7 +61,8 @@ AudioCard::AudioCard(Params params, QWidget* parent) : QWidget(parent), params_(
         params_.image->setGeometry(clip_->rect());
     } else {
         const ThemeData& t = ThemeController::current();
-        shimmer_ = new Shimmer(t.cardColor, ColorX::scale(t.cardColor, ThemeDataX::isLight(t) ? -0.01 : 0.01), 0,
+        shimmer_ = new Shimmer(t.cardColor,
+                               ColorX::scale(t.cardColor, ThemeDataX::isLight(t) ? -0.01 : 0.01), 0,
                                clip_);
         shimmer_->setGeometry(clip_->rect());
     }
@@ -71,9 +72,10 @@ AudioCard::AudioCard(Params params, QWidget* parent) : QWidget(parent), params_(
         play_->setFocusPolicy(Qt::NoFocus);
         play_->setIconSize(QSize(20, 20));
         play_->setIcon(Iconz::icon(params_.playIcon.value_or(Iconz::playFilled()), Qt::black));
-        play_->setStyleSheet(QStringLiteral("QToolButton { background: white; border-radius: 20px; border: none; }"
-                                            "QToolButton:hover { background: %1; }")
-                                 .arg(ThemeController::current().colorScheme.primary.name()));
+        play_->setStyleSheet(
+            QStringLiteral("QToolButton { background: white; border-radius: 20px; border: none; }"
+                           "QToolButton:hover { background: %1; }")
+                .arg(ThemeController::current().colorScheme.primary.name()));
         play_->move(clip_->width() - 10 - play_->width(), clip_->height() - 10 - play_->height());
         connect(play_, &QToolButton::clicked, this, [this] {
             if (params_.onPlay) params_.onPlay();
@@ -95,7 +97,9 @@ AudioCard::AudioCard(Params params, QWidget* parent) : QWidget(parent), params_(
     refresh();
 }
 
-bool AudioCard::playButtonVisible() const { return play_ && !play_->isHidden(); }
+bool AudioCard::playButtonVisible() const {
+    return play_ && !play_->isHidden();
+}
 
 void AudioCard::refresh() {
     if (play_) play_->setVisible(hover_.hovered() || params_.showPlayButton);
@@ -111,8 +115,8 @@ void AudioCard::focusOutEvent(QFocusEvent*) {
 }
 
 void AudioCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && QRect(0, 0, kSide, kSide).contains(event->position().toPoint()) &&
-        params_.onTap) {
+    if (event->button() == Qt::LeftButton &&
+        QRect(0, 0, kSide, kSide).contains(event->position().toPoint()) && params_.onTap) {
         params_.onTap();
     }
 }
@@ -134,6 +138,7 @@ void AudioCard::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(card, 12, 12);
     p.fillPath(path, t.cardColor);
-    p.setPen(QPen(light ? ColorX::withAlpha(t.colorScheme.onSurface, 0.05) : QColor(255, 255, 255, 1), 1));
+    p.setPen(QPen(
+        light ? ColorX::withAlpha(t.colorScheme.onSurface, 0.05) : QColor(255, 255, 255, 1), 1));
     p.drawPath(path);
 }

@@ -24,8 +24,8 @@ public:
         std::function<void()> onPlay;  // the play button exists only with it
         AudioCardBottom* bottom = nullptr;
         std::optional<IconData> playIcon;  // default: the filled play icon
-        bool showPlayButton = false;        // shown without hovering
-        QWidget* vignette = nullptr;        // laid over the picture at its top right
+        bool showPlayButton = false;       // shown without hovering
+        QWidget* vignette = nullptr;       // laid over the picture at its top right
     };
 
     explicit AudioCard(Params params, QWidget* parent = nullptr);

@@ -25,8 +25,8 @@ AudioCardBottom::AudioCardBottom(std::optional<QString> text, QWidget* titleView
         titleView_->setFont(textStyle().font());
     } else if (!text_) {
         const ThemeData& t = ThemeController::current();
-        shimmer_ = new Shimmer(t.cardColor, ColorX::scale(t.cardColor, ThemeDataX::isLight(t) ? -0.1 : 0.05),
-                               5, this);
+        shimmer_ = new Shimmer(
+            t.cardColor, ColorX::scale(t.cardColor, ThemeDataX::isLight(t) ? -0.1 : 0.05), 5, this);
     }
 }
 

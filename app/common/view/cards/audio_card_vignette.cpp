@@ -9,7 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-AudioCardVignette::AudioCardVignette(std::function<void()> onTap, IconData iconData, QWidget* parent)
+AudioCardVignette::AudioCardVignette(std::function<void()> onTap, IconData iconData,
+                                     QWidget* parent)
     : QWidget(parent), onTap_(std::move(onTap)), icon_(std::move(iconData)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(38, 38);
@@ -37,13 +38,16 @@ void AudioCardVignette::setActive(bool active) {
     update();
 }
 
-void AudioCardVignette::focusInEvent(QFocusEvent*) { setActive(true); }
+void AudioCardVignette::focusInEvent(QFocusEvent*) {
+    setActive(true);
+}
 void AudioCardVignette::focusOutEvent(QFocusEvent*) {
     setActive(hover_.hovered());
 }
 
 void AudioCardVignette::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+        onTap_();
 }
 
 void AudioCardVignette::keyPressEvent(QKeyEvent* event) {

@@ -41,7 +41,8 @@ public:
 
 }  // namespace
 
-AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params)) {
+AudioPageHeader::AudioPageHeader(Params params, QWidget* parent)
+    : QWidget(parent), params_(std::move(params)) {
     const ThemeData& theme = ThemeController::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 0, 20, 20);
@@ -67,7 +68,8 @@ AudioPageHeader::AudioPageHeader(Params params, QWidget* parent) : QWidget(paren
         const TextStyle style = ThemeDataX::pageHeaderSubtitleStyle(theme);
         const QString label = params_.label.value_or(AppLocalizations::of().album());
         std::function<void()> labelTap;
-        if (params_.onLabelTap && params_.label) labelTap = [this, label] { params_.onLabelTap(label); };
+        if (params_.onLabelTap && params_.label)
+            labelTap = [this, label] { params_.onLabelTap(label); };
         QList<QWidget*> items{new TapAbleText(label, labelTap, style, 1)};
         if (!params_.subTitle->isEmpty()) {
             auto* dot = new QLabel(QStringLiteral("·"));
@@ -131,12 +133,14 @@ QString AudioPageHeader::elidedLines(const QString& text, const QFont& font, int
 void AudioPageHeader::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // At most two lines; a longer title ends with an ellipsis instead of being cut off unmarked.
-    const int width = title_->contentsRect().width() > 0 ? title_->contentsRect().width()
-                                                         : this->width() - 40;
+    const int width =
+        title_->contentsRect().width() > 0 ? title_->contentsRect().width() : this->width() - 40;
     const QString shown = elidedLines(params_.title, title_->font(), width, 2);
     if (title_->text() != shown) title_->setText(shown);
     const bool whole = QString(shown).replace(u'\n', u' ') == params_.title.simplified();
     title_->setToolTip(whole ? QString() : params_.title);
 }
 
-bool AudioPageHeader::showsSubTitle() const { return params_.subTitle && !params_.subTitle->isEmpty(); }
+bool AudioPageHeader::showsSubTitle() const {
+    return params_.subTitle && !params_.subTitle->isEmpty();
+}

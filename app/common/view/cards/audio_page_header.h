@@ -16,7 +16,7 @@ public:
     struct Params {
         QString title;
         QWidget* image = nullptr;
-        std::optional<QString> label;     // default: the catalogue's "Album"
+        std::optional<QString> label;  // default: the catalogue's "Album"
         std::optional<QString> subTitle;
         QWidget* subTitleView = nullptr;  // shown when there is no subtitle
         QWidget* description = nullptr;

@@ -52,5 +52,6 @@ QWidget* AudioPageHeaderHtmlDescription::createDialogBody() const {
 
 void AudioPageHeaderHtmlDescription::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-    detachLogged(BuildContextX::dialog(this, createDialogBody()), u"AudioPageHeaderHtmlDescription"_s);
+    detachLogged(BuildContextX::dialog(this, createDialogBody()),
+                 u"AudioPageHeaderHtmlDescription"_s);
 }

@@ -1,21 +1,24 @@
 #include "common/view/cards/avatar_play_button.h"
 
-#include "platform/logger.h"
 #include "common/navigation/play_anywhere_port.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
-#include "l10n/app_localizations.h"
 #include "common/view/tiles/tile_list_environment.h"
+#include "l10n/app_localizations.h"
+#include "platform/logger.h"
 
 #include <QEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
 
-AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType, std::function<void()> onPressed,
+AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType,
+                                   std::function<void()> onPressed,
                                    TileListEnvironment* environment, QWidget* parent)
-    : QToolButton(parent), pageId_(std::move(pageId)), audioPageType_(audioPageType),
+    : QToolButton(parent),
+      pageId_(std::move(pageId)),
+      audioPageType_(audioPageType),
       onPressed_(std::move(onPressed)) {
     // 50.4 round, with 5 free on each side.
     setFixedSize(61, 51);
@@ -49,12 +52,15 @@ AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType, 
     refresh();
 }
 
-void AvatarPlayButton::refresh() { update(); }
+void AvatarPlayButton::refresh() {
+    update();
+}
 
 bool AvatarPlayButton::event(QEvent* event) {
     const bool handled = QToolButton::event(event);
     // The style sheet sets its own minimum when it polishes the button: put the fixed size back.
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) setMinimumSize(sizeHint());
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setMinimumSize(sizeHint());
     return handled;
 }
 
@@ -76,6 +82,6 @@ void AvatarPlayButton::paintEvent(QPaintEvent*) {
     const int side = ThemeController::current().iconSize;
     QRect icon(0, 0, side, side);
     icon.moveCenter(circle.center().toPoint());
-    p.drawPixmap(icon, Iconz::pixmap(showsPause() ? Iconz::pause() : Iconz::playFilled(), side, iconColor,
-                                     devicePixelRatioF()));
+    p.drawPixmap(icon, Iconz::pixmap(showsPause() ? Iconz::pause() : Iconz::playFilled(), side,
+                                     iconColor, devicePixelRatioF()));
 }

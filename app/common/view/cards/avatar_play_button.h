@@ -14,7 +14,8 @@ class TileListEnvironment;
 class AvatarPlayButton : public QToolButton {
     Q_OBJECT
 public:
-    AvatarPlayButton(QString pageId, AudioPageType audioPageType, std::function<void()> onPressed = {},
+    AvatarPlayButton(QString pageId, AudioPageType audioPageType,
+                     std::function<void()> onPressed = {},
                      TileListEnvironment* environment = nullptr, QWidget* parent = nullptr);
 
     bool showsPause() const { return playing_ && queueIsPage_; }

@@ -67,7 +67,9 @@ int CentredWrapRow::place(int width, bool apply) const {
     return y;
 }
 
-int CentredWrapRow::heightForWidth(int width) const { return place(width, false); }
+int CentredWrapRow::heightForWidth(int width) const {
+    return place(width, false);
+}
 
 QSize CentredWrapRow::sizeHint() const {
     int w = 0;
@@ -80,4 +82,6 @@ QSize CentredWrapRow::minimumSizeHint() const {
     return {0, 0};
 }
 
-void CentredWrapRow::resizeEvent(QResizeEvent*) { place(width(), true); }
+void CentredWrapRow::resizeEvent(QResizeEvent*) {
+    place(width(), true);
+}

@@ -40,10 +40,11 @@ CommonControlPanel::CommonControlPanel(QList<QWidget*> labels, QList<bool> isSel
         labels[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(labels[i]);
         chip->setMinimumWidth(labels[i]->sizeHint().width() + 24);
-        connect(chip, &QPushButton::clicked, this, [chip, i, onSelected, checked = chip->isChecked()] {
-            chip->setChecked(checked);  // the caller's state decides
-            if (onSelected) onSelected(i);
-        });
+        connect(chip, &QPushButton::clicked, this,
+                [chip, i, onSelected, checked = chip->isChecked()] {
+                    chip->setChecked(checked);  // the caller's state decides
+                    if (onSelected) onSelected(i);
+                });
         chipsRow->addWidget(chip);
         chips_ << chip;
     }
@@ -95,7 +96,9 @@ QSize CommonControlPanel::minimumSizeHint() const {
     return {std::min(chipsWidth(), arrowsWidth() + 40), scroll_->height()};
 }
 
-bool CommonControlPanel::arrowsShown() const { return !back_->isHidden(); }
+bool CommonControlPanel::arrowsShown() const {
+    return !back_->isHidden();
+}
 
 void CommonControlPanel::scrollBy(int delta) {
     QScrollBar* bar = scroll_->horizontalScrollBar();

@@ -14,8 +14,8 @@ class QToolButton;
 class CommonControlPanel : public QWidget {
     Q_OBJECT
 public:
-    CommonControlPanel(QList<QWidget*> labels, QList<bool> isSelected, std::function<void(int)> onSelected,
-                       QWidget* parent = nullptr);
+    CommonControlPanel(QList<QWidget*> labels, QList<bool> isSelected,
+                       std::function<void(int)> onSelected, QWidget* parent = nullptr);
 
     const QList<QAbstractButton*>& chips() const { return chips_; }
     bool arrowsShown() const;

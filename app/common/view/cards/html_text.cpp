@@ -25,20 +25,31 @@ protected:
 
 QString alignName(HtmlText::Align align) {
     switch (align) {
-        case HtmlText::Align::left: return u"left"_s;
-        case HtmlText::Align::right: return u"right"_s;
-        case HtmlText::Align::center: return u"center"_s;
-        case HtmlText::Align::justify: return u"justify"_s;
-        case HtmlText::Align::start: return u"start"_s;
-        case HtmlText::Align::end: return u"end"_s;
+        case HtmlText::Align::left:
+            return u"left"_s;
+        case HtmlText::Align::right:
+            return u"right"_s;
+        case HtmlText::Align::center:
+            return u"center"_s;
+        case HtmlText::Align::justify:
+            return u"justify"_s;
+        case HtmlText::Align::start:
+            return u"start"_s;
+        case HtmlText::Align::end:
+            return u"end"_s;
     }
     return u"start"_s;
 }
 
 }  // namespace
 
-HtmlText::HtmlText(QString html, std::optional<QColor> color, bool oneLine, Align textAlign, QWidget* parent)
-    : QWidget(parent), html_(std::move(html)), color_(std::move(color)), oneLine_(oneLine), align_(textAlign),
+HtmlText::HtmlText(QString html, std::optional<QColor> color, bool oneLine, Align textAlign,
+                   QWidget* parent)
+    : QWidget(parent),
+      html_(std::move(html)),
+      color_(std::move(color)),
+      oneLine_(oneLine),
+      align_(textAlign),
       document_(new ResourceFreeDocument(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
@@ -53,7 +64,8 @@ QString HtmlText::cssColor(const QColor& color) {
         .toUpper();
 }
 
-QList<std::pair<QString, QString>> HtmlText::styleDeclarations(const QColor& color, bool oneLine, Align align) {
+QList<std::pair<QString, QString>> HtmlText::styleDeclarations(const QColor& color, bool oneLine,
+                                                               Align align) {
     QList<std::pair<QString, QString>> d{{u"color"_s, cssColor(color)}};
     if (oneLine) {
         d << std::pair{u"overflow"_s, u"hidden"_s} << std::pair{u"text-overflow"_s, u"ellipsis"_s}
@@ -74,7 +86,9 @@ QColor HtmlText::effectiveColor() const {
     return color_.value_or(ThemeController::current().colorScheme.onSurface);
 }
 
-QString HtmlText::plainText() const { return QTextDocumentFragment::fromHtml(html_).toPlainText(); }
+QString HtmlText::plainText() const {
+    return QTextDocumentFragment::fromHtml(html_).toPlainText();
+}
 
 void HtmlText::rebuild() {
     // Qt's renderer understands colour and alignment; the clamping declarations are honoured
@@ -111,10 +125,11 @@ void HtmlText::paintEvent(QPaintEvent*) {
     if (oneLine_) {
         p.setFont(document_->defaultFont());
         p.setPen(effectiveColor());
-        const QString text = p.fontMetrics().elidedText(plainText().simplified(), Qt::ElideRight, width());
-        const Qt::Alignment h = align_ == Align::center ? Qt::AlignHCenter
+        const QString text =
+            p.fontMetrics().elidedText(plainText().simplified(), Qt::ElideRight, width());
+        const Qt::Alignment h = align_ == Align::center                          ? Qt::AlignHCenter
                                 : align_ == Align::right || align_ == Align::end ? Qt::AlignRight
-                                                                                : Qt::AlignLeft;
+                                                                                 : Qt::AlignLeft;
         p.drawText(rect(), h | Qt::AlignVCenter, text);
         return;
     }
@@ -125,7 +140,8 @@ void HtmlText::paintEvent(QPaintEvent*) {
 }
 
 void HtmlText::mouseMoveEvent(QMouseEvent* event) {
-    const bool onLink = !oneLine_ && !document_->documentLayout()->anchorAt(event->position()).isEmpty();
+    const bool onLink =
+        !oneLine_ && !document_->documentLayout()->anchorAt(event->position()).isEmpty();
     setCursor(onLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

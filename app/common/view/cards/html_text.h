@@ -22,7 +22,8 @@ public:
              Align textAlign = Align::start, QWidget* parent = nullptr);
 
     // The style declarations every element gets.
-    static QList<std::pair<QString, QString>> styleDeclarations(const QColor& color, bool oneLine, Align align);
+    static QList<std::pair<QString, QString>> styleDeclarations(const QColor& color, bool oneLine,
+                                                                Align align);
     // "#RRGGBB" in upper case; the opacity is dropped.
     static QString cssColor(const QColor& color);
     // Whether a tapped link may be opened.

@@ -32,10 +32,11 @@ private:
         animation_.setEndValue(1.0);
         animation_.setDuration(1500);
         animation_.setLoopCount(-1);
-        QObject::connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            phase_ = v.toDouble();
-            for (QWidget* w : std::as_const(widgets_)) w->update();
-        });
+        QObject::connect(&animation_, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& v) {
+                             phase_ = v.toDouble();
+                             for (QWidget* w : std::as_const(widgets_)) w->update();
+                         });
     }
     QVariantAnimation animation_;
     QSet<QWidget*> widgets_;
@@ -50,9 +51,13 @@ Shimmer::Shimmer(QColor base, QColor highlight, double radius, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Shimmer::showEvent(QShowEvent*) { ShimmerClock::instance().add(this); }
+void Shimmer::showEvent(QShowEvent*) {
+    ShimmerClock::instance().add(this);
+}
 
-void Shimmer::hideEvent(QHideEvent*) { ShimmerClock::instance().remove(this); }
+void Shimmer::hideEvent(QHideEvent*) {
+    ShimmerClock::instance().remove(this);
+}
 
 void Shimmer::paintEvent(QPaintEvent*) {
     QPainter p(this);

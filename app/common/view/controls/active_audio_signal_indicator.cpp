@@ -8,7 +8,8 @@
 
 ActiveAudioSignalIndicator::ActiveAudioSignalIndicator(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    const int icon = ThemeController::current().iconSize > 0 ? ThemeController::current().iconSize : 24;
+    const int icon =
+        ThemeController::current().iconSize > 0 ? ThemeController::current().iconSize : 24;
     setContentsMargins(4, 0, 0, 0);
     setFixedSize(icon - 2 + 4, icon);
     factors_ = factorsAt(0);
@@ -34,7 +35,9 @@ std::array<double, 4> ActiveAudioSignalIndicator::factorsAt(qint64 elapsedMs) {
     return out;
 }
 
-QSize ActiveAudioSignalIndicator::sizeHint() const { return size(); }
+QSize ActiveAudioSignalIndicator::sizeHint() const {
+    return size();
+}
 
 void ActiveAudioSignalIndicator::tick(qint64 elapsedMs) {
     factors_ = factorsAt(elapsedMs);

@@ -46,7 +46,8 @@ void CommonCheckBox::paintEvent(QPaintEvent*) {
         mark.moveTo(box.left() + 4, box.center().y());
         mark.lineTo(box.left() + 7.5, box.bottom() - 5);
         mark.lineTo(box.right() - 4, box.top() + 5);
-        p.setPen(QPen(isEnabled() ? s.onPrimary : s.surface, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(isEnabled() ? s.onPrimary : s.surface, 2, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(mark);
     } else {

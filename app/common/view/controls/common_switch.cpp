@@ -39,7 +39,7 @@ void CommonSwitch::paintEvent(QPaintEvent*) {
     if (theme.family == ThemeFamily::verdel) {
         const QColor fill = !isEnabled() ? ColorX::withAlpha(s.onSurface, 0.1)
                             : on         ? s.primary
-                                         : ColorX::withAlpha(s.onSurface, hover_.hovered() ? 0.25 : 0.2);
+                                 : ColorX::withAlpha(s.onSurface, hover_.hovered() ? 0.25 : 0.2);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(track, r, r);

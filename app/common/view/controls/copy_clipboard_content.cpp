@@ -17,10 +17,12 @@ CopyClipboardContent::ActionsFactory& defaultFactory() {
 }
 }  // namespace
 
-void CopyClipboardContent::setDefaultActionsFactory(ActionsFactory factory) { defaultFactory() = std::move(factory); }
+void CopyClipboardContent::setDefaultActionsFactory(ActionsFactory factory) {
+    defaultFactory() = std::move(factory);
+}
 
-CopyClipboardContent::CopyClipboardContent(const QString& text, bool showActions, ActionsFactory actionsFactory,
-                                           QWidget* parent)
+CopyClipboardContent::CopyClipboardContent(const QString& text, bool showActions,
+                                           ActionsFactory actionsFactory, QWidget* parent)
     : QWidget(parent), text_(text) {
     const ThemeData& theme = ThemeController::current();
     const QColor fg = theme.snackBarForeground;
@@ -28,7 +30,8 @@ CopyClipboardContent::CopyClipboardContent(const QString& text, bool showActions
     row->setContentsMargins(10, 0, 10, 0);
     row->setSpacing(10);
     QLabel* caption = WidgetX::plainLabel(AppLocalizations::of().copiedToClipBoard(), this);
-    WidgetX::applyTextStyle(caption, theme.textTheme.bodyMedium.copyWith({}, {}, ColorX::withAlpha(fg, 0.8)));
+    WidgetX::applyTextStyle(
+        caption, theme.textTheme.bodyMedium.copyWith({}, {}, ColorX::withAlpha(fg, 0.8)));
     QLabel* copied = WidgetX::plainLabel(text, this);
     copied->setWordWrap(true);
     WidgetX::applyTextStyle(copied, theme.textTheme.bodyMedium.copyWith({}, 700, fg));

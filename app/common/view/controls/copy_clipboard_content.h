@@ -12,8 +12,8 @@ class CopyClipboardContent : public QWidget {
 public:
     using ActionsFactory = std::function<QWidget*(const QString& text, QWidget* parent)>;
 
-    CopyClipboardContent(const QString& text, bool showActions = false, ActionsFactory actionsFactory = {},
-                         QWidget* parent = nullptr);
+    CopyClipboardContent(const QString& text, bool showActions = false,
+                         ActionsFactory actionsFactory = {}, QWidget* parent = nullptr);
 
     // Who builds the actions when none is given; the links' owner registers it.
     static void setDefaultActionsFactory(ActionsFactory factory);

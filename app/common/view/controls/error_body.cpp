@@ -1,6 +1,5 @@
 #include "common/view/controls/error_body.h"
 
-#include "platform/logger.h"
 #include "common/view/controls/error_report_button.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/icons/themed_icon.h"
@@ -8,6 +7,7 @@
 #include "common/view/widget_x.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
+#include "platform/logger.h"
 #include "platform/service_registry.h"
 
 #include <QCoreApplication>
@@ -20,7 +20,8 @@ using namespace Qt::StringLiterals;
 ErrorBody::ErrorBody(std::exception_ptr error, QString stackTrace, std::function<void()> onRetry,
                      bool addQuitButton, QWidget* parent)
     : QWidget(parent) {
-    Logger::e(ObjectX::textForm(error) + u" \n StackTrace: "_s + stackTrace, u"ErrorPage"_s, stackTrace);
+    Logger::e(ObjectX::textForm(error) + u" \n StackTrace: "_s + stackTrace, u"ErrorPage"_s,
+              stackTrace);
     const ThemeData& theme = ThemeController::current();
     const auto& l10n = AppLocalizations::of();
     message_ = ObjectX::localizedErrorMessage(error, l10n);
@@ -46,19 +47,23 @@ ErrorBody::ErrorBody(std::exception_ptr error, QString stackTrace, std::function
         col->addSpacing(30);
         auto* retry = new QPushButton(l10n.tryReconnect(), column);
         // On the button's primary ground: its colour flips with a switch of look.
-        ThemedIcon::bind(retry, [] { return Iconz::verdel(0xE268); },
-                         [] { return ThemeController::current().elevatedButtonForeground; });
+        ThemedIcon::bind(
+            retry, [] { return Iconz::verdel(0xE268); },
+            [] { return ThemeController::current().elevatedButtonForeground; });
         retry->setProperty("variant", u"elevated"_s);
         connect(retry, &QPushButton::clicked, this, [onRetry] { onRetry(); });
         auto* report = new ErrorReportButton(error, stackTrace, column);
         buttons_ << retry << report;
         if (addQuitButton) {
-            auto* quit = new QPushButton(Iconz::icon(Iconz::verdel(0xE0A3)), l10n.closeApp(), column);
+            auto* quit =
+                new QPushButton(Iconz::icon(Iconz::verdel(0xE0A3)), l10n.closeApp(), column);
             quit->setProperty("variant", u"outlined"_s);
             connect(quit, &QPushButton::clicked, this, [] {
                 const auto* quitter = ServiceRegistry::instance().peek<Quitter>();
-                if (quitter && quitter->quit) quitter->quit();
-                else QCoreApplication::exit(0);
+                if (quitter && quitter->quit)
+                    quitter->quit();
+                else
+                    QCoreApplication::exit(0);
             });
             buttons_ << quit;
         }

@@ -16,7 +16,8 @@ const QString kIssuePage = u"https://github.com/tavelune/tavelune/issues/new"_s;
 }  // namespace
 
 ErrorReportButton::ErrorReportButton(std::exception_ptr error, QString stackTrace, QWidget* parent)
-    : ErrorReportButton(error ? ObjectX::textForm(error) : u"Unknown error"_s, std::move(stackTrace), parent) {}
+    : ErrorReportButton(error ? ObjectX::textForm(error) : u"Unknown error"_s,
+                        std::move(stackTrace), parent) {}
 
 ErrorReportButton::ErrorReportButton(QString errorText, QString stackTrace, QWidget* parent)
     : QPushButton(parent), errorText_(std::move(errorText)), stackTrace_(std::move(stackTrace)) {
@@ -28,12 +29,13 @@ void ErrorReportButton::init() {
     setText(AppLocalizations::of().reportIssue());
     setIcon(Iconz::icon(Iconz::verdel(0xE1EB)));
     setToolTip(issuePage().path());
-    connect(this, &QPushButton::clicked, this, [this] {
-        UrlOpenerPlugin::open(reportUrl(errorText_, stackTrace_));
-    });
+    connect(this, &QPushButton::clicked, this,
+            [this] { UrlOpenerPlugin::open(reportUrl(errorText_, stackTrace_)); });
 }
 
-QUrl ErrorReportButton::issuePage() { return QUrl(kIssuePage); }
+QUrl ErrorReportButton::issuePage() {
+    return QUrl(kIssuePage);
+}
 
 QString ErrorReportButton::reportTitle(const QString& errorText) {
     const int colon = errorText.indexOf(u':');
@@ -70,17 +72,32 @@ QString ErrorReportButton::reportBody(const QString& errorText, const QString& s
         for (qsizetype i = 0; i < line.size(); i += 100) wrapped += line.mid(i, 100) + u'\n';
         if (line.isEmpty()) wrapped += u'\n';
     }
-    const QStringList lines{
-        u"**Describe the bug**"_s, QString(), u"A clear and concise description of what the bug is."_s, QString(),
-        u"**To Reproduce**"_s, u"Steps to reproduce the behavior:"_s, u"1. Go to '...'"_s,
-        u"2. Click on '....'"_s, u"3. Scroll down to '....'"_s, u"4. See error"_s, QString(),
-        u"**Screenshots**"_s, u"If applicable, add screenshots to help explain your problem."_s, QString(),
-        u"**Additional context**"_s, u"Add any other context about the problem here."_s, QString(),
-        u"**Error Log**"_s, u"```"_s, u"------------ Platform: ------------"_s,
-        u"Platform: "_s + QSysInfo::kernelType() + u' ' + QSysInfo::productType() + u' ' +
-            QSysInfo::productVersion(),
-        QString(), u"------------ Error: ------------"_s,
-        wrapped + u'\n' + stackTrace + u'\n' + u"```"_s, QString(22, u' ')};
+    const QStringList lines{u"**Describe the bug**"_s,
+                            QString(),
+                            u"A clear and concise description of what the bug is."_s,
+                            QString(),
+                            u"**To Reproduce**"_s,
+                            u"Steps to reproduce the behavior:"_s,
+                            u"1. Go to '...'"_s,
+                            u"2. Click on '....'"_s,
+                            u"3. Scroll down to '....'"_s,
+                            u"4. See error"_s,
+                            QString(),
+                            u"**Screenshots**"_s,
+                            u"If applicable, add screenshots to help explain your problem."_s,
+                            QString(),
+                            u"**Additional context**"_s,
+                            u"Add any other context about the problem here."_s,
+                            QString(),
+                            u"**Error Log**"_s,
+                            u"```"_s,
+                            u"------------ Platform: ------------"_s,
+                            u"Platform: "_s + QSysInfo::kernelType() + u' ' +
+                                QSysInfo::productType() + u' ' + QSysInfo::productVersion(),
+                            QString(),
+                            u"------------ Error: ------------"_s,
+                            wrapped + u'\n' + stackTrace + u'\n' + u"```"_s,
+                            QString(22, u' ')};
     return lines.join(u'\n');
 }
 
@@ -90,7 +107,8 @@ QUrl ErrorReportButton::reportUrl(const QString& errorText, const QString& stack
     // Every value fully percent-encoded, so "&", "#" or "=" in the error cannot cut or add
     // parameters.
     const QByteArray title = QUrl::toPercentEncoding(reportTitle(safeText));
-    const QByteArray body = QUrl::toPercentEncoding(reportBody(safeText, redactAddresses(stackTrace)));
+    const QByteArray body =
+        QUrl::toPercentEncoding(reportBody(safeText, redactAddresses(stackTrace)));
     url.setQuery(QString::fromLatin1("title=" + title + "&body=" + body), QUrl::StrictMode);
     return url;
 }

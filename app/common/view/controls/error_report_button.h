@@ -12,7 +12,8 @@
 class ErrorReportButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit ErrorReportButton(std::exception_ptr error, QString stackTrace = {}, QWidget* parent = nullptr);
+    explicit ErrorReportButton(std::exception_ptr error, QString stackTrace = {},
+                               QWidget* parent = nullptr);
     // For errors known only by their text.
     ErrorReportButton(QString errorText, QString stackTrace, QWidget* parent = nullptr);
 

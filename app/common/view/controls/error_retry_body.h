@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/data/retry_capsule.h"
-#include "common/view/controls/error_report_button.h"
 #include "common/manager/retry_manager.h"
+#include "common/view/controls/error_report_button.h"
 #include "common/view/theme/text_theme.h"
 #include "platform/state/watch.h"
 

@@ -10,8 +10,14 @@ class LinearProgress : public QWidget {
     Q_OBJECT
 public:
     explicit LinearProgress(QWidget* parent = nullptr);
-    void setColor(const QColor& color) { color_ = color; update(); }
-    void setBackgroundColor(const QColor& color) { background_ = color; update(); }
+    void setColor(const QColor& color) {
+        color_ = color;
+        update();
+    }
+    void setBackgroundColor(const QColor& color) {
+        background_ = color;
+        update();
+    }
     void setMinHeight(int height);
     QSize sizeHint() const override { return {200, minHeight_}; }
 

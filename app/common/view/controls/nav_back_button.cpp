@@ -23,9 +23,11 @@ void NavBackButton::applyLook() {
     setIcon(Iconz::icon(Iconz::goBack(), theme.iconButtonColor));
     setIconSize({theme.iconSize, theme.iconSize});
     setFixedSize(verdel ? 34 : 40, verdel ? 34 : 40);
-    const QString sheet = verdel
-        ? QStringLiteral("QToolButton { border-radius: 17px; min-width: 0px; min-height: 0px; }")
-        : QStringLiteral("QToolButton { min-width: 0px; min-height: 0px; border-radius: 20px; }");
+    const QString sheet =
+        verdel ? QStringLiteral(
+                     "QToolButton { border-radius: 17px; min-width: 0px; min-height: 0px; }")
+               : QStringLiteral(
+                     "QToolButton { min-width: 0px; min-height: 0px; border-radius: 20px; }");
     if (styleSheet() != sheet) setStyleSheet(sheet);
     setToolTip(AppLocalizations::of().back());
 }

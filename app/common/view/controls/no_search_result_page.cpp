@@ -25,7 +25,9 @@ NoSearchResultPage::NoSearchResultPage(QWidget* message, QWidget* child, QWidget
     build(message, child);
 }
 
-QString NoSearchResultPage::messageText() const { return text_; }
+QString NoSearchResultPage::messageText() const {
+    return text_;
+}
 
 void NoSearchResultPage::build(QWidget* message, QWidget* child) {
     auto* outer = new QVBoxLayout(this);

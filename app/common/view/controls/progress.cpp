@@ -3,12 +3,14 @@
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 
-#include <cmath>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace {
-bool verdelLook() { return ThemeController::current().family == ThemeFamily::verdel; }
+bool verdelLook() {
+    return ThemeController::current().family == ThemeFamily::verdel;
+}
 
 }  // namespace
 
@@ -35,15 +37,26 @@ Progress::~Progress() = default;
 void Progress::setValue(std::optional<double> value) {
     value_ = value;
     if (isVisible()) {
-        if (value_) spin_->stop();
-        else spin_->start();
+        if (value_)
+            spin_->stop();
+        else
+            spin_->start();
     }
     update();
 }
 
-void Progress::setColor(const QColor& color) { color_ = color; update(); }
-void Progress::setBackgroundColor(const QColor& color) { background_ = color; update(); }
-void Progress::setStrokeWidth(qreal width) { strokeWidth_ = width; update(); }
+void Progress::setColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+void Progress::setBackgroundColor(const QColor& color) {
+    background_ = color;
+    update();
+}
+void Progress::setStrokeWidth(qreal width) {
+    strokeWidth_ = width;
+    update();
+}
 
 QColor Progress::indicatorColor() const {
     return color_.isValid() ? color_ : ThemeController::current().colorScheme.primary;

@@ -10,8 +10,10 @@ SearchButton::SearchButton(std::function<void()> onPressed, bool selected, QWidg
     : QToolButton(parent), onPressed_(std::move(onPressed)), selected_(selected) {
     setCheckable(false);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (onPressed_) onPressed_();
-        else if (RoutingManager* routing = rootRoutingManager()) routing->push(PageIds::search);
+        if (onPressed_)
+            onPressed_();
+        else if (RoutingManager* routing = rootRoutingManager())
+            routing->push(PageIds::search);
     });
     applyLook();
 }
@@ -20,7 +22,8 @@ void SearchButton::applyLook() {
     const ThemeData& theme = ThemeController::current();
     const int size = theme.iconSize > 0 ? theme.iconSize : 24;
     setIconSize({size, size});
-    setIcon(Iconz::icon(Iconz::search(), selected_ ? theme.colorScheme.onSurface : theme.iconButtonColor, size));
+    setIcon(Iconz::icon(Iconz::search(),
+                        selected_ ? theme.colorScheme.onSurface : theme.iconButtonColor, size));
     setProperty("selected", selected_);
     const QString label = AppLocalizations::of().search();
     setToolTip(label);

@@ -22,7 +22,9 @@ SearchInput::SearchInput(const QString& text, std::function<void(const QString&)
 
 SearchInput::~SearchInput() = default;
 
-bool SearchInput::isWaiting() const { return timer_ && timer_->isActive(); }
+bool SearchInput::isWaiting() const {
+    return timer_ && timer_->isActive();
+}
 
 void SearchInput::restart() {
     if (!timer_) timer_ = Clock::instance().createTimer();

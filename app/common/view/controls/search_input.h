@@ -17,11 +17,14 @@ class SearchInput : public QLineEdit {
 public:
     static constexpr int debounceMs = 500;
 
-    explicit SearchInput(const QString& text = {}, std::function<void(const QString&)> onChanged = {},
+    explicit SearchInput(const QString& text = {},
+                         std::function<void(const QString&)> onChanged = {},
                          const QString& hintText = {}, QWidget* parent = nullptr);
     ~SearchInput() override;
 
-    void setOnChanged(std::function<void(const QString&)> onChanged) { onChanged_ = std::move(onChanged); }
+    void setOnChanged(std::function<void(const QString&)> onChanged) {
+        onChanged_ = std::move(onChanged);
+    }
     bool isWaiting() const;
     // Keeps the field `height` high with corners of `radius` (at most half the height)
     // through theme changes, in place of the look's own (the seed-colour stadium is 38 high).

@@ -12,7 +12,10 @@
 
 TapAbleText::TapAbleText(const QString& text, std::function<void()> onTap,
                          std::optional<TextStyle> style, int maxLines, QWidget* parent)
-    : QWidget(parent), text_(text), onTap_(std::move(onTap)), style_(std::move(style)),
+    : QWidget(parent),
+      text_(text),
+      onTap_(std::move(onTap)),
+      style_(std::move(style)),
       maxLines_(qMax(1, maxLines)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (onTap_) setCursor(Qt::PointingHandCursor);
@@ -56,8 +59,9 @@ void TapAbleText::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(style.font());
     const QString shown = shownText();
     if (hover_.hovered() && onTap_) {
-        const QColor base = style_ && style_->color.isValid() ? style_->color
-                                                              : ThemeController::current().colorScheme.primary;
+        const QColor base = style_ && style_->color.isValid()
+                                ? style_->color
+                                : ThemeController::current().colorScheme.primary;
         const int w = qMin(width(), fm.horizontalAdvance(shown) + 4);
         p.setPen(Qt::NoPen);
         p.setBrush(ColorX::withAlpha(base, 0.3));
@@ -71,6 +75,7 @@ void TapAbleText::paintEvent(QPaintEvent*) {
 }
 
 void TapAbleText::mouseReleaseEvent(QMouseEvent* event) {
-    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onTap_();
+    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        onTap_();
     QWidget::mouseReleaseEvent(event);
 }

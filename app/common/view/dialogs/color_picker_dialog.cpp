@@ -13,7 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-ColorPickerDialog* ColorPickerDialog::open(QWidget* context, const QColor& initial, QList<ColorSwatch> customSet) {
+ColorPickerDialog* ColorPickerDialog::open(QWidget* context, const QColor& initial,
+                                           QList<ColorSwatch> customSet) {
     auto* dialog = new ColorPickerDialog(initial, std::move(customSet));
     ModalOverlay::open(context, dialog, true);
     return dialog;
@@ -53,12 +54,15 @@ ColorPickerDialog::ColorPickerDialog(const QColor& initial, QList<ColorSwatch> c
     applyLook();
 }
 
-QString ColorPickerDialog::heading() const { return title_->text(); }
+QString ColorPickerDialog::heading() const {
+    return title_->text();
+}
 
 void ColorPickerDialog::dismiss() {
     if (ModalOverlay* overlay = ModalOverlay::of(this)) overlay->close();
 }
 
 void ColorPickerDialog::applyLook() {
-    WidgetX::applyTextStyle(title_, ThemeDataX::dialogTitleTextStyle(ThemeController::current().colorScheme));
+    WidgetX::applyTextStyle(
+        title_, ThemeDataX::dialogTitleTextStyle(ThemeController::current().colorScheme));
 }

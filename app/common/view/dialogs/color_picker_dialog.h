@@ -13,7 +13,8 @@ class QPushButton;
 class ColorPickerDialog : public QFrame {
     Q_OBJECT
 public:
-    static ColorPickerDialog* open(QWidget* context, const QColor& initial, QList<ColorSwatch> customSet = {});
+    static ColorPickerDialog* open(QWidget* context, const QColor& initial,
+                                   QList<ColorSwatch> customSet = {});
 
     ColorPicker* picker() const { return picker_; }
     QString heading() const;

@@ -110,7 +110,8 @@ private:
     }
 
     static Result<T> fromAny(AnyResult r) {
-        if (auto* failure = std::get_if<Failure<std::exception_ptr>>(&r)) return Failure<std::exception_ptr>{failure->error};
+        if (auto* failure = std::get_if<Failure<std::exception_ptr>>(&r))
+            return Failure<std::exception_ptr>{failure->error};
         auto& success = std::get<Success<std::any>>(r);
         if (!success.value || !success.value->has_value()) return Success<T>{};
         return Success<T>{std::any_cast<T>(std::move(*success.value))};

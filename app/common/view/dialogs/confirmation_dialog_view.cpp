@@ -1,7 +1,5 @@
 #include "common/view/dialogs/confirmation_dialog_view.h"
 
-#include "platform/logger.h"
-#include "extensions/object_x.h"
 #include "common/view/controls/progress.h"
 #include "common/view/dialogs/modal_avatar.h"
 #include "common/view/dialogs/modal_exception.h"
@@ -10,7 +8,9 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
 #include "common/view/widget_x.h"
+#include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
+#include "platform/logger.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,8 +26,12 @@ namespace {
 
 constexpr int kDialogWidth = 480;
 
-QString okText() { return AppLocalizations::of().ok(); }
-QString cancelText() { return AppLocalizations::of().cancel(); }
+QString okText() {
+    return AppLocalizations::of().ok();
+}
+QString cancelText() {
+    return AppLocalizations::of().cancel();
+}
 
 QLabel* plainLabel(const QString& text, const TextStyle& style, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -61,7 +65,9 @@ void ConfirmationDialogView::start() {
     if (spec_.initialFuture) runForValue(spec_.initialFuture);
 }
 
-QString ConfirmationDialogView::heading() const { return headingLabel_ ? headingLabel_->text() : QString(); }
+QString ConfirmationDialogView::heading() const {
+    return headingLabel_ ? headingLabel_->text() : QString();
+}
 
 QSize ConfirmationDialogView::sizeHint() const {
     const int w = spec_.asBottomSheet ? 600 : kDialogWidth;
@@ -101,7 +107,8 @@ void ConfirmationDialogView::rebuild() {
         if (spec_.barrierDismissible) {
             auto* handle = new QFrame(body_);
             handle->setFixedSize(44, 4);
-            handle->setStyleSheet(u"background: %1; border-radius: 2px;"_s.arg(ColorX::css(scheme.outline)));
+            handle->setStyleSheet(
+                u"background: %1; border-radius: 2px;"_s.arg(ColorX::css(scheme.outline)));
             col->addWidget(handle, 0, Qt::AlignHCenter);
             dragHandle_ = handle;
             col->addSpacing(24);
@@ -146,7 +153,8 @@ void ConfirmationDialogView::rebuild() {
     // Content area: failure, progress, or the content.
     QWidget* content = nullptr;
     if (errorText_) {
-        auto* label = plainLabel(*errorText_, theme.textTheme.bodyLarge.copyWith({}, {}, scheme.error), body_);
+        auto* label = plainLabel(*errorText_,
+                                 theme.textTheme.bodyLarge.copyWith({}, {}, scheme.error), body_);
         label->setAlignment(Qt::AlignHCenter);
         label->setContentsMargins(8, 8, 8, 8);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -163,8 +171,9 @@ void ConfirmationDialogView::rebuild() {
         spec_.contentWidget->show();
         content = spec_.contentWidget;
     } else if (!spec_.content.isEmpty()) {
-        const TextStyle style = sheet ? ThemeDataX::dialogSubtitleTextStyle(scheme)
-                                      : theme.textTheme.bodyMedium.copyWith({}, {}, scheme.onSurface);
+        const TextStyle style = sheet
+                                    ? ThemeDataX::dialogSubtitleTextStyle(scheme)
+                                    : theme.textTheme.bodyMedium.copyWith({}, {}, scheme.onSurface);
         auto* label = plainLabel(spec_.content, style, body_);
         if (sheet) label->setAlignment(Qt::AlignHCenter);
         content = label;
@@ -180,7 +189,8 @@ void ConfirmationDialogView::rebuild() {
             scroll->setMinimumHeight(qMin(content->sizeHint().height(), 300));
             inset->addWidget(scroll);
         } else {
-            inset->addWidget(content, 0, isLoading_ && !errorText_ ? Qt::AlignHCenter : Qt::Alignment());
+            inset->addWidget(content, 0,
+                             isLoading_ && !errorText_ ? Qt::AlignHCenter : Qt::Alignment());
         }
         col->addLayout(inset);
     }
@@ -206,7 +216,8 @@ void ConfirmationDialogView::buildButtons(QWidget* host) {
         row << ok;
     } else if (!spec_.initialFuture) {
         if (spec_.showCancel) {
-            auto* cancel = new QPushButton(spec_.cancelLabel.isEmpty() ? cancelText() : spec_.cancelLabel, host);
+            auto* cancel = new QPushButton(
+                spec_.cancelLabel.isEmpty() ? cancelText() : spec_.cancelLabel, host);
             cancel->setProperty("variant", u"outlined"_s);
             cancel->setEnabled(!isLoading_);
             connect(cancel, &QPushButton::clicked, this, &ConfirmationDialogView::pressCancel);
@@ -215,8 +226,10 @@ void ConfirmationDialogView::buildButtons(QWidget* host) {
         }
         for (QWidget* w : spec_.additionalActions)
             if (w) row << w;
-        auto* confirm = new QPushButton(spec_.confirmLabel.isEmpty() ? okText() : spec_.confirmLabel, host);
-        confirm->setProperty("variant", spec_.modalLevel == ModalLevel::error ? u"outlinedError"_s : u"elevated"_s);
+        auto* confirm =
+            new QPushButton(spec_.confirmLabel.isEmpty() ? okText() : spec_.confirmLabel, host);
+        confirm->setProperty(
+            "variant", spec_.modalLevel == ModalLevel::error ? u"outlinedError"_s : u"elevated"_s);
         confirm->setEnabled(!isLoading_);
         connect(confirm, &QPushButton::clicked, this, &ConfirmationDialogView::pressConfirm);
         confirmButton_ = confirm;

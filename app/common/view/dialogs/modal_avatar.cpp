@@ -18,6 +18,7 @@ void ModalAvatar::paintEvent(QPaintEvent*) {
     p.setBrush(ModalLevelX::backgroundColor(level_, scheme));
     p.drawEllipse(QRectF(0, 0, 48, 48));
     const IconData icon = icon_ ? *icon_ : ModalLevelX::defaultIcon(level_);
-    const QPixmap pm = Iconz::pixmap(icon, 24, ModalLevelX::getColor(level_, scheme), devicePixelRatioF());
+    const QPixmap pm =
+        Iconz::pixmap(icon, 24, ModalLevelX::getColor(level_, scheme), devicePixelRatioF());
     p.drawPixmap(12, 12, pm);
 }

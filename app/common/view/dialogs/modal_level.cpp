@@ -6,10 +6,14 @@
 
 QColor ModalLevelX::backgroundColor(ModalLevel level, const ColorScheme& scheme) {
     switch (level) {
-    case ModalLevel::warning: return QColor::fromRgba(ThemeData::warningColor);
-    case ModalLevel::error: return scheme.error;
-    case ModalLevel::info: return scheme.primary;
-    case ModalLevel::success: return QColor::fromRgba(ThemeData::successColor);
+        case ModalLevel::warning:
+            return QColor::fromRgba(ThemeData::warningColor);
+        case ModalLevel::error:
+            return scheme.error;
+        case ModalLevel::info:
+            return scheme.primary;
+        case ModalLevel::success:
+            return QColor::fromRgba(ThemeData::successColor);
     }
     return scheme.primary;
 }
@@ -20,10 +24,13 @@ QColor ModalLevelX::getColor(ModalLevel level, const ColorScheme& scheme) {
 
 IconData ModalLevelX::defaultIcon(ModalLevel level) {
     switch (level) {
-    case ModalLevel::warning:
-    case ModalLevel::error: return Iconz::warning();
-    case ModalLevel::info: return Iconz::info();
-    case ModalLevel::success: return Iconz::check();
+        case ModalLevel::warning:
+        case ModalLevel::error:
+            return Iconz::warning();
+        case ModalLevel::info:
+            return Iconz::info();
+        case ModalLevel::success:
+            return Iconz::check();
     }
     return Iconz::info();
 }

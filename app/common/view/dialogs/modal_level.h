@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/view/icons/icon_data.h"
 #include "common/util/color/color_scheme.h"
+#include "common/view/icons/icon_data.h"
 
 #include <QColor>
 

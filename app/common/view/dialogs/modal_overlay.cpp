@@ -59,7 +59,8 @@ void ModalOverlay::relayout() {
         // 16 at the sides and the bottom, at most up to 64 from the top.
         const int w = qMax(0, width() - 32);
         const int maxH = qMax(0, height() - 64 - 16);
-        const int h = qMin(card_->hasHeightForWidth() ? card_->heightForWidth(w) : hint.height(), maxH);
+        const int h =
+            qMin(card_->hasHeightForWidth() ? card_->heightForWidth(w) : hint.height(), maxH);
         card_->setGeometry(16, height() - 16 - h, w, h);
     } else {
         const int w = qMin(hint.width(), qMax(0, width() - 32));

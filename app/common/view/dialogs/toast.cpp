@@ -37,7 +37,8 @@ Toast::Toast(QWidget* content, std::optional<ToastAction> action,
     if (showCloseIcon) {
         closeButton_ = new QToolButton(this);
         closeButton_->setProperty("flat", true);
-        closeButton_->setIcon(Iconz::icon(Iconz::close(), ThemeController::current().snackBarForeground));
+        closeButton_->setIcon(
+            Iconz::icon(Iconz::close(), ThemeController::current().snackBarForeground));
         closeButton_->setFixedSize(32, 32);
         connect(closeButton_, &QToolButton::clicked, this, &Toast::dismiss);
     }
@@ -80,8 +81,10 @@ void Toast::place(const QSize& windowSize) {
     grid->setColumnStretch(0, 1);
     int col = 1;
     if (actionButton_) {
-        if (actionBelow_) grid->addWidget(actionButton_, 1, 0, Qt::AlignRight);
-        else grid->addWidget(actionButton_, 0, col++);
+        if (actionBelow_)
+            grid->addWidget(actionButton_, 1, 0, Qt::AlignRight);
+        else
+            grid->addWidget(actionButton_, 0, col++);
     }
     if (closeButton_) grid->addWidget(closeButton_, 0, col, Qt::AlignTop);
     const int height = grid->totalHeightForWidth(width);

@@ -47,7 +47,8 @@ bool growWithContent(QWidget* body, bool grow) {
         area->setVerticalScrollBarPolicy(grow ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
         area->setSizeAdjustPolicy(grow ? QAbstractScrollArea::AdjustToContents
                                        : QAbstractScrollArea::AdjustIgnored);
-        area->setSizePolicy(QSizePolicy::Expanding, grow ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+        area->setSizePolicy(QSizePolicy::Expanding,
+                            grow ? QSizePolicy::Fixed : QSizePolicy::Expanding);
         if (grow) area->verticalScrollBar()->setValue(0);
         area->updateGeometry();
     }
@@ -87,10 +88,14 @@ private:
 
 }  // namespace
 
-AdaptiveMultiLayoutBody::AdaptiveMultiLayoutBody(QWidget* header, QWidget* controlPanel, QWidget* body,
-                                                 QWidget* belowControlPanel, QWidget* belowControlPanelSliver,
-                                                 QWidget* parent)
-    : QWidget(parent), header_(header), controlPanel_(controlPanel), body_(body), below_(belowControlPanel),
+AdaptiveMultiLayoutBody::AdaptiveMultiLayoutBody(QWidget* header, QWidget* controlPanel,
+                                                 QWidget* body, QWidget* belowControlPanel,
+                                                 QWidget* belowControlPanelSliver, QWidget* parent)
+    : QWidget(parent),
+      header_(header),
+      controlPanel_(controlPanel),
+      body_(body),
+      below_(belowControlPanel),
       belowSliver_(belowControlPanelSliver) {
     for (QWidget* w : {header, controlPanel, body, belowControlPanel, belowControlPanelSliver})
         if (w) w->setParent(this);
@@ -109,7 +114,8 @@ void AdaptiveMultiLayoutBody::relayout(bool sideBySide) {
     sideBySide_ = sideBySide;
     laidOut_ = true;
     // Keep the caller's widgets; drop only the containers.
-    for (QWidget* w : {header_.data(), controlPanel_.data(), body_.data(), below_.data(), belowSliver_.data()})
+    for (QWidget* w :
+         {header_.data(), controlPanel_.data(), body_.data(), below_.data(), belowSliver_.data()})
         if (w) w->setParent(this);
     delete container_;
     container_ = new QWidget(this);

@@ -2,10 +2,10 @@
 
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
+#include "common/view/build_context_x.h"
 #include "common/view/controls/nav_back_button.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
-#include "common/view/build_context_x.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,7 +29,10 @@ QToolButton* windowButton(const QString& iconName, QWidget* parent) {
 
 HeaderBar::HeaderBar(QWidget* title, QList<QWidget*> actions, bool includeBackButton,
                      bool includeSidebarButton, QWidget* parent)
-    : QWidget(parent), title_(title), includeBack_(includeBackButton), includeSidebar_(includeSidebarButton) {
+    : QWidget(parent),
+      title_(title),
+      includeBack_(includeBackButton),
+      includeSidebar_(includeSidebarButton) {
     setFixedHeight(height);
     setAttribute(Qt::WA_StyledBackground, false);
     for (QWidget* a : actions) {
@@ -49,9 +52,12 @@ HeaderBar::HeaderBar(QWidget* title, QList<QWidget*> actions, bool includeBackBu
     refresh();
 }
 
-HeaderBar::LeadingControl HeaderBar::leadingControlFor(bool includeSidebarButton, bool includeBackButton,
-                                                       bool masterPanelShown, bool insideShell, bool canPop) {
-    if (includeSidebarButton && !masterPanelShown && insideShell) return LeadingControl::sidebarButton;
+HeaderBar::LeadingControl HeaderBar::leadingControlFor(bool includeSidebarButton,
+                                                       bool includeBackButton,
+                                                       bool masterPanelShown, bool insideShell,
+                                                       bool canPop) {
+    if (includeSidebarButton && !masterPanelShown && insideShell)
+        return LeadingControl::sidebarButton;
     if (includeBackButton && canPop) return LeadingControl::backButton;
     return LeadingControl::none;
 }
@@ -89,13 +95,16 @@ void HeaderBar::refresh() {
     const bool panel = BuildContextX::showMasterPanel(this);
     const bool inShell = shell && shell->insideShell && shell->insideShell();
     const bool canPop = routing && routing->canPop();
-    const LeadingControl wanted = leadingControlFor(includeSidebar_, includeBack_, panel, inShell, canPop);
+    const LeadingControl wanted =
+        leadingControlFor(includeSidebar_, includeBack_, panel, inShell, canPop);
     const bool inSlot = panel;
     if (wanted != leading_ || !leadingWidget_) {
         delete leadingWidget_;
         leadingWidget_ = nullptr;
-        if (wanted == LeadingControl::sidebarButton && shell->sidebarButton) leadingWidget_ = shell->sidebarButton(this);
-        else if (wanted == LeadingControl::backButton) leadingWidget_ = new NavBackButton(this);
+        if (wanted == LeadingControl::sidebarButton && shell->sidebarButton)
+            leadingWidget_ = shell->sidebarButton(this);
+        else if (wanted == LeadingControl::backButton)
+            leadingWidget_ = new NavBackButton(this);
         leading_ = wanted;
     }
     leadingInSlot_ = inSlot;
@@ -123,10 +132,13 @@ void HeaderBar::refresh() {
     if (leadingWidget_) leadingWidget_->show();
     // Icons of the window buttons follow the theme.
     const QColor fg = foreground_.isValid() ? foreground_ : ThemeController::current().iconColor;
-    if (auto* b = windowButtons_->findChild<QToolButton*>(u"minimize"_s)) b->setIcon(Iconz::icon(Iconz::verdel(0xF001), fg, 16));
-    if (auto* b = windowButtons_->findChild<QToolButton*>(u"maximize"_s)) b->setIcon(Iconz::icon(Iconz::verdel(window()->isMaximized() ? 0xF003 : 0xF002), fg, 16));
+    if (auto* b = windowButtons_->findChild<QToolButton*>(u"minimize"_s))
+        b->setIcon(Iconz::icon(Iconz::verdel(0xF001), fg, 16));
+    if (auto* b = windowButtons_->findChild<QToolButton*>(u"maximize"_s))
+        b->setIcon(Iconz::icon(Iconz::verdel(window()->isMaximized() ? 0xF003 : 0xF002), fg, 16));
     // All three from the desktop set, as the window's own buttons, whatever the chosen set.
-    if (auto* b = windowButtons_->findChild<QToolButton*>(u"close"_s)) b->setIcon(Iconz::icon(Iconz::verdel(0xE0A3), fg, 16));
+    if (auto* b = windowButtons_->findChild<QToolButton*>(u"close"_s))
+        b->setIcon(Iconz::icon(Iconz::verdel(0xE0A3), fg, 16));
 }
 
 void HeaderBar::setForegroundColor(const QColor& color) {
@@ -141,7 +153,8 @@ void HeaderBar::setBackgroundColor(const QColor& color) {
 
 void HeaderBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), background_.isValid() ? background_ : ThemeController::current().scaffoldBackground);
+    p.fillRect(rect(),
+               background_.isValid() ? background_ : ThemeController::current().scaffoldBackground);
 }
 
 void HeaderBar::showEvent(QShowEvent* event) {
@@ -178,7 +191,8 @@ void HeaderBar::elideTitle() {
 }
 
 void HeaderBar::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && window()->windowHandle()) window()->windowHandle()->startSystemMove();
+    if (event->button() == Qt::LeftButton && window()->windowHandle())
+        window()->windowHandle()->startSystemMove();
     QWidget::mousePressEvent(event);
 }
 
@@ -189,6 +203,8 @@ void HeaderBar::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void HeaderBar::toggleMaximized() {
     QWidget* w = window();
-    if (w->isMaximized()) w->showNormal();
-    else w->showMaximized();
+    if (w->isMaximized())
+        w->showNormal();
+    else
+        w->showMaximized();
 }

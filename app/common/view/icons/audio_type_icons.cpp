@@ -4,18 +4,24 @@
 
 QIcon iconData(AudioType type) {
     switch (type) {
-    case AudioType::local: return Iconz::icon(Iconz::localAudio());
-    case AudioType::radio: return Iconz::icon(Iconz::radio());
-    case AudioType::podcast: return Iconz::icon(Iconz::podcast());
+        case AudioType::local:
+            return Iconz::icon(Iconz::localAudio());
+        case AudioType::radio:
+            return Iconz::icon(Iconz::radio());
+        case AudioType::podcast:
+            return Iconz::icon(Iconz::podcast());
     }
     return {};
 }
 
 QIcon selectedIconData(AudioType type) {
     switch (type) {
-    case AudioType::local: return Iconz::icon(Iconz::localAudioFilled());
-    case AudioType::radio: return Iconz::icon(Iconz::radioFilled());
-    case AudioType::podcast: return Iconz::icon(Iconz::podcastFilled());
+        case AudioType::local:
+            return Iconz::icon(Iconz::localAudioFilled());
+        case AudioType::radio:
+            return Iconz::icon(Iconz::radioFilled());
+        case AudioType::podcast:
+            return Iconz::icon(Iconz::podcastFilled());
     }
     return {};
 }

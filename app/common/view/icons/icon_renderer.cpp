@@ -139,7 +139,72 @@ const QHash<QString, QString>& appleAliases() {
 
 const QHash<QString, char16_t>& materialCodePoints() {
     static const QHash<QString, char16_t> points{
-        {u"add"_s, 0xe145}, {u"album"_s, 0xe019}, {u"arrow_back"_s, 0xe5c4}, {u"arrow_circle_up"_s, 0xf182}, {u"arrow_downward"_s, 0xe5db}, {u"arrow_drop_down"_s, 0xe5c5}, {u"arrow_forward"_s, 0xe5c8}, {u"arrow_upward"_s, 0xe5d8}, {u"check"_s, 0xe5ca}, {u"check_circle"_s, 0xe86c}, {u"cleaning_services"_s, 0xf0ff}, {u"clear"_s, 0xe14c}, {u"color_lens"_s, 0xe3b7}, {u"computer"_s, 0xe30a}, {u"content_copy"_s, 0xe14d}, {u"delete_outline"_s, 0xe92e}, {u"download"_s, 0xf090}, {u"edit"_s, 0xe3c9}, {u"explore"_s, 0xe87a}, {u"favorite"_s, 0xe87d}, {u"favorite_border"_s, 0xe87e}, {u"forward_30"_s, 0xe057}, {u"fullscreen"_s, 0xe5d0}, {u"fullscreen_exit"_s, 0xe5d1}, {u"grid_on"_s, 0xe3ec}, {u"history"_s, 0xe889}, {u"image_not_supported"_s, 0xf116}, {u"info"_s, 0xe88e}, {u"interpreter_mode"_s, 0xe83b}, {u"language"_s, 0xe894}, {u"list"_s, 0xe896}, {u"menu"_s, 0xe5d2}, {u"mode_night"_s, 0xf036}, {u"more_vert"_s, 0xe5d4}, {u"music_note"_s, 0xe405}, {u"pause"_s, 0xe034}, {u"play_arrow"_s, 0xe037}, {u"playlist_add"_s, 0xe03b}, {u"playlist_play"_s, 0xe05f}, {u"podcasts"_s, 0xf048}, {u"push_pin"_s, 0xf10d}, {u"radio"_s, 0xe03e}, {u"refresh"_s, 0xe5d5}, {u"remove"_s, 0xe15b}, {u"remove_red_eye"_s, 0xe417}, {u"repeat"_s, 0xe040}, {u"repeat_one"_s, 0xe041}, {u"replay_10"_s, 0xe059}, {u"search"_s, 0xe8b6}, {u"settings"_s, 0xe8b8}, {u"share"_s, 0xe80d}, {u"shuffle"_s, 0xe043}, {u"skip_next"_s, 0xe044}, {u"skip_previous"_s, 0xe045}, {u"sort"_s, 0xe164}, {u"speed"_s, 0xe9e4}, {u"star"_s, 0xe838}, {u"star_outline"_s, 0xf06f}, {u"stop"_s, 0xe047}, {u"subdirectory_arrow_right"_s, 0xe5da}, {u"undo"_s, 0xe166}, {u"visibility_off"_s, 0xe8f5}, {u"volume_down"_s, 0xe04d}, {u"volume_off"_s, 0xe04f}, {u"volume_up"_s, 0xe050}, {u"warning"_s, 0xe002},
+        {u"add"_s, 0xe145},
+        {u"album"_s, 0xe019},
+        {u"arrow_back"_s, 0xe5c4},
+        {u"arrow_circle_up"_s, 0xf182},
+        {u"arrow_downward"_s, 0xe5db},
+        {u"arrow_drop_down"_s, 0xe5c5},
+        {u"arrow_forward"_s, 0xe5c8},
+        {u"arrow_upward"_s, 0xe5d8},
+        {u"check"_s, 0xe5ca},
+        {u"check_circle"_s, 0xe86c},
+        {u"cleaning_services"_s, 0xf0ff},
+        {u"clear"_s, 0xe14c},
+        {u"color_lens"_s, 0xe3b7},
+        {u"computer"_s, 0xe30a},
+        {u"content_copy"_s, 0xe14d},
+        {u"delete_outline"_s, 0xe92e},
+        {u"download"_s, 0xf090},
+        {u"edit"_s, 0xe3c9},
+        {u"explore"_s, 0xe87a},
+        {u"favorite"_s, 0xe87d},
+        {u"favorite_border"_s, 0xe87e},
+        {u"forward_30"_s, 0xe057},
+        {u"fullscreen"_s, 0xe5d0},
+        {u"fullscreen_exit"_s, 0xe5d1},
+        {u"grid_on"_s, 0xe3ec},
+        {u"history"_s, 0xe889},
+        {u"image_not_supported"_s, 0xf116},
+        {u"info"_s, 0xe88e},
+        {u"interpreter_mode"_s, 0xe83b},
+        {u"language"_s, 0xe894},
+        {u"list"_s, 0xe896},
+        {u"menu"_s, 0xe5d2},
+        {u"mode_night"_s, 0xf036},
+        {u"more_vert"_s, 0xe5d4},
+        {u"music_note"_s, 0xe405},
+        {u"pause"_s, 0xe034},
+        {u"play_arrow"_s, 0xe037},
+        {u"playlist_add"_s, 0xe03b},
+        {u"playlist_play"_s, 0xe05f},
+        {u"podcasts"_s, 0xf048},
+        {u"push_pin"_s, 0xf10d},
+        {u"radio"_s, 0xe03e},
+        {u"refresh"_s, 0xe5d5},
+        {u"remove"_s, 0xe15b},
+        {u"remove_red_eye"_s, 0xe417},
+        {u"repeat"_s, 0xe040},
+        {u"repeat_one"_s, 0xe041},
+        {u"replay_10"_s, 0xe059},
+        {u"search"_s, 0xe8b6},
+        {u"settings"_s, 0xe8b8},
+        {u"share"_s, 0xe80d},
+        {u"shuffle"_s, 0xe043},
+        {u"skip_next"_s, 0xe044},
+        {u"skip_previous"_s, 0xe045},
+        {u"sort"_s, 0xe164},
+        {u"speed"_s, 0xe9e4},
+        {u"star"_s, 0xe838},
+        {u"star_outline"_s, 0xf06f},
+        {u"stop"_s, 0xe047},
+        {u"subdirectory_arrow_right"_s, 0xe5da},
+        {u"undo"_s, 0xe166},
+        {u"visibility_off"_s, 0xe8f5},
+        {u"volume_down"_s, 0xe04d},
+        {u"volume_off"_s, 0xe04f},
+        {u"volume_up"_s, 0xe050},
+        {u"warning"_s, 0xe002},
     };
     return points;
 }
@@ -149,7 +214,8 @@ const QHash<QString, QString>& installedSymbolicIcons() {
     static const QHash<QString, QString> index = [] {
         QHash<QString, QString> files;
         QStringList roots;
-        for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        for (const QString& data :
+             QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
             roots << data + u"/icons/Adwaita"_s;
         roots << u"/usr/share/icons/Adwaita"_s << u"/usr/local/share/icons/Adwaita"_s;
         for (const QString& root : roots) {
@@ -278,16 +344,18 @@ QImage paintSvg(const QString& file, int px, const QColor& color) {
 
 QImage drawOwn(const IconData& icon, int px, const QColor& color) {
     switch (icon.set) {
-    case IconSet::verdel: {
-        const QString file = IconRenderer::verdelIconFile(icon.codePoint);
-        return file.isEmpty() ? QImage() : paintSvg(file, px, color);
-    }
-    case IconSet::appleStyle:
-        if (auto path = applePath(icon.appleName)) return paintGlyph(*path, appleFont().raw, px, color);
-        return {};
-    case IconSet::material:
-        if (auto path = materialPath(icon.materialName)) return paintGlyph(*path, materialFont().raw, px, color);
-        return {};
+        case IconSet::verdel: {
+            const QString file = IconRenderer::verdelIconFile(icon.codePoint);
+            return file.isEmpty() ? QImage() : paintSvg(file, px, color);
+        }
+        case IconSet::appleStyle:
+            if (auto path = applePath(icon.appleName))
+                return paintGlyph(*path, appleFont().raw, px, color);
+            return {};
+        case IconSet::material:
+            if (auto path = materialPath(icon.materialName))
+                return paintGlyph(*path, materialFont().raw, px, color);
+            return {};
     }
     return {};
 }
@@ -297,7 +365,9 @@ QHash<QString, QPixmap> cache;
 
 }  // namespace
 
-QString IconRenderer::verdelIconName(char16_t codePoint) { return verdelNames().value(codePoint); }
+QString IconRenderer::verdelIconName(char16_t codePoint) {
+    return verdelNames().value(codePoint);
+}
 
 QString IconRenderer::verdelIconFile(char16_t codePoint) {
     const QString name = verdelIconName(codePoint);
@@ -335,7 +405,9 @@ QString IconRenderer::materialFontFile() {
     return {};
 }
 
-bool IconRenderer::canDraw(const IconData& icon) { return !drawOwn(icon, 16, Qt::black).isNull(); }
+bool IconRenderer::canDraw(const IconData& icon) {
+    return !drawOwn(icon, 16, Qt::black).isNull();
+}
 
 QPixmap IconRenderer::pixmap(const IconData& icon, int size, const QColor& color, qreal dpr) {
     const int px = qMax(1, qRound(size * dpr));

@@ -40,12 +40,14 @@ public:
                                    mode == QIcon::Disabled ? faint(base) : base, 1.0);
         return pm;
     }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
         const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const int side = qMin(rect.width(), rect.height());
         QPixmap pm = pixmap(QSize(side, side) * dpr, mode, state);
         pm.setDevicePixelRatio(dpr);
-        painter->drawPixmap(QRect(rect.center() - QPoint(side / 2, side / 2), QSize(side, side)), pm);
+        painter->drawPixmap(QRect(rect.center() - QPoint(side / 2, side / 2), QSize(side, side)),
+                            pm);
     }
 
 private:
@@ -74,8 +76,10 @@ IconSet Iconz::iconSet() {
     return IconSet::material;
 }
 
-#define TAVELUNE_ICONZ_DEFINE(getter, cp, apple, material, style)                               \
-    IconData Iconz::getter() { return pick(cp, u"" apple, u"" material, MaterialStyle::style); }
+#define TAVELUNE_ICONZ_DEFINE(getter, cp, apple, material, style)       \
+    IconData Iconz::getter() {                                          \
+        return pick(cp, u"" apple, u"" material, MaterialStyle::style); \
+    }
 TAVELUNE_ICONZ_TABLE(TAVELUNE_ICONZ_DEFINE)
 #undef TAVELUNE_ICONZ_DEFINE
 
@@ -96,7 +100,8 @@ IconData Iconz::verdel(char16_t codePoint) {
         MaterialStyle style;
     };
     static const Row rows[] = {
-#define TAVELUNE_ICONZ_ROW(getter, cp, apple, material, style) {cp, u"" apple, u"" material, MaterialStyle::style},
+#define TAVELUNE_ICONZ_ROW(getter, cp, apple, material, style) \
+    {cp, u"" apple, u"" material, MaterialStyle::style},
         TAVELUNE_ICONZ_TABLE(TAVELUNE_ICONZ_ROW)
 #undef TAVELUNE_ICONZ_ROW
     };

@@ -14,7 +14,8 @@ class QAbstractButton;
 // current colour, whenever the application's palette changes (every reseed), so pages need not
 // rebuild to follow a new theme.
 //   ThemedIcon::bind(button, &Iconz::search);
-//   ThemedIcon::bind(button, &Iconz::heart, [] { return ThemeDataX::contrastyPrimary(ThemeController::current()); });
+//   ThemedIcon::bind(button, &Iconz::heart, [] { return
+//   ThemeDataX::contrastyPrimary(ThemeController::current()); });
 class ThemedIcon : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +23,8 @@ public:
     using ColorSource = std::function<QColor()>;
 
     // The button owns the binding; binding again replaces it.
-    static ThemedIcon* bind(QAbstractButton* button, Getter getter, ColorSource color = {}, int size = 20);
+    static ThemedIcon* bind(QAbstractButton* button, Getter getter, ColorSource color = {},
+                            int size = 20);
     void refresh();
 
 private:

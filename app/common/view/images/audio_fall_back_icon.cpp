@@ -12,9 +12,12 @@ namespace {
 
 IconData typeIcon(AudioType type) {
     switch (type) {
-        case AudioType::radio: return Iconz::radio();
-        case AudioType::podcast: return Iconz::podcast();
-        case AudioType::local: break;
+        case AudioType::radio:
+            return Iconz::radio();
+        case AudioType::podcast:
+            return Iconz::podcast();
+        case AudioType::local:
+            break;
     }
     return Iconz::localAudio();
 }

@@ -19,7 +19,8 @@ public:
                       QWidget* parent = nullptr);
 
     // The colour the gradient is made from.
-    static QColor baseColor(const Audio& audio, const std::optional<QColor>& color, const ThemeData& theme);
+    static QColor baseColor(const Audio& audio, const std::optional<QColor>& color,
+                            const ThemeData& theme);
     // Paints the fall-back into `box` (rows of lists paint it without a widget).
     static void paint(QPainter& painter, const QRectF& box, const Audio& audio, double iconSize,
                       const std::optional<QColor>& color, const ThemeData& theme, qreal dpr = 1.0);

@@ -21,7 +21,8 @@ bool AudioTileImage::showsPicture() const {
 }
 
 void AudioTileImage::paint(QPainter& painter, const QRectF& box, const Audio& audio,
-                           const std::optional<QImage>& picture, const ThemeData& theme, qreal dpr) {
+                           const std::optional<QImage>& picture, const ThemeData& theme,
+                           qreal dpr) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath clip;

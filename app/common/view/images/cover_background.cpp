@@ -35,8 +35,8 @@ void CoverBackground::paint(QPainter& p, const QRectF& box) {
     // Qt's conical gradient turns counter-clockwise from its angle: mirror the stops so the
     // colours follow the clockwise sweep from the right.
     QConicalGradient sweep(c, 0);
-    const std::pair<double, QColor> stops[] = {{0, grey400},   {0.16, teal},  {0.33, purple},
-                                               {0.5, grey400}, {0.66, teal},  {0.83, purple},
+    const std::pair<double, QColor> stops[] = {{0, grey400},   {0.16, teal}, {0.33, purple},
+                                               {0.5, grey400}, {0.66, teal}, {0.83, purple},
                                                {1.0, grey400}};
     for (const auto& [at, colour] : stops) sweep.setColorAt(1.0 - at, colour);
     p.setBrush(sweep);

@@ -3,7 +3,8 @@
 #include "common/view/images/fall_back_gradient.h"
 #include "common/view/theme/theme_controller.h"
 
-FallBackHeaderImage::FallBackHeaderImage(IconData icon, std::optional<QColor> color, QWidget* parent)
+FallBackHeaderImage::FallBackHeaderImage(IconData icon, std::optional<QColor> color,
+                                         QWidget* parent)
     : QWidget(parent), icon_(std::move(icon)), color_(std::move(color)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(200, 200);

@@ -10,13 +10,26 @@ QRectF ImagePainter::targetRect(const QSizeF& imageSize, const QRectF& box, BoxF
     const double sy = box.height() / imageSize.height();
     QSizeF size = imageSize;
     switch (fit) {
-        case BoxFit::fill: size = box.size(); break;
-        case BoxFit::contain: size = imageSize * std::min(sx, sy); break;
-        case BoxFit::cover: size = imageSize * std::max(sx, sy); break;
-        case BoxFit::fitWidth: size = imageSize * sx; break;
-        case BoxFit::fitHeight: size = imageSize * sy; break;
-        case BoxFit::none: break;
-        case BoxFit::scaleDown: size = imageSize * std::min(1.0, std::min(sx, sy)); break;
+        case BoxFit::fill:
+            size = box.size();
+            break;
+        case BoxFit::contain:
+            size = imageSize * std::min(sx, sy);
+            break;
+        case BoxFit::cover:
+            size = imageSize * std::max(sx, sy);
+            break;
+        case BoxFit::fitWidth:
+            size = imageSize * sx;
+            break;
+        case BoxFit::fitHeight:
+            size = imageSize * sy;
+            break;
+        case BoxFit::none:
+            break;
+        case BoxFit::scaleDown:
+            size = imageSize * std::min(1.0, std::min(sx, sy));
+            break;
     }
     QRectF rect(QPointF(), size);
     rect.moveCenter(box.center());

@@ -5,7 +5,9 @@
 
 namespace {
 
-int roundPixels(double v) { return int(std::lround(v)); }
+int roundPixels(double v) {
+    return int(std::lround(v));
+}
 
 bool fillsHeight(std::optional<BoxFit> fit) {
     return fit == BoxFit::cover || fit == BoxFit::fill || fit == BoxFit::fitHeight;

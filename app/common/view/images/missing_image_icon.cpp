@@ -11,8 +11,9 @@ MissingImageIcon::MissingImageIcon(int iconSize, QWidget* parent)
 
 void MissingImageIcon::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QPixmap pm = Iconz::pixmap(Iconz::imageMissing(), iconSize_,
-                                     palette().color(QPalette::PlaceholderText), devicePixelRatioF());
+    const QPixmap pm =
+        Iconz::pixmap(Iconz::imageMissing(), iconSize_, palette().color(QPalette::PlaceholderText),
+                      devicePixelRatioF());
     QRect r(QPoint(), QSize(iconSize_, iconSize_));
     r.moveCenter(rect().center());
     p.drawPixmap(r, pm);

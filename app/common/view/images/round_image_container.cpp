@@ -35,9 +35,13 @@ QColor RoundImageContainer::baseColor() const {
     return ColorX::scale(getAlphabetColor(text_, QColor(0xFF000000u)), 0, -0.2);
 }
 
-QList<QWidget*> RoundImageContainer::shownImages() const { return shown_; }
+QList<QWidget*> RoundImageContainer::shownImages() const {
+    return shown_;
+}
 
-void RoundImageContainer::resizeEvent(QResizeEvent*) { layoutImages(); }
+void RoundImageContainer::resizeEvent(QResizeEvent*) {
+    layoutImages();
+}
 
 void RoundImageContainer::layoutImages() {
     // 2 pixels around the circle for its shadow.

@@ -1,12 +1,12 @@
 #include "common/view/images/safe_network_image.h"
 
-#include "platform/logger.h"
 #include "common/service/image_cache.h"
 #include "common/util/failed_image_urls.h"
+#include "common/view/controls/progress.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/images/image_painter.h"
 #include "common/view/images/missing_image_icon.h"
-#include "common/view/controls/progress.h"
+#include "platform/logger.h"
 #include "platform/service_registry.h"
 
 #include <QGuiApplication>
@@ -55,10 +55,11 @@ SafeNetworkImage::SafeNetworkImage(Params params, QWidget* parent)
     fallBack_->setParent(this);
     fallBack_->hide();
 
-    const ImagePixelSize decode = ImageSizeRules::decodeSize(
-        params_.width, params_.height, params_.fit,
-        params_.pixelRatio ? params_.pixelRatio : screenRatio());
-    requestSize_ = ImageSizeRules::memCacheSize(params_.memCacheWidth, params_.memCacheHeight, decode);
+    const ImagePixelSize decode =
+        ImageSizeRules::decodeSize(params_.width, params_.height, params_.fit,
+                                   params_.pixelRatio ? params_.pixelRatio : screenRatio());
+    requestSize_ =
+        ImageSizeRules::memCacheSize(params_.memCacheWidth, params_.memCacheHeight, decode);
 
     // Without the image service (a test that does not need one) there is nothing to load.
     auto& registry = ServiceRegistry::instance();
@@ -155,7 +156,9 @@ void SafeNetworkImage::showLoaded(const QImage& image, bool animate) {
     if (params_.onImageLoaded) params_.onImageLoaded(image_);
 }
 
-void SafeNetworkImage::resizeEvent(QResizeEvent*) { layoutChildren(); }
+void SafeNetworkImage::resizeEvent(QResizeEvent*) {
+    layoutChildren();
+}
 
 void SafeNetworkImage::layoutChildren() {
     for (QWidget* child : {placeholder_.data(), fallBack_.data()}) {

@@ -13,8 +13,8 @@ class SideBarFallBackImage : public QWidget {
     Q_OBJECT
 public:
     explicit SideBarFallBackImage(IconData icon, std::optional<QColor> color = {},
-                                  std::optional<double> width = {}, std::optional<double> height = {},
-                                  QWidget* parent = nullptr);
+                                  std::optional<double> width = {},
+                                  std::optional<double> height = {}, QWidget* parent = nullptr);
     QColor baseColor() const;
     QColor iconColor() const;
 

@@ -21,7 +21,8 @@ constexpr int kOptionEntryHeight = 48;
 
 // An episode entry: drawn by its own row, as the toggles show their state in the primary
 // colour.
-QWidget* optionEntryRow(const AudioTileOptionEntry& entry, const ColorScheme& colors, QWidget* parent) {
+QWidget* optionEntryRow(const AudioTileOptionEntry& entry, const ColorScheme& colors,
+                        QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setMinimumHeight(kOptionEntryHeight);
     // The menu takes the click, not the row.
@@ -47,8 +48,12 @@ QWidget* streamProviderEntryRow(const QString& searchTerm, const ColorScheme& co
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(13, 0, 13, 0);
     QPointer<QMenu> guard(menu);
-    auto* row = new StreamProviderRow(searchTerm, {}, [guard] { if (guard) guard->close(); }, colors.onSurface,
-                                      Qt::AlignJustify, holder);
+    auto* row = new StreamProviderRow(
+        searchTerm, {},
+        [guard] {
+            if (guard) guard->close();
+        },
+        colors.onSurface, Qt::AlignJustify, holder);
     // The row is no menu entry, but its buttons must not look disabled.
     QPalette palette = row->palette();
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, colors.onSurface);
@@ -61,7 +66,8 @@ QWidget* streamProviderEntryRow(const QString& searchTerm, const ColorScheme& co
 
 }  // namespace
 
-AudioTileOptionButton::AudioTileOptionButton(AudioTileOptionParams params, AudioTileOptionEnvironment* environment,
+AudioTileOptionButton::AudioTileOptionButton(AudioTileOptionParams params,
+                                             AudioTileOptionEnvironment* environment,
                                              QWidget* parent)
     : QToolButton(parent), params_(std::move(params)), env_(environment) {
     setAutoRaise(true);
@@ -79,8 +85,8 @@ AudioTileOptionButton::AudioTileOptionButton(AudioTileOptionParams params, Audio
 namespace {
 
 // Puts the entries of `params` into `menu`, replacing what it held.
-void fillOptionMenu(QMenu* menu, const AudioTileOptionParams& params, AudioTileOptionEnvironment* env,
-                    QWidget* context) {
+void fillOptionMenu(QMenu* menu, const AudioTileOptionParams& params,
+                    AudioTileOptionEnvironment* env, QWidget* context) {
     const ColorScheme& colors = ThemeController::current().colorScheme;
     menu->clear();
     QPointer<AudioTileOptionEnvironment> guardEnv(env);
@@ -93,7 +99,8 @@ void fillOptionMenu(QMenu* menu, const AudioTileOptionParams& params, AudioTileO
             menu->addAction(item);
             continue;
         }
-        if (entry.option == AudioTileOption::completedEpisodes || entry.option == AudioTileOption::checkForUpdates ||
+        if (entry.option == AudioTileOption::completedEpisodes ||
+            entry.option == AudioTileOption::checkForUpdates ||
             entry.option == AudioTileOption::downloadsOnly) {
             auto* item = new QWidgetAction(menu);
             item->setDefaultWidget(optionEntryRow(entry, colors, menu));
@@ -104,11 +111,13 @@ void fillOptionMenu(QMenu* menu, const AudioTileOptionParams& params, AudioTileO
         }
         action->setData(static_cast<int>(entry.option));
         menu->addAction(action);
-        QObject::connect(action, &QAction::triggered, menu, [menu, params, option = entry.option, guardEnv,
-                                                             guardContext] {
-            menu->close();
-            if (guardEnv) AudioTileOptionButton::choose(option, params, *guardEnv, guardContext);
-        });
+        QObject::connect(action, &QAction::triggered, menu,
+                         [menu, params, option = entry.option, guardEnv, guardContext] {
+                             menu->close();
+                             if (guardEnv)
+                                 AudioTileOptionButton::choose(option, params, *guardEnv,
+                                                               guardContext);
+                         });
     }
 }
 
@@ -116,7 +125,8 @@ void fillOptionMenu(QMenu* menu, const AudioTileOptionParams& params, AudioTileO
 
 QMenu* AudioTileOptionButton::openMenu(const AudioTileOptionParams& params, const QPoint& globalPos,
                                        QWidget* context, AudioTileOptionEnvironment* environment) {
-    AudioTileOptionEnvironment* env = environment ? environment : AudioTileOptionEnvironment::registered();
+    AudioTileOptionEnvironment* env =
+        environment ? environment : AudioTileOptionEnvironment::registered();
     if (!env || !audioTileOptionEnabled(params)) return nullptr;
     auto* menu = new QMenu(context);
     menu->setObjectName(u"audioTileOptionMenu"_s);
@@ -141,44 +151,51 @@ void AudioTileOptionButton::choose(AudioTileOption option, const AudioTileOption
     const auto& l10n = AppLocalizations::of();
     const QList<Audio>& audios = params.audios;
     switch (option) {
-    case AudioTileOption::queue:
-        if (env.state().localCurrent) {
-            env.insertIntoQueue(audios);
-            if (!context) return;
-            QPointer<AudioTileOptionEnvironment> guard(&env);
-            BuildContextX::toast(context, l10n.addedTo() + u' ' + l10n.queue() + u": "_s + params.searchTerm,
-                                 ToastAction{l10n.queue(), [guard] { if (guard) guard->showQueue(); }},
-                                 BuildContextX::defaultToastDuration, true);
-        } else {
-            env.play(audios, params.pageId);
-        }
-        return;
-    case AudioTileOption::remove:
-        env.removeFrom(params.pageId, audios);
-        return;
-    case AudioTileOption::addToPlaylist:
-        env.addToPlaylist(audios, context);
-        return;
-    case AudioTileOption::showArtistPage:
-        if (audios.size() == 1 && audios.first().artist() && !audios.first().artist()->isEmpty())
-            env.showArtistPage(*audios.first().artist());
-        return;
-    case AudioTileOption::showAlbumPage:
-        if (audios.size() == 1 && audios.first().albumDbId()) env.showAlbumPage(*audios.first().albumDbId());
-        return;
-    case AudioTileOption::showMetaData:
-        if (audios.size() == 1) env.showMetaData(audios.first(), context);
-        return;
-    case AudioTileOption::streamProviders:
-        return;
-    case AudioTileOption::completedEpisodes:
-        env.toggleHideCompletedEpisodes();
-        return;
-    case AudioTileOption::checkForUpdates:
-        if (!audios.isEmpty() && audios.first().feedUrl()) env.checkForUpdates(*audios.first().feedUrl());
-        return;
-    case AudioTileOption::downloadsOnly:
-        env.toggleDownloadsOnly();
-        return;
+        case AudioTileOption::queue:
+            if (env.state().localCurrent) {
+                env.insertIntoQueue(audios);
+                if (!context) return;
+                QPointer<AudioTileOptionEnvironment> guard(&env);
+                BuildContextX::toast(
+                    context, l10n.addedTo() + u' ' + l10n.queue() + u": "_s + params.searchTerm,
+                    ToastAction{l10n.queue(),
+                                [guard] {
+                                    if (guard) guard->showQueue();
+                                }},
+                    BuildContextX::defaultToastDuration, true);
+            } else {
+                env.play(audios, params.pageId);
+            }
+            return;
+        case AudioTileOption::remove:
+            env.removeFrom(params.pageId, audios);
+            return;
+        case AudioTileOption::addToPlaylist:
+            env.addToPlaylist(audios, context);
+            return;
+        case AudioTileOption::showArtistPage:
+            if (audios.size() == 1 && audios.first().artist() &&
+                !audios.first().artist()->isEmpty())
+                env.showArtistPage(*audios.first().artist());
+            return;
+        case AudioTileOption::showAlbumPage:
+            if (audios.size() == 1 && audios.first().albumDbId())
+                env.showAlbumPage(*audios.first().albumDbId());
+            return;
+        case AudioTileOption::showMetaData:
+            if (audios.size() == 1) env.showMetaData(audios.first(), context);
+            return;
+        case AudioTileOption::streamProviders:
+            return;
+        case AudioTileOption::completedEpisodes:
+            env.toggleHideCompletedEpisodes();
+            return;
+        case AudioTileOption::checkForUpdates:
+            if (!audios.isEmpty() && audios.first().feedUrl())
+                env.checkForUpdates(*audios.first().feedUrl());
+            return;
+        case AudioTileOption::downloadsOnly:
+            env.toggleDownloadsOnly();
+            return;
     }
 }

@@ -25,8 +25,8 @@ public:
 
     // Opens the menu of `params` at `globalPos`; null when the menu is disabled or there is
     // no environment. The menu deletes itself when it closes.
-    static QMenu* openMenu(const AudioTileOptionParams& params, const QPoint& globalPos, QWidget* context,
-                           AudioTileOptionEnvironment* environment = nullptr);
+    static QMenu* openMenu(const AudioTileOptionParams& params, const QPoint& globalPos,
+                           QWidget* context, AudioTileOptionEnvironment* environment = nullptr);
     // Runs what the entry does for `params`.
     static void choose(AudioTileOption option, const AudioTileOptionParams& params,
                        AudioTileOptionEnvironment& environment, QWidget* context);

@@ -10,8 +10,12 @@
 
 using namespace Qt::StringLiterals;
 
-AutoCompletePicker::AutoCompletePicker(PickerFieldParams params, std::function<QString()> hint, QWidget* parent)
-    : QWidget(parent), field_(new AutoCompleteField({}, this)), params_(std::move(params)), hint_(std::move(hint)) {
+AutoCompletePicker::AutoCompletePicker(PickerFieldParams params, std::function<QString()> hint,
+                                       QWidget* parent)
+    : QWidget(parent),
+      field_(new AutoCompleteField({}, this)),
+      params_(std::move(params)),
+      hint_(std::move(hint)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -37,12 +41,13 @@ void AutoCompletePicker::applyLook() {
     const QString hint = hint_ ? hint_() : QString();
     const ThemeData& theme = ThemeController::current();
     if (theme.family == ThemeFamily::verdel) {
-        InputDecoration::createVerdelDecoration(edit, hint, params_.contentPadding.value_or(QMargins(15, 10, 15, 10)));
+        InputDecoration::createVerdelDecoration(
+            edit, hint, params_.contentPadding.value_or(QMargins(15, 10, 15, 10)));
         edit->setFont(theme.textTheme.bodyMedium.font());
     } else {
         edit->setFont(QFont());
-        InputDecoration::createMaterialDecoration(edit, hint,
-                                                  params_.contentPadding.value_or(QMargins(15, 10, 15, 10)));
+        InputDecoration::createMaterialDecoration(
+            edit, hint, params_.contentPadding.value_or(QMargins(15, 10, 15, 10)));
     }
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (params_.suffix) {

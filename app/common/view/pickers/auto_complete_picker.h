@@ -33,5 +33,6 @@ private:
     PickerFieldParams params_;
     std::function<QString()> hint_;
     bool shownOnce_ = false;
-    PaletteChangeHook paletteHook_{this, [this] { applyLook(); }, PaletteChangeHook::Also::languageChange};
+    PaletteChangeHook paletteHook_{this, [this] { applyLook(); },
+                                   PaletteChangeHook::Also::languageChange};
 };

@@ -55,13 +55,16 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(isChecked() ? scheme.primary : scheme.outlineVariant, isChecked() ? 2 : 1));
-        painter.setBrush(isChecked() ? ColorX::withAlpha(scheme.primary, 0.12) : QColor(Qt::transparent));
+        painter.setPen(
+            QPen(isChecked() ? scheme.primary : scheme.outlineVariant, isChecked() ? 2 : 1));
+        painter.setBrush(isChecked() ? ColorX::withAlpha(scheme.primary, 0.12)
+                                     : QColor(Qt::transparent));
         painter.drawRoundedRect(frame, 8, 8);
         painter.setPen(Qt::NoPen);
         if (type_ == ColorPicker::PickerType::wheel) {
             QConicalGradient hues(frame.center(), 0);
-            for (int i = 0; i <= 6; ++i) hues.setColorAt(i / 6.0, QColor::fromHsvF(float(std::fmod(i / 6.0, 1.0)), 1, 1));
+            for (int i = 0; i <= 6; ++i)
+                hues.setColorAt(i / 6.0, QColor::fromHsvF(float(std::fmod(i / 6.0, 1.0)), 1, 1));
             painter.setBrush(hues);
             painter.drawEllipse(frame.center(), 10, 10);
             return;
@@ -69,7 +72,9 @@ protected:
         const int n = int(sample_.size());
         for (int i = 0; i < n; ++i) {
             painter.setBrush(sample_[i]);
-            painter.drawRoundedRect(QRectF(frame.center().x() - n * 6 + 1 + i * 12, frame.center().y() - 5, 10, 10), 2, 2);
+            painter.drawRoundedRect(
+                QRectF(frame.center().x() - n * 6 + 1 + i * 12, frame.center().y() - 5, 10, 10), 2,
+                2);
         }
     }
 
@@ -84,24 +89,60 @@ private:
 
 const QList<ColorSwatch>& ColorSwatches::primaries() {
     static const QList<ColorSwatch> all{
-        colorPickerSwatch({0xFFFFEBEE, 0xFFFFCDD2, 0xFFEF9A9A, 0xFFE57373, 0xFFEF5350, 0xFFF44336, 0xFFE53935, 0xFFD32F2F, 0xFFC62828, 0xFFB71C1C}, 5),
-        colorPickerSwatch({0xFFFCE4EC, 0xFFF8BBD0, 0xFFF48FB1, 0xFFF06292, 0xFFEC407A, 0xFFE91E63, 0xFFD81B60, 0xFFC2185B, 0xFFAD1457, 0xFF880E4F}, 5),
-        colorPickerSwatch({0xFFF3E5F5, 0xFFE1BEE7, 0xFFCE93D8, 0xFFBA68C8, 0xFFAB47BC, 0xFF9C27B0, 0xFF8E24AA, 0xFF7B1FA2, 0xFF6A1B9A, 0xFF4A148C}, 5),
-        colorPickerSwatch({0xFFEDE7F6, 0xFFD1C4E9, 0xFFB39DDB, 0xFF9575CD, 0xFF7E57C2, 0xFF673AB7, 0xFF5E35B1, 0xFF512DA8, 0xFF4527A0, 0xFF311B92}, 5),
-        colorPickerSwatch({0xFFE8EAF6, 0xFFC5CAE9, 0xFF9FA8DA, 0xFF7986CB, 0xFF5C6BC0, 0xFF3F51B5, 0xFF3949AB, 0xFF303F9F, 0xFF283593, 0xFF1A237E}, 5),
-        colorPickerSwatch({0xFFE3F2FD, 0xFFBBDEFB, 0xFF90CAF9, 0xFF64B5F6, 0xFF42A5F5, 0xFF2196F3, 0xFF1E88E5, 0xFF1976D2, 0xFF1565C0, 0xFF0D47A1}, 5),
-        colorPickerSwatch({0xFFE1F5FE, 0xFFB3E5FC, 0xFF81D4FA, 0xFF4FC3F7, 0xFF29B6F6, 0xFF03A9F4, 0xFF039BE5, 0xFF0288D1, 0xFF0277BD, 0xFF01579B}, 5),
-        colorPickerSwatch({0xFFE0F7FA, 0xFFB2EBF2, 0xFF80DEEA, 0xFF4DD0E1, 0xFF26C6DA, 0xFF00BCD4, 0xFF00ACC1, 0xFF0097A7, 0xFF00838F, 0xFF006064}, 5),
-        colorPickerSwatch({0xFFE0F2F1, 0xFFB2DFDB, 0xFF80CBC4, 0xFF4DB6AC, 0xFF26A69A, 0xFF009688, 0xFF00897B, 0xFF00796B, 0xFF00695C, 0xFF004D40}, 5),
-        colorPickerSwatch({0xFFE8F5E9, 0xFFC8E6C9, 0xFFA5D6A7, 0xFF81C784, 0xFF66BB6A, 0xFF4CAF50, 0xFF43A047, 0xFF388E3C, 0xFF2E7D32, 0xFF1B5E20}, 5),
-        colorPickerSwatch({0xFFF1F8E9, 0xFFDCEDC8, 0xFFC5E1A5, 0xFFAED581, 0xFF9CCC65, 0xFF8BC34A, 0xFF7CB342, 0xFF689F38, 0xFF558B2F, 0xFF33691E}, 5),
-        colorPickerSwatch({0xFFF9FBE7, 0xFFF0F4C3, 0xFFE6EE9C, 0xFFDCE775, 0xFFD4E157, 0xFFCDDC39, 0xFFC0CA33, 0xFFAFB42B, 0xFF9E9D24, 0xFF827717}, 5),
-        colorPickerSwatch({0xFFFFFDE7, 0xFFFFF9C4, 0xFFFFF59D, 0xFFFFF176, 0xFFFFEE58, 0xFFFFEB3B, 0xFFFDD835, 0xFFFBC02D, 0xFFF9A825, 0xFFF57F17}, 5),
-        colorPickerSwatch({0xFFFFF8E1, 0xFFFFECB3, 0xFFFFE082, 0xFFFFD54F, 0xFFFFCA28, 0xFFFFC107, 0xFFFFB300, 0xFFFFA000, 0xFFFF8F00, 0xFFFF6F00}, 5),
-        colorPickerSwatch({0xFFFFF3E0, 0xFFFFE0B2, 0xFFFFCC80, 0xFFFFB74D, 0xFFFFA726, 0xFFFF9800, 0xFFFB8C00, 0xFFF57C00, 0xFFEF6C00, 0xFFE65100}, 5),
-        colorPickerSwatch({0xFFFBE9E7, 0xFFFFCCBC, 0xFFFFAB91, 0xFFFF8A65, 0xFFFF7043, 0xFFFF5722, 0xFFF4511E, 0xFFE64A19, 0xFFD84315, 0xFFBF360C}, 5),
-        colorPickerSwatch({0xFFEFEBE9, 0xFFD7CCC8, 0xFFBCAAA4, 0xFFA1887F, 0xFF8D6E63, 0xFF795548, 0xFF6D4C41, 0xFF5D4037, 0xFF4E342E, 0xFF3E2723}, 5),
-        colorPickerSwatch({0xFFECEFF1, 0xFFCFD8DC, 0xFFB0BEC5, 0xFF90A4AE, 0xFF78909C, 0xFF607D8B, 0xFF546E7A, 0xFF455A64, 0xFF37474F, 0xFF263238}, 5),
+        colorPickerSwatch({0xFFFFEBEE, 0xFFFFCDD2, 0xFFEF9A9A, 0xFFE57373, 0xFFEF5350, 0xFFF44336,
+                           0xFFE53935, 0xFFD32F2F, 0xFFC62828, 0xFFB71C1C},
+                          5),
+        colorPickerSwatch({0xFFFCE4EC, 0xFFF8BBD0, 0xFFF48FB1, 0xFFF06292, 0xFFEC407A, 0xFFE91E63,
+                           0xFFD81B60, 0xFFC2185B, 0xFFAD1457, 0xFF880E4F},
+                          5),
+        colorPickerSwatch({0xFFF3E5F5, 0xFFE1BEE7, 0xFFCE93D8, 0xFFBA68C8, 0xFFAB47BC, 0xFF9C27B0,
+                           0xFF8E24AA, 0xFF7B1FA2, 0xFF6A1B9A, 0xFF4A148C},
+                          5),
+        colorPickerSwatch({0xFFEDE7F6, 0xFFD1C4E9, 0xFFB39DDB, 0xFF9575CD, 0xFF7E57C2, 0xFF673AB7,
+                           0xFF5E35B1, 0xFF512DA8, 0xFF4527A0, 0xFF311B92},
+                          5),
+        colorPickerSwatch({0xFFE8EAF6, 0xFFC5CAE9, 0xFF9FA8DA, 0xFF7986CB, 0xFF5C6BC0, 0xFF3F51B5,
+                           0xFF3949AB, 0xFF303F9F, 0xFF283593, 0xFF1A237E},
+                          5),
+        colorPickerSwatch({0xFFE3F2FD, 0xFFBBDEFB, 0xFF90CAF9, 0xFF64B5F6, 0xFF42A5F5, 0xFF2196F3,
+                           0xFF1E88E5, 0xFF1976D2, 0xFF1565C0, 0xFF0D47A1},
+                          5),
+        colorPickerSwatch({0xFFE1F5FE, 0xFFB3E5FC, 0xFF81D4FA, 0xFF4FC3F7, 0xFF29B6F6, 0xFF03A9F4,
+                           0xFF039BE5, 0xFF0288D1, 0xFF0277BD, 0xFF01579B},
+                          5),
+        colorPickerSwatch({0xFFE0F7FA, 0xFFB2EBF2, 0xFF80DEEA, 0xFF4DD0E1, 0xFF26C6DA, 0xFF00BCD4,
+                           0xFF00ACC1, 0xFF0097A7, 0xFF00838F, 0xFF006064},
+                          5),
+        colorPickerSwatch({0xFFE0F2F1, 0xFFB2DFDB, 0xFF80CBC4, 0xFF4DB6AC, 0xFF26A69A, 0xFF009688,
+                           0xFF00897B, 0xFF00796B, 0xFF00695C, 0xFF004D40},
+                          5),
+        colorPickerSwatch({0xFFE8F5E9, 0xFFC8E6C9, 0xFFA5D6A7, 0xFF81C784, 0xFF66BB6A, 0xFF4CAF50,
+                           0xFF43A047, 0xFF388E3C, 0xFF2E7D32, 0xFF1B5E20},
+                          5),
+        colorPickerSwatch({0xFFF1F8E9, 0xFFDCEDC8, 0xFFC5E1A5, 0xFFAED581, 0xFF9CCC65, 0xFF8BC34A,
+                           0xFF7CB342, 0xFF689F38, 0xFF558B2F, 0xFF33691E},
+                          5),
+        colorPickerSwatch({0xFFF9FBE7, 0xFFF0F4C3, 0xFFE6EE9C, 0xFFDCE775, 0xFFD4E157, 0xFFCDDC39,
+                           0xFFC0CA33, 0xFFAFB42B, 0xFF9E9D24, 0xFF827717},
+                          5),
+        colorPickerSwatch({0xFFFFFDE7, 0xFFFFF9C4, 0xFFFFF59D, 0xFFFFF176, 0xFFFFEE58, 0xFFFFEB3B,
+                           0xFFFDD835, 0xFFFBC02D, 0xFFF9A825, 0xFFF57F17},
+                          5),
+        colorPickerSwatch({0xFFFFF8E1, 0xFFFFECB3, 0xFFFFE082, 0xFFFFD54F, 0xFFFFCA28, 0xFFFFC107,
+                           0xFFFFB300, 0xFFFFA000, 0xFFFF8F00, 0xFFFF6F00},
+                          5),
+        colorPickerSwatch({0xFFFFF3E0, 0xFFFFE0B2, 0xFFFFCC80, 0xFFFFB74D, 0xFFFFA726, 0xFFFF9800,
+                           0xFFFB8C00, 0xFFF57C00, 0xFFEF6C00, 0xFFE65100},
+                          5),
+        colorPickerSwatch({0xFFFBE9E7, 0xFFFFCCBC, 0xFFFFAB91, 0xFFFF8A65, 0xFFFF7043, 0xFFFF5722,
+                           0xFFF4511E, 0xFFE64A19, 0xFFD84315, 0xFFBF360C},
+                          5),
+        colorPickerSwatch({0xFFEFEBE9, 0xFFD7CCC8, 0xFFBCAAA4, 0xFFA1887F, 0xFF8D6E63, 0xFF795548,
+                           0xFF6D4C41, 0xFF5D4037, 0xFF4E342E, 0xFF3E2723},
+                          5),
+        colorPickerSwatch({0xFFECEFF1, 0xFFCFD8DC, 0xFFB0BEC5, 0xFF90A4AE, 0xFF78909C, 0xFF607D8B,
+                           0xFF546E7A, 0xFF455A64, 0xFF37474F, 0xFF263238},
+                          5),
     };
     return all;
 }
@@ -160,12 +201,14 @@ void ColorSwatchGrid::setColors(const QList<QColor>& colors, int selected) {
     update();
 }
 
-int ColorSwatchGrid::columns(int width) const { return qMax(1, (width + spacing) / (swatchSize + spacing)); }
+int ColorSwatchGrid::columns(int width) const {
+    return qMax(1, (width + spacing) / (swatchSize + spacing));
+}
 
 QRect ColorSwatchGrid::swatchRect(int index) const {
     const int perRow = columns(width());
-    return {(index % perRow) * (swatchSize + spacing), (index / perRow) * (swatchSize + spacing), swatchSize,
-            swatchSize};
+    return {(index % perRow) * (swatchSize + spacing), (index / perRow) * (swatchSize + spacing),
+            swatchSize, swatchSize};
 }
 
 int ColorSwatchGrid::heightForWidth(int width) const {
@@ -179,7 +222,9 @@ QSize ColorSwatchGrid::sizeHint() const {
     return {w, heightForWidth(w)};
 }
 
-QSize ColorSwatchGrid::minimumSizeHint() const { return {swatchSize, 0}; }
+QSize ColorSwatchGrid::minimumSizeHint() const {
+    return {swatchSize, 0};
+}
 
 void ColorSwatchGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -199,16 +244,26 @@ void ColorSwatchGrid::keyPressEvent(QKeyEvent* event) {
     const int perRow = columns(width());
     int next = focused_;
     switch (event->key()) {
-        case Qt::Key_Left: next -= 1; break;
-        case Qt::Key_Right: next += 1; break;
-        case Qt::Key_Up: next -= perRow; break;
-        case Qt::Key_Down: next += perRow; break;
+        case Qt::Key_Left:
+            next -= 1;
+            break;
+        case Qt::Key_Right:
+            next += 1;
+            break;
+        case Qt::Key_Up:
+            next -= perRow;
+            break;
+        case Qt::Key_Down:
+            next += perRow;
+            break;
         case Qt::Key_Space:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (focused_ < colors_.size()) Q_EMIT picked(focused_);
             return;
-        default: QWidget::keyPressEvent(event); return;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     if (next >= 0 && next < colors_.size()) focused_ = next;
     update();
@@ -234,7 +289,9 @@ ColorWheel::ColorWheel(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
 }
 
-QColor ColorWheel::color() const { return QColor::fromHsvF(float(hue_), float(saturation_), float(value_)); }
+QColor ColorWheel::color() const {
+    return QColor::fromHsvF(float(hue_), float(saturation_), float(value_));
+}
 
 void ColorWheel::setColor(const QColor& color) {
     const QColor hsv = color.toHsv();
@@ -245,9 +302,15 @@ void ColorWheel::setColor(const QColor& color) {
     update();
 }
 
-QPointF ColorWheel::center() const { return QRectF(rect()).center(); }
-double ColorWheel::outerRadius() const { return qMin(width(), height()) / 2.0 - 2; }
-double ColorWheel::innerRadius() const { return outerRadius() - kColorWheelRing; }
+QPointF ColorWheel::center() const {
+    return QRectF(rect()).center();
+}
+double ColorWheel::outerRadius() const {
+    return qMin(width(), height()) / 2.0 - 2;
+}
+double ColorWheel::innerRadius() const {
+    return outerRadius() - kColorWheelRing;
+}
 
 QRectF ColorWheel::square() const {
     const double half = (innerRadius() - 6) / std::numbers::sqrt2;
@@ -257,7 +320,8 @@ QRectF ColorWheel::square() const {
 QPoint ColorWheel::ringPoint(double hue) const {
     const double angle = hue * 2 * std::numbers::pi;
     const double r = outerRadius() - kColorWheelRing / 2;
-    return QPointF(center().x() + r * std::cos(angle), center().y() - r * std::sin(angle)).toPoint();
+    return QPointF(center().x() + r * std::cos(angle), center().y() - r * std::sin(angle))
+        .toPoint();
 }
 
 QPoint ColorWheel::squarePoint(double saturation, double value) const {
@@ -265,7 +329,9 @@ QPoint ColorWheel::squarePoint(double saturation, double value) const {
     return QPointF(s.left() + saturation * s.width(), s.bottom() - value * s.height()).toPoint();
 }
 
-void ColorWheel::resizeEvent(QResizeEvent*) { ring_ = {}; }
+void ColorWheel::resizeEvent(QResizeEvent*) {
+    ring_ = {};
+}
 
 void ColorWheel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -278,7 +344,8 @@ void ColorWheel::paintEvent(QPaintEvent*) {
         QPainter ringPainter(&ring_);
         ringPainter.setRenderHint(QPainter::Antialiasing);
         QConicalGradient hues(c, 0);
-        for (int i = 0; i <= 12; ++i) hues.setColorAt(i / 12.0, QColor::fromHsvF(float(std::fmod(i / 12.0, 1.0)), 1, 1));
+        for (int i = 0; i <= 12; ++i)
+            hues.setColorAt(i / 12.0, QColor::fromHsvF(float(std::fmod(i / 12.0, 1.0)), 1, 1));
         QPainterPath band;
         band.addEllipse(c, outerRadius(), outerRadius());
         band.addEllipse(c, innerRadius(), innerRadius());
@@ -313,9 +380,12 @@ void ColorWheel::paintEvent(QPaintEvent*) {
 void ColorWheel::mousePressEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     const double distance = std::hypot(p.x() - center().x(), p.y() - center().y());
-    if (distance >= innerRadius() && distance <= outerRadius() + 2) drag_ = Drag::ring;
-    else if (square().adjusted(-4, -4, 4, 4).contains(p)) drag_ = Drag::square;
-    else return;
+    if (distance >= innerRadius() && distance <= outerRadius() + 2)
+        drag_ = Drag::ring;
+    else if (square().adjusted(-4, -4, 4, 4).contains(p))
+        drag_ = Drag::square;
+    else
+        return;
     dragTo(p);
 }
 
@@ -323,7 +393,9 @@ void ColorWheel::mouseMoveEvent(QMouseEvent* event) {
     if (drag_ != Drag::none) dragTo(event->position());
 }
 
-void ColorWheel::mouseReleaseEvent(QMouseEvent*) { drag_ = Drag::none; }
+void ColorWheel::mouseReleaseEvent(QMouseEvent*) {
+    drag_ = Drag::none;
+}
 
 void ColorWheel::dragTo(QPointF p) {
     const QColor before = color();
@@ -356,16 +428,19 @@ ColorPicker::ColorPicker(const QColor& initial, QList<ColorSwatch> customSet, QW
     auto* group = new QButtonGroup(this);
     const auto mains = [](const QList<ColorSwatch>& set) {
         QList<QColor> out;
-        for (qsizetype i = 0; i < set.size() && out.size() < 3; i += qMax<qsizetype>(1, set.size() / 3))
+        for (qsizetype i = 0; i < set.size() && out.size() < 3;
+             i += qMax<qsizetype>(1, set.size() / 3))
             out << set[i].main;
         return out;
     };
-    for (PickerType type : {PickerType::primary, PickerType::accent, PickerType::custom, PickerType::wheel}) {
+    for (PickerType type :
+         {PickerType::primary, PickerType::accent, PickerType::custom, PickerType::wheel}) {
         if (type == PickerType::custom && custom_.isEmpty()) {
             typeButtons_ << nullptr;
             continue;
         }
-        auto* button = new ColorPickerTypeButton(type, type == PickerType::wheel ? QList<QColor>{} : mains(swatchesOf(type)), this);
+        auto* button = new ColorPickerTypeButton(
+            type, type == PickerType::wheel ? QList<QColor>{} : mains(swatchesOf(type)), this);
         button->setObjectName(u"colorPickerType%1"_s.arg(int(type)));
         group->addButton(button);
         connect(button, &QAbstractButton::clicked, this, [this, type] { setPickerType(type); });
@@ -427,15 +502,21 @@ QList<ColorPicker::PickerType> ColorPicker::pickerTypes() const {
     return out;
 }
 
-QAbstractButton* ColorPicker::pickerTypeButton(PickerType type) const { return typeButtons_.value(int(type)); }
+QAbstractButton* ColorPicker::pickerTypeButton(PickerType type) const {
+    return typeButtons_.value(int(type));
+}
 
 const QList<ColorSwatch>& ColorPicker::swatchesOf(PickerType type) const {
     static const QList<ColorSwatch> none;
     switch (type) {
-        case PickerType::primary: return ColorSwatches::primaries();
-        case PickerType::accent: return ColorSwatches::accents();
-        case PickerType::custom: return custom_;
-        case PickerType::wheel: break;
+        case PickerType::primary:
+            return ColorSwatches::primaries();
+        case PickerType::accent:
+            return ColorSwatches::accents();
+        case PickerType::custom:
+            return custom_;
+        case PickerType::wheel:
+            break;
     }
     return none;
 }
@@ -515,10 +596,12 @@ void ColorPicker::setColor(const QColor& color) {
 void ColorPicker::applyLook() {
     if (!code_) return;  // a palette change while the picker is being built
     const ThemeData& theme = ThemeController::current();
-    const TextStyle heading = theme.textTheme.titleSmall.copyWith({}, {}, theme.colorScheme.onSurface);
+    const TextStyle heading =
+        theme.textTheme.titleSmall.copyWith({}, {}, theme.colorScheme.onSurface);
     WidgetX::applyTextStyle(wheelHeading_, heading);
     WidgetX::applyTextStyle(shadeHeading_, heading);
-    WidgetX::applyTextStyle(code_, theme.textTheme.bodyMedium.copyWith({}, {}, theme.colorScheme.onSurfaceVariant));
+    WidgetX::applyTextStyle(
+        code_, theme.textTheme.bodyMedium.copyWith({}, {}, theme.colorScheme.onSurfaceVariant));
     code_->setText(color_.name(color_.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb).toUpper());
     sample_->setStyleSheet(u"background: %1; border: 1px solid %2; border-radius: 6px;"_s.arg(
         ColorX::css(color_), ColorX::css(theme.colorScheme.outlineVariant)));

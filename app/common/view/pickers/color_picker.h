@@ -113,7 +113,8 @@ public:
 
     // Opens on the swatch page that holds `initial`, else on the wheel. An empty custom set
     // offers no custom page.
-    explicit ColorPicker(const QColor& initial, QList<ColorSwatch> customSet = {}, QWidget* parent = nullptr);
+    explicit ColorPicker(const QColor& initial, QList<ColorSwatch> customSet = {},
+                         QWidget* parent = nullptr);
 
     QColor color() const { return color_; }
     PickerType pickerType() const { return type_; }

@@ -17,10 +17,13 @@ PickerFieldParams countryFieldParams(PickerFieldParams field) {
 }  // namespace
 
 CountryAutoComplete::CountryAutoComplete(Params params, QWidget* parent)
-    : AutoCompletePicker(countryFieldParams(params.field), [] {
-          const auto& l10n = AppLocalizations::of();
-          return l10n.search() + u": "_s + l10n.country();
-      }, parent),
+    : AutoCompletePicker(
+          countryFieldParams(params.field),
+          [] {
+              const auto& l10n = AppLocalizations::of();
+              return l10n.search() + u": "_s + l10n.country();
+          },
+          parent),
       params_(std::move(params)) {
     field_->setRowLook(CountryTile::look());
     field_->setOptionsBuilder([this](const QString& typed) {
@@ -28,7 +31,8 @@ CountryAutoComplete::CountryAutoComplete(Params params, QWidget* parent)
         shown_ = options(typed, params_.countries, l10n);
         QList<AutoCompleteOption> rows;
         rows.reserve(shown_.size());
-        for (DirectoryCountry country : shown_) rows.append(CountryTile::option(country, params_.favoriteCountryCodes, l10n));
+        for (DirectoryCountry country : shown_)
+            rows.append(CountryTile::option(country, params_.favoriteCountryCodes, l10n));
         return rows;
     });
     field_->setText(fieldText(params_.value, AppLocalizations::of()));
@@ -42,14 +46,16 @@ CountryAutoComplete::CountryAutoComplete(Params params, QWidget* parent)
     connect(field_, &AutoCompleteField::starPressed, this, [this](int row) {
         if (row < 0 || row >= shown_.size()) return;
         const DirectoryCountry country = shown_.at(row);
-        const auto& callback = params_.favoriteCountryCodes.contains(DirectoryCountries::code(country))
-                                   ? params_.removeFavorite
-                                   : params_.addFavorite;
+        const auto& callback =
+            params_.favoriteCountryCodes.contains(DirectoryCountries::code(country))
+                ? params_.removeFavorite
+                : params_.addFavorite;
         if (callback) callback(country);
     });
 }
 
-QList<DirectoryCountry> CountryAutoComplete::options(const QString& typed, const QList<DirectoryCountry>& countries,
+QList<DirectoryCountry> CountryAutoComplete::options(const QString& typed,
+                                                     const QList<DirectoryCountry>& countries,
                                                      const AppLocalizations& l10n) {
     if (typed.isEmpty()) return countries;
     const QString needle = typed.toLower();
@@ -68,12 +74,14 @@ QList<DirectoryCountry> CountryAutoComplete::favoritesFirst(const QSet<QString>&
     QList<DirectoryCountry> others;
     for (DirectoryCountry country : DirectoryCountries::all()) {
         if (country == DirectoryCountry::none) continue;
-        (favoriteCodes.contains(DirectoryCountries::code(country)) ? favorites : others).append(country);
+        (favoriteCodes.contains(DirectoryCountries::code(country)) ? favorites : others)
+            .append(country);
     }
     return favorites + others;
 }
 
-QString CountryAutoComplete::fieldText(const std::optional<DirectoryCountry>& value, const AppLocalizations& l10n) {
+QString CountryAutoComplete::fieldText(const std::optional<DirectoryCountry>& value,
+                                       const AppLocalizations& l10n) {
     if (!value) return u" "_s;
     return CountryX::label(*value, l10n);
 }
@@ -90,4 +98,6 @@ void CountryAutoComplete::setFavoriteCountryCodes(const QSet<QString>& codes) {
     field_->refresh();
 }
 
-void CountryAutoComplete::relabel() { field_->refresh(); }
+void CountryAutoComplete::relabel() {
+    field_->refresh();
+}

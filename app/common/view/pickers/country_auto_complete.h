@@ -31,13 +31,15 @@ public:
 
     explicit CountryAutoComplete(Params params, QWidget* parent = nullptr);
 
-    static QList<DirectoryCountry> options(const QString& typed, const QList<DirectoryCountry>& countries,
+    static QList<DirectoryCountry> options(const QString& typed,
+                                           const QList<DirectoryCountry>& countries,
                                            const AppLocalizations& l10n);
     // The list the callers pass: the favourites in enumeration order, then the others, without
     // `none`.
     static QList<DirectoryCountry> favoritesFirst(const QSet<QString>& favoriteCodes);
     // The field's text for a value: flag, blank, localized name; both parts empty for none.
-    static QString fieldText(const std::optional<DirectoryCountry>& value, const AppLocalizations& l10n);
+    static QString fieldText(const std::optional<DirectoryCountry>& value,
+                             const AppLocalizations& l10n);
 
     void setValue(const std::optional<DirectoryCountry>& value);
     void setFavoriteCountryCodes(const QSet<QString>& codes);

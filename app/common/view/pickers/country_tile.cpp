@@ -2,7 +2,8 @@
 
 #include "common/view/country_x.h"
 
-AutoCompleteOption CountryTile::option(DirectoryCountry country, const QSet<QString>& favouriteCodes,
+AutoCompleteOption CountryTile::option(DirectoryCountry country,
+                                       const QSet<QString>& favouriteCodes,
                                        const AppLocalizations& l10n) {
     return AutoCompleteOption{CountryX::label(country, l10n), CountryX::localize(country, l10n),
                               favouriteCodes.contains(DirectoryCountries::code(country))};

@@ -10,17 +10,21 @@
 using namespace Qt::StringLiterals;
 
 LanguageAutoComplete::LanguageAutoComplete(Params params, QWidget* parent)
-    : AutoCompletePicker(params.field, [] {
-          const auto& l10n = AppLocalizations::of();
-          return l10n.search() + u": "_s + l10n.language();
-      }, parent),
+    : AutoCompletePicker(
+          params.field,
+          [] {
+              const auto& l10n = AppLocalizations::of();
+              return l10n.search() + u": "_s + l10n.language();
+          },
+          parent),
       params_(std::move(params)) {
     field_->setRowLook(LanguageTile::look());
     field_->setOptionsBuilder([this](const QString& typed) {
         shown_ = options(typed, params_.favoriteLanguageCodes);
         QList<AutoCompleteOption> rows;
         rows.reserve(shown_.size());
-        for (const SimpleLanguage& language : shown_) rows.append(LanguageTile::option(language, params_.favoriteLanguageCodes));
+        for (const SimpleLanguage& language : shown_)
+            rows.append(LanguageTile::option(language, params_.favoriteLanguageCodes));
         return rows;
     });
     field_->setText(params_.value ? params_.value->name : QString());
@@ -31,13 +35,15 @@ LanguageAutoComplete::LanguageAutoComplete(Params params, QWidget* parent)
     });
     connect(field_, &AutoCompleteField::starPressed, this, [this](int row) {
         const SimpleLanguage language = shown_.value(row);
-        const auto& callback =
-            params_.favoriteLanguageCodes.contains(language.code) ? params_.removeFavorite : params_.addFavorite;
+        const auto& callback = params_.favoriteLanguageCodes.contains(language.code)
+                                   ? params_.removeFavorite
+                                   : params_.addFavorite;
         if (callback) callback(language);
     });
 }
 
-QList<SimpleLanguage> LanguageAutoComplete::options(const QString& typed, const QSet<QString>& favoriteCodes) {
+QList<SimpleLanguage> LanguageAutoComplete::options(const QString& typed,
+                                                    const QSet<QString>& favoriteCodes) {
     QList<SimpleLanguage> favorites;
     QList<SimpleLanguage> others;
     const QString needle = typed.toLower();
@@ -60,4 +66,6 @@ void LanguageAutoComplete::setFavoriteLanguageCodes(const QSet<QString>& codes) 
     field_->refresh();
 }
 
-void LanguageAutoComplete::relabel() { field_->refresh(); }
+void LanguageAutoComplete::relabel() {
+    field_->refresh();
+}

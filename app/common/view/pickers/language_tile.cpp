@@ -2,8 +2,10 @@
 
 #include "extensions/string_x.h"
 
-AutoCompleteOption LanguageTile::option(const SimpleLanguage& language, const QSet<QString>& favouriteCodes) {
-    return AutoCompleteOption{StringExtension::capitalized(language.name), {}, favouriteCodes.contains(language.code)};
+AutoCompleteOption LanguageTile::option(const SimpleLanguage& language,
+                                        const QSet<QString>& favouriteCodes) {
+    return AutoCompleteOption{
+        StringExtension::capitalized(language.name), {}, favouriteCodes.contains(language.code)};
 }
 
 AutoCompleteOptionDelegate::Look LanguageTile::look() {

@@ -10,6 +10,7 @@
 // filled for a favourite.
 class LanguageTile {
 public:
-    static AutoCompleteOption option(const SimpleLanguage& language, const QSet<QString>& favouriteCodes);
+    static AutoCompleteOption option(const SimpleLanguage& language,
+                                     const QSet<QString>& favouriteCodes);
     static AutoCompleteOptionDelegate::Look look();
 };

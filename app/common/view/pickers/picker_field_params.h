@@ -8,7 +8,7 @@ class QWidget;
 
 // What the callers set on a picker's box and field, beside its data.
 struct PickerFieldParams {
-    std::optional<int> width;  // without one, the width the layout gives
+    std::optional<int> width;   // without one, the width the layout gives
     std::optional<int> height;  // without one, 36
     bool dense = false;
     bool filled = false;

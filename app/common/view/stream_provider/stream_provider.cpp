@@ -14,11 +14,16 @@ const QList<StreamProvider>& streamProviders() {
 
 QString streamProviderLabel(StreamProvider provider) {
     switch (provider) {
-        case StreamProvider::youTubeMusic: return u"YouTube Music"_s;
-        case StreamProvider::spotify: return u"Spotify"_s;
-        case StreamProvider::appleMusic: return u"Apple Music"_s;
-        case StreamProvider::amazonMusic: return u"Amazon Music"_s;
-        case StreamProvider::amazon: return u"Amazon"_s;
+        case StreamProvider::youTubeMusic:
+            return u"YouTube Music"_s;
+        case StreamProvider::spotify:
+            return u"Spotify"_s;
+        case StreamProvider::appleMusic:
+            return u"Apple Music"_s;
+        case StreamProvider::amazonMusic:
+            return u"Amazon Music"_s;
+        case StreamProvider::amazon:
+            return u"Amazon"_s;
     }
     return {};
 }
@@ -51,7 +56,8 @@ void drawNote(QPainter& p, const QRectF& box, const QColor& color) {
     p.drawLine(QPointF(x1, box.bottom() - r * 1.1), QPointF(x1, box.top() + box.height() * 0.2));
     p.drawLine(QPointF(x2, box.bottom() - r * 1.6), QPointF(x2, box.top() + box.height() * 0.1));
     p.setPen(QPen(color, box.width() * 0.14, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(x1, box.top() + box.height() * 0.2), QPointF(x2, box.top() + box.height() * 0.1));
+    p.drawLine(QPointF(x1, box.top() + box.height() * 0.2),
+               QPointF(x2, box.top() + box.height() * 0.1));
 }
 
 }  // namespace
@@ -100,13 +106,15 @@ QPixmap streamProviderIcon(StreamProvider provider, const QColor& color, int siz
             break;
         }
         case StreamProvider::appleMusic:
-            drawNote(p, box.adjusted(box.width() * 0.1, box.height() * 0.1, -box.width() * 0.1,
-                                     -box.height() * 0.05),
+            drawNote(p,
+                     box.adjusted(box.width() * 0.1, box.height() * 0.1, -box.width() * 0.1,
+                                  -box.height() * 0.05),
                      color);
             break;
         case StreamProvider::amazonMusic: {
-            drawNote(p, QRectF(box.left() + box.width() * 0.2, box.top(), box.width() * 0.6,
-                               box.height() * 0.62),
+            drawNote(p,
+                     QRectF(box.left() + box.width() * 0.2, box.top(), box.width() * 0.6,
+                            box.height() * 0.62),
                      color);
             p.setPen(QPen(color, pen));
             drawSmile(p, box, pen);

@@ -18,10 +18,12 @@ StreamProviderRow::StreamProviderRow(QString text, std::function<void()> onSearc
         }
     }
     const bool spread = alignment.testFlag(Qt::AlignJustify);
-    if (alignment.testFlag(Qt::AlignRight) || alignment.testFlag(Qt::AlignHCenter)) layout->addStretch();
+    if (alignment.testFlag(Qt::AlignRight) || alignment.testFlag(Qt::AlignHCenter))
+        layout->addStretch();
     for (int i = 0; i < buttons_.size(); ++i) {
         if (spread && i > 0) layout->addStretch();
         layout->addWidget(buttons_[i]);
     }
-    if (alignment.testFlag(Qt::AlignLeft) || alignment.testFlag(Qt::AlignHCenter)) layout->addStretch();
+    if (alignment.testFlag(Qt::AlignLeft) || alignment.testFlag(Qt::AlignHCenter))
+        layout->addStretch();
 }

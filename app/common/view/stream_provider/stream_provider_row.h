@@ -18,7 +18,8 @@ class StreamProviderRow : public QWidget {
     Q_OBJECT
 public:
     StreamProviderRow(QString text, std::function<void()> onSearch = {},
-                      std::function<void()> onTap = {}, std::optional<QColor> iconColor = std::nullopt,
+                      std::function<void()> onTap = {},
+                      std::optional<QColor> iconColor = std::nullopt,
                       Qt::Alignment alignment = Qt::AlignLeft, QWidget* parent = nullptr);
 
     QList<StreamProviderShareButton*> buttons() const { return buttons_; }

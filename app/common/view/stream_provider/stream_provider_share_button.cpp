@@ -39,11 +39,11 @@ QString StreamProviderShareButton::cleanSearchText(const QString& text) {
 QString StreamProviderShareButton::getAmazonSuffix(const std::optional<QString>& countryCode) {
     // Austria has no store of its own; its customers are served by the German one.
     static const QHash<QString, QString> stores{
-        {u"au"_s, u"com.au"_s}, {u"at"_s, u"de"_s},     {u"br"_s, u"com.br"_s},
-        {u"ca"_s, u"ca"_s},     {u"fr"_s, u"fr"_s},     {u"de"_s, u"de"_s},
-        {u"in"_s, u"in"_s},     {u"it"_s, u"it"_s},     {u"jp"_s, u"co.jp"_s},
-        {u"mx"_s, u"com.mx"_s}, {u"nl"_s, u"nl"_s},     {u"pl"_s, u"pl"_s},
-        {u"sg"_s, u"sg"_s},     {u"es"_s, u"es"_s},     {u"ae"_s, u"ae"_s},
+        {u"au"_s, u"com.au"_s}, {u"at"_s, u"de"_s},    {u"br"_s, u"com.br"_s},
+        {u"ca"_s, u"ca"_s},     {u"fr"_s, u"fr"_s},    {u"de"_s, u"de"_s},
+        {u"in"_s, u"in"_s},     {u"it"_s, u"it"_s},    {u"jp"_s, u"co.jp"_s},
+        {u"mx"_s, u"com.mx"_s}, {u"nl"_s, u"nl"_s},    {u"pl"_s, u"pl"_s},
+        {u"sg"_s, u"sg"_s},     {u"es"_s, u"es"_s},    {u"ae"_s, u"ae"_s},
         {u"gb"_s, u"co.uk"_s},  {u"ie"_s, u"co.uk"_s},
     };
     if (!countryCode) return u"com"_s;
@@ -83,7 +83,8 @@ void StreamProviderShareButton::press() {
         onSearch_();
         return;
     }
-    WebUrlOpener::open(buildAddress(provider_, cleanSearchText(text_), PlatformX::systemCountryCode()));
+    WebUrlOpener::open(
+        buildAddress(provider_, cleanSearchText(text_), PlatformX::systemCountryCode()));
     if (onTap_) onTap_();
 }
 

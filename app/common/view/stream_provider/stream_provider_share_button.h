@@ -19,7 +19,8 @@ class StreamProviderShareButton : public QToolButton {
 public:
     StreamProviderShareButton(QString text, StreamProvider provider,
                               std::function<void()> onSearch = {}, std::function<void()> onTap = {},
-                              std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
+                              std::optional<QColor> color = std::nullopt,
+                              QWidget* parent = nullptr);
 
     StreamProvider streamProvider() const { return provider_; }
     bool isSearchButton() const { return bool(onSearch_); }

@@ -20,4 +20,6 @@ ToastController StreamProviderToast::show(QWidget* context, const QString& text,
                                 new CopyClipboardContent(text, true, actions(std::move(onSearch))));
 }
 
-void StreamProviderToast::installAsDefault() { CopyClipboardContent::setDefaultActionsFactory(actions()); }
+void StreamProviderToast::installAsDefault() {
+    CopyClipboardContent::setDefaultActionsFactory(actions());
+}

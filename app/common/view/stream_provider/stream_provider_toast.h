@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/view/controls/copy_clipboard_content.h"
 #include "common/view/build_context_x.h"
+#include "common/view/controls/copy_clipboard_content.h"
 
 #include <QString>
 

@@ -10,14 +10,14 @@ AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(u"Fusion"_s)) {}
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                           const QWidget* widget) const {
     switch (metric) {
-    case PM_SmallIconSize:
-    case PM_ButtonIconSize:
-    case PM_ToolBarIconSize:
-    case PM_TabBarIconSize:
-    case PM_ListViewIconSize:
-        return 20;
-    default:
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        case PM_SmallIconSize:
+        case PM_ButtonIconSize:
+        case PM_ToolBarIconSize:
+        case PM_TabBarIconSize:
+        case PM_ListViewIconSize:
+            return 20;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
 

@@ -19,21 +19,30 @@ Hsl toHsl(double r, double g, double b) {
     const double delta = mx - mn;
     double h = 0;
     if (delta > 0) {
-        if (mx == r) h = 60.0 * std::fmod((g - b) / delta, 6.0);
-        else if (mx == g) h = 60.0 * ((b - r) / delta + 2.0);
-        else h = 60.0 * ((r - g) / delta + 4.0);
+        if (mx == r)
+            h = 60.0 * std::fmod((g - b) / delta, 6.0);
+        else if (mx == g)
+            h = 60.0 * ((b - r) / delta + 2.0);
+        else
+            h = 60.0 * ((r - g) / delta + 4.0);
     }
     if (h < 0) h += 360.0;
     const double l = (mx + mn) / 2.0;
-    const double s = (l == 1.0 || l == 0.0) ? 0.0 : std::clamp(delta / (1.0 - std::abs(2.0 * l - 1.0)), 0.0, 1.0);
+    const double s = (l == 1.0 || l == 0.0)
+                         ? 0.0
+                         : std::clamp(delta / (1.0 - std::abs(2.0 * l - 1.0)), 0.0, 1.0);
     return {h, s, l};
 }
 
-int channel(double v) { return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255); }
+int channel(double v) {
+    return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255);
+}
 
 double shift(double value, double amount) {
-    if (amount > 0) value += (1.0 - value) * amount;
-    else if (amount < 0) value += value * amount;
+    if (amount > 0)
+        value += (1.0 - value) * amount;
+    else if (amount < 0)
+        value += value * amount;
     return std::clamp(value, 0.0, 1.0);
 }
 
@@ -57,12 +66,25 @@ QColor ColorX::scale(const QColor& color, double lightness, double saturation) {
     const double hp = h / 60.0;
     const double x = chroma * (1.0 - std::abs(std::fmod(hp, 2.0) - 1.0));
     double r = 0, g = 0, b = 0;
-    if (hp < 1) { r = chroma; g = x; }
-    else if (hp < 2) { r = x; g = chroma; }
-    else if (hp < 3) { g = chroma; b = x; }
-    else if (hp < 4) { g = x; b = chroma; }
-    else if (hp < 5) { r = x; b = chroma; }
-    else { r = chroma; b = x; }
+    if (hp < 1) {
+        r = chroma;
+        g = x;
+    } else if (hp < 2) {
+        r = x;
+        g = chroma;
+    } else if (hp < 3) {
+        g = chroma;
+        b = x;
+    } else if (hp < 4) {
+        g = x;
+        b = chroma;
+    } else if (hp < 5) {
+        r = x;
+        b = chroma;
+    } else {
+        r = chroma;
+        b = x;
+    }
     const double m = l - chroma / 2.0;
     return QColor(channel(r + m), channel(g + m), channel(b + m), qAlpha(argb));
 }
@@ -75,7 +97,8 @@ QColor ColorX::withAlpha(const QColor& color, double opacity) {
 
 bool ColorX::isLight(const QColor& color) {
     const QRgb c = color.rgb();
-    const double l = 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    const double l =
+        0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
     return (l + 0.05) * (l + 0.05) > 0.15;
 }
 

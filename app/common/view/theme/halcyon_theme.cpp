@@ -8,9 +8,13 @@ namespace {
 const QColor kWhite(0xFFFFFFFFu);
 const QColor kBlack(0xFF000000u);
 
-QColor greyed(const QColor& c) { return ColorX::scale(c, 0, -1.0); }
+QColor greyed(const QColor& c) {
+    return ColorX::scale(c, 0, -1.0);
+}
 
-QColor menuBg(const ColorScheme& s) { return s.isDark ? HalcyonTheme::darkMenuBase() : kWhite; }
+QColor menuBg(const ColorScheme& s) {
+    return s.isDark ? HalcyonTheme::darkMenuBase() : kWhite;
+}
 
 QColor dividerColor(const ColorScheme& s) {
     return ColorX::scale(s.outline, s.isDark ? -0.4 : 0.3);

@@ -19,18 +19,22 @@ void setDecoration(QLineEdit* field, const QString& name, const QString& hint, Q
 }
 }  // namespace
 
-void InputDecoration::createMaterialDecoration(QLineEdit* field, const QString& hintText, QMargins contentPadding) {
+void InputDecoration::createMaterialDecoration(QLineEdit* field, const QString& hintText,
+                                               QMargins contentPadding) {
     setDecoration(field, u"material"_s, hintText, contentPadding);
     field->setFixedHeight(38);
 }
 
-void InputDecoration::createVerdelDecoration(QLineEdit* field, const QString& hintText, QMargins contentPadding) {
+void InputDecoration::createVerdelDecoration(QLineEdit* field, const QString& hintText,
+                                             QMargins contentPadding) {
     setDecoration(field, u"verdel"_s, hintText, contentPadding);
     field->setMinimumHeight(0);
     field->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
 void InputDecoration::apply(QLineEdit* field, const QString& hintText) {
-    if (ThemeController::current().family == ThemeFamily::verdel) createVerdelDecoration(field, hintText);
-    else createMaterialDecoration(field, hintText);
+    if (ThemeController::current().family == ThemeFamily::verdel)
+        createVerdelDecoration(field, hintText);
+    else
+        createMaterialDecoration(field, hintText);
 }

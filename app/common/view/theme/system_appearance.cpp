@@ -15,4 +15,5 @@ bool platformPaletteIsDark() {
 }
 }  // namespace
 
-SystemAppearance::SystemAppearance(QObject* parent) : QObject(parent), paletteDark_(platformPaletteIsDark()) {}
+SystemAppearance::SystemAppearance(QObject* parent)
+    : QObject(parent), paletteDark_(platformPaletteIsDark()) {}

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 
-ThemeController::ThemeController(QObject* parent) : QObject(parent) { theme_ = compute(); }
+ThemeController::ThemeController(QObject* parent) : QObject(parent) {
+    theme_ = compute();
+}
 
 ThemeController::~ThemeController() = default;
 

@@ -3,9 +3,9 @@
 #include "common/view/theme/theme_controller.h"
 
 #include <QEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,20 +42,26 @@ private:
 
 }  // namespace
 
-ThemeFade::ThemeFade(ThemeController& controller, QWidget* anchor) : QObject(anchor), anchor_(anchor) {
+ThemeFade::ThemeFade(ThemeController& controller, QWidget* anchor)
+    : QObject(anchor), anchor_(anchor) {
     // Direct: the picture must be taken while the old theme is still the current one.
-    connect(&controller, &ThemeController::themeAboutToChange, this, &ThemeFade::start, Qt::DirectConnection);
+    connect(&controller, &ThemeController::themeAboutToChange, this, &ThemeFade::start,
+            Qt::DirectConnection);
     // Timed from when the new look is in place: restyling a large window takes a while.
-    connect(&controller, &ThemeController::themeChanged, this, &ThemeFade::run, Qt::DirectConnection);
+    connect(&controller, &ThemeController::themeChanged, this, &ThemeFade::run,
+            Qt::DirectConnection);
 }
 
-ThemeFade::~ThemeFade() { delete overlay_.data(); }
+ThemeFade::~ThemeFade() {
+    delete overlay_.data();
+}
 
 void ThemeFade::start() {
     if (overlay_) return;
     QWidget* window = anchor_->window();
     if (!window->isVisible() || window->isMinimized()) return;
-    overlay_ = new ThemeFadePicture(window->grab(), [this] { return opacity(); }, window);
+    overlay_ = new ThemeFadePicture(
+        window->grab(), [this] { return opacity(); }, window);
     overlay_->setGeometry(window->rect());
     overlay_->raise();
     overlay_->show();
@@ -68,7 +74,12 @@ void ThemeFade::run() {
     Clock& clock = Clock::instance();
     startedAt_ = clock.now();
     frames_ = clock.createTimer();
-    frames_->start(kThemeFadeFrame, [this] { if (overlay_) overlay_->update(); }, true);
+    frames_->start(
+        kThemeFadeFrame,
+        [this] {
+            if (overlay_) overlay_->update();
+        },
+        true);
     end_ = clock.singleShot(duration, [this] { finish(); });
 }
 

@@ -48,7 +48,8 @@ QString ThemePalette::styleSheet(const ThemeData& t) {
     const int iconButton = verdel ? 36 : 42;
 
     QString css;
-    css += uR"(
+    css +=
+        uR"(
 QMainWindow, QDialog#Scaffold { background: %1; }
 QToolTip { background: %2; color: %3; border: none; border-radius: 4px; padding: 4px 8px; }
 QPushButton { background: transparent; color: %4; border: none; border-radius: %5px;
@@ -57,10 +58,11 @@ QPushButton:hover { background: %7; }
 QPushButton:pressed { background: %8; }
 QPushButton:disabled { color: %9; }
 )"_s.arg(c(t.scaffoldBackground), c(s.inverseSurface), c(s.onInverseSurface), c(textButtonColor))
-               .arg(t.buttonRadius)
-               .arg(t.buttonHeight)
-               .arg(c(hover), c(pressed), c(t.disabledColor));
-    css += uR"(
+            .arg(t.buttonRadius)
+            .arg(t.buttonHeight)
+            .arg(c(hover), c(pressed), c(t.disabledColor));
+    css +=
+        uR"(
 QPushButton[variant="outlined"] { background: %1; border: 1px solid %2; color: %3; }
 QPushButton[variant="outlined"]:hover { background: %4; }
 QPushButton[variant="outlined"]:disabled { border-color: %5; color: %5; }
@@ -72,20 +74,22 @@ QPushButton[variant="elevated"]:hover, QPushButton[variant="filled"]:hover { bac
 QPushButton[variant="elevated"]:disabled, QPushButton[variant="filled"]:disabled { background: %10; color: %5; }
 )"_s.arg(c(t.outlinedButtonBackground), c(t.outlinedButtonBorder), c(outlinedText), c(hover),
          c(t.disabledColor), c(s.error), c(t.elevatedButtonBackground),
-         c(t.elevatedButtonForeground), c(elevatedHover),
-         c(ColorX::withAlpha(s.onSurface, 0.12)))
-               .arg(c(ColorX::withAlpha(s.error, 0.08)));
-    css += uR"(
+         c(t.elevatedButtonForeground), c(elevatedHover), c(ColorX::withAlpha(s.onSurface, 0.12)))
+            .arg(c(ColorX::withAlpha(s.error, 0.08)));
+    css +=
+        uR"(
 QPushButton[chip="true"] { background: transparent; border: 1px solid %1; border-radius: %2px;
   color: %3; padding: 0px; min-height: 0px; }
 QPushButton[chip="true"]:hover { background: %4; }
 QPushButton[chip="true"]:checked { background: %5; border-color: %6; color: %7; }
 QPushButton[chip="true"]:disabled { border-color: %8; color: %9; }
 )"_s.arg(c(t.chip.unselectedBorder))
-               .arg(verdel ? 17 : 8)
-               .arg(c(t.chip.labelStyle.color), c(hover), c(t.chip.selectedColor), c(t.chip.selectedBorder),
-                    c(t.chip.secondaryLabelStyle.color), c(t.chip.disabledBorder), c(t.disabledColor));
-    css += uR"(
+            .arg(verdel ? 17 : 8)
+            .arg(c(t.chip.labelStyle.color), c(hover), c(t.chip.selectedColor),
+                 c(t.chip.selectedBorder), c(t.chip.secondaryLabelStyle.color),
+                 c(t.chip.disabledBorder), c(t.disabledColor));
+    css +=
+        uR"(
 QToolButton { background: transparent; border: none; border-radius: %1px; color: %2;
   min-width: %3px; min-height: %3px; padding: 0px; }
 QToolButton:hover { background: %4; }
@@ -93,10 +97,11 @@ QToolButton:pressed { background: %5; }
 QToolButton:checked { background: %6; }
 QToolButton[flat="true"] { min-width: 0px; min-height: 0px; }
 )"_s.arg(iconButton / 2)
-               .arg(c(t.iconButtonColor))
-               .arg(iconButton)
-               .arg(c(hover), c(pressed), c(t.iconButtonSelectedBackground));
-    css += uR"(
+            .arg(c(t.iconButtonColor))
+            .arg(iconButton)
+            .arg(c(hover), c(pressed), c(t.iconButtonSelectedBackground));
+    css +=
+        uR"(
 QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;
   padding: 0px 15px; min-height: 36px; selection-background-color: %5; selection-color: %6; }
 QLineEdit:hover { border: 1px solid %7; background: %8; }
@@ -104,10 +109,11 @@ QLineEdit:focus { border: 2px solid %9; padding: 0px 14px; }
 QLineEdit[decoration="material"] { border-radius: 19px; border: 1px solid %10; min-height: 36px; max-height: 38px; }
 QLineEdit[decoration="material"]:focus { border: 2px solid %9; }
 )"_s.arg(c(t.inputFill), c(s.onSurface), c(t.inputBorder))
-               .arg(t.inputRadius)
-               .arg(c(ColorX::withAlpha(s.primary, 0.4)), c(s.onSurface), c(t.inputHoverBorder),
-                    c(t.inputHoverFill), c(t.inputFocusBorder), c(s.outline));
-    css += uR"(
+            .arg(t.inputRadius)
+            .arg(c(ColorX::withAlpha(s.primary, 0.4)), c(s.onSurface), c(t.inputHoverBorder),
+                 c(t.inputHoverFill), c(t.inputFocusBorder), c(s.outline));
+    css +=
+        uR"(
 QCheckBox { color: %1; spacing: 8px; }
 QCheckBox::indicator { width: 18px; height: 18px; border-radius: %2px; border: 2px solid %3; background: transparent; }
 QCheckBox::indicator:checked { background: %4; border-color: %4; }
@@ -124,10 +130,11 @@ QSlider::sub-page:horizontal:disabled, QSlider::add-page:vertical:disabled, QSli
 QProgressBar { background: %8; border: none; border-radius: 2px; max-height: 4px; text-align: center; color: transparent; }
 QProgressBar::chunk { background: %4; border-radius: 2px; }
 )"_s.arg(c(s.onSurface))
-               .arg(t.checkBoxRadius)
-               .arg(c(s.onSurfaceVariant), c(s.primary), c(t.disabledColor), c(t.sliderInactive),
-                    c(t.sliderOverlay), c(t.progressTrack));
-    css += uR"(
+            .arg(t.checkBoxRadius)
+            .arg(c(s.onSurfaceVariant), c(s.primary), c(t.disabledColor), c(t.sliderInactive),
+                 c(t.sliderOverlay), c(t.progressTrack));
+    css +=
+        uR"(
 QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; padding: 4px; }
 QMenu::item { padding: 8px 16px; border-radius: 6px; min-height: 24px; }
 QMenu::item:selected { background: %5; }
@@ -142,11 +149,13 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 QAbstractItemView { border: none; }
 QScrollArea { background: transparent; border: none; }
 )"_s.arg(c(t.menuBackground), c(s.onSurface), c(t.menuBorder))
-               .arg(t.popupMenuRadius)
-               .arg(c(t.listTileSelectedBackground.alpha() < 20 ? hover : t.listTileSelectedBackground),
-                    c(t.disabledColor), c(t.dividerColor), c(ColorX::withAlpha(s.onSurface, 0.25)),
-                    c(ColorX::withAlpha(s.onSurface, 0.4)));
-    css += uR"(
+            .arg(t.popupMenuRadius)
+            .arg(
+                c(t.listTileSelectedBackground.alpha() < 20 ? hover : t.listTileSelectedBackground),
+                c(t.disabledColor), c(t.dividerColor), c(ColorX::withAlpha(s.onSurface, 0.25)),
+                c(ColorX::withAlpha(s.onSurface, 0.4)));
+    css +=
+        uR"(
 QFrame[divider="true"] { background: %1; border: none; min-height: %2px; max-height: %2px; }
 QFrame[frameShape="4"], QFrame[frameShape="5"] { background: %1; border: none; }
 QFrame[card="true"] { background: %3; border-radius: 12px; }
@@ -158,10 +167,10 @@ QFrame#BottomSheetBody { background: %7; border: 1px solid %10; border-radius: 1
 QLabel[error="true"] { color: %11; }
 QLabel { background: transparent; }
 )"_s.arg(c(t.dividerColor))
-               .arg(t.dividerThickness <= 0 ? 1 : qRound(t.dividerThickness))
-               .arg(c(t.cardColor), c(t.snackBarBackground), c(t.snackBarForeground),
-                    c(t.snackBarAction), c(t.dialogBackground), c(t.dialogBorder))
-               .arg(t.dialogRadius)
-               .arg(c(t.bottomSheetBorder), c(s.error));
+            .arg(t.dividerThickness <= 0 ? 1 : qRound(t.dividerThickness))
+            .arg(c(t.cardColor), c(t.snackBarBackground), c(t.snackBarForeground),
+                 c(t.snackBarAction), c(t.dialogBackground), c(t.dialogBorder))
+            .arg(t.dialogRadius)
+            .arg(c(t.bottomSheetBorder), c(s.error));
     return css;
 }

@@ -13,9 +13,12 @@ QColor ThemeSelection::seed(const ThemeInputs& in) {
 
 ThemeMode ThemeSelection::mode(const ThemeInputs& in) {
     switch (in.themeIndex.value_or(0)) {
-    case 1: return ThemeMode::light;
-    case 2: return ThemeMode::dark;
-    default: return ThemeMode::system;
+        case 1:
+            return ThemeMode::light;
+        case 2:
+            return ThemeMode::dark;
+        default:
+            return ThemeMode::system;
     }
 }
 
@@ -25,22 +28,27 @@ ThemeFamily ThemeSelection::family(const ThemeInputs& in) {
 
 bool ThemeSelection::isDark(const ThemeInputs& in) {
     switch (mode(in)) {
-    case ThemeMode::light: return false;
-    case ThemeMode::dark: return true;
-    case ThemeMode::system: break;
+        case ThemeMode::light:
+            return false;
+        case ThemeMode::dark:
+            return true;
+        case ThemeMode::system:
+            break;
     }
     return in.systemIsDark;
 }
 
 ThemeData ThemeSelection::lightTheme(ThemeFamily family, const QColor& seed) {
-    if (family == ThemeFamily::verdel) return VerdelTheme::verdelLightWithTweaks(VerdelTheme::light(seed));
+    if (family == ThemeFamily::verdel)
+        return VerdelTheme::verdelLightWithTweaks(VerdelTheme::light(seed));
     ThemeData t = HalcyonTheme::fromScheme(HalcyonTheme::lightScheme(seed));
     t.cardElevation = 0;
     return t;
 }
 
 ThemeData ThemeSelection::darkTheme(ThemeFamily family, const QColor& seed) {
-    if (family == ThemeFamily::verdel) return VerdelTheme::verdelDarkWithTweaks(VerdelTheme::dark(seed));
+    if (family == ThemeFamily::verdel)
+        return VerdelTheme::verdelDarkWithTweaks(VerdelTheme::dark(seed));
     ThemeData t = HalcyonTheme::fromScheme(HalcyonTheme::darkScheme(seed));
     t.cardElevation = 0;
     return t;

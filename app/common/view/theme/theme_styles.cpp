@@ -11,12 +11,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString circularButton(const QColor& background, const QColor& foreground, const QColor& hover, int d) {
+QString circularButton(const QColor& background, const QColor& foreground, const QColor& hover,
+                       int d) {
     return u"QToolButton { background: %1; color: %2; border: none; border-radius: %4px; "
            "min-width: %5px; max-width: %5px; min-height: %5px; max-height: %5px; }"
-           "QToolButton:hover, QToolButton:focus { background: %3; }"_s.arg(ColorX::css(background), ColorX::css(foreground), ColorX::css(hover))
-        .arg(d / 2)
-        .arg(d);
+           "QToolButton:hover, QToolButton:focus { background: %3; }"_s
+               .arg(ColorX::css(background), ColorX::css(foreground), ColorX::css(hover))
+               .arg(d / 2)
+               .arg(d);
 }
 }  // namespace
 
@@ -35,21 +37,23 @@ QString ThemeStyles::tonedIconButtonStyle(const ColorScheme& s, int diameter) {
     return circularButton(bg, s.primary, hover, diameter);
 }
 
-void ThemeStyles::space(QBoxLayout* layout, const QList<QWidget*>& children, bool expandAll, int heightGap) {
+void ThemeStyles::space(QBoxLayout* layout, const QList<QWidget*>& children, bool expandAll,
+                        int heightGap) {
     layout->setSpacing(0);
     for (int i = 0; i < children.size(); ++i) {
         if (i > 0) {
             const bool horizontal = layout->direction() == QBoxLayout::LeftToRight ||
                                     layout->direction() == QBoxLayout::RightToLeft;
-            layout->addSpacerItem(new QSpacerItem(5, heightGap, horizontal ? QSizePolicy::Fixed : QSizePolicy::Minimum,
-                                                  horizontal ? QSizePolicy::Minimum : QSizePolicy::Fixed));
+            layout->addSpacerItem(new QSpacerItem(
+                5, heightGap, horizontal ? QSizePolicy::Fixed : QSizePolicy::Minimum,
+                horizontal ? QSizePolicy::Minimum : QSizePolicy::Fixed));
         }
         layout->addWidget(children[i], expandAll ? 1 : 0);
     }
 }
 
-void CustomTrackShape::paint(QPainter& p, const QRectF& track, double playedFraction, const QColor& active,
-                             const QColor& inactive) {
+void CustomTrackShape::paint(QPainter& p, const QRectF& track, double playedFraction,
+                             const QColor& active, const QColor& inactive) {
     const double f = std::clamp(playedFraction, 0.0, 1.0);
     const qreal r = track.height() / 2;
     p.save();

@@ -103,8 +103,12 @@ ThemeData build(const QColor& primary, bool dark) {
 
 }  // namespace
 
-ThemeData VerdelTheme::light(const QColor& primary) { return build(primary, false); }
-ThemeData VerdelTheme::dark(const QColor& primary) { return build(primary, true); }
+ThemeData VerdelTheme::light(const QColor& primary) {
+    return build(primary, false);
+}
+ThemeData VerdelTheme::dark(const QColor& primary) {
+    return build(primary, true);
+}
 
 ThemeData VerdelTheme::verdelLightWithTweaks(ThemeData theme) {
     theme.textTheme = TextTheme::create(theme.colorScheme.onSurface);

@@ -3,5 +3,6 @@
 using namespace Qt::StringLiterals;
 
 QString toDebugText(AudioTileStyle style) {
-    return style == AudioTileStyle::normal ? u"AudioTileStyle.normal"_s : u"AudioTileStyle.compact"_s;
+    return style == AudioTileStyle::normal ? u"AudioTileStyle.normal"_s
+                                           : u"AudioTileStyle.compact"_s;
 }

@@ -23,7 +23,8 @@
 
 using namespace Qt::StringLiterals;
 
-LocalAudioPage::LocalAudioPage(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params)) {
+LocalAudioPage::LocalAudioPage(Params params, QWidget* parent)
+    : QWidget(parent), params_(std::move(params)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -39,11 +40,13 @@ LocalAudioPage::LocalAudioPage(Params params, QWidget* parent) : QWidget(parent)
     header.subTitle = params_.subTitle;
     header.description = params_.description;
     header.onLabelTap = params_.onLabelTap;
-    if (params_.audioPageType != AudioPageType::likedAudio) header.onSubTitleTap = params_.onSubTitleTap;
+    if (params_.audioPageType != AudioPageType::likedAudio)
+        header.onSubTitleTap = params_.onSubTitleTap;
 
-    QWidget* controls = params_.controlPanel
-                            ? params_.controlPanel
-                            : new AvatarPlayButton(params_.pageId, params_.audioPageType, {}, params_.environment);
+    QWidget* controls =
+        params_.controlPanel
+            ? params_.controlPanel
+            : new AvatarPlayButton(params_.pageId, params_.audioPageType, {}, params_.environment);
 
     stack_ = new QStackedWidget;
     auto* progress = new Progress;
@@ -62,7 +65,8 @@ LocalAudioPage::LocalAudioPage(Params params, QWidget* parent) : QWidget(parent)
     stack_->addWidget(empty_);
     stack_->addWidget(list_);
 
-    column->addWidget(new AdaptiveMultiLayoutBody(new AudioPageHeader(std::move(header)), controls, stack_), 1);
+    column->addWidget(
+        new AdaptiveMultiLayoutBody(new AudioPageHeader(std::move(header)), controls, stack_), 1);
     setAudios(params_.audios);
 }
 

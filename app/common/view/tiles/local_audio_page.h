@@ -32,7 +32,7 @@ public:
         std::function<void(const QString&)> onSubTitleTap;
         QWidget* controlPanel = nullptr;  // none: the page's play button
         QString noSearchResultMessage;
-        StateScope* scope = nullptr;             // null: the root scope
+        StateScope* scope = nullptr;                 // null: the root scope
         TileListEnvironment* environment = nullptr;  // null: the application's
     };
 

@@ -8,7 +8,8 @@
 using namespace Qt::StringLiterals;
 
 LocalAudioTile::Leading LocalAudioTile::leading() const {
-    if (hovered || selected) return selected && isPlayerPlaying ? Leading::pauseButton : Leading::playButton;
+    if (hovered || selected)
+        return selected && isPlayerPlaying ? Leading::pauseButton : Leading::playButton;
     if (!showLeadingImage) return Leading::typeIcon;
     if (audioPageType == AudioPageType::album) return Leading::trackNumber;
     return Leading::image;
@@ -24,7 +25,8 @@ QString LocalAudioTile::titleText() const {
 }
 
 LocalAudioTile::SecondLine LocalAudioTile::secondLine() const {
-    if (audioPageType == AudioPageType::album && audio.discNumber() && audio.discTotal().value_or(0) > 1) {
+    if (audioPageType == AudioPageType::album && audio.discNumber() &&
+        audio.discTotal().value_or(0) > 1) {
         return {AppLocalizations::of().disc() + u' ' + QString::number(*audio.discNumber()), false};
     }
     const auto& value = audioPageType == AudioPageType::artist ? audio.album() : audio.artist();
@@ -33,10 +35,13 @@ LocalAudioTile::SecondLine LocalAudioTile::secondLine() const {
 
 bool LocalAudioTile::showsAlbumColumn() const {
     return audioTileStyle == AudioTileStyle::compact && showAlbum &&
-           (audioPageType == AudioPageType::allTitlesView || audioPageType == AudioPageType::playlist);
+           (audioPageType == AudioPageType::allTitlesView ||
+            audioPageType == AudioPageType::playlist);
 }
 
-QString LocalAudioTile::albumText() const { return audio.album().value_or(QString()); }
+QString LocalAudioTile::albumText() const {
+    return audio.album().value_or(QString());
+}
 
 QString LocalAudioTile::durationText() const {
     if (audio.audioType() == AudioType::radio || !audio.durationMs()) return {};
@@ -45,7 +50,8 @@ QString LocalAudioTile::durationText() const {
 }
 
 bool LocalAudioTile::allowRemove() const {
-    return (audioPageType == AudioPageType::playlist || audioPageType == AudioPageType::likedAudio) &&
+    return (audioPageType == AudioPageType::playlist ||
+            audioPageType == AudioPageType::likedAudio) &&
            audio.audioType() != AudioType::radio;
 }
 

@@ -12,15 +12,15 @@ struct LocalAudioTile {
     QString pageId;
     Audio audio;
     AudioPageType audioPageType = AudioPageType::none;
-    bool selected = false;         // the row's audio is the current audio
+    bool selected = false;  // the row's audio is the current audio
     bool isPlayerPlaying = false;
     bool showLeadingImage = true;
     bool showDuration = false;
     bool showSubTitleColumn = false;
     bool showAlbum = false;
     AudioTileStyle audioTileStyle = AudioTileStyle::normal;
-    bool hovered = false;          // the row's own view state
-    bool placeholder = false;      // the row's audio is not fetched yet
+    bool hovered = false;      // the row's own view state
+    bool placeholder = false;  // the row's audio is not fetched yet
 
     enum class Leading { playButton, pauseButton, typeIcon, trackNumber, image };
     // The first rule that applies: a play or pause button when hovered or selected, a plain

@@ -48,8 +48,12 @@ CachedFont& subtitleCache() {
     static CachedFont cache;
     return cache;
 }
-const QFont& titleFont() { return titleCache().get(ThemeController::current().textTheme.bodyLarge); }
-const QFont& subtitleFont() { return subtitleCache().get(ThemeController::current().textTheme.bodyMedium); }
+const QFont& titleFont() {
+    return titleCache().get(ThemeController::current().textTheme.bodyLarge);
+}
+const QFont& subtitleFont() {
+    return subtitleCache().get(ThemeController::current().textTheme.bodyMedium);
+}
 
 const QFontMetrics& metricsOf(const QFont& font) {
     return &font == &titleCache().font ? *titleCache().metrics : *subtitleCache().metrics;
@@ -70,8 +74,10 @@ LocalAudioTileDelegate::Parts LocalAudioTileDelegate::layout(const QRect& rowRec
     p.content = rowRect.adjusted(0, 0, 0, -rowSpacing);
     const int cy = p.content.center().y();
     p.leading = QRect(p.content.left(), cy - kLeadingSide / 2, kLeadingSide, kLeadingSide);
-    p.options = QRect(p.content.right() - kOptionsSide + 1, cy - kOptionsSide / 2, kOptionsSide, kOptionsSide);
-    p.like = QRect(p.options.left() - kTrailingGap - kLikeSide, cy - kLikeSide / 2, kLikeSide, kLikeSide);
+    p.options = QRect(p.content.right() - kOptionsSide + 1, cy - kOptionsSide / 2, kOptionsSide,
+                      kOptionsSide);
+    p.like = QRect(p.options.left() - kTrailingGap - kLikeSide, cy - kLikeSide / 2, kLikeSide,
+                   kLikeSide);
 
     const int left = p.leading.right() + 1 + kTitleGap;
     const int right = p.like.left() - kTitleGap;
@@ -82,9 +88,11 @@ LocalAudioTileDelegate::Parts LocalAudioTileDelegate::layout(const QRect& rowRec
         const QFontMetrics& fs = metricsOf(subtitleFont());
         const int total = ft.height() + 2 + fs.height();
         const int top = cy - total / 2;
-        p.title = textRect(QRect(middle.left(), top, middle.width(), ft.height()), tile.titleText(), titleFont());
-        p.secondLine = textRect(QRect(middle.left(), top + ft.height() + 2, middle.width(), fs.height()),
-                                tile.secondLine().text, subtitleFont());
+        p.title = textRect(QRect(middle.left(), top, middle.width(), ft.height()), tile.titleText(),
+                           titleFont());
+        p.secondLine =
+            textRect(QRect(middle.left(), top + ft.height() + 2, middle.width(), fs.height()),
+                     tile.secondLine().text, subtitleFont());
         return p;
     }
 
@@ -121,11 +129,14 @@ LocalAudioTileDelegate::Parts LocalAudioTileDelegate::layout(const QRect& rowRec
     return p;
 }
 
-LocalAudioTileDelegate::LocalAudioTileDelegate(SliverLocalAudioTileList* list, TileImageLoader* images)
+LocalAudioTileDelegate::LocalAudioTileDelegate(SliverLocalAudioTileList* list,
+                                               TileImageLoader* images)
     : QStyledItemDelegate(list), list_(list), images_(images) {}
 
-QSize LocalAudioTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const int h = list_->tileLayout().style == AudioTileStyle::normal ? normalRowHeight : compactRowHeight;
+QSize LocalAudioTileDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                       const QModelIndex&) const {
+    const int h =
+        list_->tileLayout().style == AudioTileStyle::normal ? normalRowHeight : compactRowHeight;
     return {option.rect.width(), h + rowSpacing};
 }
 
@@ -164,15 +175,17 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     switch (tile.leading()) {
         case LocalAudioTile::Leading::playButton:
         case LocalAudioTile::Leading::pauseButton: {
-            const IconData glyph = tile.leading() == LocalAudioTile::Leading::pauseButton ? Iconz::pause()
-                                                                                         : Iconz::playFilled();
+            const IconData glyph = tile.leading() == LocalAudioTile::Leading::pauseButton
+                                       ? Iconz::pause()
+                                       : Iconz::playFilled();
             QRect r(0, 0, 20, 20);
             r.moveCenter(parts.leading.center());
             painter->drawPixmap(r, icons_.pixmap(glyph, 20, iconColor, dpr));
             break;
         }
         case LocalAudioTile::Leading::typeIcon: {
-            const IconData glyph = tile.audio.audioType() == AudioType::radio ? Iconz::radio() : Iconz::musicNote();
+            const IconData glyph =
+                tile.audio.audioType() == AudioType::radio ? Iconz::radio() : Iconz::musicNote();
             QRect r(0, 0, 20, 20);
             r.moveCenter(parts.leading.center());
             painter->drawPixmap(r, icons_.pixmap(glyph, 20, iconColor, dpr));
@@ -181,8 +194,8 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         case LocalAudioTile::Leading::trackNumber: {
             painter->setFont(theme.textTheme.labelLarge.font());
             painter->setPen(iconColor);
-            const QString text = painter->fontMetrics().elidedText(tile.trackNumberText(), Qt::ElideRight,
-                                                                   parts.leading.width());
+            const QString text = painter->fontMetrics().elidedText(
+                tile.trackNumberText(), Qt::ElideRight, parts.leading.width());
             painter->drawText(parts.leading, Qt::AlignCenter, text);
             break;
         }
@@ -191,13 +204,15 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             QRectF r(0, 0, side, side);
             r.moveCenter(QRectF(parts.leading).center());
             AudioTileImage::paint(*painter, r, tile.audio,
-                                  images_->imageFor(tile.audio, AudioTileImage::pixelSideFor(side)), theme, dpr);
+                                  images_->imageFor(tile.audio, AudioTileImage::pixelSideFor(side)),
+                                  theme, dpr);
             break;
         }
     }
 
     // Texts.
-    auto drawText = [&](const QRect& r, const QString& text, const QFont& font, const QColor& color) {
+    auto drawText = [&](const QRect& r, const QString& text, const QFont& font,
+                        const QColor& color) {
         if (r.isEmpty()) return;
         painter->setFont(font);
         painter->setPen(color);

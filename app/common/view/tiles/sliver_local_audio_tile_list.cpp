@@ -14,14 +14,14 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHelpEvent>
-#include <QLabel>
-#include <QPainter>
-#include <QTimer>
 #include <QKeyEvent>
-#include <QPointer>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -44,12 +44,17 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* paren
     current_ = env_->currentAudio();
     playing_ = env_->isPlaying();
     liked_ = env_->likedPaths();
-    connect(env_, &TileListEnvironment::currentAudioChanged, this, &SliverLocalAudioTileList::onCurrentAudioChanged);
-    connect(env_, &TileListEnvironment::playingChanged, this, &SliverLocalAudioTileList::onPlayingChanged);
-    connect(env_, &TileListEnvironment::likedPathsChanged, this, &SliverLocalAudioTileList::onLikedPathsChanged);
-    connect(images_, &TileImageLoader::imageReady, viewport(), [this](const QString&) { viewport()->update(); });
+    connect(env_, &TileListEnvironment::currentAudioChanged, this,
+            &SliverLocalAudioTileList::onCurrentAudioChanged);
+    connect(env_, &TileListEnvironment::playingChanged, this,
+            &SliverLocalAudioTileList::onPlayingChanged);
+    connect(env_, &TileListEnvironment::likedPathsChanged, this,
+            &SliverLocalAudioTileList::onLikedPathsChanged);
+    connect(images_, &TileImageLoader::imageReady, viewport(),
+            [this](const QString&) { viewport()->update(); });
     if (auto* theme = ServiceRegistry::instance().peek<ThemeController>()) {
-        connect(theme, &ThemeController::themeChanged, viewport(), [this] { viewport()->update(); });
+        connect(theme, &ThemeController::themeChanged, viewport(),
+                [this] { viewport()->update(); });
     }
 
     connect(this, &SliverLocalAudioTileList::optionsRequested, this,
@@ -82,9 +87,13 @@ void SliverLocalAudioTileList::setAudios(QList<Audio> audios) {
     relayout();
 }
 
-const QList<Audio>& SliverLocalAudioTileList::audios() const { return model_->audios(); }
+const QList<Audio>& SliverLocalAudioTileList::audios() const {
+    return model_->audios();
+}
 
-int SliverLocalAudioTileList::titleCount() const { return model_->rowCount(); }
+int SliverLocalAudioTileList::titleCount() const {
+    return model_->rowCount();
+}
 
 void SliverLocalAudioTileList::dataChanged(const QModelIndex& topLeft,
                                            const QModelIndex& bottomRight,
@@ -100,8 +109,7 @@ void SliverLocalAudioTileList::dataChanged(const QModelIndex& topLeft,
     const auto [first, last] = visibleRows();
     if (first < 0) return;
     QRect dirty;
-    for (int row = std::max(first, topLeft.row()); row <= std::min(last, bottomRight.row());
-         ++row)
+    for (int row = std::max(first, topLeft.row()); row <= std::min(last, bottomRight.row()); ++row)
         dirty |= visualRect(model_->index(row)) & seen;
     if (!dirty.isEmpty()) viewport()->update(dirty);
 }
@@ -140,9 +148,10 @@ void SliverLocalAudioTileList::relayout() {
 }
 
 QSize SliverLocalAudioTileList::viewportSizeHint() const {
-    const int row = (layout_.style == AudioTileStyle::normal ? LocalAudioTileDelegate::normalRowHeight
-                                                             : LocalAudioTileDelegate::compactRowHeight) +
-                    LocalAudioTileDelegate::rowSpacing;
+    const int row =
+        (layout_.style == AudioTileStyle::normal ? LocalAudioTileDelegate::normalRowHeight
+                                                 : LocalAudioTileDelegate::compactRowHeight) +
+        LocalAudioTileDelegate::rowSpacing;
     return {0, row * model_->rowCount()};
 }
 
@@ -206,7 +215,8 @@ void SliverLocalAudioTileList::tapRow(int row) {
         return;
     }
     // With only the row's audio the index lies beyond the list and the player starts at it.
-    env_->play(params_.playWholeList ? model_->audios() : QList<Audio>{*audio}, params_.pageId, row);
+    env_->play(params_.playWholeList ? model_->audios() : QList<Audio>{*audio}, params_.pageId,
+               row);
 }
 
 void SliverLocalAudioTileList::playFrom(int row) {
@@ -240,19 +250,32 @@ void SliverLocalAudioTileList::playFrom(int row) {
 }
 
 namespace {
-QRect rowPart(const SliverLocalAudioTileList& list, int row, QRect LocalAudioTileDelegate::Parts::*part) {
+QRect rowPart(const SliverLocalAudioTileList& list, int row,
+              QRect LocalAudioTileDelegate::Parts::*part) {
     const QRect rect = list.visualRect(list.model()->index(row, 0));
     if (!rect.isValid()) return {};
     return LocalAudioTileDelegate::layout(rect, list.tileAt(row)).*part;
 }
 }  // namespace
 
-QRect SliverLocalAudioTileList::leadingRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::leading); }
-QRect SliverLocalAudioTileList::titleRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::title); }
-QRect SliverLocalAudioTileList::secondLineRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::secondLine); }
-QRect SliverLocalAudioTileList::albumRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::album); }
-QRect SliverLocalAudioTileList::likeRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::like); }
-QRect SliverLocalAudioTileList::optionsRect(int row) const { return rowPart(*this, row, &LocalAudioTileDelegate::Parts::options); }
+QRect SliverLocalAudioTileList::leadingRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::leading);
+}
+QRect SliverLocalAudioTileList::titleRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::title);
+}
+QRect SliverLocalAudioTileList::secondLineRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::secondLine);
+}
+QRect SliverLocalAudioTileList::albumRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::album);
+}
+QRect SliverLocalAudioTileList::likeRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::like);
+}
+QRect SliverLocalAudioTileList::optionsRect(int row) const {
+    return rowPart(*this, row, &LocalAudioTileDelegate::Parts::options);
+}
 
 void SliverLocalAudioTileList::setHovered(int row) {
     if (row == hovered_) return;
@@ -388,7 +411,8 @@ void SliverLocalAudioTileList::paintEvent(QPaintEvent* event) {
         y = visualRect(model_->index(count - 1)).bottom() + 1;
     }
     QPainter painter(viewport());
-    painter.fillRect(QRect(0, y - 1, viewport()->width(), 3), ThemeController::current().colorScheme.primary);
+    painter.fillRect(QRect(0, y - 1, viewport()->width(), 3),
+                     ThemeController::current().colorScheme.primary);
 }
 
 void SliverLocalAudioTileList::leaveEvent(QEvent* event) {
@@ -398,12 +422,15 @@ void SliverLocalAudioTileList::leaveEvent(QEvent* event) {
 }
 
 void SliverLocalAudioTileList::mousePressEvent(QMouseEvent* event) {
-    pressedRow_ = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
+    pressedRow_ =
+        event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
     pressPos_ = event->position().toPoint();
     event->accept();
 }
 
-void SliverLocalAudioTileList::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void SliverLocalAudioTileList::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
     if (dragging_) {
@@ -437,7 +464,8 @@ void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SliverLocalAudioTileList::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
         tapRow(currentIndex().row());
         return;
     }
@@ -448,8 +476,10 @@ bool SliverLocalAudioTileList::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = indexAt(help->pos()).row();
-        if (const LocalAudioTile tile = row >= 0 ? tileAt(row) : LocalAudioTile{}; row >= 0 && !tile.placeholder) {
-            const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
+        if (const LocalAudioTile tile = row >= 0 ? tileAt(row) : LocalAudioTile{};
+            row >= 0 && !tile.placeholder) {
+            const auto parts =
+                LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
             const auto& l10n = AppLocalizations::of();
             QString text;
             if (tile.hasLikeButton() && parts.like.contains(help->pos())) {

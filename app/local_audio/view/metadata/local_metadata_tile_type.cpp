@@ -11,13 +11,20 @@ QList<LocalMetadataTileType> values() {
 
 QString localize(LocalMetadataTileType type, const AppLocalizations& l10n) {
     switch (type) {
-    case LocalMetadataTileType::title: return l10n.title();
-    case LocalMetadataTileType::album: return l10n.album();
-    case LocalMetadataTileType::artist: return l10n.artist();
-    case LocalMetadataTileType::trackNumber: return l10n.trackNumber();
-    case LocalMetadataTileType::diskNumber: return l10n.diskNumber();
-    case LocalMetadataTileType::totalDisks: return l10n.totalDisks();
-    case LocalMetadataTileType::genre: return l10n.genre();
+        case LocalMetadataTileType::title:
+            return l10n.title();
+        case LocalMetadataTileType::album:
+            return l10n.album();
+        case LocalMetadataTileType::artist:
+            return l10n.artist();
+        case LocalMetadataTileType::trackNumber:
+            return l10n.trackNumber();
+        case LocalMetadataTileType::diskNumber:
+            return l10n.diskNumber();
+        case LocalMetadataTileType::totalDisks:
+            return l10n.totalDisks();
+        case LocalMetadataTileType::genre:
+            return l10n.genre();
     }
     return {};
 }
@@ -29,8 +36,8 @@ QString name(LocalMetadataTileType type) {
 }
 
 bool isNumber(LocalMetadataTileType type) {
-    return type == LocalMetadataTileType::trackNumber || type == LocalMetadataTileType::diskNumber ||
-           type == LocalMetadataTileType::totalDisks;
+    return type == LocalMetadataTileType::trackNumber ||
+           type == LocalMetadataTileType::diskNumber || type == LocalMetadataTileType::totalDisks;
 }
 
 namespace {
@@ -38,17 +45,24 @@ std::optional<QString> metadataNumberText(const std::optional<qint64>& n) {
     if (!n) return std::nullopt;
     return QString::number(*n);
 }
-}
+}  // namespace
 
 std::optional<QString> valueOf(LocalMetadataTileType type, const Audio& audio) {
     switch (type) {
-    case LocalMetadataTileType::title: return audio.title();
-    case LocalMetadataTileType::album: return audio.album();
-    case LocalMetadataTileType::artist: return audio.artist();
-    case LocalMetadataTileType::trackNumber: return metadataNumberText(audio.trackNumber());
-    case LocalMetadataTileType::diskNumber: return metadataNumberText(audio.discNumber());
-    case LocalMetadataTileType::totalDisks: return metadataNumberText(audio.discTotal());
-    case LocalMetadataTileType::genre: return audio.genre();
+        case LocalMetadataTileType::title:
+            return audio.title();
+        case LocalMetadataTileType::album:
+            return audio.album();
+        case LocalMetadataTileType::artist:
+            return audio.artist();
+        case LocalMetadataTileType::trackNumber:
+            return metadataNumberText(audio.trackNumber());
+        case LocalMetadataTileType::diskNumber:
+            return metadataNumberText(audio.discNumber());
+        case LocalMetadataTileType::totalDisks:
+            return metadataNumberText(audio.discTotal());
+        case LocalMetadataTileType::genre:
+            return audio.genre();
     }
     return std::nullopt;
 }
@@ -56,13 +70,27 @@ std::optional<QString> valueOf(LocalMetadataTileType type, const Audio& audio) {
 ChangeMetadataCapsule capsule(LocalMetadataTileType type, const QString& text) {
     ChangeMetadataCapsule c;
     switch (type) {
-    case LocalMetadataTileType::title: c.title = text; break;
-    case LocalMetadataTileType::album: c.album = text; break;
-    case LocalMetadataTileType::artist: c.artist = text; break;
-    case LocalMetadataTileType::trackNumber: c.trackNumber = text; break;
-    case LocalMetadataTileType::diskNumber: c.discNumber = text; break;
-    case LocalMetadataTileType::totalDisks: c.discTotal = text; break;
-    case LocalMetadataTileType::genre: c.genre = text; break;
+        case LocalMetadataTileType::title:
+            c.title = text;
+            break;
+        case LocalMetadataTileType::album:
+            c.album = text;
+            break;
+        case LocalMetadataTileType::artist:
+            c.artist = text;
+            break;
+        case LocalMetadataTileType::trackNumber:
+            c.trackNumber = text;
+            break;
+        case LocalMetadataTileType::diskNumber:
+            c.discNumber = text;
+            break;
+        case LocalMetadataTileType::totalDisks:
+            c.discTotal = text;
+            break;
+        case LocalMetadataTileType::genre:
+            c.genre = text;
+            break;
     }
     return c;
 }
@@ -79,4 +107,4 @@ LocalMetadataTileMarks marks(LocalMetadataTileType type, const Audio& audio, con
     return m;
 }
 
-}
+}  // namespace LocalMetadataTileTypeX

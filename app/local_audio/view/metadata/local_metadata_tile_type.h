@@ -10,7 +10,15 @@
 #include <optional>
 
 // The seven tags the editor offers, in the order it shows them.
-enum class LocalMetadataTileType { title, album, artist, trackNumber, diskNumber, totalDisks, genre };
+enum class LocalMetadataTileType {
+    title,
+    album,
+    artist,
+    trackNumber,
+    diskNumber,
+    totalDisks,
+    genre
+};
 
 // How a field's button and frame look for its current text.
 struct LocalMetadataTileMarks {
@@ -34,4 +42,4 @@ ChangeMetadataCapsule capsule(LocalMetadataTileType type, const QString& text);
 // `audio` is the title the dialog was opened with, `saved` the last save's result.
 LocalMetadataTileMarks marks(LocalMetadataTileType type, const Audio& audio, const QString& text,
                              const std::optional<Audio>& saved);
-}
+}  // namespace LocalMetadataTileTypeX

@@ -34,7 +34,10 @@ constexpr QRgb kMetadataSavedGreen = 0xFF0E8420;
 
 LocalMetadataTile::LocalMetadataTile(LocalMetadataTileType type, const Audio& audio,
                                      LocalMetadataSave save, QWidget* parent)
-    : QWidget(parent), type_(type), audio_(audio), field_(new QLineEdit(this)),
+    : QWidget(parent),
+      type_(type),
+      audio_(audio),
+      field_(new QLineEdit(this)),
       button_(new QToolButton(this)) {
     setObjectName(LocalMetadataTileTypeX::name(type));
     auto* row = new QHBoxLayout(this);
@@ -69,16 +72,19 @@ void LocalMetadataTile::refresh() {
     if (marks_.edited && !marks_.saved) {
         button_->setIcon(Iconz::icon(Iconz::download(), colors.primary));
     } else {
-        button_->setIcon(
-            Iconz::icon(Iconz::check(), marks_.saved ? QColor::fromRgba(kMetadataSavedGreen) : colors.onSurface));
+        button_->setIcon(Iconz::icon(Iconz::check(), marks_.saved
+                                                         ? QColor::fromRgba(kMetadataSavedGreen)
+                                                         : colors.onSurface));
     }
     field_->setProperty("invalid", marks_.invalid);
-    field_->setStyleSheet(marks_.invalid ? u"QLineEdit { border: 1px solid %1; }"_s.arg(colors.error.name())
-                                         : QString());
+    field_->setStyleSheet(marks_.invalid
+                              ? u"QLineEdit { border: 1px solid %1; }"_s.arg(colors.error.name())
+                              : QString());
     field_->setToolTip(marks_.invalid ? AppLocalizations::of().metadataNumberInvalid() : QString());
 }
 
-LocalMetdadataItems::LocalMetdadataItems(const Audio& audio, LocalMetadataSave save, QWidget* parent)
+LocalMetdadataItems::LocalMetdadataItems(const Audio& audio, LocalMetadataSave save,
+                                         QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -111,10 +117,17 @@ LocalMetdadataItems::LocalMetdadataItems(const Audio& audio, LocalMetadataSave s
 }
 
 LocalMetadataCovers::LocalMetadataCovers(const Audio& audio, QWidget* parent)
-    : QWidget(parent), audio_(audio), stack_(new QStackedLayout(this)), coverPage_(new QWidget(this)),
-      picturesPage_(new QWidget(this)), picture_(new QLabel(picturesPage_)),
-      typeBox_(new QComboBox(picturesPage_)), previous_(new QToolButton(picturesPage_)),
-      next_(new QToolButton(picturesPage_)), add_(new QToolButton(this)), replace_(new QToolButton(this)) {
+    : QWidget(parent),
+      audio_(audio),
+      stack_(new QStackedLayout(this)),
+      coverPage_(new QWidget(this)),
+      picturesPage_(new QWidget(this)),
+      picture_(new QLabel(picturesPage_)),
+      typeBox_(new QComboBox(picturesPage_)),
+      previous_(new QToolButton(picturesPage_)),
+      next_(new QToolButton(picturesPage_)),
+      add_(new QToolButton(this)),
+      replace_(new QToolButton(this)) {
     // Square; the dialog sets the side from its width.
     setFixedSize(260, 260);
     auto* coverColumn = new QVBoxLayout(coverPage_);
@@ -167,16 +180,18 @@ LocalMetadataCovers::LocalMetadataCovers(const Audio& audio, QWidget* parent)
         if (!draft || !draft->pictures || page_ >= draft->pictures->size()) return;
         const int type = typeBox_->itemData(row).toInt();
         if ((*draft->pictures)[page_].pictureType == type) return;
-        manager_->updateDraft(ChangeMetadataCapsule{.pictures = retyped(*draft->pictures, page_, type)});
+        manager_->updateDraft(
+            ChangeMetadataCapsule{.pictures = retyped(*draft->pictures, page_, type)});
     });
     connect(add_, &QToolButton::clicked, this, [this] { choosePictures(); });
     connect(replace_, &QToolButton::clicked, this, [this] { choosePictures(); });
-    manager_ = StateScope::root().watch(changeLocalMetaDataManagerProvider(audio), [this] { refresh(); });
+    manager_ =
+        StateScope::root().watch(changeLocalMetaDataManagerProvider(audio), [this] { refresh(); });
     refresh();
 }
 
-QList<MetadataPicture> LocalMetadataCovers::retyped(const QList<MetadataPicture>& pictures, int index,
-                                                    int pictureType) {
+QList<MetadataPicture> LocalMetadataCovers::retyped(const QList<MetadataPicture>& pictures,
+                                                    int index, int pictureType) {
     if (index < 0 || index >= pictures.size()) return pictures;
     const QByteArray content = pictures[index].data;
     QList<MetadataPicture> result = pictures;
@@ -191,7 +206,9 @@ void LocalMetadataCovers::resizeEvent(QResizeEvent* event) {
     if (stack_->currentWidget() == picturesPage_) refresh();
 }
 
-bool LocalMetadataCovers::showsAlbumCover() const { return stack_->currentWidget() == coverPage_; }
+bool LocalMetadataCovers::showsAlbumCover() const {
+    return stack_->currentWidget() == coverPage_;
+}
 
 void LocalMetadataCovers::refresh() {
     const auto& draft = manager_.state().draft;

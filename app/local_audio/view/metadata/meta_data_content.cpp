@@ -29,7 +29,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Saved titles compare by path; a toast is due only when the saved values differ.
-bool metadataSameSave(const Audio& a, const Audio& b) { return a.toJson() == b.toJson(); }
+bool metadataSameSave(const Audio& a, const Audio& b) {
+    return a.toJson() == b.toJson();
+}
 
 QWidget* metadataStationRow(const QString& title, QWidget* value, QWidget* parent,
                             Qt::Alignment alignment = {}) {
@@ -64,9 +66,10 @@ QWidget* metadataTagBar(const Audio& audio) {
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return text;
 }
-}
+}  // namespace
 
-MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(parent), audio_(audio) {
+MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent)
+    : QWidget(parent), audio_(audio) {
     setObjectName(u"metaDataContent"_s);
     const auto& l10n = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
@@ -105,17 +108,21 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
         coverBox->addWidget(covers_, 0, Qt::AlignHCenter);
         rows->addLayout(coverBox);
         items_ = new LocalMetdadataItems(
-            audio, [self = QPointer<MetaDataContent>(this)] {
+            audio,
+            [self = QPointer<MetaDataContent>(this)] {
                 if (self) detachLogged(self->save(), u"MetaDataContent"_s);
             },
             body);
         rows->addWidget(items_);
     } else {
-        rows->addWidget(metadataStationRow(l10n.stationName(), audio.title().value_or(QString()), body));
+        rows->addWidget(
+            metadataStationRow(l10n.stationName(), audio.title().value_or(QString()), body));
         rows->addWidget(
             metadataStationRow(l10n.tags(), metadataTagBar(audio), body, Qt::AlignLeft));
-        rows->addWidget(metadataStationRow(l10n.language(), audio.language().value_or(QString()), body));
-        rows->addWidget(metadataStationRow(l10n.quality(), audio.codec().value_or(QString()), body));
+        rows->addWidget(
+            metadataStationRow(l10n.language(), audio.language().value_or(QString()), body));
+        rows->addWidget(
+            metadataStationRow(l10n.quality(), audio.codec().value_or(QString()), body));
         rows->addWidget(metadataStationRow(
             l10n.clicks(), audio.clicks() ? QString::number(*audio.clicks()) : QString(), body));
         auto* url = new QPushButton(body);
@@ -136,7 +143,8 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent) : QWidget(
         actions->addStretch(1);
         save_ = new QPushButton(l10n.save(), this);
         save_->setObjectName(u"metadataSave"_s);
-        connect(save_, &QPushButton::clicked, this, [this] { detachLogged(save(), u"MetaDataContent"_s); });
+        connect(save_, &QPushButton::clicked, this,
+                [this] { detachLogged(save(), u"MetaDataContent"_s); });
         actions->addWidget(save_);
         column->addLayout(actions);
         manager_ = StateScope::root().watch(changeLocalMetaDataManagerProvider(audio), [this] {
@@ -199,9 +207,12 @@ QCoro::Task<void> MetaDataContent::save() {
     if (const auto& error = manager_.state().error) BuildContextX::toast(this, errorText(*error));
 }
 
-void MetaDataContent::onState(const ChangeLocalMetaDataState* previous, const ChangeLocalMetaDataState& next) {
+void MetaDataContent::onState(const ChangeLocalMetaDataState* previous,
+                              const ChangeLocalMetaDataState& next) {
     if (!next.savedAudio) return;
-    if (previous && previous->savedAudio && metadataSameSave(*previous->savedAudio, *next.savedAudio)) return;
+    if (previous && previous->savedAudio &&
+        metadataSameSave(*previous->savedAudio, *next.savedAudio))
+        return;
     BuildContextX::toast(this, u"Changed metadata successfully"_s);
     refreshListsAfterSave(audio_);
 }
@@ -223,16 +234,25 @@ QString MetaDataContent::errorText(const ChangeMetadataError& error) {
     const auto& l10n = AppLocalizations::of();
     using Kind = ChangeMetadataException::Kind;
     switch (error.kind) {
-    case Kind::noPath:
-    case Kind::fileMissing: return l10n.changeMetadataNoFile();
-    case Kind::notWritable: return l10n.changeMetadataNotWritable();
-    case Kind::unsupportedFormat: return l10n.changeMetadataUnsupportedFormat();
-    case Kind::noPictureSupport: return l10n.changeMetadataNoPictureSupport();
-    case Kind::pictureNotImage: return l10n.changeMetadataPictureNotImage();
-    case Kind::pictureTooLarge: return l10n.changeMetadataPictureTooLarge();
-    case Kind::pictureUnreadable: return l10n.changeMetadataPictureUnreadable();
-    case Kind::writeFailed: return l10n.changeMetadataWriteFailed();
-    case Kind::databaseFailed: return l10n.changeMetadataDatabaseFailed();
+        case Kind::noPath:
+        case Kind::fileMissing:
+            return l10n.changeMetadataNoFile();
+        case Kind::notWritable:
+            return l10n.changeMetadataNotWritable();
+        case Kind::unsupportedFormat:
+            return l10n.changeMetadataUnsupportedFormat();
+        case Kind::noPictureSupport:
+            return l10n.changeMetadataNoPictureSupport();
+        case Kind::pictureNotImage:
+            return l10n.changeMetadataPictureNotImage();
+        case Kind::pictureTooLarge:
+            return l10n.changeMetadataPictureTooLarge();
+        case Kind::pictureUnreadable:
+            return l10n.changeMetadataPictureUnreadable();
+        case Kind::writeFailed:
+            return l10n.changeMetadataWriteFailed();
+        case Kind::databaseFailed:
+            return l10n.changeMetadataDatabaseFailed();
     }
     return l10n.changeMetadataWriteFailed();
 }

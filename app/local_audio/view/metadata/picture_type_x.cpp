@@ -14,4 +14,4 @@ QString localize(PictureTypeX type, const AppLocalizations& l10n) {
     return PictureTypeNames::localize(l10n, int(type));
 }
 
-}
+}  // namespace PictureTypeXs

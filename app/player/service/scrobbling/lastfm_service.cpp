@@ -70,8 +70,8 @@ QCoro::Task<void> LastfmService::init(std::shared_ptr<LastfmClient> lastFmAuthor
                                                  LastfmSession{*sessionKey, *username});
         setAuthorized(true);
     } else {
-        client_ = std::make_shared<LastfmClient>(network_, options_, *apiKey,
-                                                 secret.value_or(QString()));
+        client_ =
+            std::make_shared<LastfmClient>(network_, options_, *apiKey, secret.value_or(QString()));
         setAuthorized(false);
     }
 }

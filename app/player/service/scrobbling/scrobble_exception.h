@@ -10,8 +10,7 @@
 // service's own code and message, never an address, a body or a credential.
 class ScrobbleException : public HttpRequestException {
 public:
-    ScrobbleException(QString service, QString method, int code, QString message,
-                      QString host = {},
+    ScrobbleException(QString service, QString method, int code, QString message, QString host = {},
                       QNetworkReply::NetworkError error = QNetworkReply::NoError)
         : HttpRequestException(describe(service, method, code, message), std::move(host), error),
           service_(std::move(service)),
@@ -55,9 +54,12 @@ public:
 private:
     static const char* text(Reason reason) {
         switch (reason) {
-        case Reason::timedOut: return "Last.fm was not authorised in time";
-        case Reason::superseded: return "A newer Last.fm authorisation took over";
-        case Reason::noBrowser: return "The Last.fm authorisation page could not be opened";
+            case Reason::timedOut:
+                return "Last.fm was not authorised in time";
+            case Reason::superseded:
+                return "A newer Last.fm authorisation took over";
+            case Reason::noBrowser:
+                return "The Last.fm authorisation page could not be opened";
         }
         return "Last.fm authorisation failed";
     }

@@ -97,30 +97,36 @@ QueueBody::QueueBody(QColor color, QWidget* parent) : QWidget(parent), color_(st
                      queueBodyTag);
     };
     list_->onMove = [](int oldIndex, int newIndex) {
-        detachLogged(StateScope::root().read(queueManagerProvider).moveAudioInQueue(oldIndex, newIndex),
-                     queueBodyTag);
+        detachLogged(
+            StateScope::root().read(queueManagerProvider).moveAudioInQueue(oldIndex, newIndex),
+            queueBodyTag);
     };
 
     auto& scope = StateScope::root();
-    setQueue(scope.watch(queueManagerProvider, this, [this](const Queue& queue) {
-                         setQueue(queue);
-                         refreshButtons();
-                     }).state());
-    model_->setCurrent(scope.watch(currentAudioManagerProvider, this,
-                                   [this](const std::optional<Audio>& audio) {
-                                       model_->setCurrent(audio);
-                                       refreshButtons();
-                                       const QueueScrollState state = scroll().state();
-                                       if (audio && state.autoScroll)
-                                           jumpToCurrent(state.autoScroll, state.isJumping);
-                                   })
+    setQueue(scope
+                 .watch(queueManagerProvider, this,
+                        [this](const Queue& queue) {
+                            setQueue(queue);
+                            refreshButtons();
+                        })
+                 .state());
+    model_->setCurrent(scope
+                           .watch(currentAudioManagerProvider, this,
+                                  [this](const std::optional<Audio>& audio) {
+                                      model_->setCurrent(audio);
+                                      refreshButtons();
+                                      const QueueScrollState state = scroll().state();
+                                      if (audio && state.autoScroll)
+                                          jumpToCurrent(state.autoScroll, state.isJumping);
+                                  })
                            .state());
     model_->setPlaying(scope
                            .watch(playPauseManagerProvider, this,
                                   [this](const bool& playing) { model_->setPlaying(playing); })
                            .state());
-    refreshSpinner(scope.watch(queueScrollManagerProvider, this,
-                               [this](const QueueScrollState& state) { refreshSpinner(state); })
+    refreshSpinner(scope
+                       .watch(queueScrollManagerProvider, this,
+                              [this](const QueueScrollState& state) { refreshSpinner(state); })
                        .state());
     refreshButtons();
 }
@@ -151,8 +157,8 @@ void QueueBody::refreshButtons() {
     const bool hasCurrent =
         StateScope::root().read(currentAudioManagerProvider).state().has_value();
     clear_->setEnabled(!audios.isEmpty() && hasCurrent);
-    clear_->setGlyph(Iconz::clearAll(), clear_->isEnabled() ? theme.colorScheme.onSurface
-                                                            : theme.disabledColor);
+    clear_->setGlyph(Iconz::clearAll(),
+                     clear_->isEnabled() ? theme.colorScheme.onSurface : theme.disabledColor);
     autoScroll_->setSelected(scroll().state().autoScroll);
 }
 
@@ -210,7 +216,8 @@ void QueueBody::playRow(int row) {
     auto play = [](QList<Audio> audios, QString name, int index) -> QCoro::Task<void> {
         auto& scope = StateScope::root();
         co_await scope.read(shuffleManagerProvider).setShuffle(false);
-        co_await scope.read(currentAudioManagerProvider).play(std::move(audios), std::move(name), index);
+        co_await scope.read(currentAudioManagerProvider)
+            .play(std::move(audios), std::move(name), index);
     };
     detachLogged(play(audios, queue.name(), index), queueBodyTag);
 }

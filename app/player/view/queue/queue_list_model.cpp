@@ -37,10 +37,13 @@ int QueueListModel::rowCount(const QModelIndex& parent) const {
 QVariant QueueListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= audios_.size()) return {};
     switch (role) {
-    case Qt::DisplayRole: return audios_.at(index.row()).title().value_or(QString());
-    case isCurrentRole: return currentRow_ == index.row();
-    case isPlayingRole:
-        return playing_ && currentRow_ == index.row();
-    default: return {};
+        case Qt::DisplayRole:
+            return audios_.at(index.row()).title().value_or(QString());
+        case isCurrentRole:
+            return currentRow_ == index.row();
+        case isPlayingRole:
+            return playing_ && currentRow_ == index.row();
+        default:
+            return {};
     }
 }

@@ -24,7 +24,9 @@ public:
     std::optional<int> hoveredRow() const { return hovered_; }
     std::optional<int> draggedRow() const { return dragging_ ? pressed_ : std::optional<int>(); }
     // Where the dragged entry would land, while dragging.
-    std::optional<int> dropIndex() const { return dragging_ ? std::optional<int>(dropIndex_) : std::optional<int>(); }
+    std::optional<int> dropIndex() const {
+        return dragging_ ? std::optional<int>(dropIndex_) : std::optional<int>();
+    }
     // The remove button's place in a row's rectangle.
     static QRect removeRect(const QRect& row);
     bool offersRemove(int row) const;
