@@ -27,6 +27,7 @@
 #include "settings/view/start_up_notes.h"
 #include "support/log_capture.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -42,13 +43,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-void settleHandlers() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // Keeps what would be on screen: a new toast replaces the shown one, as in the window.
 class HandlersRecordingToastSink : public ToastSink {
@@ -219,7 +213,7 @@ protected:
     }
     void TearDown() override {
         delete mixin;
-        settleHandlers();
+        settle();
         ServiceRegistry::instance().reset();
     }
 
@@ -325,7 +319,7 @@ TEST_F(CommonHandlersTest, AFinishedUpdateCheckNotifiesItsNewEpisodes) {
         notifier->shown.clear();
         toasts->all.clear();
         podcasts->finishCheck(c.done);
-        settleHandlers();
+        settle();
         EXPECT_EQ(notified(), c.notified) << c.name;
         EXPECT_EQ(toasts->texts(), c.toasted) << c.name;
     }
@@ -336,7 +330,7 @@ TEST_F(CommonHandlersTest, AFinishedUpdateCheckNotifiesItsNewEpisodes) {
     // A state that did not end a running check says nothing.
     notifier->shown.clear();
     Q_EMIT podcasts->updatesChanged(nullptr, {.updates = {{u"https://a/feed"_s, episode}}});
-    settleHandlers();
+    settle();
     EXPECT_TRUE(notified().isEmpty());
 }
 
@@ -350,7 +344,7 @@ TEST_F(CommonHandlersTest, ALateAnswerForAGoneViewNotifiesNothing) {
     EXPECT_EQ(podcasts->lookedUp, QStringList{u"https://a/feed"_s});
     delete shell;
     podcasts->lookupGate.complete();
-    settleHandlers();
+    settle();
     EXPECT_TRUE(notifier->shown.empty());
 }
 
@@ -488,7 +482,7 @@ TEST_F(CommonHandlersTest, OutsideTextsStayPlainInToastsAndNotifications) {
 
     podcasts->infos.insert(u"https://a/feed"_s, PodcastShortInfo{.name = title});
     podcasts->finishCheck({.updates = {{u"https://a/feed"_s, {Audio({.url = u"https://e"_s})}}}});
-    settleHandlers();
+    settle();
     ASSERT_EQ(notifier->shown.size(), 1u);
     EXPECT_EQ(notifier->shown[0].title, u"New episode available: "_s + title);
     EXPECT_TRUE(notifier->shown[0].body.isEmpty());
@@ -516,11 +510,11 @@ TEST_F(CommonHandlersTest, ANotificationHasANewIdentifierAndSoundAndNeverFails) 
     clock.advance(NotificationsService::timeout - 1ms);
     EXPECT_FALSE(pending.isCompleted());
     clock.advance(1ms);
-    settleHandlers();
+    settle();
     EXPECT_TRUE(pending.isCompleted());
     EXPECT_EQ(logs.messages(ReportType::warning).size(), 2u);
     notifier->gate.complete();
-    settleHandlers();
+    settle();
 }
 
 TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaiting) {
@@ -539,7 +533,7 @@ TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaitin
     mixin = CommonHandlersAndCommandsMixin::install(&view, scope);
     mixin->callCommonCommands();
     EXPECT_TRUE(podcasts->cleans.empty());  // not before the frame
-    settleHandlers();
+    settle();
     EXPECT_EQ(podcasts->cleans, std::vector<bool>{true});
     EXPECT_EQ(restores, 1);
 
@@ -560,14 +554,14 @@ TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaitin
 
     special->confirmButton()->click();
     patch->confirmButton()->click();
-    settleHandlers();
+    settle();
     EXPECT_TRUE(ModalOverlay::openOverlays(&view).isEmpty());
     EXPECT_EQ(notes->specialDisposedFor, u"3.0.0"_s);
 
     // A new content view runs the commands again; the notes stay dismissed.
     delete mixin;
     mixin = CommonHandlersAndCommandsMixin::install(&view, scope);
-    settleHandlers();
+    settle();
     EXPECT_EQ(podcasts->cleans.size(), 2u);
     EXPECT_EQ(restores, 2);
     EXPECT_TRUE(ModalOverlay::openOverlays(&view).isEmpty());
@@ -576,7 +570,7 @@ TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaitin
     package->version = u"3.0.1"_s;
     delete mixin;
     mixin = CommonHandlersAndCommandsMixin::install(&view, scope);
-    settleHandlers();
+    settle();
     overlays = ModalOverlay::openOverlays(&view);
     ASSERT_EQ(overlays.size(), 1);
     EXPECT_EQ(qobject_cast<ConfirmationDialogView*>(overlays[0]->card())->heading(),
@@ -588,7 +582,7 @@ TEST_F(CommonHandlersTest, StartUpCommandsRunOnceAfterTheFirstFrameWithoutWaitin
 TEST_F(CommonHandlersTest, WithoutItsFeaturesEachHandlerStaysIdle) {
     ServiceRegistry::instance().reset();
     mixin = CommonHandlersAndCommandsMixin::install(&view, scope);
-    settleHandlers();
+    settle();
     podcasts->download(DownloadStatus::completed, u"https://f/1.mp3"_s, u"One"_s);
     EXPECT_TRUE(BuildContextX::toasts(&view).isEmpty());
     EXPECT_TRUE(ModalOverlay::openOverlays(&view).isEmpty());
@@ -636,7 +630,7 @@ TEST_F(CommonHandlersTest, TheRealPodcastManagersReachTheHandlers) {
 
     awaitSync(scope.read(podcastUpdatesManagerProvider).run({PodcastUpdateType::update, {}}));
     // The podcast's name comes from the store.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !notifier->shown.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !notifier->shown.empty(); }));
     EXPECT_EQ(notified(), QStringList{u"New episode available: A show"_s});
     ASSERT_EQ(toasts->all.size(), 1u);
     EXPECT_EQ(toasts->all[0].text, u"Checking for updates failed for:\n1. B show: "_s +
@@ -645,7 +639,7 @@ TEST_F(CommonHandlersTest, TheRealPodcastManagersReachTheHandlers) {
 
     // The start-up clean-up deletes the podcast only looked at.
     mixin->callCommonCommands();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts->all.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return toasts->all.size() == 2; }));
     EXPECT_EQ(toasts->all[1].text,
               u"Cleaned up episodes of unsubscribed podcast: \n1. "_s + feeds[2]);
     EXPECT_FALSE(awaitSync(pf.dao->getPodcastData(feeds[2])));

@@ -17,6 +17,7 @@
 #include "player/manager/full_window_mode_manager.h"
 #include "settings/settings_test_util.h"
 #include "shell_test_fixture.h"
+#include "support/wait.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -131,8 +132,7 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(20, 10));
         settle();
         if (tile) {
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return routingManager->state() == tile->item().pageId; }));
+            EXPECT_TRUE(waitUntil([&] { return routingManager->state() == tile->item().pageId; }));
         }
     }
 
@@ -391,7 +391,7 @@ TEST_F(ShellTest, TheRouterSurvivesARebuildOfTheWidgetTree) {
     load();
     open(u"radio"_s);
     routingManager->push(u"album"_s, [] { return new QLabel(u"album"_s); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return routingManager->state() == u"album"_s; }));
+    ASSERT_TRUE(waitUntil([&] { return routingManager->state() == u"album"_s; }));
     window.reset();
     settle();
     EXPECT_FALSE(masterScaffold());

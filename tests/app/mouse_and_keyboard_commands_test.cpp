@@ -5,6 +5,7 @@
 #include "platform/router/navigator_view.h"
 #include "player/manager/full_window_mode_manager.h"
 #include "shell_test_fixture.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +20,11 @@ namespace {
 
 class CommandsTest : public ShellTestBase {
 protected:
+    // The window goes before the scope its views read, as in the application.
+    void TearDown() override {
+        window.reset();
+        ShellTestBase::TearDown();
+    }
     void open(const QString& saved = u"localAudio"_s) {
         routingManager = &routing(saved);
         hooks = std::make_shared<ShellCommandHooks>();
@@ -322,8 +328,7 @@ TEST_F(CommandsTest, TheButtonShowsOnlyWhileTheRouterCanPop) {
     EXPECT_EQ(gesture->button()->y(), (gesture->height() - 50) / 2);
     EXPECT_EQ(gesture->button()->x(), -40);  // -50 + 0.2 * 50
     QTest::mouseRelease(w, Qt::LeftButton, {}, at + QPoint(50, 0));
-    QTest::qWait(600);
-    EXPECT_FALSE(gesture->button()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !gesture->button()->isVisible(); }));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "radio/view/radio_page_tag_bar.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(RadioShellSeamsTest, NextStationCommandFindsASimilarStation) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->uuid(), u"next"_s);
     // Kept only while it searched.
-    QTest::qWait(0);
+    settle();
     EXPECT_FALSE(scope->contains(similarStationManagerProvider));
 }
 
@@ -120,8 +121,11 @@ TEST_F(RadioShellSeamsTest, AStationClickIsReportedOncePerCall) {
 
     ServiceRegistry::instance().get<StationClicks>()->clickStation(u"s1"_s);
     ASSERT_TRUE(host(0).waitForRequests(1));
-    QTest::qWait(50);
-    ASSERT_EQ(host(0).requestCount(), 1);
+    // A second station's click comes after any repeat of the first.
+    ServiceRegistry::instance().get<StationClicks>()->clickStation(u"s2"_s);
+    ASSERT_TRUE(waitUntil([&] { return !host(0).requestsTo(u"/json/url/s2"_s).isEmpty(); }));
+    settle();
+    ASSERT_EQ(host(0).requestCount(), 2);
     EXPECT_EQ(host(0).requests().front().path(), u"/json/url/s1"_s);
 }
 
@@ -136,8 +140,7 @@ TEST_F(RadioShellSeamsTest, StarButtonsFollowTheStarredStations) {
     int changes = 0;
     QObject::connect(stars.get(), &StarredStationsSource::changed, [&changes] { ++changes; });
     const auto starredBecomes = [&](const QSet<QString>& wanted) {
-        for (int i = 0; i < 250 && stars->starredUuids() != wanted; ++i) QTest::qWait(20);
-        return stars->starredUuids() == wanted;
+        return waitUntil([&] { return stars->starredUuids() == wanted; });
     };
     EXPECT_TRUE(starredBecomes({u"old"_s}));
 

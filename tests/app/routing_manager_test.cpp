@@ -21,13 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 class RoutingManagerTest : public ::testing::Test {
 protected:
     void start(std::optional<QString> saved = std::nullopt, bool labels = true) {
@@ -336,6 +329,7 @@ TEST_F(RoutingManagerTest, GoingToTheSamePageKeepsItsWidget) {
 
 #include "platform/service_registry.h"
 #include "settings/settings_test_util.h"
+#include "support/wait.h"
 
 namespace {
 

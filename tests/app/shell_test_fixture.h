@@ -14,18 +14,12 @@
 #include "player/service/player_service.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
-
-inline void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // A root scope with the player over the fake engine, and the routing manager over an
 // in-memory "selectedPageId".

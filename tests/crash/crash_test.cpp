@@ -204,6 +204,7 @@ void crashKillChildOnce(const QString& kind, const QString& dir, const QString& 
             QThread::msleep(2);
         }
     }
+    // Not a wait for anything: a random moment, so the kill lands anywhere in the writes.
     QThread::msleep(random.bounded(150));
     ASSERT_EQ(child.state(), QProcess::Running) << "the child ended before the kill";
     ::kill(pid_t(child.processId()), SIGKILL);

@@ -37,6 +37,7 @@
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
 #include "support/loopback_http_server.h"
+#include "support/wait.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -115,7 +116,7 @@ protected:
         return s;
     }
     static bool formShown(CustomPlaylistsSection* s) {
-        return QTest::qWaitFor([s] { return s->nameField()->isVisible(); }, 10000);
+        return waitUntil([s] { return s->nameField()->isVisible(); }, std::chrono::seconds(10));
     }
     QStringList toastTexts() {
         QStringList out;
@@ -127,7 +128,8 @@ protected:
 
 TEST_F(CustomContentPageTest, AnEmptyLibraryOffersOnlyTheSettings) {
     CustomPlaylistsSection* s = section();
-    ASSERT_TRUE(QTest::qWaitFor([s] { return s->emptyLibrary()->isVisible(); }, 10000));
+    ASSERT_TRUE(
+        waitUntil([s] { return s->emptyLibrary()->isVisible(); }, std::chrono::seconds(10)));
     EXPECT_FALSE(s->nameField()->isVisible());
     QTest::mouseClick(s->settingsButton(), Qt::LeftButton);
     EXPECT_EQ(settingsOpened, 1);
@@ -144,7 +146,7 @@ TEST_F(CustomContentPageTest, ANamedPlaylistIsMadeAndOpensAfterAPause) {
     s->nameField()->setText(u"Road trip"_s);
     EXPECT_TRUE(s->createButton()->isEnabled());
     QTest::keyClick(s->nameField(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !opened.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return !opened.isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(opened, QStringList{u"Road trip"_s});
     EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()), QStringList{u"Road trip"_s});
 }
@@ -172,7 +174,7 @@ TEST_F(CustomContentPageTest, DraftsShowOnlyImportableRowsAndImportUnderAFreeNam
     EXPECT_TRUE(s->importButton()->isEnabled());
 
     QTest::mouseClick(s->importButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !opened.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return !opened.isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(opened, QStringList{u"Mix.m3u (2)"_s});
     EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()),
               (QStringList{u"Mix.m3u"_s, u"Mix.m3u (2)"_s}));
@@ -221,7 +223,8 @@ TEST_F(CustomContentPageTest, StationLookupsToastWhatWentWrong) {
         station->field()->setText(u"http://r.test/a"_s);
         ASSERT_TRUE(station->searchButton()->isEnabled()) << c.name;
         QTest::mouseClick(station->searchButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !toastTexts().isEmpty(); }, 5000)) << c.name;
+        ASSERT_TRUE(waitUntil([this] { return !toastTexts().isEmpty(); }, std::chrono::seconds(5)))
+            << c.name;
         EXPECT_TRUE(toastTexts().contains(c.toast)) << c.name;
         delete station;
     }
@@ -250,21 +253,21 @@ TEST_F(CustomContentPageTest, PodcastLookupAgainstAServer) {
     }
     podcast->field()->setText(feeds.url(u"/empty"_s).toString());
     QTest::mouseClick(podcast->searchButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !toastTexts().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return !toastTexts().isEmpty(); }, std::chrono::seconds(10)));
     EXPECT_EQ(toastTexts().first(), AppLocalizations::of().noPodcastFound());
     EXPECT_TRUE(pages.isEmpty());
 
     BuildContextX::clearToasts(window.get());
     podcast->field()->setText(feeds.url(u"/broken"_s).toString());
     QTest::mouseClick(podcast->searchButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !toastTexts().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return !toastTexts().isEmpty(); }, std::chrono::seconds(10)));
     EXPECT_NE(toastTexts().first(), AppLocalizations::of().noPodcastFound());
     EXPECT_TRUE(pages.isEmpty());
 
     const QString show = feeds.url(u"/show"_s).toString();
     podcast->field()->setText(show);
     QTest::mouseClick(podcast->searchButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&pages] { return !pages.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&pages] { return !pages.isEmpty(); }, std::chrono::seconds(10)));
     EXPECT_EQ(pages, QStringList{show});
 }
 
@@ -294,11 +297,12 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     EXPECT_TRUE(view->isLoading());
     EXPECT_EQ(view->heading(), AppLocalizations::of().importingPlaylistsPleaseWait());
     EXPECT_EQ(view->confirmButton(), nullptr);
-    QTest::qWait(50);
+    settle();
     EXPECT_TRUE(s->draftRows().isEmpty());
     gate.complete();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                  std::chrono::seconds(5)));
     ASSERT_EQ(s->draftRows().size(), 1);
     EXPECT_EQ(s->draftRows().first()->objectName(), u"Evening"_s);
 
@@ -310,10 +314,11 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     auto* overlay = window->findChild<ModalOverlay*>();
     ASSERT_NE(overlay, nullptr);
     overlay->tapBarrier();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                  std::chrono::seconds(5)));
     late.complete();
-    ASSERT_TRUE(QTest::qWaitFor([s] { return s->draftRows().size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([s] { return s->draftRows().size() == 2; }, std::chrono::seconds(5)));
 
     // A chooser that fails leaves its text in the dialog until OK.
     Completer<void> second;
@@ -323,11 +328,12 @@ TEST_F(CustomContentPageTest, LoadingFilesWaitsInADialogThatClosesWhenTheyAreRea
     view = window->findChild<ConfirmationDialogView*>();
     ASSERT_NE(view, nullptr);
     second.complete();
-    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isFailed(); }, 5000));
+    ASSERT_TRUE(waitUntil([view] { return view->isFailed(); }, std::chrono::seconds(5)));
     EXPECT_TRUE(view->errorText().contains(*paths->failWith)) << view->errorText().toStdString();
     view->pressOk();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                  std::chrono::seconds(5)));
     EXPECT_EQ(s->draftRows().size(), 2);
 }
 

@@ -21,6 +21,7 @@
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
 #include "support/fake_external_path_service.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,21 +98,23 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
         window.show();
         page->header(0)->click();
         CustomPlaylistsSection* section = page->playlists();
-        ASSERT_TRUE(
-            QTest::qWaitFor([section] { return section->loadButton()->isVisible(); }, 20000));
+        ASSERT_TRUE(waitUntil([section] { return section->loadButton()->isVisible(); },
+                              std::chrono::seconds(20)));
         QTest::mouseClick(section->loadButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([section] { return !section->draftRows().isEmpty(); }, 20000));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&window] { return !window.findChild<ModalOverlay*>(); }, 5000));
-        QTest::qWait(200);
+        ASSERT_TRUE(waitUntil([section] { return !section->draftRows().isEmpty(); },
+                              std::chrono::seconds(20)));
+        ASSERT_TRUE(waitUntil([&window] { return !window.findChild<ModalOverlay*>(); },
+                              std::chrono::seconds(5)));
+        EXPECT_TRUE(settleAnimations(window));
         EXPECT_TRUE(window.grab().save(out + u"/custom-content-page.png"_s));
         page->header(1)->click();
-        QTest::qWait(200);
+        EXPECT_TRUE(settleAnimations(window));
         EXPECT_TRUE(window.grab().save(out + u"/custom-content-station.png"_s));
         page->header(0)->click();
 
         QTest::mouseClick(section->importButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([section] { return section->draftRows().isEmpty(); }, 20000));
+        ASSERT_TRUE(waitUntil([section] { return section->draftRows().isEmpty(); },
+                              std::chrono::seconds(20)));
         const auto titles = awaitSync(collections->findPlaylistById(u"Harbour"_s));
         ASSERT_TRUE(titles.has_value());
         QStringList names;
@@ -126,7 +129,7 @@ TEST(CustomContentScreens, AnM3uOfGeneratedFilesBecomesAPlaylist) {
         auto* dialog = new BackupDialog(scope, {}, &window);
         dialog->move(75, 50);
         window.show();
-        QTest::qWait(200);
+        EXPECT_TRUE(settleAnimations(window));
         EXPECT_TRUE(window.grab().save(out + u"/backup-dialog.png"_s));
     }
     ServiceRegistry::instance().reset();

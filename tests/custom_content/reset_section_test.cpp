@@ -9,6 +9,7 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "settings/view/settings_list_tile.h"
+#include "support/wait.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -94,12 +95,12 @@ protected:
     }
     ConfirmationDialogView* dialog() {
         ConfirmationDialogView* found = nullptr;
-        (void)QTest::qWaitFor(
+        (void)waitUntil(
             [&] {
                 found = window->findChild<ConfirmationDialogView*>();
                 return found != nullptr;
             },
-            5000);
+            std::chrono::seconds(5));
         return found;
     }
 };
@@ -159,7 +160,7 @@ TEST_F(ResetSectionTest, AConfirmedResetWipesEverythingThenClosesTheWindow) {
     EXPECT_TRUE(shown.contains(AppLocalizations::of().resetDeletesPlaylistsAndLikes()))
         << shown.toStdString();
     view->pressConfirm();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->closes == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return window->closes == 1; }, std::chrono::seconds(5)));
     EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"radio"_s, u"localAudio"_s, u"player"_s,
                                          u"settings"_s, u"vacuum"_s}));
 }
@@ -170,10 +171,10 @@ TEST_F(ResetSectionTest, AFailedResetShowsItsErrorAndKeepsTheWindowOpen) {
     ConfirmationDialogView* view = dialog();
     ASSERT_NE(view, nullptr);
     view->pressConfirm();
-    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isFailed(); }, 5000));
+    ASSERT_TRUE(waitUntil([view] { return view->isFailed(); }, std::chrono::seconds(5)));
     EXPECT_TRUE(view->errorText().contains(u"read-only"_s)) << view->errorText().toStdString();
     view->pressOk();
-    QTest::qWait(50);
+    settle();
     EXPECT_EQ(window->closes, 0);
     EXPECT_EQ(scope->read(wipeManagerProvider).state().status, WipeState::Status::failed);
 }
@@ -183,7 +184,7 @@ TEST_F(ResetSectionTest, CancellingChangesNothing) {
     ConfirmationDialogView* view = dialog();
     ASSERT_NE(view, nullptr);
     view->pressCancel();
-    QTest::qWait(50);
+    settle();
     EXPECT_TRUE(steps->calls.isEmpty());
     EXPECT_EQ(window->closes, 0);
 }
@@ -202,10 +203,10 @@ TEST_F(ResetSectionTest, RemoveAllWipesOnlyItsKindAfterItsOwnConfirmation) {
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->barrierDismissible(), c.dismissible);
         view->pressConfirm();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return steps->calls.size() == 2; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return steps->calls.size() == 2; }, std::chrono::seconds(5)));
         EXPECT_EQ(steps->calls, (QStringList{c.kind, u"vacuum"_s}));
-        (void)QTest::qWaitFor(
-            [this] { return window->findChild<ConfirmationDialogView*>() == nullptr; }, 2000);
+        (void)waitUntil([this] { return window->findChild<ConfirmationDialogView*>() == nullptr; },
+                        std::chrono::seconds(2));
     }
     EXPECT_EQ(window->closes, 0);
 }

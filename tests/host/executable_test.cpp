@@ -1,4 +1,5 @@
 #include "private_bus.h"
+#include "support/wait.h"
 
 #include <QDBusConnectionInterface>
 #include <QFile>
@@ -62,8 +63,8 @@ protected:
 
 TEST_F(ExecutableTest, StartsWithoutASessionBusAndExitsCleanlyWhenClosed) {
     start();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return started() || process_.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return started() || process_.state() == QProcess::NotRunning; },
+                          std::chrono::seconds(30)));
     ASSERT_EQ(process_.state(), QProcess::Running) << process_.readAll().toStdString();
     closeAndExpectZero();
     const QJsonObject stored = prefs();
@@ -74,8 +75,8 @@ TEST_F(ExecutableTest, StartsWithoutASessionBusAndExitsCleanlyWhenClosed) {
 
 TEST_F(ExecutableTest, LoggingRulesTurnAreasOnAndOff) {
     start({}, u"tavelune.*=false;tavelune.app.info=true"_s);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return started() || process_.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return started() || process_.state() == QProcess::NotRunning; },
+                          std::chrono::seconds(30)));
     ASSERT_EQ(process_.state(), QProcess::Running) << process_.readAll().toStdString();
     closeAndExpectZero();
     const QString output = QString::fromUtf8(process_.readAll());
@@ -97,10 +98,10 @@ TEST_F(ExecutableTest, PutsItsMediaControlsOnTheSessionBus) {
     QDBusConnection watcher = bus.connect(u"executable-watcher"_s);
     start(bus.address());
     const QString name = u"org.mpris.MediaPlayer2.tavelune"_s;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return watcher.interface()->isServiceRegistered(name).value(); }, 30000))
+    EXPECT_TRUE(waitUntil([&] { return watcher.interface()->isServiceRegistered(name).value(); },
+                          std::chrono::seconds(30)))
         << process_.readAll().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return started(); }, std::chrono::seconds(30)));
     closeAndExpectZero();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/async.h"
 #include "plugins/qt_file_picker.h"
 #include "plugins/qt_file_selector.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -16,7 +17,7 @@ namespace {
 // The dialog the plugin opened, once it is showing.
 QFileDialog* openDialog() {
     QFileDialog* found = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
+    const bool shown = waitUntil([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) found = d;
         return found != nullptr;
@@ -26,7 +27,7 @@ QFileDialog* openDialog() {
 
 template <typename T>
 T answered(Future<T> future) {
-    if (!QTest::qWaitFor([&] { return future.isCompleted(); })) {
+    if (!waitUntil([&] { return future.isCompleted(); })) {
         ADD_FAILURE() << "the dialog's wait never ended";
         return T{};
     }

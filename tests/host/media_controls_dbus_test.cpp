@@ -9,6 +9,7 @@
 #include "player/service/media_controls_handler.h"
 #include "plugins/mpris_media_session.h"
 #include "private_bus.h"
+#include "support/wait.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -64,7 +65,7 @@ protected:
                              answer = w->reply();
                              w->deleteLater();
                          });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }, 5s));
         return answer.value_or(QDBusMessage());
     }
     QVariant property(const QString& name) {
@@ -125,7 +126,7 @@ TEST_F(MediaControlsDBusTest, LocalAlbumShowsItsTitlesAndTakesTheKeys) {
     EXPECT_TRUE(firstTrack.startsWith(u"/org/brimwell/Tavelune/track/"_s));
 
     command(u"Next"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->opened.size() == 2; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return engine->opened.size() == 2; }, 2s));
     Q_EMIT engine->durationChanged(90s);
     shown = metadata();
     EXPECT_EQ(shown.value(u"xesam:title"_s).toString(), u"Tavelune"_s);
@@ -152,8 +153,10 @@ TEST_F(MediaControlsDBusTest, LocalAlbumShowsItsTitlesAndTakesTheKeys) {
     // The end of the last title: Play is offered again, Previous and Next stay.
     signals_.changes.clear();
     Q_EMIT engine->playingChanged(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !signals_.changes.isEmpty(); }, 2000));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return !signals_.changes.isEmpty(); }, 2s));
+    // The answer to a call comes after every signal the service sent before it.
+    (void)property(u"PlaybackStatus"_s);
+    settle();
     ASSERT_EQ(signals_.changes.size(), 1);  // one announcement for the callback
     EXPECT_EQ(signals_.changes.first().value(u"PlaybackStatus"_s).toString(), u"Paused"_s);
     EXPECT_TRUE(property(u"CanGoNext"_s).toBool());
@@ -166,7 +169,7 @@ TEST_F(MediaControlsDBusTest, EpisodeSeeksStayWithinItsLengthAndStationsOfferOnl
     auto playing = startFuture(player->play({episodeAudio(u"Ep"_s, std::nullopt)}, u"pod"_s));
     Q_EMIT engine->durationChanged(60s);
     ASSERT_TRUE(engine->completeOpen());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playing.isCompleted(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return playing.isCompleted(); }, 2s));
     Q_EMIT engine->playingChanged(true);
     EXPECT_EQ(metadata().value(u"mpris:length"_s).toLongLong(), 60'000'000);
     EXPECT_FALSE(property(u"CanGoNext"_s).toBool());
@@ -181,7 +184,7 @@ TEST_F(MediaControlsDBusTest, EpisodeSeeksStayWithinItsLengthAndStationsOfferOnl
     command(u"Seek"_s, {-10'000'000LL});
     EXPECT_EQ(engine->calls, (QStringList{u"seek:60000000"_s, u"seek:0"_s}));
     // The jump back is announced.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return signals_.seeks.contains(4'000'000); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return signals_.seeks.contains(4'000'000); }, 2s));
 
     // A faster episode: the desktop advances its position at the player's rate.
     EXPECT_EQ(property(u"Rate"_s).toDouble(), 1.0);
@@ -190,13 +193,13 @@ TEST_F(MediaControlsDBusTest, EpisodeSeeksStayWithinItsLengthAndStationsOfferOnl
     EXPECT_EQ(property(u"Rate"_s).toDouble(), 1.5);
     EXPECT_EQ(property(u"MinimumRate"_s).toDouble(), 1.0);
     EXPECT_EQ(property(u"MaximumRate"_s).toDouble(), 1.5);
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(waitUntil(
         [&] {
             return std::any_of(
                 signals_.changes.cbegin(), signals_.changes.cend(),
                 [](const QVariantMap& c) { return c.value(u"Rate"_s).toDouble() == 1.5; });
         },
-        2000));
+        2s));
 
     engine->openMode = FakePlayerEngine::OpenMode::immediate;
     playAll({stationAudio(u"Jazz"_s)}, u"radio"_s);

@@ -31,6 +31,7 @@
 #include "private_bus.h"
 #include "register_platform_plugins.h"
 #include "support/log_capture.h"
+#include "support/wait.h"
 
 #include <QCloseEvent>
 #include <QDBusInterface>
@@ -136,18 +137,20 @@ TEST_F(QtWindowManagerTest, ClosingIsInterceptedSizesAreClampedAndDestroyQuits) 
     EXPECT_LE(window->width(), std::max(screen.width(), 500));
     EXPECT_LE(window->height(), std::max(screen.height(), 700));
     EXPECT_GE(window->height(), 700);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains(u"resized"_s); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return events.contains(u"resized"_s); }, std::chrono::seconds(2)));
 
     events.clear();
     manager.maximize();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains(u"maximize"_s); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return events.contains(u"maximize"_s); }, std::chrono::seconds(2)));
+    // Not a wait for the code: a resize is reported 20 ms after it settles (a real timer),
+    // so showing that none is reported takes longer than that.
     QTest::qWait(60);
     // Maximising resizes the window too, but that is no resize of the normal size.
     EXPECT_FALSE(events.contains(u"resized"_s));
 
     QPointer<QMainWindow> alive(window);
     manager.destroy();
-    (void)QTest::qWaitFor([&] { return quits == 1 && !alive; }, 2000);
+    (void)waitUntil([&] { return quits == 1 && !alive; }, std::chrono::seconds(2));
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(alive.isNull());
     EXPECT_THROW(manager.hide(), std::runtime_error);
@@ -176,7 +179,7 @@ TEST(HostDBusTest, MprisAnswersOnTheBus) {
         answer = reply.isValid() ? reply.value().variant().toString() : reply.error().message();
         w->deleteLater();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !answer.isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(answer, u"Stopped"_s);
 
     session->setPlaybackState({.canPlay = true, .canPause = true});

@@ -24,6 +24,7 @@
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
 #include "support/registered.h"
+#include "support/wait.h"
 #include "swappable_scan.h"
 
 #include <QCoreApplication>
@@ -34,18 +35,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs the event loop until `done` holds (a wait for real background work, not a timing).
-template <typename F>
-bool waitFor(F done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 20000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 template <typename M>
 bool isData(const Watch<M>& w) {
@@ -112,7 +101,7 @@ TEST_F(ManagersTest, TheLoadReportsItsProgress) {
                                   }));
         },
         true);
-    ASSERT_TRUE(waitFor([&] { return seen.last() == u"data"_s; }));
+    ASSERT_TRUE(waitUntil([&] { return seen.last() == u"data"_s; }));
     // The first report comes while the build starts, before anyone looks.
     EXPECT_EQ(seen, (QList<QString>{u"loading 0.25"_s, u"loading 1"_s, u"data"_s}));
 }
@@ -132,7 +121,7 @@ TEST_F(ManagersTest, ARescanReloadsEveryLiveQueryManager) {
     auto playlist = scope->watch(playlistManagerProvider(u"Mix"_s));
     auto names = scope->watch(playlistIDsManagerProvider);
     auto artistTitles = scope->watch(findTitlesOfArtistManagerProvider(u"Abba"_s));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return isData(tracks) && isData(albumTitles) && isData(playlist) && isData(names) &&
                isData(artistTitles);
     }));
@@ -146,8 +135,8 @@ TEST_F(ManagersTest, ARescanReloadsEveryLiveQueryManager) {
             progress.append(next.progress().value_or(-1));
         });
     auto rescan = startFuture(load->initAudios());
-    ASSERT_TRUE(waitFor([&] { return rescan.isCompleted(); }));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] { return rescan.isCompleted(); }));
+    ASSERT_TRUE(waitUntil([&] {
         return isData(tracks) && isData(albumTitles) && isData(playlist) && isData(names) &&
                isData(artistTitles);
     }));
@@ -167,7 +156,7 @@ TEST_F(ManagersTest, AResultFromBeforeARescanIsDropped) {
     write(u"one"_s);
     scanned();
     auto load = scope->watch(localAudioManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return isData(load); }));
+    ASSERT_TRUE(waitUntil([&] { return isData(load); }));
 
     // Hold the database so that the first query waits behind it.
     auto gate = std::make_shared<QSemaphore>();
@@ -180,7 +169,7 @@ TEST_F(ManagersTest, AResultFromBeforeARescanIsDropped) {
     write(u"two"_s);
     auto rescan = startFuture(load->initAudios());
     gate->release();
-    ASSERT_TRUE(waitFor([&] { return rescan.isCompleted() && isData(tracks); }));
+    ASSERT_TRUE(waitUntil([&] { return rescan.isCompleted() && isData(tracks); }));
     EXPECT_EQ(sizes, QList<int>{2});
 }
 
@@ -189,14 +178,14 @@ TEST_F(ManagersTest, AFailedRescanIsAnErrorForEveryWaitingManager) {
     scanned();
     auto load = scope->watch(localAudioManagerProvider);
     auto synced = scope->watch(tracksSyncedManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return isData(synced); }));
+    ASSERT_TRUE(waitUntil([&] { return isData(synced); }));
 
     // A std::exception per file is a failed import; only a fault ends the scan.
     scan.reader = [](const QString&, const AudioLocalOptions&) -> Audio { throw 3; };
     const LocalAudioState result = awaitSync(load->initAudios());
     EXPECT_TRUE(result.failedImports.isEmpty());
     EXPECT_TRUE(load.state().hasError());
-    ASSERT_TRUE(waitFor([&] { return synced.state().hasError(); }));
+    ASSERT_TRUE(waitUntil([&] { return synced.state().hasError(); }));
     EXPECT_EQ(synced.state().error(), load.state().error());
 }
 
@@ -208,28 +197,30 @@ TEST_F(ManagersTest, ChangesRefreshEachOther) {
 
     auto paths = scope->watch(likedAudioPathsManagerProvider);
     auto liked = scope->watch(likedAudiosManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return isData(paths) && isData(liked); }));
+    ASSERT_TRUE(waitUntil([&] { return isData(paths) && isData(liked); }));
 
     sync(paths->addLikedAudios({titles[0], titles[1]}));
     EXPECT_EQ(*paths.state().valueOrNull(), (QSet<QString>{*titles[0].path(), *titles[1].path()}));
-    ASSERT_TRUE(waitFor([&] { return isData(liked) && liked.state().valueOrNull()->size() == 2; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return isData(liked) && liked.state().valueOrNull()->size() == 2; }));
 
     sync(liked->removeLikedAudios({titles[0]}));
     EXPECT_EQ(titlesOf(*liked.state().valueOrNull()), QStringList{u"two"_s});
-    ASSERT_TRUE(waitFor([&] { return isData(paths) && paths.state().valueOrNull()->size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return isData(paths) && paths.state().valueOrNull()->size() == 1; }));
 
     // Renaming drops the old name's titles; the new name has its own manager.
     auto names = scope->watch(playlistIDsManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return isData(names); }));
+    ASSERT_TRUE(waitUntil([&] { return isData(names); }));
     sync(names->createOrChangePlaylist(
         {.id = u"Old"_s, .audios = titles, .action = PlaylistAction::create}));
     auto old = scope->watch(playlistManagerProvider(u"Old"_s));
-    ASSERT_TRUE(waitFor([&] { return isData(old); }));
+    ASSERT_TRUE(waitUntil([&] { return isData(old); }));
     EXPECT_EQ(old.state().valueOrNull()->value().size(), 2);
     sync(names->createOrChangePlaylist(
         {.id = u"Old"_s, .action = PlaylistAction::updateName, .newName = u"New"_s}));
     EXPECT_EQ(*names.state().valueOrNull(), QStringList{u"New"_s});
-    ASSERT_TRUE(waitFor([&] { return isData(old); }));
+    ASSERT_TRUE(waitUntil([&] { return isData(old); }));
     EXPECT_FALSE(old.state().valueOrNull()->has_value());
     EXPECT_FALSE(scope->contains(playlistManagerProvider(u"New"_s)));
 
@@ -243,7 +234,7 @@ TEST_F(ManagersTest, ChangesRefreshEachOther) {
 
     // Pins: no loading on the way, the returned ids as the state.
     auto pins = scope->watch(pinnedAlbumIDsManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return isData(pins); }));
+    ASSERT_TRUE(waitUntil([&] { return isData(pins); }));
     QList<bool> loadingSeen;
     auto sub =
         scope->listen(pinnedAlbumIDsManagerProvider,
@@ -267,7 +258,7 @@ TEST_F(ManagersTest, KeepAliveOfTheCachedQueries) {
         auto name = scope->watch(findAlbumNameManagerProvider(album));
         auto cover = scope->watch(localCoverManagerProvider(album));
         auto ofArtist = scope->watch(albumIDsOfArtistManagerProvider(u"Abba"_s));
-        ASSERT_TRUE(waitFor(
+        ASSERT_TRUE(waitUntil(
             [&] { return isData(titles) && isData(name) && isData(cover) && isData(ofArtist); }));
         EXPECT_EQ(*name.state().valueOrNull(), u"Album"_s);
     }

@@ -13,6 +13,7 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "support/recording_url_opener.h"
+#include "support/wait.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -101,9 +102,6 @@ protected:
         window.layout()->addWidget(widget);
         window.show();
         return widget;
-    }
-    void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
 
     LocalizationScope l10n{QStringList{u"en"_s}};

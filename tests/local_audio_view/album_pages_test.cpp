@@ -28,6 +28,7 @@
 #include "player/view/bottom_player_row.h"
 #include "player/view/player_view_slots.h"
 #include "player/view/player_views.h"
+#include "support/wait.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -75,35 +76,35 @@ TEST_F(AlbumPagesTest, ThePlayButtonStartsTheAlbumAsItsQueueThenPausesAndResumes
     const qint64 arrival = albumId(u"Arrival"_s, u"Abba"_s);
     const QString pageId = QString::number(arrival);
     auto* page = show(new AlbumPage(arrival));
-    ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == AlbumPage::Body::titles; }));
     EXPECT_EQ(page->titleText(), u"Arrival"_s);
     auto* play = page->findChild<PagePlayButton*>();
     ASSERT_NE(play, nullptr);
 
     play->click();
-    ASSERT_TRUE(waitFor([&] { return queueName() == pageId; }));
+    ASSERT_TRUE(waitUntil([&] { return queueName() == pageId; }));
     ASSERT_EQ(engine->opened.size(), 1);
     EXPECT_TRUE(engine->opened.first().endsWith(u"Dancing.flac"_s));
     Q_EMIT engine->playingChanged(true);
-    ASSERT_TRUE(waitFor([&] { return play->showsPause(); }));
+    ASSERT_TRUE(waitUntil([&] { return play->showsPause(); }));
 
     play->click();
-    ASSERT_TRUE(waitFor([&] { return engine->calls.contains(u"pause"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return engine->calls.contains(u"pause"_s); }));
     Q_EMIT engine->playingChanged(false);
-    ASSERT_TRUE(waitFor([&] { return !play->showsPause(); }));
+    ASSERT_TRUE(waitUntil([&] { return !play->showsPause(); }));
 
     play->click();
-    ASSERT_TRUE(waitFor([&] { return engine->calls.contains(u"playOrPause"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return engine->calls.contains(u"playOrPause"_s); }));
     EXPECT_EQ(engine->opened.size(), 1);  // resumed, not started over
 }
 
 TEST_F(AlbumPagesTest, TheHeaderShowsTheAlbumsEmbeddedCover) {
     scanCoveredAlbum(AudioFixtures::jpegCover());
     auto* page = show(new AlbumPage(albumId(u"Pictures"_s, u"Cure"_s)));
-    ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == AlbumPage::Body::titles; }));
     auto* cover = page->findChild<LocalCover*>();
     ASSERT_NE(cover, nullptr);
-    ASSERT_TRUE(waitFor([&] { return cover->content() == LocalCover::Content::image; }))
+    ASSERT_TRUE(waitUntil([&] { return cover->content() == LocalCover::Content::image; }))
         << int(cover->content());
     EXPECT_FALSE(cover->image().isNull());
 }
@@ -118,7 +119,7 @@ TEST_F(AlbumPagesTest, AnAlbumCardShowsItsCoverFillingTheSquareWithRoundCorners)
         return qAbs(c.hue() - cyan) < 10 && c.saturation() > 180;
     };
     QImage shot;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         shot = grid->viewport()->grab().toImage();
         return isCyan(shot.pixelColor(cover.center()));
     }));
@@ -155,15 +156,15 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
     bar->setGeometry(0, window->height() - BottomPlayer::barHeight, window->width(),
                      BottomPlayer::barHeight);
     bar->show();
-    ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == AlbumPage::Body::titles; }));
     auto* pageCover = page->findChild<LocalCover*>();
     ASSERT_NE(pageCover, nullptr);
-    ASSERT_TRUE(waitFor([&] { return pageCover->content() == LocalCover::Content::image; }));
+    ASSERT_TRUE(waitUntil([&] { return pageCover->content() == LocalCover::Content::image; }));
 
     page->findChild<PagePlayButton*>()->click();
     for (int track = 1; track <= 3; ++track) {
         const QString title = u"Covered "_s + QString::number(track);
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(waitUntil([&] {
             return bar->row() && bar->row()->image() &&
                    bar->row()->image()->findChild<PlayerLocalCover*>() &&
                    engine->opened.size() == track;
@@ -171,7 +172,7 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
         EXPECT_EQ(QUrl(engine->opened.last()).toLocalFile().toStdString(),
                   files[track - 1].toStdString());
         auto* cover = bar->row()->image()->findChild<PlayerLocalCover*>();
-        ASSERT_TRUE(waitFor([&] { return cover->hasPicture(); })) << title.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return cover->hasPicture(); })) << title.toStdString();
         // The page still draws from the cached bytes.
         pageCover->repaint();
         EXPECT_FALSE(pageCover->image().isNull());
@@ -181,7 +182,7 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
 
 TEST_F(AlbumPagesTest, AnAlbumThatIsGoneSaysSo) {
     auto* page = show(new AlbumPage(9999));
-    ASSERT_TRUE(waitFor([&] { return page->body() != AlbumPage::Body::loading; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() != AlbumPage::Body::loading; }));
     EXPECT_EQ(page->body(), AlbumPage::Body::notFound);
     auto* text = page->findChild<QLabel*>(u"albumPageMessage"_s);
     ASSERT_NE(text, nullptr);
@@ -203,7 +204,7 @@ TEST_F(AlbumPagesTest, TheTitleAndArtistComeFromTheFirstTitlesThatHaveThem) {
 // search button of the list pages.
 TEST_F(AlbumPagesTest, TheHeadersShowTheirLinesWhole) {
     auto* album = show(new AlbumPage(albumId(u"Arrival"_s, u"Abba"_s)));
-    ASSERT_TRUE(waitFor([&] { return album->body() == AlbumPage::Body::titles; }));
+    ASSERT_TRUE(waitUntil([&] { return album->body() == AlbumPage::Body::titles; }));
     settle();
     auto* header = album->findChild<AudioPageHeader*>();
     ASSERT_NE(header, nullptr);
@@ -215,7 +216,7 @@ TEST_F(AlbumPagesTest, TheHeadersShowTheirLinesWhole) {
     delete album;
 
     auto* artist = show(new ArtistPage(u"Abba"_s));
-    ASSERT_TRUE(waitFor([&] { return artist->findChild<GenreBar*>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return artist->findChild<GenreBar*>() != nullptr; }));
     settle();
     // Found again after settling: a later library answer rebuilds the page's header.
     GenreBar* bar = artist->findChild<GenreBar*>();
@@ -228,17 +229,17 @@ TEST_F(AlbumPagesTest, TheHeadersShowTheirLinesWhole) {
 TEST_F(AlbumPagesTest, ThePinButtonPinsAndUnpins) {
     const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
     auto* page = show(new AlbumPage(wish));
-    ASSERT_TRUE(waitFor([&] { return page->body() == AlbumPage::Body::titles; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == AlbumPage::Body::titles; }));
     settle();
     auto* pin = page->findChild<PinAlbumButton*>();
     ASSERT_NE(pin, nullptr);
     EXPECT_EQ(pin->toolTip(), u"Pin album to sidebar"_s);
     pin->click();
-    ASSERT_TRUE(waitFor([&] { return pin->isPinned(); }));
+    ASSERT_TRUE(waitUntil([&] { return pin->isPinned(); }));
     EXPECT_EQ(pin->toolTip(), u"Unpin album from sidebar"_s);
     EXPECT_EQ(awaitSync(collections->findPinnedAlbumIDs()), QList<qint64>{wish});
     pin->click();
-    ASSERT_TRUE(waitFor([&] { return !pin->isPinned(); }));
+    ASSERT_TRUE(waitUntil([&] { return !pin->isPinned(); }));
 }
 
 TEST_F(AlbumPagesTest, AnEmptyPlaylistPlayedFromAnywhereToastsThatItIsEmpty) {
@@ -247,28 +248,28 @@ TEST_F(AlbumPagesTest, AnEmptyPlaylistPlayedFromAnywhereToastsThatItIsEmpty) {
     window->show();
     (new CommonHandlersAndCommandsMixin(window.get(), *scope))->registerCommonHandlers();
     awaitSync(scope->read(playAnywhereManagerProvider).play({AudioPageType::playlist, u"Empty"_s}));
-    ASSERT_TRUE(waitFor([&] { return toastTexts().contains(u"This playlist is empty."_s); }))
+    ASSERT_TRUE(waitUntil([&] { return toastTexts().contains(u"This playlist is empty."_s); }))
         << toastTexts().join(u" | "_s).toStdString();
     EXPECT_TRUE(engine->opened.isEmpty());
 }
 
 TEST_F(AlbumPagesTest, TheArtistPageShowsTheGridFirstAndTheListOnDemand) {
     auto* page = show(new ArtistPage(u"Abba"_s));
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<AlbumGrid*>(page->listOrGrid()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<AlbumGrid*>(page->listOrGrid()) != nullptr; }));
     EXPECT_TRUE(page->showsGrid());
     EXPECT_EQ(qobject_cast<AlbumGrid*>(page->listOrGrid())->shownIds().size(), 2);
     EXPECT_EQ(ArtistPage::genresOf(awaitSync(queries->loadTitlesOfArtist(u"Abba"_s))),
               (QStringList{u"Pop"_s, u"Disco"_s}));
 
     page->findChild<QToolButton*>(u"listButton"_s)->click();
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return qobject_cast<SliverLocalAudioTileList*>(page->listOrGrid()) != nullptr; }));
     EXPECT_EQ(qobject_cast<SliverLocalAudioTileList*>(page->listOrGrid())->audios().size(), 3);
 }
 
 TEST_F(AlbumPagesTest, TheGenrePageShowsTheAlbumsOfItsGenre) {
     auto* page = show(new GenrePage(u"Pop"_s));
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<AlbumGrid*>(page->albums()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<AlbumGrid*>(page->albums()) != nullptr; }));
     EXPECT_EQ(qobject_cast<AlbumGrid*>(page->albums())->shownIds(),
               QList<qint64>{albumId(u"Arrival"_s, u"Abba"_s)});
     // 20 px from the sides and the bottom of the page.
@@ -318,7 +319,7 @@ TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
     awaitSync(library->init(true));
     window->resize(600, 420);
     auto* album = show(new AlbumPage(albumId(u"Arrival"_s, u"Abba"_s)));
-    ASSERT_TRUE(waitFor([&] { return album->body() == AlbumPage::Body::titles; }));
+    ASSERT_TRUE(waitUntil([&] { return album->body() == AlbumPage::Body::titles; }));
     settle();
     auto* scroll = album->findChild<QScrollArea*>(u"pageScroll"_s);
     ASSERT_NE(scroll, nullptr);
@@ -343,7 +344,8 @@ TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
     delete album;
 
     auto* artist = show(new ArtistPage(u"Abba"_s));
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<AlbumGrid*>(artist->listOrGrid()) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return qobject_cast<AlbumGrid*>(artist->listOrGrid()) != nullptr; }));
     settle();
     auto* grid = qobject_cast<AlbumGrid*>(artist->listOrGrid());
     EXPECT_NE(artist->findChild<QScrollArea*>(u"pageScroll"_s), nullptr);

@@ -14,6 +14,7 @@
 #include "local_audio/view/local_audio_library_page.h"
 #include "local_audio/view/round_cell_grid.h"
 #include "settings/manager/settings_manager.h"
+#include "support/wait.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -106,8 +107,8 @@ TEST_F(LibraryHeaderActionsTest, HeaderButtonsPrepareTheirSearchThenOpenTheSearc
         search->type = c.searchOn;
         QWidget* page = show(c.make());
         QAbstractButton* button = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (button = c.button(page)) != nullptr; }));
-        ASSERT_TRUE(waitFor([&] { return button->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return (button = c.button(page)) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return button->isVisible(); }));
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
         EXPECT_EQ(search->calls, c.calls) << search->calls.join(u", "_s).toStdString();
@@ -125,7 +126,7 @@ TEST_F(LibraryHeaderActionsTest, TheNewPlaylistCellOpensTheSectionInADialogThatC
     awaitSync(scope->read(settingsIntManagerProvider(u"localAudioIndex"_s)).set(4));
     auto* page = show(new LocalAudioLibraryPage);
     RoundCellGrid* grid = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (grid = qobject_cast<RoundCellGrid*>(page->tabView())); }));
+    ASSERT_TRUE(waitUntil([&] { return (grid = qobject_cast<RoundCellGrid*>(page->tabView())); }));
     ASSERT_EQ(grid->cells().first().id, u"newCustomContent"_s);
 
     const auto openDialog = [&]() -> CreatePlaylistDialog* {
@@ -154,17 +155,18 @@ TEST_F(LibraryHeaderActionsTest, TheNewPlaylistCellOpensTheSectionInADialogThatC
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(overlays().size(), 1);
     CustomPlaylistsSection* section = dialog->section();
-    ASSERT_TRUE(waitFor([&] { return section->nameField()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return section->nameField()->isVisible(); }));
     EXPECT_TRUE(section->nameField()->hasFocus());
     QTest::keyClicks(section->nameField(), u"  Road trip "_s);
     QTest::mouseClick(section->createButton(), Qt::LeftButton);
 
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const auto* names = scope->read(playlistIDsManagerProvider).state().valueOrNull();
         return names && names->contains(u"Road trip"_s);
     }));
-    ASSERT_TRUE(waitFor([&] { return overlays().isEmpty(); }));
-    ASSERT_TRUE(waitFor([&] { return !opened().isEmpty() && opened().last() == u"Road trip"_s; }));
+    ASSERT_TRUE(waitUntil([&] { return overlays().isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !opened().isEmpty() && opened().last() == u"Road trip"_s; }));
     EXPECT_EQ(awaitSync(collections->findAllPlaylistIDs()), QStringList{u"Road trip"_s});
 }
 
@@ -176,13 +178,13 @@ TEST_F(LibraryHeaderActionsTest, ScreenshotOfTheNewPlaylistDialog) {
     awaitSync(scope->read(settingsIntManagerProvider(u"localAudioIndex"_s)).set(4));
     auto* page = show(new LocalAudioLibraryPage);
     RoundCellGrid* grid = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (grid = qobject_cast<RoundCellGrid*>(page->tabView())); }));
+    ASSERT_TRUE(waitUntil([&] { return (grid = qobject_cast<RoundCellGrid*>(page->tabView())); }));
     CreatePlaylistDialog::open(grid);
     auto* dialog = window->findChild<CreatePlaylistDialog*>();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(waitFor([&] { return dialog->section()->nameField()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->section()->nameField()->isVisible(); }));
     QTest::keyClicks(dialog->section()->nameField(), u"Road trip"_s);
-    QTest::qWait(300);
+    EXPECT_TRUE(settleAnimations(*window));
     EXPECT_TRUE(window->grab().save(out + u"/create-playlist-dialog.png"_s));
 }
 

@@ -28,6 +28,7 @@
 #include "support/audio_fixtures.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,22 +39,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-// Runs the event loop until `done` holds (a wait for real background work, not a timing).
-template <typename F>
-bool waitFor(F done, int limitMs = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-inline void settle() {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
 
 // A library over a real database in a temporary folder, scanned from generated files; the
 // player on a fake engine; the application's root scope, routing over label pages from the

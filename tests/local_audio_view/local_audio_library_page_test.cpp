@@ -19,7 +19,9 @@
 #include "common/view/dialogs/toast.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_palette.h"
+#include "support/wait.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -37,7 +39,7 @@ protected:
 
     void openLoaded() {
         page = show(new LocalAudioLibraryPage);
-        ASSERT_TRUE(waitFor([&] { return !page->showsProgress(); }));
+        ASSERT_TRUE(waitUntil([&] { return !page->showsProgress(); }));
     }
     void selectTab(int index) {
         awaitSync(scope->read(settingsIntManagerProvider(u"localAudioIndex"_s)).set(index));
@@ -70,7 +72,7 @@ TEST_F(LocalAudioLibraryPageTest, TheFirstScanShowsItsStepsThenTheTitles) {
             if (next.isLoading() && texts.last() != page->progressText())
                 texts << page->progressText();
         });
-    ASSERT_TRUE(waitFor([&] { return !page->showsProgress(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->showsProgress(); }));
     const QStringList steps{
         u"25% ... Parsing local audio files metadata, please wait ..."_s,
         u"50% ... Persisting local audio files metadata, please wait ..."_s,
@@ -81,7 +83,7 @@ TEST_F(LocalAudioLibraryPageTest, TheFirstScanShowsItsStepsThenTheTitles) {
     seen.removeAll(u"0% ... Loading, please wait ..."_s);
     EXPECT_EQ(seen, steps) << texts.join(u" | "_s).toStdString();
 
-    ASSERT_TRUE(waitFor([&] { return tab<SliverLocalAudioTileList>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return tab<SliverLocalAudioTileList>() != nullptr; }));
     EXPECT_EQ(tab<SliverLocalAudioTileList>()->titleCount(), 4);
     EXPECT_EQ(page->selectedView(), LocalAudioView::titles);
 }
@@ -92,19 +94,19 @@ TEST_F(LocalAudioLibraryPageTest, ATitleOfTheTitlesTabPlaysTheWholeLibraryAsTheQ
     awaitSync(library->init(true));
     openLoaded();
     SliverLocalAudioTileList* titles = nullptr;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         titles = tab<SliverLocalAudioTileList>();
         return titles && !titles->tileAt(3).placeholder;
     }));
     // By title: Blue, Dancing, Money, Waterloo.
     EXPECT_EQ(titles->tileAt(2).audio.title(), u"Money"_s);
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titles->titleRect(2).center());
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return scope->read(queueManagerProvider).state().name() == u"localAudio"_s; }));
     QStringList queued;
     for (const Audio& a : scope->read(queueManagerProvider).state().audios()) queued << *a.title();
     EXPECT_EQ(queued, (QStringList{u"Blue"_s, u"Dancing"_s, u"Money"_s, u"Waterloo"_s}));
-    ASSERT_TRUE(waitFor([&] { return !engine->opened.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !engine->opened.isEmpty(); }));
     EXPECT_TRUE(engine->opened.last().endsWith(u"Money.flac"_s));
 }
 
@@ -118,22 +120,22 @@ TEST_F(LocalAudioLibraryPageTest, EachTabShowsItsOwnListInItsOrder) {
 
     selectTab(1);
     EXPECT_EQ(page->selectedView(), LocalAudioView::artists);
-    ASSERT_TRUE(waitFor([&] { return !cellIds().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !cellIds().isEmpty(); }));
     EXPECT_EQ(cellIds(), (QStringList{u"Abba"_s, u"Cure"_s}));
 
     selectTab(2);
     const QList<qint64> albums = awaitSync(queries->findAllAlbumIDs());
     ASSERT_EQ(albums.size(), 3);
-    ASSERT_TRUE(waitFor([&] { return tab<AlbumGrid>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return tab<AlbumGrid>() != nullptr; }));
     EXPECT_EQ(tab<AlbumGrid>()->shownIds(), albums);
 
     selectTab(3);
-    ASSERT_TRUE(waitFor([&] { return !cellIds().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !cellIds().isEmpty(); }));
     EXPECT_EQ(cellIds(), (QStringList{u"Disco"_s, u"Pop"_s, u"Rock"_s}));
 
     selectTab(7);  // out of range: the last tab, the stored value stays
     EXPECT_EQ(page->selectedView(), LocalAudioView::playlists);
-    ASSERT_TRUE(waitFor([&] { return cellIds().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return cellIds().size() == 3; }));
     EXPECT_EQ(cellIds(), (QStringList{u"newCustomContent"_s, u"likedAudios"_s, u"Mix"_s}));
     EXPECT_EQ(settings->getInt(u"localAudioIndex"_s), 7);
 
@@ -184,11 +186,15 @@ TEST_F(LocalAudioLibraryPageTest, PinnedAlbumsLeadTheAlbumsTab) {
     const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
     openLoaded();
     selectTab(2);
-    ASSERT_TRUE(waitFor([&] { return tab<AlbumGrid>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return tab<AlbumGrid>() != nullptr; }));
+    QAbstractItemModelTester tester(tab<AlbumGrid>()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     awaitSync(scope->read(pinnedAlbumIDsManagerProvider).togglePinAlbum(wish));
-    ASSERT_TRUE(
-        waitFor([&] { return tab<AlbumGrid>() && tab<AlbumGrid>()->shownIds().first() == wish; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return tab<AlbumGrid>() && tab<AlbumGrid>()->shownIds().first() == wish; }));
     EXPECT_TRUE(tab<AlbumGrid>()->isPinned(wish));
+    awaitSync(scope->read(pinnedAlbumIDsManagerProvider).togglePinAlbum(wish));
+    ASSERT_TRUE(waitUntil([&] { return tab<AlbumGrid>() && !tab<AlbumGrid>()->isPinned(wish); }));
 }
 
 TEST_F(LocalAudioLibraryPageTest, TheChipsStoreTheTab) {
@@ -201,7 +207,7 @@ TEST_F(LocalAudioLibraryPageTest, TheChipsStoreTheTab) {
     ASSERT_EQ(chips.size(), 5);
     EXPECT_TRUE(chips[0]->isChecked());
     chips[2]->click();
-    ASSERT_TRUE(waitFor([&] { return page->selectedView() == LocalAudioView::albums; }));
+    ASSERT_TRUE(waitUntil([&] { return page->selectedView() == LocalAudioView::albums; }));
     EXPECT_EQ(settings->getInt(u"localAudioIndex"_s), 2);
 }
 
@@ -213,7 +219,7 @@ TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTa
     openLoaded();
     for (int index : {0, 2, 4}) {
         selectTab(index);
-        ASSERT_TRUE(waitFor([&] { return page->showsEmptyLibrary(); })) << index;
+        ASSERT_TRUE(waitUntil([&] { return page->showsEmptyLibrary(); })) << index;
     }
     auto* settingsButton = page->findChild<QPushButton*>(u"settingsButton"_s);
     ASSERT_NE(settingsButton, nullptr);
@@ -239,15 +245,15 @@ TEST_F(LocalAudioLibraryPageTest, TheFolderCheckStartsOnceTheTitlesArePainted) {
     ServiceRegistry::instance().registerInstance<TileListEnvironment>(tiles);
     auto* hidden = new LocalAudioLibraryPage(window.get());  // made, not painted
     ASSERT_TRUE(
-        waitFor([&] { return qobject_cast<SliverLocalAudioTileList*>(hidden->tabView()); }));
+        waitUntil([&] { return qobject_cast<SliverLocalAudioTileList*>(hidden->tabView()); }));
     settle();
     EXPECT_FALSE(hidden->watchesFolder());
     EXPECT_FALSE(scope->contains(tracksSyncedManagerProvider));
     delete hidden;
 
     openLoaded();
-    ASSERT_TRUE(waitFor([&] { return tab<SliverLocalAudioTileList>() != nullptr; }));
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil([&] { return tab<SliverLocalAudioTileList>() != nullptr; }));
+    ASSERT_TRUE(waitUntil(
         [&] { return page->watchesFolder() && scope->contains(tracksSyncedManagerProvider); }));
 }
 
@@ -264,23 +270,24 @@ TEST_F(LocalAudioLibraryPageTest,
     awaitSync(collections->updateAlbumPinned(wish, true));
     openLoaded();
     auto synced = scope->watch(tracksSyncedManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return synced.state().isData(); }));
+    ASSERT_TRUE(waitUntil([&] { return synced.state().isData(); }));
     EXPECT_TRUE(dialogs().isEmpty());
 
     write(u"New"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
     scope->invalidate(tracksSyncedManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return synced.state().isData() && !synced.state().requireValue(); }));
-    ASSERT_TRUE(waitFor([&] { return dialogs().size() == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return synced.state().isData() && !synced.state().requireValue(); }));
+    ASSERT_TRUE(waitUntil([&] { return dialogs().size() == 1; }));
     EXPECT_EQ(dialogs().first()->findChildren<QLabel*>().isEmpty(), false);
 
     // Still not synced: not asked again.
     scope->invalidate(tracksSyncedManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return synced.state().isData(); }));
+    ASSERT_TRUE(waitUntil([&] { return synced.state().isData(); }));
     settle();
     EXPECT_EQ(dialogs().size(), 1);
 
     dialogs().first()->confirmButton()->click();
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return awaitSync(queries->findAllTracks()).size() == 5 && !page->showsProgress(); }));
     EXPECT_EQ(awaitSync(collections->findPlaylistById(u"Mix"_s)).value_or(QList<Audio>{}).size(),
               1);
@@ -305,7 +312,7 @@ TEST_F(LocalAudioLibraryPageTest,
         return texts;
     };
     openLoaded();
-    ASSERT_TRUE(waitFor([&] { return failedLists().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return failedLists().size() == 1; }));
     EXPECT_TRUE(failedLists().first().endsWith(u"Blue.flac"_s));
     Toast* toast = BuildContextX::toasts(window.get()).first();
     // The panel takes the toast's width (600 in this window), not a 200 px box, and a path
@@ -326,13 +333,13 @@ TEST_F(LocalAudioLibraryPageTest,
 
     // A new load with failures shows them again.
     awaitSync(scope->read(localAudioManagerProvider).initAudios());
-    ASSERT_TRUE(waitFor([&] { return failedLists().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return failedLists().size() == 1; }));
 
     // "Don't show again".
     ASSERT_NE(toast = BuildContextX::toasts(window.get()).first(), nullptr);
     ASSERT_NE(toast->actionButton(), nullptr);
     toast->actionButton()->click();
-    ASSERT_TRUE(waitFor([&] { return settings->getBool(u"neverShowImportFails"_s) == true; }));
+    ASSERT_TRUE(waitUntil([&] { return settings->getBool(u"neverShowImportFails"_s) == true; }));
     settle();
     awaitSync(scope->read(localAudioManagerProvider).initAudios());
     settle();
@@ -349,7 +356,7 @@ TEST_F(LocalAudioLibraryPageTest, AMissingMusicFolderIsNamedWithTheSettingsButto
     const QString missing = tmp.path() + u"/unplugged"_s;
     awaitSync(settings->setValue(u"directory"_s, missing));
     page = show(new LocalAudioLibraryPage);
-    ASSERT_TRUE(waitFor([&] { return page->loadError() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return page->loadError() != nullptr; }));
     auto* error = qobject_cast<LibraryLoadError*>(page->loadError());
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->objectName(), u"musicFolderError"_s);
@@ -380,7 +387,7 @@ TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
         file.write(garbage);
     }
     page = show(new LocalAudioLibraryPage);
-    ASSERT_TRUE(waitFor([&] { return page->loadError() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return page->loadError() != nullptr; }));
     auto* error = qobject_cast<LibraryLoadError*>(page->loadError());
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->objectName(), u"unreadableDatabase"_s);
@@ -402,7 +409,7 @@ TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
     ASSERT_NE(error->button(), nullptr);
     error->button()->click();
     ASSERT_TRUE(
-        waitFor([&] { return !page->loadError() && !page->showsProgress() && page->tabView(); }));
+        waitUntil([&] { return !page->loadError() && !page->showsProgress() && page->tabView(); }));
     EXPECT_EQ(awaitSync(queries->findAllTracks()).size(), 4);
     const QStringList aside =
         QDir(tmp.path()).entryList({DatabaseConfig().fileName + u".unreadable-*"_s}, QDir::Files);

@@ -28,6 +28,7 @@
 #include "player/manager/full_window_mode_manager.h"
 #include "player/manager/queue_manager.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,8 +82,8 @@ protected:
         auto* page = show(new PlaylistPage(name));
         const int count =
             int(awaitSync(collections->findPlaylistById(name)).value_or(QList<Audio>{}).size());
-        EXPECT_TRUE(
-            waitFor([&] { return !page->showsProgress() && page->list()->titleCount() == count; }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return !page->showsProgress() && page->list()->titleCount() == count; }));
         return page;
     }
     // The failed-imports snack bar shown: its message and its paths.
@@ -136,7 +137,7 @@ TEST_F(PlaylistPagesTest, DroppedFilesJoinInDropOrderAndUnreadableTagsAreReporte
         awaitSync(page->dropFiles({zebra, *title(1).path(), *title(0).path(), broken}));
     ASSERT_TRUE(result.audios.has_value());
     EXPECT_EQ(stored(u"Mix"_s), (QStringList{u"Dancing"_s, u"Zebra"_s, u"Blue"_s, u"broken"_s}));
-    EXPECT_TRUE(waitFor([&] { return page->list()->titleCount() == 4; }));
+    EXPECT_TRUE(waitUntil([&] { return page->list()->titleCount() == 4; }));
     EXPECT_EQ(snackBar(), std::pair(AppLocalizations::of().failedToReadMetadata(), broken));
 }
 
@@ -183,19 +184,19 @@ TEST_F(PlaylistPagesTest,
     send(QEvent::MouseMove, belowLast, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(list->dropIndex(), 4);
     send(QEvent::MouseButtonRelease, belowLast, Qt::LeftButton, Qt::NoButton);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Money"_s, u"Waterloo"_s, u"Dancing"_s};
     }));
     EXPECT_EQ(queueName(), u"localAudio"_s);
     EXPECT_EQ(queueTitles(), titlesOf(library_));
 
     // The playlist is the queue: both move alike.
-    ASSERT_TRUE(waitFor([&] { return titlesOf(page->list()->audios()) == stored(u"Mix"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return titlesOf(page->list()->audios()) == stored(u"Mix"_s); }));
     awaitSync(scope->read(currentAudioManagerProvider).play(page->list()->audios(), u"Mix"_s, 0));
     page->reorder(3, 0);
     const QStringList moved{u"Dancing"_s, u"Blue"_s, u"Money"_s, u"Waterloo"_s};
-    ASSERT_TRUE(waitFor([&] { return stored(u"Mix"_s) == moved; }));
-    EXPECT_TRUE(waitFor([&] { return queueTitles() == moved; }));
+    ASSERT_TRUE(waitUntil([&] { return stored(u"Mix"_s) == moved; }));
+    EXPECT_TRUE(waitUntil([&] { return queueTitles() == moved; }));
     EXPECT_EQ(queueName(), u"Mix"_s);
 }
 
@@ -207,7 +208,7 @@ TEST_F(PlaylistPagesTest, TheAddTitlesFieldOffersWhatThePlaylistLacksAndAddsTheC
     EXPECT_TRUE(page->controlPanel()->addButton()->isChecked());
     PlaylistAddAudioAutoComplete* add = page->addTitles()->autoComplete();
     ASSERT_NE(add, nullptr);
-    ASSERT_TRUE(waitFor([&] { return add->field() && add->offeredAudios().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return add->field() && add->offeredAudios().size() == 3; }));
     EXPECT_EQ(titlesOf(add->offeredAudios()),
               (QStringList{u"Dancing"_s, u"Money"_s, u"Waterloo"_s}));
 
@@ -215,8 +216,8 @@ TEST_F(PlaylistPagesTest, TheAddTitlesFieldOffersWhatThePlaylistLacksAndAddsTheC
     EXPECT_EQ(titlesOf(add->offeredAudios()), QStringList{u"Money"_s});
     add->choose(0);
     EXPECT_TRUE(add->field()->lineEdit()->text().isEmpty());
-    ASSERT_TRUE(waitFor([&] { return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Money"_s}; }));
-    EXPECT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] { return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Money"_s}; }));
+    EXPECT_TRUE(waitUntil([&] {
         return titlesOf(add->offeredAudios()) == QStringList{u"Dancing"_s, u"Waterloo"_s};
     }));
 
@@ -233,7 +234,7 @@ TEST_F(PlaylistPagesTest, ARefusedRenameStaysInTheDialogAndADoneOneOpensThePlayl
     auto refused = EditPlaylistDialog::open(page, {title(0)}, u"Mix"_s, u"Mix"_s);
     EditPlaylistDialog::nameField(refused)->setText(u"Other"_s);
     refused.view->pressConfirm();
-    ASSERT_TRUE(waitFor([&] { return refused.view && refused.view->isFailed(); }));
+    ASSERT_TRUE(waitUntil([&] { return refused.view && refused.view->isFailed(); }));
     EXPECT_TRUE(refused.view->errorText().contains(u"Other"_s));
     EXPECT_EQ(playlistNames(), (QStringList{u"Mix"_s, u"Other"_s}));
     EXPECT_EQ(opened(), QStringList{u"Mix"_s});
@@ -242,7 +243,7 @@ TEST_F(PlaylistPagesTest, ARefusedRenameStaysInTheDialogAndADoneOneOpensThePlayl
     auto done = EditPlaylistDialog::open(page, {title(0)}, u"Mix"_s, u"Mix"_s);
     EditPlaylistDialog::nameField(done)->setText(u"Renamed"_s);
     done.view->pressConfirm();
-    ASSERT_TRUE(waitFor([&] { return done.overlay.isNull() || done.overlay->isClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return done.overlay.isNull() || done.overlay->isClosed(); }));
     EXPECT_EQ(playlistNames(), (QStringList{u"Renamed"_s, u"Other"_s}));
     EXPECT_EQ(settings->getInt(u"localAudioIndex"_s), 4);
     EXPECT_EQ(opened(), (QStringList{u"Mix"_s, PageIds::localAudio}));
@@ -253,26 +254,28 @@ TEST_F(PlaylistPagesTest, ClearEmptiesThePlaylistAndDeleteGoesToThePlaylistsTab)
     auto* page = showPlaylist(u"Mix"_s);
     routing->push(u"Mix"_s);
     page->controlPanel()->clearButton()->click();
-    ASSERT_TRUE(waitFor([&] { return stored(u"Mix"_s).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return stored(u"Mix"_s).isEmpty(); }));
     EXPECT_EQ(playlistNames(), QStringList{u"Mix"_s});
 
     page->controlPanel()->deleteButton()->click();
     ConfirmationDialogView* confirm = openDialogView();
     ASSERT_NE(confirm, nullptr);
     confirm->pressConfirm();
-    ASSERT_TRUE(waitFor([&] { return playlistNames().isEmpty(); }));
-    EXPECT_TRUE(waitFor([&] { return settings->getInt(u"localAudioIndex"_s) == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return playlistNames().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return settings->getInt(u"localAudioIndex"_s) == 4; }));
     EXPECT_EQ(opened(), (QStringList{u"Mix"_s, PageIds::localAudio}));
 }
 
 TEST_F(PlaylistPagesTest, TheAddToPlaylistDialogSendsTitlesToATargetAndClosesWithoutAToast) {
     auto* dialog = AddToPlaylistDialog::open({title(0), title(1)}, window.get());
     // No playlists: a new playlist and the liked titles only.
-    ASSERT_TRUE(waitFor([&] { return scope->read(playlistIDsManagerProvider).state().isData(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scope->read(playlistIDsManagerProvider).state().isData(); }));
     EXPECT_EQ(dialog->navigator()->listView()->entries().size(), 2);
     dialog->navigator()->listView()->addTo(PageIds::likedAudios);
     EXPECT_TRUE(ModalOverlay::of(dialog)->isClosed());
-    ASSERT_TRUE(waitFor([&] { return awaitSync(collections->findLikedAudioPaths()).size() == 2; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return awaitSync(collections->findLikedAudioPaths()).size() == 2; }));
 
     makePlaylist(u"Mix"_s, {title(0)});
     dialog = AddToPlaylistDialog::open({title(0), title(1)}, window.get());
@@ -281,7 +284,9 @@ TEST_F(PlaylistPagesTest, TheAddToPlaylistDialogSendsTitlesToATargetAndClosesWit
     EXPECT_EQ(entries.at(2)->property("targetId").toString(), u"Mix"_s);
     entries.at(2)->click();
     EXPECT_TRUE(ModalOverlay::of(dialog)->isClosed());
-    ASSERT_TRUE(waitFor([&] { return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Dancing"_s}; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return stored(u"Mix"_s) == QStringList{u"Blue"_s, u"Dancing"_s};
+    }));
     EXPECT_TRUE(toastTexts().isEmpty());
 }
 
@@ -310,7 +315,7 @@ TEST_F(PlaylistPagesTest, TheNewPlaylistViewNeedsAFreshNameAndAnnouncesOnlyWhatI
     EXPECT_FALSE(ModalOverlay::of(dialog)->isClosed());
     EXPECT_EQ(stored(u"Fresh"_s), (QStringList{u"Dancing"_s, u"Money"_s}));
     EXPECT_EQ(toastTexts().value(0), AppLocalizations::of().addedTo() + u" Fresh"_s);
-    EXPECT_TRUE(waitFor([&] { return navigator->listView()->entries().size() == 4; }));
+    EXPECT_TRUE(waitUntil([&] { return navigator->listView()->entries().size() == 4; }));
 
     navigator->listView()->entries().first()->click();
     navigator->newView()->cancelButton()->click();
@@ -339,7 +344,7 @@ TEST_F(PlaylistPagesTest, TheAddedToastOpensItsPageAfterLeavingFullWindowModeUnl
 
 TEST_F(PlaylistPagesTest, TheLikedPageWithoutLikedTitlesShowsItsMessage) {
     auto* page = show(new LikedAudioPage);
-    ASSERT_TRUE(waitFor([&] { return page->body() == LikedAudioPage::Body::titles; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == LikedAudioPage::Body::titles; }));
     auto* shared = qobject_cast<LocalAudioPage*>(page->content());
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->body(), LocalAudioPage::Body::empty);
@@ -380,7 +385,7 @@ TEST_F(PlaylistPagesTest, TheLikedPageRetriesAFailedLoadOnItsCountdown) {
         return std::make_unique<FlakyLikedAudiosManager>(&failures);
     });
     auto* page = show(new LikedAudioPage);
-    ASSERT_TRUE(waitFor([&] { return page->body() == LikedAudioPage::Body::error; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == LikedAudioPage::Body::error; }));
     auto* error = page->findChild<ErrorRetryBody*>();
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->messageText().contains(u"library offline"_s));
@@ -393,7 +398,7 @@ TEST_F(PlaylistPagesTest, TheLikedPageRetriesAFailedLoadOnItsCountdown) {
         clock.advance(std::chrono::seconds(1));
         settle();
     }
-    ASSERT_TRUE(waitFor([&] { return page->body() == LikedAudioPage::Body::titles; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == LikedAudioPage::Body::titles; }));
     auto* shared = qobject_cast<LocalAudioPage*>(page->content());
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(titlesOf(shared->list()->audios()), QStringList{u"Money"_s});

@@ -12,7 +12,9 @@
 #include "player_view/player_view_fixture.h"
 #include "settings/service/preference_keys.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
+#include <QAbstractItemModelTester>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -142,7 +144,7 @@ TEST_F(LyricsViewTest, ALocalTitleShowsItsLinesAndFollowsThePosition) {
     LyricsViewer viewer;
     viewer.resize(400, 300);
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.lyrics()->lineViewer() != nullptr; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return viewer.lyrics()->lineViewer() != nullptr; }, 2s));
     LrcLineViewer* lines = viewer.lyrics()->lineViewer();
     EXPECT_TRUE(viewer.lyrics()->autoScroll());
     EXPECT_EQ(lines->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -184,6 +186,8 @@ TEST_F(LyricsViewTest, HighlightRules) {
     Q_EMIT engine->positionChanged(9s);
     settle();
     LrcLineViewer viewer(lines, true, true);
+    QAbstractItemModelTester tester(viewer.lineModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     viewer.resize(300, 60);
     viewer.show();
     EXPECT_EQ(viewer.highlightedIndex(), 2);
@@ -192,6 +196,10 @@ TEST_F(LyricsViewTest, HighlightRules) {
     EXPECT_EQ(viewer.highlightedIndex(), 2);
     EXPECT_EQ(viewer.lineModel()->index(0).data(Qt::FontRole).value<QFont>().weight(),
               QFont::Light);
+    viewer.setLines({}, true);
+    EXPECT_EQ(viewer.lineModel()->rowCount(), 0);
+    viewer.setLines(lines, true);
+    EXPECT_EQ(viewer.highlightedIndex(), 2);
     // Lines that do not follow the position are never highlighted.
     LrcLineViewer station(lines, false, false);
     Q_EMIT engine->positionChanged(1s);
@@ -222,19 +230,19 @@ TEST_F(LyricsViewTest, AutoScrollKeepsTheSungLineInTheMiddle) {
 TEST_F(LyricsViewTest, StatesOfTheLyricsArea) {
     // Plain text, trimmed.
     PlayerLyrics plain({lyricsAudio(u"p"_s, u"  Words \n"_s), {}, {}, true}, true, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QPlainTextEdit*>(plain.body()); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<QPlainTextEdit*>(plain.body()); }, 2s));
     EXPECT_EQ(qobject_cast<QPlainTextEdit*>(plain.body())->toPlainText(), u"Words"_s);
     // None found, online off: at once, no request.
     PlayerLyrics none({lyricsAudio(u"n"_s), {}, {}, false}, true, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<NoLyricsFound*>(none.body()); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<NoLyricsFound*>(none.body()); }, 2s));
     EXPECT_TRUE(online->calls->isEmpty());
     // Switching online lookup on makes a new request.
     none.setRequest({lyricsAudio(u"n"_s), {}, {}, true}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return online->callsFor(u"n"_s) == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return online->callsFor(u"n"_s) == 1; }, 2s));
     // The online switch stores the setting.
     none.onlineSwitch()->click();
     auto& stored = scope->read(settingsBoolManagerProvider(PreferenceKeys::tryToFetchLyricsOnline));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stored.state() == false; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return stored.state() == false; }, 2s));
 }
 
 TEST_F(LyricsViewTest, TwoFailingTitlesEachRetryTheirOwnLookup) {
@@ -250,18 +258,18 @@ TEST_F(LyricsViewTest, TwoFailingTitlesEachRetryTheirOwnLookup) {
 
     PlayerLyrics first(a, true, true);
     PlayerLyrics second(b, true, true);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             return qobject_cast<ErrorRetryBody*>(first.body()) &&
                    qobject_cast<ErrorRetryBody*>(second.body());
         },
-        2000));
+        2s));
     EXPECT_EQ(online->callsFor(u"A"_s), 1);
     EXPECT_EQ(online->callsFor(u"B"_s), 1);
     // The countdowns run out (five seconds down to 0, then the retry): each title looks
     // itself up again.
     clock.advance(6s);
     // The two lookups answer in either order.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return online->callsFor(u"A"_s) == 2 && online->callsFor(u"B"_s) == 2; }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return online->callsFor(u"A"_s) == 2 && online->callsFor(u"B"_s) == 2; }, 5s));
 }

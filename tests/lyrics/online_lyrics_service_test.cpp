@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "support/loopback_http_server.h"
 #include "support/peak_memory.h"
+#include "support/wait.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -59,7 +60,7 @@ protected:
     template <typename T>
     T finish(Future<T> future) {
         clock.advance(OnlineLyricsService::debounce);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return future.isCompleted(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return future.isCompleted(); }, 5s));
         return awaitSync(onlineLyricsAwait(future));
     }
     QStringList storedLyrics() {
@@ -202,7 +203,7 @@ TEST_F(OnlineLyricsServiceTest, TimesOutAfterFiveSeconds) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(answer.isCompleted());
     clock.advance(1ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isCompleted(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return answer.isCompleted(); }, 2s));
     try {
         awaitSync(onlineLyricsAwait(answer));
         ADD_FAILURE() << "no time-out";

@@ -2,6 +2,7 @@
 #include "platform/async_lock.h"
 #include "platform/single_thread_executor.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QThread>
 
@@ -62,7 +63,8 @@ TEST(AwaitSync, RethrowsAndDetachLoggedLogs) {
     Logger::setSink([&](const LogRecord& r) { records.push_back(r); });
     Logger::setDebugBuild(true);
     detachLogged(failing(), u"Tester"_s);
-    awaitSync(Clock::instance().sleep(Millis(20)));
+    EXPECT_TRUE(waitUntil([&] { return !records.empty(); }));
+    settle();
     Logger::restoreDefaults();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].tag, u"Tester"_s);

@@ -17,6 +17,7 @@
 #include "player/player_test_audios.h"
 #include "player/service/player_service.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 
@@ -28,10 +29,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using State = AsyncValue<std::optional<PlayAnywhereResult>>;
-
-void settle() {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
 
 class PlayAnywhereTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "play_anywhere/fake_play_anywhere_sources.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -26,7 +27,7 @@ TEST(ScopeMasterPlayAnywhere, ShowsWhichEntryLoadsAndTellsTheSidePanelOfEachChan
         EXPECT_EQ(sources->calls, QStringList{u"playlist:Mix"_s});
         EXPECT_GE(changed.size(), 1);
         sources->release();
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        settle();
         EXPECT_FALSE(panel.isLoading());
         EXPECT_EQ(panel.pendingPageId(), std::nullopt);
     }

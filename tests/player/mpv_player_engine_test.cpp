@@ -2,6 +2,7 @@
 #include "platform/async.h"
 #include "support/audio_fixtures.h"
 #include "support/loopback_http_server.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,8 +58,10 @@ TEST_F(MpvPlayerEngineTest, PlaysAFileToItsEndWithEventsOnTheUiThread) {
     QObject::connect(&engine, &PlayerEngine::durationChanged, [&](Duration d) { duration = d; });
 
     awaitSync(engine.open(wav));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return completions > 0; }, 8000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !playing.isEmpty() && !playing.last(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return completions > 0; }, 8s));
+    EXPECT_TRUE(waitUntil([&] { return !playing.isEmpty() && !playing.last(); }, 3s));
+    // Not a wait for the code: a second end would come unprompted from libmpv's thread, so
+    // showing there is none takes time.
     QTest::qWait(300);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(offThread);
@@ -78,13 +81,13 @@ TEST_F(MpvPlayerEngineTest, AtTheEndNothingPlaysAndPlayStartsTheTitleAgain) {
     QObject::connect(&engine, &PlayerEngine::completed, [&](bool c) { completions += c ? 1 : 0; });
     QObject::connect(&engine, &PlayerEngine::positionChanged, [&](Duration p) { position = p; });
     awaitSync(engine.open(wav));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return completions == 1; }, 8s));
     EXPECT_FALSE(playing);  // with the completion, not some time later
 
     engine.play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playing; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return position.count() < 1'000'000; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 2; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return playing; }, 3s));
+    ASSERT_TRUE(waitUntil([&] { return position.count() < 1'000'000; }, 3s));
+    ASSERT_TRUE(waitUntil([&] { return completions == 2; }, 8s));
     EXPECT_FALSE(playing);
 }
 
@@ -93,11 +96,11 @@ TEST_F(MpvPlayerEngineTest, OpeningAfterAPauseStillPlays) {
     bool playing = false;
     QObject::connect(&engine, &PlayerEngine::playingChanged, [&](bool p) { playing = p; });
     awaitSync(engine.open(wav));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playing; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return playing; }, 3s));
     engine.pause();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !playing; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !playing; }, 3s));
     awaitSync(engine.open(wav));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return playing; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return playing; }, 3s));
 }
 
 TEST_F(MpvPlayerEngineTest, SeekVolumeAndRateReachTheEngine) {
@@ -113,8 +116,8 @@ TEST_F(MpvPlayerEngineTest, SeekVolumeAndRateReachTheEngine) {
     engine.setVolume(40);
     engine.setRate(1.5);
     engine.seek(4s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return volume == 40.0 && rate == 1.5; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return position >= 4s; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return volume == 40.0 && rate == 1.5; }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return position >= 4s; }, 3s));
     EXPECT_DOUBLE_EQ(engine.volume(), 40.0);
 }
 
@@ -131,14 +134,16 @@ TEST_F(MpvPlayerEngineTest, AnEngineThatLoadsLaterKeepsItsSettingsUntilItsPlayer
     EXPECT_FALSE(engine->handle());
     QSignalSpy created(engine.get(), &MpvPlayerEngine::handleCreated);
     engine->load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->handle() != nullptr; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return engine->handle() != nullptr; }, 8s));
     EXPECT_EQ(created.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rate == 1.5 && engine->volume() == 40.0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return rate == 1.5 && engine->volume() == 40.0; }, 3s));
 
     auto released = MpvPlayerEngine::loadingLater(nullOutputs());
     released->load();
     released->dispose();
     awaitSync(released->open(wav));  // returns at once
+    // Not a wait for the code: a handle made anyway would come from the loading thread, so
+    // showing there is none takes time.
     QTest::qWait(300);
     EXPECT_FALSE(released->handle());
 }
@@ -160,7 +165,8 @@ TEST_F(MpvPlayerEngineTest, BrokenMediaGivesOneErrorAndTheOpenCompletes) {
         QObject::connect(&engine, &PlayerEngine::errorOccurred,
                          [&](const QString& e) { errors << e; });
         awaitSync(engine.open(location));
-        QTest::qWait(200);
+        ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }));
+        settle();
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors.first().startsWith(location)) << errors.first().toStdString();
     }
@@ -175,7 +181,7 @@ TEST_F(MpvPlayerEngineTest, AnEncodedFileUrlOpensANameWithPercentSequences) {
     QObject::connect(&engine, &PlayerEngine::errorOccurred, [&](const QString& e) { errors << e; });
     QObject::connect(&engine, &PlayerEngine::durationChanged, [&](Duration d) { duration = d; });
     awaitSync(engine.open(QUrl::fromLocalFile(tricky).toString(QUrl::FullyEncoded)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return duration.count() > 0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return duration.count() > 0; }, 3s));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
@@ -217,12 +223,12 @@ TEST_F(MpvPlayerEngineTest, TheTrackListTellsAMovingPictureFromACover) {
         QObject::connect(&engine, &PlayerEngine::tracksChanged,
                          [&](const QList<EngineTrack>& t) { tracks = t; });
         awaitSync(engine.open(test.location));
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(waitUntil(
             [&] {
                 return std::any_of(tracks.cbegin(), tracks.cend(),
                                    [](const EngineTrack& t) { return t.type == u"video"_s; });
             },
-            5000));
+            5s));
         const auto video = std::find_if(tracks.cbegin(), tracks.cend(),
                                         [](const EngineTrack& t) { return t.type == u"video"_s; });
         ASSERT_TRUE(video->fps.has_value());
@@ -263,8 +269,8 @@ TEST_F(MpvPlayerEngineTest, StartsUnderANonCNumericLocale) {
     QObject::connect(&*engine, &PlayerEngine::positionChanged, [&](Duration p) { position = p; });
     awaitSync(engine->open(wav));
     engine->pause();
-    engine->seek(std::chrono::milliseconds(1250));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return position >= std::chrono::milliseconds(1200); }, 3000));
+    engine->seek(1250ms);
+    EXPECT_TRUE(waitUntil([&] { return position >= 1200ms; }, 3s));
 }
 
 TEST_F(MpvPlayerEngineTest, StreamMetadataArrivesOnlyWhileObserved) {
@@ -283,10 +289,11 @@ TEST_F(MpvPlayerEngineTest, StreamMetadataArrivesOnlyWhileObserved) {
                      [&](const QString& json) { metadata << json; });
     engine.observeMetadata(true);
     awaitSync(engine.open(server.url(u"/live"_s).toString()));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return metadata.join(u'\n').contains(u"icy-title"_s); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return metadata.join(u'\n').contains(u"icy-title"_s); }, 8s));
     EXPECT_TRUE(metadata.last().contains(u"Artist - Song"_s)) << metadata.last().toStdString();
 
+    // Not waits for the code: the station sends a new title every few hundred milliseconds,
+    // so showing that none arrives takes time (after what libmpv had already queued).
     engine.observeMetadata(false);
     QTest::qWait(100);
     metadata.clear();

@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "player/fake_player_engine.h"
 #include "player/player_change_recorder.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 
@@ -17,15 +18,12 @@ TEST(PauseTimerTest, SetReplaceCancelAndFire) {
     auto engine = std::make_shared<FakePlayerEngine>();
     PauseTimer timer(engine, &clock);
     PlayerChangeRecorder recorder(timer);
-    auto settleTimer = [] {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    };
 
     timer.set(std::nullopt, u"cancelled"_s);  // nothing ran: no message
     timer.set(10min, u"first"_s);
     timer.set(20min, u"second"_s);
     clock.advance(10min);
-    settleTimer();
+    settle();
     EXPECT_TRUE(timer.isRunning());
     timer.set(std::nullopt, u"cancelled"_s);
     EXPECT_EQ(recorder.events, (QStringList{u"Timer(false)"_s, u"Timer(true)"_s, u"Timer(true)"_s,
@@ -35,7 +33,7 @@ TEST(PauseTimerTest, SetReplaceCancelAndFire) {
     recorder.clear();
     timer.set(5min, u"Good night"_s);
     clock.advance(5min);
-    settleTimer();
+    settle();
     EXPECT_EQ(recorder.events, (QStringList{u"Timer(true)"_s, u"Timer(false)"_s}));
     EXPECT_EQ(recorder.messages, QStringList{u"text:Good night"_s});
     EXPECT_EQ(engine->calls, QStringList{u"pause"_s});
@@ -47,7 +45,7 @@ TEST(PauseTimerTest, SetReplaceCancelAndFire) {
     timer.set(1min, u"late"_s);
     timer.discard();
     clock.advance(2min);
-    settleTimer();
+    settle();
     EXPECT_FALSE(timer.isRunning());
     EXPECT_TRUE(engine->calls.isEmpty());
     EXPECT_TRUE(recorder.messages.isEmpty());

@@ -6,9 +6,11 @@
 #include "player/player_test_audios.h"
 #include "player/service/player_color_tracker.h"
 #include "support/audio_fixtures.h"
+#include "support/wait.h"
 
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +61,7 @@ TEST(PlayerColorTest, TheCoverColourAppliesOnlyWhileItsAudioIsCurrent) {
 
     const Audio withCover = localAudio(u"covered"_s, 7), plain = localAudio(u"plain"_s, 8);
     awaitSync(service.play({withCover, plain}, u"album"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return colors.color().has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return colors.color().has_value(); }, std::chrono::seconds(5)));
     EXPECT_GT(colors.color()->red(), colors.color()->blue());
 
     // A station clears it; a cover computed for an audio no longer current is dropped.
@@ -69,7 +71,10 @@ TEST(PlayerColorTest, TheCoverColourAppliesOnlyWhileItsAudioIsCurrent) {
     awaitSync(service.play({withCover, plain}, u"album"_s));
     awaitSync(service.playNext());
     covers->gate->complete();
-    QTest::qWait(300);
+    // The colour is computed on the global pool: once it is idle, the result has been handed back.
+    settle();
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
     EXPECT_FALSE(colors.color().has_value());
     EXPECT_EQ(covers->asked, (QList<qint64>{7, 7, 8}));
 }

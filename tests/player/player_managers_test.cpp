@@ -14,6 +14,7 @@
 #include "player/manager/volume_manager.h"
 #include "player/player_fakes.h"
 #include "player/player_test_audios.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 
@@ -23,10 +24,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
 
 class PlayerManagersTest : public FakePlayerTest {
 protected:

@@ -10,6 +10,7 @@
 #include "player/service/player_service.h"
 #include "support/audio_fixtures.h"
 #include "support/loopback_http_server.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,10 +65,6 @@ protected:
         return Audio(AudioData{.path = path, .title = name});
     }
 
-    bool waitFor(const std::function<bool()>& condition, int ms = 8000) {
-        return QTest::qWaitFor(condition, ms);
-    }
-
     QTemporaryDir dir;
     std::shared_ptr<Database> database;
     std::shared_ptr<FakeDownloadPathSource> downloads = std::make_shared<FakeDownloadPathSource>();
@@ -83,7 +80,7 @@ TEST_F(PlayerServiceMpvTest, AQueueOfThreeWrapsUnderRepeatAll) {
     awaitSync(service->play({a, b, c}, u"folder"_s));
     service->setPlaylistMode();  // loop
     ASSERT_EQ(service->playlistMode(), RepeatMode::loop);
-    EXPECT_TRUE(waitFor([&] { return recorder->only({u"Audio"_s}).size() >= 4; }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return recorder->only({u"Audio"_s}).size() >= 4; }, 15s));
     EXPECT_EQ(recorder->only({u"Audio"_s}).mid(0, 4),
               (QStringList{u"Audio(a)"_s, u"Audio(b)"_s, u"Audio(c)"_s, u"Audio(a)"_s}));
     EXPECT_TRUE(recorder->events.contains(u"IsPlaying(true)"_s));
@@ -95,7 +92,7 @@ TEST_F(PlayerServiceMpvTest, SeekRateAndVolumeReachTheEngine) {
     awaitSync(service->setVolume(40));
     awaitSync(service->setRate(1.5));
     awaitSync(service->seek(5s));
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(waitUntil([&] {
         return service->volume() == 40 && service->rate() == 1.5 &&
                service->position() >= Duration(5s);
     }));
@@ -108,10 +105,10 @@ TEST_F(PlayerServiceMpvTest, AStopAndANewStartRestoreTheLastAudio) {
     awaitSync(service->play({song}, u"q"_s));
     awaitSync(service->seek(3s));
     ASSERT_TRUE(
-        waitFor([&] { return service->position() >= Duration(3s) && service->duration(); }));
+        waitUntil([&] { return service->position() >= Duration(3s) && service->duration(); }));
     awaitSync(service->setVolume(60));
     awaitSync(service->setRate(1.25));
-    ASSERT_TRUE(waitFor([&] { return service->volume() == 60 && service->rate() == 1.25; }));
+    ASSERT_TRUE(waitUntil([&] { return service->volume() == 60 && service->rate() == 1.25; }));
     awaitSync(service->stop());
     EXPECT_FALSE(service->audio().has_value());
 
@@ -122,14 +119,14 @@ TEST_F(PlayerServiceMpvTest, AStopAndANewStartRestoreTheLastAudio) {
     // A seek in compressed audio lands near the target, not on it.
     EXPECT_GE(*service->position(), Duration(2500ms));
     EXPECT_NEAR(double(service->duration()->count()) / 1e6, 8.0, 0.2);
-    EXPECT_TRUE(waitFor([&] { return service->volume() == 60 && service->rate() == 1.25; }));
+    EXPECT_TRUE(waitUntil([&] { return service->volume() == 60 && service->rate() == 1.25; }));
     EXPECT_TRUE(service->firstPlay());
 
     // The first press opens it at the saved position.
     awaitSync(service->playOrPause());
     EXPECT_TRUE(
-        waitFor([&] { return service->isPlaying() && service->position() >= Duration(2500ms); }));
-    EXPECT_TRUE(waitFor([&] { return service->volume() == 60; }));
+        waitUntil([&] { return service->isPlaying() && service->position() >= Duration(2500ms); }));
+    EXPECT_TRUE(waitUntil([&] { return service->volume() == 60; }));
 }
 
 TEST_F(PlayerServiceMpvTest, APodcastPositionIsStoredAndResumed) {
@@ -147,7 +144,7 @@ TEST_F(PlayerServiceMpvTest, APodcastPositionIsStoredAndResumed) {
 
     awaitSync(service->play({episode}, u"feed"_s));
     awaitSync(service->seek(4s));
-    ASSERT_TRUE(waitFor([&] { return service->position() >= Duration(4s); }));
+    ASSERT_TRUE(waitUntil([&] { return service->position() >= Duration(4s); }));
     awaitSync(service->stop());  // stores the episode's position
 
     start();
@@ -155,8 +152,8 @@ TEST_F(PlayerServiceMpvTest, APodcastPositionIsStoredAndResumed) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_GE(*stored, Duration(3500ms));
     awaitSync(service->play({episode}, u"feed"_s));  // resumes after the muted wait
-    EXPECT_TRUE(waitFor([&] { return service->position() >= Duration(3500ms); }));
-    EXPECT_TRUE(waitFor([&] { return service->volume() == 100; }));
+    EXPECT_TRUE(waitUntil([&] { return service->position() >= Duration(3500ms); }));
+    EXPECT_TRUE(waitUntil([&] { return service->volume() == 100; }));
 }
 
 TEST_F(PlayerServiceMpvTest, BadMediaEndsInMessagesAndThePlayerStillWorks) {
@@ -172,13 +169,13 @@ TEST_F(PlayerServiceMpvTest, BadMediaEndsInMessagesAndThePlayerStillWorks) {
 
     awaitSync(service->play({missing}, u"q"_s));
     awaitSync(service->play({notAudio}, u"q2"_s));
-    EXPECT_TRUE(waitFor([&] { return recorder->messages.size() >= 2; }));
+    EXPECT_TRUE(waitUntil([&] { return recorder->messages.size() >= 2; }));
     EXPECT_THROW(awaitSync(service->play({stalled}, u"radio"_s)), PlayTimeoutException);
     EXPECT_EQ(recorder->messages.last(), u"error:Failed to open media: Operation timed out"_s);
 
     awaitSync(service->play({fileAudio(u"fine"_s, 1500)}, u"q3"_s));
-    EXPECT_TRUE(waitFor([&] { return service->isPlaying(); }));
-    EXPECT_TRUE(waitFor([&] { return service->volume() == 100; }));
+    EXPECT_TRUE(waitUntil([&] { return service->isPlaying(); }));
+    EXPECT_TRUE(waitUntil([&] { return service->volume() == 100; }));
 }
 
 // A load that failed once (a 404, a missing file) leaves nothing loaded: whichever way the user
@@ -230,12 +227,12 @@ TEST_F(PlayerServiceMpvTest, EveryPlayAfterAFailedLoadLoadsTheAudioAgain) {
         recorder->clear();
         // A title that played before: the first press of play no longer opens by itself.
         awaitSync(service->play({tone}, u"before"_s));
-        ASSERT_TRUE(waitFor([&] { return service->isPlaying(); }));
+        ASSERT_TRUE(waitUntil([&] { return service->isPlaying(); }));
 
         awaitSync(service->play({c.audio}, u"queue"_s));
-        ASSERT_TRUE(waitFor([&] { return !recorder->messages.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !recorder->messages.isEmpty(); }));
         EXPECT_TRUE(recorder->messages.first().startsWith(u"error:"_s));
-        EXPECT_TRUE(waitFor([&] { return !service->isPlaying(); }));
+        EXPECT_TRUE(waitUntil([&] { return !service->isPlaying(); }));
         const int tries = server.requestCount();
 
         // The source is back.
@@ -260,7 +257,7 @@ TEST_F(PlayerServiceMpvTest, EveryPlayAfterAFailedLoadLoadsTheAudioAgain) {
                 awaitSync(service->playOrPause());
                 break;
         }
-        EXPECT_TRUE(waitFor([&] { return service->isPlaying(); })) << service->isPlaying();
+        EXPECT_TRUE(waitUntil([&] { return service->isPlaying(); })) << service->isPlaying();
         if (c.audio.url()) {
             EXPECT_GT(server.requestCount(), tries);
         }

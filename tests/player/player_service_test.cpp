@@ -7,6 +7,7 @@
 #include "player/player_fakes.h"
 #include "player/player_parts.h"
 #include "player/player_test_audios.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -17,10 +18,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
 
 class PlayerServiceTest : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "support/log_capture.h"
 #include "support/loopback_http_server.h"
 #include "support/recording_url_opener.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -317,7 +318,7 @@ TEST_F(ScrobblingTest, ReportsGoOutOneAtATimeInTheirOrder) {
     });
     auto first = startFuture(expose->exposeTitleOnline(u"A"_s, u"one"_s));
     auto second = startFuture(expose->exposeTitleOnline(u"A"_s, u"two"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isCompleted() && second.isCompleted(); }));
+    ASSERT_TRUE(waitUntil([&] { return first.isCompleted() && second.isCompleted(); }));
     QStringList tracks;
     for (const auto& r : server.requests()) {
         const QString track =
@@ -348,12 +349,12 @@ TEST_F(ScrobblingTest, BehindASilentServiceListensKeepTheirStartTimes) {
         pending.push_back(startFuture(expose->exposeTitleOnline(u"A"_s, u"t%1"_s.arg(i))));
     }
     now = kScrobbleNow + 60;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             return std::all_of(pending.begin(), pending.end(),
                                [](const auto& p) { return p.isCompleted(); });
         },
-        10000));
+        10s));
     QList<qint64> listenedAt;
     QStringList playingNow;
     for (const auto& r : server.requestsTo(u"/1/submit-listens"_s)) {
@@ -422,7 +423,7 @@ protected:
     void advance(std::chrono::milliseconds delta, int expectedSessionRequests,
                  const Future<void>& authorizing) {
         clock.advance(delta);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(waitUntil([&] {
             return sessionRequests() == expectedSessionRequests &&
                    (clock.pendingTimers() == 1 || authorizing.isCompleted());
         }));
@@ -441,7 +442,7 @@ TEST_F(LastfmAuthorizationTest, ApprovalAfter25SecondsSucceedsAtTheThirdAttempt)
 
     auto& exposeManager = scope->read(exposeManagerProvider);
     auto authorizing = startFuture(exposeManager.authorizeLastFm({kScrobbleKey, kScrobbleSecret}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.opener->opened.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 1; }));
     const QUrl page = browser.opener->opened[0];
     EXPECT_EQ(page.scheme(), u"https"_s);
     EXPECT_EQ(QUrlQuery(page).queryItemValue(u"token"_s), u"tok-1"_s);
@@ -461,7 +462,7 @@ TEST_F(LastfmAuthorizationTest, ApprovalAfter25SecondsSucceedsAtTheThirdAttempt)
     approved = true;
     EXPECT_FALSE(authorizing.isCompleted());
     advance(5s, 3, authorizing);  // 30 s
-    ASSERT_TRUE(QTest::qWaitFor([&] { return authorizing.isCompleted(); }));
+    ASSERT_TRUE(waitUntil([&] { return authorizing.isCompleted(); }));
     awaitSync(toTask(authorizing));  // no failure
 
     EXPECT_TRUE(lastfm->isAuthorized());
@@ -480,7 +481,7 @@ TEST_F(LastfmAuthorizationTest, ApprovalAfter25SecondsSucceedsAtTheThirdAttempt)
 
 TEST_F(LastfmAuthorizationTest, APollEndsWithAFailureAtTheTimeLimitOrWhenANewerOneStarts) {
     auto authorizing = startFuture(expose->authorizeLastFm(kScrobbleKey, kScrobbleSecret));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.opener->opened.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 1; }));
     for (int attempt = 1; attempt <= 11; ++attempt) advance(10s, attempt, authorizing);  // 110 s
     EXPECT_FALSE(authorizing.isCompleted());
     advance(10s, 11, authorizing);  // 120 s: no further attempt
@@ -498,20 +499,20 @@ TEST_F(LastfmAuthorizationTest, APollEndsWithAFailureAtTheTimeLimitOrWhenANewerO
     // A second authorisation ends the first one's poll at once.
     server.clearRequests();
     auto older = startFuture(expose->authorizeLastFm(kScrobbleKey, kScrobbleSecret));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.opener->opened.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 2; }));
     advance(10s, 1, older);
     auto newer = startFuture(expose->authorizeLastFm(u"other-key"_s, kScrobbleSecret));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return older.isCompleted(); }));
+    ASSERT_TRUE(waitUntil([&] { return older.isCompleted(); }));
     try {
         awaitSync(toTask(older));
         ADD_FAILURE() << "the older poll must fail";
     } catch (const LastfmAuthorizationException& error) {
         EXPECT_EQ(error.reason(), LastfmAuthorizationException::Reason::superseded);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.opener->opened.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 3; }));
     approved = true;
     advance(10s, 2, newer);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return newer.isCompleted(); }));
+    ASSERT_TRUE(waitUntil([&] { return newer.isCompleted(); }));
     awaitSync(toTask(newer));
     EXPECT_TRUE(lastfm->isAuthorized());
     EXPECT_EQ(sessionRequests(), 2);

@@ -11,6 +11,7 @@
 #include "support/audio_fixtures.h"
 #include "support/log_capture.h"
 #include "support/loopback_http_server.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -79,22 +80,24 @@ TEST_F(StreamTitlesMpvTest, ACleanedTitleArrivesFromTheStreamUntilThePause) {
                                   .uuid = u"loopback"_s});
     awaitSync(player.service->play({station}, u"stations"_s));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return titles.state().has_value(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return titles.state().has_value(); }, 8s));
     const QString title = titles.state()->icyTitle();
     EXPECT_TRUE(title.startsWith(u"Artist & Band - Song "_s)) << title.toStdString();
     EXPECT_FALSE(title.endsWith(u' '));
     EXPECT_EQ(titles.state()->icyName(), u"Loopback FM"_s);
     EXPECT_TRUE(scope->read(mpvMetadataHistoryManagerProvider).getMetadata(title).has_value());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !items.isEmpty() && items.last().artist() == u"Artist & Band"_s; }, 3000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !items.isEmpty() && items.last().artist() == u"Artist & Band"_s; }, 3s));
     EXPECT_TRUE(items.last().title()->startsWith(u"Song "_s));
 
     // Paused, the watch ends after its delay and no further value arrives.
     LogCapture logs;
     awaitSync(player.service->pause());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logs.anyContains(u"Unobserving"_s); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return logs.anyContains(u"Unobserving"_s); }, 3s));
     int late = 0;
     QObject::connect(engine.get(), &PlayerEngine::metadataChanged, [&] { ++late; });
+    // Not a wait for the code: the station keeps sending titles, so showing that none
+    // arrives takes time.
     QTest::qWait(1500);
     EXPECT_EQ(late, 0);
 }

@@ -15,6 +15,7 @@
 #include "player/view/mpv_metadata_stream_title.h"
 #include "settings/settings_test_util.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -27,10 +28,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-void streamTitlesSettle() {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
 
 // Cover-art answers the test releases one title at a time.
 struct StreamArtAnswers {
@@ -92,7 +89,7 @@ protected:
     }
     void announce(const QString& json) {
         Q_EMIT engine->metadataChanged(json);
-        streamTitlesSettle();
+        settle();
     }
     // A playing station with its watch on, and what start-up sent cleared.
     void watchingStation() {
@@ -252,13 +249,13 @@ TEST_F(StreamTitlesTest, ALateCoverArtAnswerForAnOlderTitleChangesNothing) {
     announce(icyJson(u"Old - Song"_s));
     announce(icyJson(u"New - Song"_s));
     art->pending[u"New - Song"_s].complete(u"https://art.test/new.jpg"_s);
-    streamTitlesSettle();
+    settle();
     ASSERT_EQ(player.colors->remoteImageUrl(), u"https://art.test/new.jpg"_s);
     const QStringList reports = reporter->reports;
     const int itemCount = items.size();
 
     art->pending[u"Old - Song"_s].complete(u"https://art.test/old.jpg"_s);
-    streamTitlesSettle();
+    settle();
     EXPECT_EQ(player.colors->remoteImageUrl(), u"https://art.test/new.jpg"_s);
     EXPECT_EQ(reporter->reports, reports);
     EXPECT_EQ(reporter->reports, QStringList{u"New|Song"_s});
@@ -300,7 +297,7 @@ TEST_F(StreamTitlesTest, BlockedWordsAreStoredAndBlockingATitleDropsItFromTheHis
     // A missing setting starts with the six defaults and stores them.
     EXPECT_EQ(blocked().state(), BlockedIcyTitlesManager::defaultWords);
     EXPECT_EQ(blocked().state().size(), 6);
-    streamTitlesSettle();
+    settle();
     EXPECT_EQ(settings.service->getStringList(u"blockedIcyTitles"_s),
               BlockedIcyTitlesManager::defaultWords);
 

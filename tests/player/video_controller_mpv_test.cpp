@@ -13,6 +13,7 @@
 #include "player/service/player_service.h"
 #include "player/view/video_surface.h"
 #include "support/audio_fixtures.h"
+#include "support/wait.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -126,10 +127,6 @@ protected:
         engine.reset();
     }
 
-    static bool waitFor(const std::function<bool()>& condition, int ms = 8000) {
-        return QTest::qWaitFor(condition, ms);
-    }
-
     // What the surface shows: its OpenGL view's picture where the display has one.
     static QImage shown(VideoSurface& surface) {
         return surface.glView() ? surface.glView()->grabFramebuffer() : surface.grab().toImage();
@@ -145,8 +142,9 @@ protected:
         surface.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&surface));
         awaitSync(engine->open(file));
-        EXPECT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
-        QTest::qWait(100);
+        EXPECT_TRUE(waitUntil([&] { return controller->framesDrawn() >= 5; }));
+        const int drawn = controller->framesDrawn();
+        EXPECT_TRUE(waitUntil([&] { return controller->framesDrawn() > drawn; }));
         const QImage picture = shown(surface);
         picture.save(QDir::temp().filePath(u"tavelune-video-%1.png"_s.arg(name)));
         return picture;
@@ -196,7 +194,7 @@ TEST_F(VideoControllerMpvTest, TheSoftwarePathDrawsFramesAtTheShownSizeCapped) {
     surface.show();
     EXPECT_EQ(controller->renderSize(), QSize(320, 180));
     awaitSync(engine->open(clip));
-    ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 5; }));
+    ASSERT_TRUE(waitUntil([&] { return controller->framesDrawn() >= 5; }));
     const QImage frame = controller->frame();
     EXPECT_EQ(frame.size(), QSize(320, 180));
     // The test pattern, fitted into the frame (black bars beside it): most of it is coloured.
@@ -209,7 +207,7 @@ TEST_F(VideoControllerMpvTest, OneWakeLockIsHeldExactlyWhileAVideoPlays) {
     const Audio video(AudioData{.path = clip, .title = u"Clip"_s});
     const Audio audio(AudioData{.path = song, .title = u"Song"_s});
     auto held = [&](bool on) {
-        return waitFor([&] { return lock->enabled() == on && holder->held() == on; });
+        return waitUntil([&] { return lock->enabled() == on && holder->held() == on; });
     };
 
     awaitSync(parts.service->play({video}, u"q"_s));
@@ -243,7 +241,7 @@ TEST_F(VideoControllerMpvTest, TheRenderContextGoesFirstWhileThePlayerStillExist
     QObject view;
     controller->setViewSize(&view, QSize(160, 120));
     awaitSync(engine->open(clip));
-    ASSERT_TRUE(waitFor([&] { return controller->framesDrawn() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return controller->framesDrawn() >= 2; }));
 
     mpv_handle* handle = engine->handle();
     int releases = 0;
@@ -264,6 +262,8 @@ TEST_F(VideoControllerMpvTest, TheRenderContextGoesFirstWhileThePlayerStillExist
 
     // Nothing is drawn afterwards, and the controller going later releases nothing twice.
     const int drawn = controller->framesDrawn();
+    // Not a wait for the code: frames would be asked for from libmpv's thread, so showing
+    // that none is drawn takes time.
     QTest::qWait(200);
     EXPECT_EQ(controller->framesDrawn(), drawn);
     controller.reset();
@@ -285,7 +285,7 @@ TEST_F(VideoControllerMpvTest, AnEngineThatLoadsLaterGetsItsRenderContextBeforeI
     awaitSync(engine->open(clip));  // loads first
     ASSERT_TRUE(engine->handle());
     EXPECT_EQ(controller->renderApi(), VideoController::RenderApi::software);
-    EXPECT_TRUE(waitFor([&] { return controller->framesDrawn() >= 3; }));
+    EXPECT_TRUE(waitUntil([&] { return controller->framesDrawn() >= 3; }));
     // The render context still goes before the player.
     bool releasedWithPlayer = false;
     QObject::connect(controller.get(), &VideoController::released,

@@ -14,6 +14,7 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -50,9 +51,6 @@ protected:
         if (service) awaitSync(service->shutdown());
         ServiceRegistry::instance().reset();
     }
-    static void settle() {
-        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-    }
 
     LocalizationScope l10n{QStringList{u"en"_s}};
     QTemporaryDir dir;
@@ -77,10 +75,10 @@ TEST_F(EndOfQueueTest, AfterTheLastTitleTheBarShowsPlayAndPlayStartsTheTitleAgai
     const QString path =
         AudioFixtures::write(dir.path(), u"short"_s, FixtureFormat::wav, tags, 1200);
     awaitSync(service->play({Audio(AudioData{.path = path, .title = u"short"_s})}, u"q"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return glyph() == Iconz::pause(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return glyph() == Iconz::pause(); }, std::chrono::seconds(5)));
 
     // The end is shown at once, not when the engine later happens to pause itself.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return completions == 1; }, std::chrono::seconds(8)));
     settle();
     EXPECT_FALSE(service->isPlaying());
     EXPECT_EQ(glyph(), Iconz::playFilled());
@@ -88,11 +86,12 @@ TEST_F(EndOfQueueTest, AfterTheLastTitleTheBarShowsPlayAndPlayStartsTheTitleAgai
 
     ASSERT_NE(play(), nullptr);
     play()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return glyph() == Iconz::pause(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return service->position() && service->position()->count() < 900'000; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return glyph() == Iconz::pause(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        waitUntil([&] { return service->position() && service->position()->count() < 900'000; },
+                  std::chrono::seconds(5)));
     // From the start to the end again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 2; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return completions == 2; }, std::chrono::seconds(8)));
     settle();
     EXPECT_EQ(glyph(), Iconz::playFilled());
 }

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -291,7 +292,7 @@ TEST_F(PlayerControlsTest, TheVolumeMenuOpensInsideTheWindow) {
         // On a display, a picture of the window with the open menu for whoever looks.
         const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
         if (!out.isEmpty() && QGuiApplication::platformName() == u"xcb"_s) {
-            QTest::qWait(200);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(popup->volumeMenu()));
             QDir().mkpath(out);
             const QRect area = frame.frameGeometry().united(opened).adjusted(-20, -20, 20, 20);
             frame.screen()
@@ -362,10 +363,12 @@ TEST_F(PauseTimerTest, CancelStopsARunningTimerWithTheTimeUnchanged) {
     scope->read(pauseTimerManagerProvider).setTimer(std::chrono::minutes(30), u"x"_s);
     ASSERT_TRUE(player.pauseTimer->isRunning());
     auto* dialog = open();
+    const QPointer<QWidget> shown(dialog);
     dialog->cancelButton()->click();
     settle();
     EXPECT_FALSE(player.pauseTimer->isRunning());
-    EXPECT_FALSE(BuildContextX::canPop(dialog));
+    // Closed: gone, or at least no longer on a route that can pop.
+    EXPECT_TRUE(!shown || !BuildContextX::canPop(shown));
 }
 
 TEST_F(PauseTimerTest, ThePresentMinuteLiesADayAhead) {

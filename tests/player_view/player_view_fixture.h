@@ -16,6 +16,7 @@
 #include "settings/manager/settings_manager.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/settings_service.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -38,9 +39,6 @@ protected:
     }
     void TearDown() override { stopPlayer(); }
 
-    static void settle() {
-        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-    }
     // Plays `audios` from the first and lets every view follow.
     void play(const QList<Audio>& audios, const QString& name = QStringLiteral("q")) {
         awaitSync(service->play(audios, name));

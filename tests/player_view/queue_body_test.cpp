@@ -10,6 +10,7 @@
 #include "player/view/queue/queue_list_view.h"
 #include "player/view/queue/queue_playlist_port.h"
 #include "player_view/player_view_fixture.h"
+#include "support/wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -141,7 +142,7 @@ TEST_F(QueueBodyTest, AMixedQueuesPlaylistHoldsItsLocalTitlesUnderTheShownName) 
         << shown->text().toStdString();
     const QString shownText = shown->text();
     view->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !port->names.isEmpty(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !port->names.isEmpty(); }, std::chrono::seconds(2)));
     EXPECT_EQ(u"\""_s + port->names.first() + u"\""_s, shownText);
     EXPECT_EQ(queueTitles(port->lists.first()), QStringList({u"a"_s, u"b"_s}));
 }
@@ -199,7 +200,7 @@ TEST_F(QueueBodyTest, HoverRemovesAndAClickPlaysWithShuffleOff) {
                Qt::LeftButton);
     queueMouse(list->viewport(), QEvent::MouseButtonRelease,
                rowCenter(body, target) - QPoint(100, 0), Qt::NoButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service->audio() == clicked; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return service->audio() == clicked; }, std::chrono::seconds(2)));
     EXPECT_FALSE(service->shuffle());
 }
 
@@ -250,7 +251,7 @@ TEST_F(QueueBodyTest, AutoScroll) {
     QueueBody* body = makeBody();
     QueueListView* list = body->list();
     // The first showing jumps once, with the spinner, and clears both flags.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return body->initialJumpMade(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return body->initialJumpMade(); }, std::chrono::seconds(2)));
     settle();
     EXPECT_FALSE(scrollState().isJumping || scrollState().showSpinner);
     EXPECT_FALSE(body->spinner()->isVisible());

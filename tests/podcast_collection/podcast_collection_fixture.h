@@ -18,31 +18,13 @@
 #include "podcasts/service/podcast_episode_source.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-// Runs the event loop until `done` holds (a wait for real work, not a timing).
-template <typename F>
-bool collectionWaitFor(F done, int limitMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-inline void collectionSettle() {
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // The downloads as the collection sees them: the feeds set by the test, nothing on disk.
 class CollectionDownloadIndex : public DownloadIndex {
@@ -116,7 +98,7 @@ protected:
     void TearDown() override {
         window.reset();
         awaitSync(f.database->run([](SqlConnection&) { return 0; }));
-        collectionSettle();
+        settle();
         StateScope::setRoot(nullptr);
         scope.reset();
         ServiceRegistry::instance().reset();
@@ -151,7 +133,7 @@ protected:
         view->resize(window->size());
         window->show();
         view->show();
-        collectionSettle();
+        settle();
     }
 
     QString queueName() { return scope->read(queueManagerProvider).state().name(); }

@@ -16,11 +16,14 @@
 #include "common/service/image_cache.h"
 #include "common/view/controls/error_body.h"
 #include "podcast_page/recording_search_port.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -116,8 +119,8 @@ protected:
     PodcastsCollectionBody* openCollection() {
         auto* page = new PodcastsPage(*scope);
         show(page);
-        EXPECT_TRUE(collectionWaitFor(
-            [&] { return page->body()->content() == PodcastCollectionContent::grid; }));
+        EXPECT_TRUE(
+            waitUntil([&] { return page->body()->content() == PodcastCollectionContent::grid; }));
         return page->body();
     }
     const PodcastUpdatesState& updates() {
@@ -141,7 +144,7 @@ TEST_F(PodcastCollectionCheckTest, TenSubscriptionsAreCheckedWithoutAsking) {
     body->controlPanel()->chips().at(0)->click();
     EXPECT_FALSE(dialog());
     // Every subscription, by the empty list.
-    ASSERT_TRUE(collectionWaitFor([&] { return updates().lastCapsule && !updates().isRunning; }));
+    ASSERT_TRUE(waitUntil([&] { return updates().lastCapsule && !updates().isRunning; }));
     EXPECT_EQ(*updates().lastCapsule, PodcastUpdateCapsule());
     EXPECT_TRUE(scope->read(podcastUpdatesOnlyManagerProvider).state());
 }
@@ -150,7 +153,7 @@ TEST_F(PodcastCollectionCheckTest, ElevenSubscriptionsAskFirst) {
     subscribeMany(11);
     PodcastsCollectionBody* body = openCollection();
     body->controlPanel()->chips().at(0)->click();
-    collectionSettle();
+    settle();
     ConfirmationDialogView* asking = dialog();
     ASSERT_TRUE(asking);
     EXPECT_TRUE(
@@ -161,8 +164,8 @@ TEST_F(PodcastCollectionCheckTest, ElevenSubscriptionsAskFirst) {
     EXPECT_FALSE(updates().lastCapsule);
 
     asking->pressConfirm();
-    ASSERT_TRUE(collectionWaitFor([&] { return updates().lastCapsule && !updates().isRunning; }));
-    EXPECT_TRUE(collectionWaitFor([&] { return !dialog(); }));
+    ASSERT_TRUE(waitUntil([&] { return updates().lastCapsule && !updates().isRunning; }));
+    EXPECT_TRUE(waitUntil([&] { return !dialog(); }));
 }
 
 TEST_F(PodcastCollectionCheckTest, PullingDownAsksTooAndACancelledQuestionChecksNothing) {
@@ -175,10 +178,10 @@ TEST_F(PodcastCollectionCheckTest, PullingDownAsksTooAndACancelledQuestionChecks
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &wheel);
     }
-    collectionSettle();
+    settle();
     ASSERT_TRUE(dialog());
     dialog()->pressCancel();
-    collectionSettle();
+    settle();
     EXPECT_FALSE(dialog());
     EXPECT_FALSE(updates().lastCapsule);
     EXPECT_EQ(f.server.requestCount(), 11);
@@ -195,7 +198,7 @@ TEST_F(PodcastCollectionCheckTest, DownloadsOnlyLeavesCellsOfUnsubscribedFeedsEm
     ASSERT_EQ(body->grid()->cells().size(), 2);
 
     body->controlPanel()->chips().at(1)->click();
-    ASSERT_TRUE(collectionWaitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return body->grid() && body->grid()->cells().size() == 2 &&
                !body->grid()->cells().at(1).feedUrl;
     }));
@@ -212,7 +215,7 @@ TEST_F(PodcastCollectionCheckTest, LeavingTheNewEpisodesClearsTheirMarks) {
                     feed(u"A"_s, {u"https://m.test/a2.mp3"_s, u"https://m.test/a1.mp3"_s})));
     PodcastsCollectionBody* body = openCollection();
     body->controlPanel()->chips().at(0)->click();
-    ASSERT_TRUE(collectionWaitFor([&] { return body->newEpisodesList() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return body->newEpisodesList() != nullptr; }));
     SliverNewEpispdesList* list = body->newEpisodesList();
     ASSERT_EQ(list->episodes().size(), 1);
     EXPECT_EQ(list->episodes().first().url(), u"https://m.test/a2.mp3"_s);
@@ -220,12 +223,11 @@ TEST_F(PodcastCollectionCheckTest, LeavingTheNewEpisodesClearsTheirMarks) {
 
     // Switching the filter off takes the list away, and with it the marks.
     body->controlPanel()->chips().at(0)->click();
-    ASSERT_TRUE(
-        collectionWaitFor([&] { return body->content() == PodcastCollectionContent::grid; }));
-    ASSERT_TRUE(
-        collectionWaitFor([&] { return !updates().isRunning && updates().updates.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return body->content() == PodcastCollectionContent::grid; }));
+    ASSERT_TRUE(waitUntil([&] { return !updates().isRunning && updates().updates.isEmpty(); }));
     EXPECT_EQ(updates().lastCapsule->type, PodcastUpdateType::remove);
     EXPECT_TRUE(awaitSync(f.dao->getPodcastUpdates()).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return body->grid() != nullptr; }));
     for (const PodcastCollectionCell& cell : body->grid()->cells()) EXPECT_FALSE(cell.updated);
 }
 
@@ -236,10 +238,10 @@ TEST_F(PodcastCollectionCheckTest, ACardsPlayButtonQueuesTheFeed) {
     show(grid);
     const QRect play = grid->playButtonRect(0);
     QTest::mouseMove(grid->viewport(), play.center());
-    collectionSettle();
+    settle();
     ASSERT_EQ(grid->hoveredRow(), 0);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, play.center());
-    ASSERT_TRUE(collectionWaitFor([&] { return queueName() == a; }));
+    ASSERT_TRUE(waitUntil([&] { return queueName() == a; }));
     EXPECT_EQ(scope->read(queueManagerProvider).state().audios().size(), 2);
     EXPECT_FALSE(engine->opened.isEmpty());
     // The card itself opens the podcast's page.
@@ -269,7 +271,7 @@ TEST_F(PodcastCollectionCheckTest, ACoverIsDecodedAt300However) {
 
     auto* grid = new PodcastCollectionGrid(*scope, {{pictured, false}});
     show(grid);
-    ASSERT_TRUE(collectionWaitFor([&] { return grid->face(pictured).image.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return grid->face(pictured).image.has_value(); }));
     const QImage image = *grid->face(pictured).image;
     EXPECT_EQ(qMin(image.width(), image.height()), PodcastCollectionGrid::decodeSize);
     EXPECT_LE(qMax(image.width(), image.height()), 400);
@@ -285,8 +287,7 @@ TEST_F(PodcastCollectionCheckTest, AFailedCollectionOffersARetryAndAnEmptyOneThe
     auto* page = new PodcastsPage(*scope);
     show(page);
     PodcastsCollectionBody* body = page->body();
-    ASSERT_TRUE(
-        collectionWaitFor([&] { return body->content() == PodcastCollectionContent::error; }));
+    ASSERT_TRUE(waitUntil([&] { return body->content() == PodcastCollectionContent::error; }));
     auto* error = qobject_cast<ErrorBody*>(body->contentView());
     ASSERT_TRUE(error);
     // No button that closes the program.
@@ -294,8 +295,7 @@ TEST_F(PodcastCollectionCheckTest, AFailedCollectionOffersARetryAndAnEmptyOneThe
 
     rename(u"podcast_table_away"_s, u"podcast_table"_s);
     qobject_cast<QAbstractButton*>(error->buttons().first())->click();
-    ASSERT_TRUE(
-        collectionWaitFor([&] { return body->content() == PodcastCollectionContent::empty; }));
+    ASSERT_TRUE(waitUntil([&] { return body->content() == PodcastCollectionContent::empty; }));
 
     auto search = std::make_shared<RecordingSearchPort>();
     ServiceRegistry::instance().registerInstance<SearchPort>(search);
@@ -314,6 +314,29 @@ TEST_F(PodcastCollectionCheckTest, AFailedCollectionOffersARetryAndAnEmptyOneThe
                            u"search"_s}));
 }
 
+TEST(PodcastCollectionGridModelTest, ASameSizedListRepaintsOnlyTheChangedCellsAnotherResets) {
+    PodcastCollectionGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QList<PodcastCollectionCell> cells{{u"https://a.test/1.xml"_s, false},
+                                       {u"https://a.test/2.xml"_s, false},
+                                       {std::nullopt, false}};
+    model.setCells(cells);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    cells[1].updated = true;
+    model.setCells(cells);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+    EXPECT_TRUE(model.index(1).data(PodcastCollectionGridModel::updatedRole).toBool());
+    EXPECT_EQ(reset.size(), 0);
+    cells.removeLast();
+    model.setCells(cells);
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+    model.setCells({});
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
 TEST_F(PodcastCollectionTest, TheGridAsksOnlyForTheCardsInSight) {
     QList<PodcastCollectionCell> cells;
     for (int i = 0; i < 600; ++i)
@@ -329,7 +352,7 @@ TEST_F(PodcastCollectionTest, TheGridAsksOnlyForTheCardsInSight) {
     EXPECT_EQ(grid->gridSize().height(), PodcastCollectionGrid::cellHeight);
 
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-    collectionSettle();
+    settle();
     EXPECT_LE(grid->askedCount(), 2 * columns * rowsInSight);
     // A podcast without stored information is "Podcast".
     EXPECT_EQ(PodcastCollectionCard::caption(std::nullopt), u"Podcast"_s);

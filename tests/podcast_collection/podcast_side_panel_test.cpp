@@ -9,6 +9,7 @@
 #include "podcasts/view/podcast_page_title.h"
 #include "podcasts/view/recent_downloads.h"
 #include "podcasts/view/recent_downloads_button.h"
+#include "support/wait.h"
 
 #include <QLabel>
 
@@ -40,8 +41,8 @@ TEST_F(PodcastSidePanelTest, OpeningAMarkedPodcastClearsItsBadge) {
 
     auto* panel = new MasterPanel;
     show(panel);
-    ASSERT_TRUE(collectionWaitFor([&] { return titleOf(panel, a) && titleOf(panel, b); }));
-    ASSERT_TRUE(collectionWaitFor([&] { return titleOf(panel, a)->showsBadge(); }));
+    ASSERT_TRUE(waitUntil([&] { return titleOf(panel, a) && titleOf(panel, b); }));
+    ASSERT_TRUE(waitUntil([&] { return titleOf(panel, a)->showsBadge(); }));
     EXPECT_FALSE(titleOf(panel, b)->showsBadge());
     EXPECT_EQ(titleOf(panel, a)->text(), u"A & Co"_s);
 
@@ -50,9 +51,8 @@ TEST_F(PodcastSidePanelTest, OpeningAMarkedPodcastClearsItsBadge) {
     page->setParent(window.get());
     page->setGeometry(300, 0, 700, 700);
     page->QWidget::show();
-    EXPECT_TRUE(
-        collectionWaitFor([&] { return titleOf(panel, a) && !titleOf(panel, a)->showsBadge(); }));
-    ASSERT_TRUE(collectionWaitFor([&] { return page->barTitle() != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return titleOf(panel, a) && !titleOf(panel, a)->showsBadge(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->barTitle() != nullptr; }));
     EXPECT_FALSE(page->barTitle()->showsBadge());
     EXPECT_TRUE(awaitSync(f.dao->getPodcastUpdates()).isEmpty());
 }
@@ -62,27 +62,27 @@ TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
     show(panel);
     auto* button = panel->findChild<RecentDownloadsButton*>();
     ASSERT_TRUE(button);
-    ASSERT_TRUE(collectionWaitFor([&] { return downloads().valueOrNull() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return downloads().valueOrNull() != nullptr; }));
     EXPECT_EQ(button->mode(), RecentDownloadsButton::Mode::hidden);
     EXPECT_FALSE(button->isVisible());
 
     const Audio episode = episodeAudio(u"<b>Episode</b>"_s);
     downloads().notifyEvent({DownloadStatus::inProgress, episode, std::nullopt});
-    collectionSettle();
+    settle();
     EXPECT_EQ(button->mode(), RecentDownloadsButton::Mode::pulsing);
     EXPECT_TRUE(button->isVisible());
     EXPECT_TRUE(button->isPulseRunning());
     EXPECT_GE(button->iconOpacity(), 0.5);
 
     downloads().notifyEvent({DownloadStatus::completed, episode, u"/downloads/e.mp3"_s});
-    collectionSettle();
+    settle();
     EXPECT_EQ(button->mode(), RecentDownloadsButton::Mode::still);
     EXPECT_FALSE(button->isPulseRunning());
     EXPECT_EQ(button->iconOpacity(), 1.0);
 
     // The dialog lists it, as plain text, and a click plays it alone.
     button->click();
-    collectionSettle();
+    settle();
     auto* list = window->findChild<RecentDownloads*>();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), QSize(400, 400));
@@ -93,11 +93,11 @@ TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
     EXPECT_EQ(list->rows().first()->findChild<QLabel*>(u"recentDownloadArtist"_s)->text(),
               u"Unknown"_s);
     list->playRow(0);
-    ASSERT_TRUE(collectionWaitFor([&] { return queueName() == RecentDownloads::queueName; }));
+    ASSERT_TRUE(waitUntil([&] { return queueName() == RecentDownloads::queueName; }));
     EXPECT_EQ(scope->read(queueManagerProvider).state().audios().size(), 1);
 
     downloads().notifyEvent({DownloadStatus::removed, episode, std::nullopt});
-    collectionSettle();
+    settle();
     EXPECT_EQ(button->mode(), RecentDownloadsButton::Mode::hidden);
     EXPECT_FALSE(button->isVisible());
     EXPECT_TRUE(list->rows().isEmpty());

@@ -15,6 +15,7 @@
 #include "podcasts/view/podcast_episode_list_model.h"
 #include "podcasts/view/podcast_tile_progress.h"
 #include "podcasts/view/sliver_podcast_page_list.h"
+#include "support/wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
@@ -186,13 +187,13 @@ TEST_F(EpisodeListTest, PagesOfTwentyFiveWithALoadingRowOnlyWhileMoreRemain) {
         serveFeed(count);
         open();
         QAbstractItemModelTester tester(list->listModel());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->episodeCount() == 25; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return list->episodeCount() == 25; }, 10s));
         EXPECT_EQ(list->hasLoadingRow(), count == 26);
         EXPECT_EQ(list->listModel()->rowCount(), count == 26 ? 26 : 25);
         // Only the rows in sight are painted.
         EXPECT_LT(list->paintedRows(), 25);
         scrollToEnd();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->episodeCount() == count; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return list->episodeCount() == count; }, 5s));
         scrollToEnd();
         EXPECT_FALSE(list->hasLoadingRow());
         host.reset();
@@ -215,9 +216,9 @@ TEST_F(EpisodeListTest, ExpansionIsKeptByEpisodeAndFollowsTheCurrentEpisode) {
 
     // Playing an episode opens its tile and closes the others that followed the player.
     list->press(3, SliverPodcastPageList::Area::play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isExpanded(3); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return list->isExpanded(3); }, 5s));
     list->press(5, SliverPodcastPageList::Area::play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isExpanded(5); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return list->isExpanded(5); }, 5s));
     EXPECT_FALSE(list->isExpanded(3));
     EXPECT_TRUE(list->isExpanded(0));
     // Played alone, under the page id.
@@ -230,12 +231,12 @@ TEST_F(EpisodeListTest, PlayButtonSavesTheCurrentPositionThenPlaysTogglesTheCurr
     awaitSync(player.store->addLastPosition(episode(2).url().value(), episodeTileMs(120'000)));
     open(episodes(5));
     list->press(0, SliverPodcastPageList::Area::play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.service->audio() == episode(1); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return player.service->audio() == episode(1); }, 5s));
     Q_EMIT engine->positionChanged(episodeTileMs(30'000));
     settle();
     engine->calls.clear();
     list->press(1, SliverPodcastPageList::Area::play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.service->audio() == episode(2); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return player.service->audio() == episode(2); }, 5s));
     settle();
     clock.advance(std::chrono::seconds(4));  // the volume dip before the seek
     settle();
@@ -249,19 +250,19 @@ TEST_F(EpisodeListTest, PlayButtonSavesTheCurrentPositionThenPlaysTogglesTheCurr
     settle();
     engine->calls.clear();
     list->press(1, SliverPodcastPageList::Area::play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->calls.contains(u"pause"_s); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return engine->calls.contains(u"pause"_s); }, 5s));
     Q_EMIT engine->playingChanged(false);
     settle();
     list->press(1, SliverPodcastPageList::Area::play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->calls.contains(u"playOrPause"_s); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return engine->calls.contains(u"playOrPause"_s); }, 5s));
 }
 
 TEST_F(EpisodeListTest, APositionChangeRepaintsOnlyTheCurrentRing) {
     open(episodes(10));
     list->press(0, SliverPodcastPageList::Area::play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.service->audio() == episode(1); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return player.service->audio() == episode(1); }, 5s));
     settle();
-    QTest::qWait(400);  // the tile's opening
+    ASSERT_TRUE(waitUntil([&] { return list->tileAt(0).expansion == 1.0; }));  // the tile's opening
     list->resetRepainted();
     Q_EMIT engine->durationChanged(episodeTileMs(600'000));
     Q_EMIT engine->positionChanged(episodeTileMs(300'000));
@@ -277,11 +278,11 @@ TEST_F(EpisodeListTest, APositionChangeRepaintsOnlyTheCurrentRing) {
 TEST_F(EpisodeListTest, MarkDoneAndResetStoreThePositionAndRepaintTheVisibleRows) {
     open(episodes(3));
     list->press(0, SliverPodcastPageList::Area::markDone);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->tileAt(0).storedPosition.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return list->tileAt(0).storedPosition.has_value(); }, 5s));
     EXPECT_EQ(*list->tileAt(0).storedPosition, episodeTileMs(600'000));
     EXPECT_DOUBLE_EQ(list->tileAt(0).progress, 1.0);
     list->press(0, SliverPodcastPageList::Area::reset);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->tileAt(0).storedPosition.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !list->tileAt(0).storedPosition.has_value(); }, 5s));
 }
 
 TEST_F(EpisodeListTest, InsertIntoQueueShowsTheToast) {
@@ -318,13 +319,12 @@ TEST_F(EpisodeListTest, DownloadSubscribesFirstSurvivesScrollingAndEndsWithTheLi
     open(episodes(40));
     const QString url = episode(1).url().value();
     list->press(0, SliverPodcastPageList::Area::download);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return list->tileAt(0).download == DownloadButton::State::loading; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return list->tileAt(0).download == DownloadButton::State::loading; }, 5s));
     EXPECT_EQ(subscribedWhenStarted, std::optional(true));
 
     // Scrolled out of sight, the download goes on and stays watched.
     scrollToEnd();
-    QTest::qWait(100);
     settle();
     EXPECT_TRUE(list->watchedDownloads().contains(url));
     EXPECT_FALSE(list->watchedDownloads().contains(episode(2).url().value()));
@@ -332,12 +332,12 @@ TEST_F(EpisodeListTest, DownloadSubscribesFirstSurvivesScrollingAndEndsWithTheLi
 
     // Leaving the list cancels it.
     host.reset();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             const auto* s = scope->read(downloadManagerProvider).state().valueOrNull();
             return s && s->lastEvent && s->lastEvent->status == DownloadStatus::cancelled;
         },
-        5000));
+        5s));
     EXPECT_TRUE(index->rows.isEmpty());
 }
 
@@ -358,12 +358,12 @@ TEST_F(EpisodeListOnMpvTest, AnEpisodeWithAStoredPositionResumesThere) {
     started.start();
     list->press(0, SliverPodcastPageList::Area::play);
     // From the start it would take five seconds of playing to get there.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             const auto at = player.service->position();
             return at && *at >= episodeTileMs(5'000);
         },
-        10000));
+        10s));
     EXPECT_LT(started.elapsed(), 4000);
     EXPECT_EQ(player.service->audio(), episode(1));
 }

@@ -23,6 +23,7 @@
 #include "podcasts/service/podcast_service.h"
 #include "settings/manager/settings_manager.h"
 #include "support/loopback_http_server.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -129,10 +130,6 @@ protected:
         if (realPlayer && player.service) awaitSync(player.service->shutdown());
         ServiceRegistry::instance().reset();
         PlatformPlugins::instance().remove<FileSelectorPlugin>();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     }
 
     QString feed() const { return server.url(u"/feed.xml"_s).toString(); }

@@ -21,9 +21,11 @@
 #include "podcasts/view/sliver_podcast_page_list.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/wait.h"
 
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -45,8 +47,10 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        // Leaving the page starts the clean-up on the database.
-        QTest::qWait(100);
+        // Leaving the page starts the clean-up on the database: it has run once a job queued
+        // after it on the one database thread has.
+        settle();
+        awaitSync(database->run([](SqlConnection&) { return 0; }));
         settle();
         PodcastPageTest::TearDown();
     }
@@ -65,8 +69,8 @@ protected:
         page = new PodcastPage(*scope, feed(), std::move(genre), window.get());
         layout->addWidget(page);
         window->show();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return page->form() == PodcastPage::Form::loaded; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return page->form() == PodcastPage::Form::loaded; },
+                              std::chrono::seconds(10)));
         settle();
     }
     EpisodesManager& episodesList() { return scope->read(episodesManagerProvider(feed())); }
@@ -105,7 +109,7 @@ TEST_F(PodcastPageViewTest, SevenControlsInOrderReorderOnlyWhenSubscribedPullIne
     // Subscribed: reorder works, and a pull checks the feed.
     auto* sub = page->findChild<PodcastSubButton*>();
     sub->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return subscribed(); }, std::chrono::seconds(5)));
     settle();
     EXPECT_TRUE(reorder->isEnabled());
     // Not while the episodes are scrolled down.
@@ -115,7 +119,7 @@ TEST_F(PodcastPageViewTest, SevenControlsInOrderReorderOnlyWhenSubscribedPullIne
     page->list()->verticalScrollBar()->setValue(0);
     for (int i = 0; i < 4; ++i) QApplication::sendEvent(page, &pull);
     EXPECT_TRUE(page->isRefreshing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isRefreshing(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !page->isRefreshing(); }, std::chrono::seconds(10)));
     EXPECT_GT(feedRequests(), requests);
 }
 
@@ -132,14 +136,16 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
     ASSERT_TRUE(only);
     EXPECT_EQ(only->text(), u"Play only 25"_s);
     only->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.service->queue().name() == feed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return player.service->queue().name() == feed(); },
+                          std::chrono::seconds(5)));
     EXPECT_EQ(player.service->queue().audios().size(), 25);
 
     // The queue is this feed: the button pauses and resumes whatever the list.
     settle();
     engine->calls.clear();
     PodcastPageControlPanel::playAll(*scope, panel, feed());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->calls.contains(u"playOrPause"_s); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return engine->calls.contains(u"playOrPause"_s); },
+                          std::chrono::seconds(5)));
     EXPECT_FALSE(engine->calls.join(u' ').contains(u"open:"_s));
 
     // Another queue, then "Play all 60".
@@ -149,7 +155,8 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
     settle();
     ASSERT_TRUE(dialog());
     dialog()->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.service->queue().name() == feed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return player.service->queue().name() == feed(); },
+                          std::chrono::seconds(5)));
     EXPECT_EQ(player.service->queue().audios().size(), 60);
 
     // All shown: plays at once.
@@ -158,7 +165,8 @@ TEST_F(PodcastPageViewTest, PlayAllOffersAllOrTheShownOnesAndTogglesWhenTheQueue
     episodesList().loadMore();
     settle();
     PodcastPageControlPanel::playAll(*scope, panel, feed());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player.service->queue().name() == feed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return player.service->queue().name() == feed(); },
+                          std::chrono::seconds(5)));
     EXPECT_EQ(player.service->queue().audios().size(), 60);
 }
 
@@ -166,15 +174,23 @@ TEST_F(PodcastPageViewTest, OpeningAMarkedPodcastClearsItsBadgeInTheBarAndTheSid
     store(5, true);
     awaitSync(PodcastDao(database).addPodcastUpdate(feed()));
     PodcastPageTitle sidePanelTitle(*scope, feed());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sidePanelTitle.showsBadge(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return sidePanelTitle.showsBadge(); }, std::chrono::seconds(5)));
     EXPECT_EQ(sidePanelTitle.text(), u"Show & Tell"_s);
     ASSERT_NO_FATAL_FAILURE(openPage(u"TV & Film"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sidePanelTitle.showsBadge(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !sidePanelTitle.showsBadge(); }, std::chrono::seconds(5)));
     EXPECT_FALSE(page->barTitle()->showsBadge());
     // The genre it was opened with is stored and shown.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return page->header()->genreLabel() == u"TV & Film"_s; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return page->header()->genreLabel() == u"TV & Film"_s; },
+                          std::chrono::seconds(5)));
     EXPECT_EQ(awaitSync(podcasts->findPodcastGenre(feed())), std::optional(u"TV & Film"_s));
+}
+
+// The tap opens the search page from a timer of its own: a timer of the same delay started
+// after the tap fires after it.
+static void waitOutGenreTapDelay() {
+    bool passed = false;
+    QTimer::singleShot(PodcastPageHeader::genreTapDelay, [&] { passed = true; });
+    ASSERT_TRUE(waitUntil([&] { return passed; }));
 }
 
 TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText) {
@@ -201,9 +217,9 @@ TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText
         routing.push(PageIds::podcasts);
         awaitSync(PodcastPageHeader::onGenreTap(*scope, QPointer<QWidget>(page), c.tapped));
         EXPECT_EQ(search->calls, c.calls);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return routing.currentRouteName() == PageIds::search; }, 2000));
-        QTest::qWait(150);  // the tap's own wait has run
+        ASSERT_TRUE(waitUntil([&] { return routing.currentRouteName() == PageIds::search; },
+                              std::chrono::seconds(2)));
+        ASSERT_NO_FATAL_FAILURE(waitOutGenreTapDelay());
     }
     // A page gone within the 100 ms opens nothing.
     routing.push(PageIds::podcasts);
@@ -211,7 +227,7 @@ TEST_F(PodcastPageViewTest, GenreTapSearchesTheGenreTheDirectoryKnowsElseTheText
     QPointer<QWidget> guard(gone);
     awaitSync(PodcastPageHeader::onGenreTap(*scope, guard, u"TV & Film"_s));
     delete gone;
-    QTest::qWait(250);
+    ASSERT_NO_FATAL_FAILURE(waitOutGenreTapDelay());
     EXPECT_EQ(routing.currentRouteName(), PageIds::podcasts);
 }
 
@@ -231,11 +247,11 @@ TEST_F(PodcastPageViewTest, MarkAllDoneCoversEveryFilteredEpisodeAndToastsMissin
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_EQ(page->list()->episodeCount(), 25);
     page->findChild<PodcastMarkDoneButton*>()->click();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             return scope->read(audioProgressManagerProvider).state().lastPositions.size() == 29;
         },
-        5000));
+        std::chrono::seconds(5)));
     settle();
     const auto toasts = BuildContextX::toasts(page);
     ASSERT_EQ(toasts.size(), 1);
@@ -245,9 +261,9 @@ TEST_F(PodcastPageViewTest, MarkAllDoneCoversEveryFilteredEpisodeAndToastsMissin
     }));
     // Replay all clears every filtered one, shown or not.
     page->findChild<PodcastReplayButton*>()->click();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return scope->read(audioProgressManagerProvider).state().lastPositions.isEmpty(); },
-        5000));
+        std::chrono::seconds(5)));
 }
 
 TEST_F(PodcastPageViewTest, AFailingFirstLoadShowsTheErrorPageAndItsRetryRecovers) {
@@ -258,12 +274,14 @@ TEST_F(PodcastPageViewTest, AFailingFirstLoadShowsTheErrorPageAndItsRetryRecover
     layout->addWidget(page);
     window->show();
     EXPECT_EQ(page->form(), PodcastPage::Form::loading);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->form() == PodcastPage::Form::error; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return page->form() == PodcastPage::Form::error; },
+                          std::chrono::seconds(10)));
     serveFeed(3);
     auto* retry = page->findChild<QPushButton*>();
     ASSERT_TRUE(retry);
     awaitSync(episodesList().refresh());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->form() == PodcastPage::Form::loaded; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return page->form() == PodcastPage::Form::loaded; },
+                          std::chrono::seconds(10)));
     settle();
     EXPECT_EQ(page->list()->episodeCount(), 3);
 }
@@ -278,22 +296,22 @@ TEST_F(PodcastPageViewTest, ARunningDownloadOutlivesItsRowAndEndsWhenThePageIsLe
     SliverPodcastPageList* list = page->list();
     ASSERT_EQ(list->listModel()->episodeAt(0)->title(), u"Episode 1"_s);
     list->press(0, SliverPodcastPageList::Area::download);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return list->tileAt(0).download == DownloadButton::State::loading; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return list->tileAt(0).download == DownloadButton::State::loading; },
+                  std::chrono::seconds(5)));
     const QString url = episode(1).url().value();
     EXPECT_TRUE(episodesList().heldDownloads().contains(url));
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-    QTest::qWait(100);
     settle();
     EXPECT_TRUE(scope->read(podcastEpisodeDownloadManagerProvider(episode(1))).isRunning());
 
     window.reset();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] {
             const auto* s = scope->read(downloadManagerProvider).state().valueOrNull();
             return s && s->lastEvent && s->lastEvent->status == DownloadStatus::cancelled;
         },
-        5000));
+        std::chrono::seconds(5)));
     EXPECT_TRUE(index->rows.isEmpty());
 }
 
@@ -316,14 +334,14 @@ TEST_F(PodcastPageViewTest, FeedHtmlLoadsNothingAndOpensOnlyWebAndMailLinks) {
     layout->addWidget(list);
     window->show();
     list->toggleExpanded(0);
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntil([&] { return list->tileAt(0).expansion == 1.0; }));
     list->viewport()->repaint();
     list->press(0, SliverPodcastPageList::Area::description);
     settle();
     auto texts = window->window()->findChildren<HtmlText*>();
     ASSERT_EQ(texts.size(), 1);
     texts.first()->repaint();
-    QTest::qWait(100);
+    settle();
     EXPECT_TRUE(server.requestsTo(u"/pixel.png"_s).isEmpty());
     for (const auto& [link, opens] :
          {std::pair{u"file:///etc/passwd"_s, false}, std::pair{u"https://example.test/"_s, true},

@@ -3,6 +3,7 @@
 #include "common/data/podcast_download_file.h"
 #include "platform/standard_dirs.h"
 #include "podcasts/service/download_exception.h"
+#include "support/wait.h"
 
 #include <chrono>
 
@@ -30,7 +31,7 @@ TEST_F(EpisodeDownloadTest, AChunkedBodyIsSavedExactlyWithRisingProgressAndRecor
                                          if (next.isLoading() && next.progress())
                                              progress.push_back(*next.progress());
                                      });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeWatch.state().isData(); }));
+    ASSERT_TRUE(waitUntil([&] { return episodeWatch.state().isData(); }));
     EXPECT_EQ(episodeWatch.state().valueOrNull()->status, DownloadStatus::removed);
 
     awaitSync(episodeWatch->toggleDownload());
@@ -216,9 +217,8 @@ TEST_F(EpisodeDownloadTest, CancellingOrLeavingTheEpisodeStopsTheDownloadAndDele
     auto second = std::make_optional(scope->watch(podcastEpisodeDownloadManagerProvider(left)));
     auto firstRun = startFuture(first->toggleDownload());
     auto secondRun = startFuture((*second)->startDownload());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return folderEntries().size() == before.size() + 2; }));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return downloads().valueOrNull()->activeDownloads.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return folderEntries().size() == before.size() + 2; }));
+    ASSERT_TRUE(waitUntil([&] { return downloads().valueOrNull()->activeDownloads.size() == 2; }));
     EXPECT_TRUE(first->isRunning());
     // Every file in the folder was in the manifest before it was created.
     for (const QString& name : folderEntries())
@@ -229,7 +229,7 @@ TEST_F(EpisodeDownloadTest, CancellingOrLeavingTheEpisodeStopsTheDownloadAndDele
     // A second toggle cancels; dropping the last watch of the other one does too.
     awaitSync(first->toggleDownload());
     second.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return firstRun.isCompleted() && secondRun.isCompleted() &&
                downloads().valueOrNull()->activeDownloads.isEmpty();
     }));

@@ -16,6 +16,7 @@
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/loopback_http_server.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +139,8 @@ protected:
 
     // Waits until the episode's manager holds data again.
     static bool settled(PodcastEpisodeDownloadManager& m) {
-        return QTest::qWaitFor([&m] { return m.state().isData() && !m.isRunning(); }, 10000);
+        return waitUntil([&m] { return m.state().isData() && !m.isRunning(); },
+                         std::chrono::seconds(10));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "download_fixture.h"
 
 #include "podcasts/service/download_exception.h"
+#include "support/wait.h"
 
 #include <QFileInfo>
 
@@ -19,7 +20,7 @@ protected:
         awaitSync(w->startDownload());
         ASSERT_EQ(w.state().valueOrNull()->status, DownloadStatus::completed);
         file = *w.state().valueOrNull()->filePath;
-        ASSERT_TRUE(QTest::qWaitFor([this] { return downloads().valueOrNull() != nullptr; }));
+        ASSERT_TRUE(waitUntil([this] { return downloads().valueOrNull() != nullptr; }));
     }
 
     void expectDownloadsKept() {

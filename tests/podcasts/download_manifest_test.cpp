@@ -1,4 +1,5 @@
 #include "download_fixture.h"
+#include "support/wait.h"
 
 #include <QFileInfo>
 
@@ -63,7 +64,7 @@ TEST_F(DownloadManifestTest, TheCleanUpSparesRunningDownloadsAndIndexedFiles) {
     const QString stale = fetch(u"/stale.mp3"_s, u"Stale"_s);
     auto running = scope->watch(podcastEpisodeDownloadManagerProvider(episode(u"/slow.mp3"_s)));
     auto run = startFuture(running->startDownload());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return folderEntries().size() == 3; }));
+    ASSERT_TRUE(waitUntil([this] { return folderEntries().size() == 3; }));
 
     const QStringList deleted = awaitSync(service->deleteUnrecordedFiles(QSet<QString>{done}));
 
@@ -71,7 +72,7 @@ TEST_F(DownloadManifestTest, TheCleanUpSparesRunningDownloadsAndIndexedFiles) {
     EXPECT_TRUE(QFileInfo::exists(done));
     EXPECT_EQ(folderEntries().size(), 2);  // the done file and the running part file
     running->cancelDownload();
-    ASSERT_TRUE(QTest::qWaitFor([&run] { return run.isCompleted(); }));
+    ASSERT_TRUE(waitUntil([&run] { return run.isCompleted(); }));
     EXPECT_EQ(folderEntries(), QStringList{QFileInfo(done).fileName()});
 }
 

@@ -9,6 +9,7 @@
 #include "podcasts/manager/podcast_updates_only_manager.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/podcast_service.h"
+#include "support/wait.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -150,12 +151,12 @@ TEST_F(EpisodesManagerTest, OnlyTheFirstBuildLoadsEverythingElseRecomputesInMemo
     EXPECT_EQ(data(list).episodes.size(), 25);
     EXPECT_EQ(data(list).episodes.first().title(), u"Episode 60"_s);
     EXPECT_EQ(data(list).filteredEpisodes.last().title(), u"Episode 1"_s);
-    QTest::qWait(20);
+    settle();
     EXPECT_EQ(feedRequests(), 1);
 
     // The next list of the feed starts in the recorded order.
     list.reset();
-    QTest::qWait(20);
+    settle();
     auto next = scope->watch(episodesManagerProvider(feed()));
     const EpisodesState again = awaitSync(scope->future(episodesManagerProvider(feed())));
     EXPECT_EQ(again.order, AudioSortOrder::ascending);
@@ -179,7 +180,7 @@ TEST_F(EpisodesManagerTest, AnEmptyFeedLoadsOnceAndRefreshLoadsItAgain) {
     awaitSync(scope->read(audioProgressManagerProvider).toggleAudiosProgress({elsewhere}, true));
     downloads().notifyEvent(PodcastDownload{DownloadStatus::failed, elsewhere, std::nullopt});
     scope->read(podcastUpdatesOnlyManagerProvider).set(false);
-    QTest::qWait(50);
+    settle();
     EXPECT_EQ(feedRequests(), 1);
     EXPECT_TRUE(list.state().isData());
 
@@ -191,7 +192,7 @@ TEST_F(EpisodesManagerTest, AnEmptyFeedLoadsOnceAndRefreshLoadsItAgain) {
 TEST_F(EpisodesManagerTest, AFailedFirstLoadIsTheErrorAndRefreshRecovers) {
     server.on("GET", u"/feed.xml"_s, LoopbackResponse::withStatus(500));
     auto list = scope->watch(episodesManagerProvider(feed()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.state().hasError(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return list.state().hasError(); }, 10s));
     EXPECT_FALSE(list->isLoaded());
     // Nothing to recompute without episodes: the error stays.
     scope->read(podcastUpdatesOnlyManagerProvider).set(true);
@@ -221,19 +222,19 @@ TEST_F(EpisodesManagerTest, ARunningDownloadOutlivesItsRowUntilTheListGoes) {
     // The row's download button starts it, then the row scrolls away.
     auto row = std::make_optional(scope->watch(podcastEpisodeDownloadManagerProvider(episode)));
     auto run = startFuture((*row)->startDownload());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return downloads().valueOrNull()->activeDownloads.size() == 1; }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return downloads().valueOrNull()->activeDownloads.size() == 1; }, 10s));
     EXPECT_EQ((*list)->heldDownloads(), QStringList{*episode.url()});
     row.reset();
-    QTest::qWait(100);
+    settle();
     EXPECT_FALSE(run.isCompleted());
     EXPECT_EQ(downloads().valueOrNull()->activeDownloads.size(), 1);
 
     // Leaving the page drops the list, and with it the download.
     list.reset();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return run.isCompleted() && downloads().valueOrNull()->activeDownloads.isEmpty(); },
-        10000));
+        10s));
     EXPECT_EQ(downloads().valueOrNull()->lastEvent->status, DownloadStatus::cancelled);
 }
 

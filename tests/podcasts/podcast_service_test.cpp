@@ -296,7 +296,9 @@ TEST(FindEpisodesTest, ALateFeedTimesOutAndIsNeverStored) {
         co_return co_await future;
     };
     EXPECT_THROW(awaitSync(waiting(loading)), FindEpisodesTimeoutException);
-    QTest::qWait(600);  // when the answer would have come
+    // Not a wait for the code: the server's late answer must have been due, so that a transfer
+    // left running would have been parsed and stored by now.
+    QTest::qWait(600);
     // The transfer was stopped, not left to finish and be parsed.
     bool aborted = false;
     for (const auto& record : *log.records)

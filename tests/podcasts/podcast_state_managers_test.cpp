@@ -9,6 +9,7 @@
 #include "podcasts/podcast_fixture.h"
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/podcast_episode_source.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QtTest/QTest>
@@ -141,7 +142,7 @@ TEST_F(PodcastStateManagersTest, UnsubscribingDropsTheFeedsManagersSoTheyLoadAfr
     awaitSync(subscribed->togglePodcastSubscription(feed));
     awaitSync(subscribed->togglePodcastSubscription(other));
     EXPECT_EQ(subscribed->state().requireValue(), (OrderedStringSet{feed, other}));
-    QTest::qWait(20);
+    settle();
     EXPECT_EQ(episodes->state().requireValue(), 1);
 
     QList<AsyncValue<OrderedStringSet>::Kind> kinds;
@@ -155,9 +156,9 @@ TEST_F(PodcastStateManagersTest, UnsubscribingDropsTheFeedsManagersSoTheyLoadAfr
     EXPECT_EQ(kinds, QList{AsyncValue<OrderedStringSet>::Kind::data});
     EXPECT_EQ(subscribed->state().requireValue(), OrderedStringSet{other});
     // The open page's managers load again: the podcast's rows are gone.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return info->state().isData() && !*info->valueOrNull(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return episodes->state().requireValue() == 2; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return genre->state().requireValue() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return info->state().isData() && !*info->valueOrNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return episodes->state().requireValue() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return genre->state().requireValue() == 2; }));
     // Other families and other feeds keep theirs.
     EXPECT_EQ(unrelated->state().requireValue(), 1);
     EXPECT_EQ(otherEpisodes->state().requireValue(), 1);
@@ -168,7 +169,7 @@ TEST_F(PodcastStateManagersTest, AFailedReadOfTheSubscriptionsIsTheErrorStateAnd
     awaitSync(f.dao->setPodcastSubscription(f.feedUrl(), true));
     renamePodcastTable(u"podcast_table"_s, u"podcast_table_away"_s);
     auto subscribed = scope->watch(subscribedPodcastsManagerProvider);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !subscribed->state().isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !subscribed->state().isLoading(); }));
     EXPECT_TRUE(subscribed->state().hasError());
 
     renamePodcastTable(u"podcast_table_away"_s, u"podcast_table"_s);
@@ -194,7 +195,7 @@ TEST_F(PodcastStateManagersTest, TheFiltersStartOffAndToggleBack) {
     EXPECT_FALSE(downloadsOnly.state());
     updatesOnly.set(true);
     // Kept while nothing watches them.
-    QTest::qWait(20);
+    settle();
     EXPECT_TRUE(scope->read(podcastUpdatesOnlyManagerProvider).state());
     EXPECT_FALSE(scope->read(podcastDownloadsOnlyManagerProvider).state());
 }
@@ -218,7 +219,7 @@ TEST_F(PodcastStateManagersTest, FeedsWithDownloadsLoadTheDownloadsFirstThenFoll
         awaitSync(index->removeDownload(feed, u"https://media.test/1.mp3"_s));
         EXPECT_EQ(feeds->state().requireValue(), OrderedStringSet{other});
     }
-    QTest::qWait(20);
+    settle();
     EXPECT_FALSE(scope->contains(podcastFeedsWithDownloadsManagerProvider));
 
     // Built again with the set known: read, not loaded.
@@ -231,7 +232,7 @@ TEST_F(PodcastStateManagersTest, FeedsWithDownloadsLoadTheDownloadsFirstThenFoll
 TEST_F(PodcastStateManagersTest, AFailedLoadOfTheDownloadsIsTheErrorState) {
     index->failing = true;
     auto feeds = scope->watch(podcastFeedsWithDownloadsManagerProvider);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !feeds->state().isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !feeds->state().isLoading(); }));
     EXPECT_TRUE(feeds->state().hasError());
 }
 

@@ -9,6 +9,7 @@
 #include "podcasts/manager/podcast_updates_manager.h"
 #include "podcasts/podcast_fixture.h"
 #include "support/log_capture.h"
+#include "support/wait.h"
 
 #include <algorithm>
 
@@ -201,7 +202,7 @@ TEST_F(PodcastUpdatesTest, CleanUpDeletesOnlyUnsubscribedPodcastsAndDropsTheirMa
     EXPECT_EQ(loading, (QList<bool>{true, false}));
     EXPECT_EQ(cleaner.state(), PodcastCleanManager::State::data(QStringList{seen}));
     // Its short info loads afresh and finds the podcast gone.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return info->state().isData() && !*info->valueOrNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return info->state().isData() && !*info->valueOrNull(); }));
     EXPECT_EQ(f.count(u"podcast_table"_s), 1);
     EXPECT_EQ(f.count(u"podcast_episode_table"_s), 1);
     EXPECT_EQ(f.count(u"podcast_update_table"_s), 0);

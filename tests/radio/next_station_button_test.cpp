@@ -8,6 +8,7 @@
 #include "player/player_parts.h"
 #include "player/player_test_audios.h"
 #include "radio/view/next_station_button.h"
+#include "support/wait.h"
 
 #include <QLabel>
 
@@ -41,7 +42,7 @@ protected:
     }
     void play(const Audio& audio, const QString& queue = u"q"_s) {
         awaitSync(player.service->play({audio}, queue));
-        QTest::qWait(0);
+        settle();
     }
     NextStationButton* makeButton(bool active = true) {
         auto* button = new NextStationButton(*scope, Qt::white, active, window.get());
@@ -50,12 +51,12 @@ protected:
     }
     // Waits for the connection, presses, and lets the search begin.
     void press(NextStationButton* button) {
-        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 10000));
+        ASSERT_TRUE(waitUntil([button] { return button->isEnabled(); }, std::chrono::seconds(10)));
         QTest::mouseClick(button, Qt::LeftButton);
-        QTest::qWait(0);
+        settle();
     }
     bool searchEnds(NextStationButton* button) {
-        return QTest::qWaitFor([button] { return button->isEnabled(); }, 10000);
+        return waitUntil([button] { return button->isEnabled(); }, std::chrono::seconds(10));
     }
     QStringList toastTexts() {
         QStringList out;
@@ -80,7 +81,7 @@ TEST_F(NextStationButtonTest, IsUsableOnlyWhenActiveWithAnAudioAndNoSearchRunnin
     answer({radioStation(u"next"_s, u"rock"_s)});
     auto* idle = makeButton();
     auto* inactive = makeButton(false);
-    QTest::qWait(200);
+    settle();
     EXPECT_FALSE(idle->isEnabled());  // nothing plays
     EXPECT_EQ(idle->toolTip(), u"Search similar station"_s);
 
@@ -97,7 +98,8 @@ TEST_F(NextStationButtonTest, PlaysADifferentStationAsAQueueNamedByItsUuid) {
     auto* button = makeButton();
     press(button);
     ASSERT_TRUE(searchEnds(button));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return current() == u"Station next"_s; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([this] { return current() == u"Station next"_s; }, std::chrono::seconds(5)));
     EXPECT_EQ(player.service->queue().name(), u"next"_s);
     EXPECT_EQ(player.service->queue().audios().size(), 1);
     EXPECT_TRUE(toastTexts().isEmpty());
@@ -112,7 +114,7 @@ TEST_F(NextStationButtonTest, TheSameStationOrNoneIsNothingFound) {
         auto* button = makeButton();
         press(button);
         ASSERT_TRUE(searchEnds(button));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !toastTexts().isEmpty(); }, 5000));
+        ASSERT_TRUE(waitUntil([this] { return !toastTexts().isEmpty(); }, std::chrono::seconds(5)));
         EXPECT_EQ(toastTexts(), QStringList{u"Nothing found"_s});
         EXPECT_EQ(player.service->queue().name(), u"q"_s);
         delete button;
@@ -130,10 +132,10 @@ TEST_F(NextStationButtonTest, AnAnswerAfterTheUserChoseOtherAudioIsDropped) {
         auto* button = makeButton();
         press(button);
         play(choice, u"chosen"_s);
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(waitUntil(
             [this] { return !scope->read(similarStationManagerProvider).state().isLoading(); },
-            10000));
-        QTest::qWait(100);
+            std::chrono::seconds(10)));
+        settle();
         EXPECT_EQ(current(), choice.title().value_or(QString()));
         EXPECT_EQ(player.service->queue().name(), u"chosen"_s);
         EXPECT_TRUE(toastTexts().isEmpty());

@@ -223,12 +223,12 @@ TEST_F(Directory, ASilentServerFailsAfterTheTransferTimeOutWithoutRetry) {
     }
     auto& radio = makeService();
     auto searching = startFuture(radio.search(10, u"rock"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return directoryRequests() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return directoryRequests() == 1; }, std::chrono::seconds(5)));
     clock.advance(24999ms);
     EXPECT_FALSE(searching.isCompleted());
     clock.advance(1ms);
     // A retry would stall on the other server: fail instead of waiting for it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return searching.isCompleted(); }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return searching.isCompleted(); }, std::chrono::seconds(5)))
         << directoryRequests();
     try {
         radioSync(radioAwait(searching));
@@ -246,7 +246,7 @@ TEST_F(Directory, TagsFailWithTheirOwnExceptionAfterFifteenSeconds) {
     auto loading = startFuture(radio.loadTags());
     ASSERT_TRUE(host(0).waitForRequests(1));
     clock.advance(15000ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isCompleted(); }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return loading.isCompleted(); }, std::chrono::seconds(5)))
         << host(0).requestCount();
     EXPECT_EQ(
         radioFailure<LoadTagsFailedException>(radioAwait(loading)),
@@ -271,6 +271,7 @@ TEST_F(Directory, AFailedClickIsSwallowed) {
 #include "radio/data/load_tags_timeout_exception.h"
 #include "radio/data/look_up_radio_browser_hosts_exception.h"
 #include "radio/data/radio_directory_not_connected_exception.h"
+#include "support/wait.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "radio/manager/station_manager.h"
 #include "radio/manager/station_name_manager.h"
 #include "radio/view/radio_connect_mixin.h"
+#include "support/wait.h"
 
 #include <QPushButton>
 
@@ -51,7 +52,7 @@ TEST_F(RadioManagers, OfflineToastsNoServerAndTryReconnectRecovers) {
     const auto error = failure(radioManagerProvider);
     EXPECT_EQ(ObjectX::localizedErrorMessage(error),
               AppLocalizations::of().lookUpRadioBrowserHostsFailed());
-    QTest::qWait(0);
+    settle();
     EXPECT_EQ(toastTexts(&page), (QStringList{u"No radio server found"_s, u"Try reconnect"_s}));
     // A failed connection fails every manager of directory data, the stored name included.
     EXPECT_TRUE(station->state().hasError());
@@ -64,7 +65,7 @@ TEST_F(RadioManagers, OfflineToastsNoServerAndTryReconnectRecovers) {
     EXPECT_TRUE(scope->read(radioManagerProvider).state().isLoading());
 
     EXPECT_EQ(settled(radioManagerProvider), u"de1.directory.test"_s);
-    QTest::qWait(0);
+    settle();
     EXPECT_EQ(toastTexts(&page), (QStringList{u"Connected to: de1.directory.test"_s, u"-"_s}));
     // The reconnect rebuilt the derived managers.
     const auto found = settled(stationManagerProvider(uuid));
@@ -83,11 +84,11 @@ TEST_F(RadioManagers, APageOpenedWhenConnectedStaysQuietAndReconnectKeepsTheHost
     page.resize(600, 400);
     page.show();
     RadioConnectMixin::registerRadioConnectHandler(&page, *scope);
-    QTest::qWait(0);
+    settle();
     EXPECT_TRUE(BuildContextX::toasts(&page).isEmpty());
 
     radioSync(scope->read(radioManagerProvider).reconnect());
-    QTest::qWait(0);
+    settle();
     EXPECT_EQ(toastTexts(&page), (QStringList{u"Connected to: "_s + host, u"-"_s}));
     EXPECT_EQ(resolver->requestCount(), lookups);
 }

@@ -18,8 +18,10 @@
 #include "support/log_capture.h"
 #include "support/loopback_http_server.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest/QTest>
@@ -53,7 +55,9 @@ protected:
     OnlineArtService service{network, queue, endpoints()};
 
     void TearDown() override {
-        QTest::qWait(50);
+        // Lookups that outlived their managers end while the clock lives.
+        EXPECT_TRUE(waitUntil([&] { return network->findChildren<QNetworkReply*>().isEmpty(); }));
+        settle();
         ServiceRegistry::instance().reset();
     }
 
@@ -226,10 +230,10 @@ TEST_F(OnlineArt, ASilentSearchGivesNoneAfterTheTransferTimeOut) {
     auto fetching = startFuture(service.fetchAlbumArt(u"Artist - Song"_s));
     ASSERT_TRUE(musicBrainz.waitForRequests(1));
     clock.advance(24999ms);
-    QTest::qWait(50);
+    settle();
     EXPECT_FALSE(fetching.isCompleted());
     clock.advance(1ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fetching.isCompleted(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fetching.isCompleted(); }, 5s));
     EXPECT_EQ(radioSync(radioAwait(fetching)), std::nullopt);
     EXPECT_EQ(logs.messages(ReportType::error).size(), 1u);
 }
@@ -245,7 +249,7 @@ TEST_F(OnlineArt, RecordingSearchesOfAllServicesGoOutOneSecondApart) {
     // Not yet: nothing more arrives while the loop turns a while.
     const auto countAfter = [&](Millis step) {
         clock.advance(step);
-        QTest::qWait(100);
+        settle();
         return musicBrainz.requestCount();
     };
     EXPECT_EQ(countAfter(0ms), 1);
@@ -255,7 +259,7 @@ TEST_F(OnlineArt, RecordingSearchesOfAllServicesGoOutOneSecondApart) {
     EXPECT_EQ(countAfter(999ms), 2);
     clock.advance(1ms);
     EXPECT_TRUE(musicBrainz.waitForRequests(3));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c.isCompleted(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return c.isCompleted(); }, 5s));
     EXPECT_EQ(sentQueries(), (QStringList{uR"(recording:"One" AND artist:"A")"_s,
                                           uR"(recording:"Two" AND artist:"B")"_s,
                                           uR"(recording:"Three" AND artist:"C")"_s}));
@@ -295,7 +299,7 @@ protected:
 
     // The value a watcher sees once the lookup ended.
     std::optional<QString> settled(const Watch<OnlineArtManager>& watch) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !watch->state().isLoading(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return !watch->state().isLoading(); }, 5s));
         const auto* value = watch->state().valueOrNull();
         return value ? *value : std::nullopt;
     }
@@ -317,7 +321,7 @@ TEST_F(OnlineArtManagers, ATitleIsLookedUpOnceWhileItsManagerLives) {
     EXPECT_EQ(musicBrainz.requestCount(), 1);
 
     // Unwatched for less than 600 s: still the cached value.
-    QTest::qWait(10);
+    settle();
     clock.advance(599s);
     {
         auto watch = scope.watch(onlineArtManagerProvider(title));
@@ -326,9 +330,9 @@ TEST_F(OnlineArtManagers, ATitleIsLookedUpOnceWhileItsManagerLives) {
     EXPECT_EQ(musicBrainz.requestCount(), 1);
 
     // Unwatched for 600 s: dropped, and the next watcher looks it up again.
-    QTest::qWait(10);
+    settle();
     clock.advance(600s);
-    QTest::qWait(10);
+    settle();
     EXPECT_FALSE(scope.contains(onlineArtManagerProvider(title)));
     {
         auto watch = scope.watch(onlineArtManagerProvider(title));
@@ -349,20 +353,18 @@ TEST_F(OnlineArtManagers, DataSavingModeMakesEveryTitleNoneWithoutARequest) {
     setDataSafe(true);
     auto watch = scope.watch(onlineArtManagerProvider(u"Artist - Song"_s));
     EXPECT_EQ(settled(watch), std::nullopt);
-    QTest::qWait(50);
+    settle();
     EXPECT_EQ(musicBrainz.requestCount(), 0);
 
     // Switched off, the live manager looks its title up.
     setDataSafe(false);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return watch->valueOrNull() && *watch->valueOrNull(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return watch->valueOrNull() && *watch->valueOrNull(); }, 5s));
     EXPECT_EQ(*watch->valueOrNull(), u"https://img.test/250.jpg"_s);
     EXPECT_EQ(musicBrainz.requestCount(), 1);
 
     // And back on: none again.
     setDataSafe(true);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return watch->valueOrNull() && !*watch->valueOrNull(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return watch->valueOrNull() && !*watch->valueOrNull(); }, 5s));
     EXPECT_EQ(musicBrainz.requestCount(), 1);
 }
 
@@ -376,7 +378,7 @@ TEST_F(OnlineArtManagers, ALookupOutlivesItsDroppedManager) {
     }
     // The lookup goes on to the image and ends without its manager.
     EXPECT_TRUE(archive.waitForRequests(1));
-    QTest::qWait(50);
+    EXPECT_TRUE(waitUntil([&] { return network->findChildren<QNetworkReply*>().isEmpty(); }));
 }
 
 TEST_F(OnlineArtManagers, ThePlayersPictureAsksTheTitlesManager) {

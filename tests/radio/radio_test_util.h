@@ -10,6 +10,7 @@
 #include "radio/service/radio_service.h"
 #include "support/loopback_http_server.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -108,7 +109,8 @@ protected:
         // A stalled request ends when its server goes; let it end while the clock lives.
         hosts.clear();
         resolver.reset();
-        QTest::qWait(100);
+        (void)waitUntil([&] { return clock.pendingTimers() == 0; }, std::chrono::seconds(2));
+        settle();
         ServiceRegistry::instance().reset();
     }
 

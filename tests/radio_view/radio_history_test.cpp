@@ -14,6 +14,7 @@
 #include "radio/view/radio_page_tag_bar.h"
 #include "radio/view/sliver_radio_history_list.h"
 #include "radio/view/tag_auto_complete.h"
+#include "support/wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -94,7 +95,7 @@ TEST_F(RadioHistoryTest, AStationNameOpensTheFirstStationFoundOnlyWhenNavigating
     auto* list = show(new SliverRadioHistoryList(std::nullopt, true));
     content = list->contentAt(0);
     list->tapAt(RadioHistoryTile::subTitleRect(list->tileRect(0), content).center());
-    ASSERT_TRUE(radioViewWait([&] { return detailPage() == u"jazz-uuid"_s; }));
+    ASSERT_TRUE(waitUntil([&] { return detailPage() == u"jazz-uuid"_s; }));
     EXPECT_EQ(search->calls,
               (QStringList{u"setSearchType(radioName)"_s, u"setSearchQuery(Jazz FM)"_s,
                            u"setAudioType(radio)"_s, u"radioNameSearch(Jazz FM)"_s}));
@@ -108,7 +109,7 @@ TEST_F(RadioHistoryTest, IgnoringATitleMovesItToTheIgnoredListUntilRemovedThere)
     const int before = int(blocked->titles().size());
 
     RadioHistoryTile::choose(RadioHistoryTileOption::ignoreTitle, u"Jingle of the day"_s, list);
-    ASSERT_TRUE(radioViewWait([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return blocked->titles().contains(u"Jingle of the day"_s) &&
                list->titles() == QStringList{u"So What"_s};
     }));
@@ -116,7 +117,7 @@ TEST_F(RadioHistoryTest, IgnoringATitleMovesItToTheIgnoredListUntilRemovedThere)
               u"Jingle of the day"_s);
 
     blocked->removeAt(int(blocked->titles().size()) - 1);
-    ASSERT_TRUE(radioViewWait([&] { return int(blocked->titles().size()) == before; }));
+    ASSERT_TRUE(waitUntil([&] { return int(blocked->titles().size()) == before; }));
     EXPECT_FALSE(scope->read(blockedIcyTitlesManagerProvider).blockingWord(u"Jingle of the day"_s));
 }
 

@@ -24,6 +24,7 @@
 #include "radio/view/station_page_icon.h"
 #include "radio/view/station_title.h"
 #include "settings/manager/settings_scroll_index.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -35,8 +36,8 @@ class RadioPagesTest : public RadioViewTest {};
 
 TEST_F(RadioPagesTest, WithoutStarredStationsDiscoverOpensANameSearch) {
     auto* grid = show(new StarredStationsGrid);
-    ASSERT_TRUE(radioViewWait(
-        [&] { return scope->read(radioStarStationManagerProvider).state().isData(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scope->read(radioStarStationManagerProvider).state().isData(); }));
     ASSERT_TRUE(grid->showsEmptyMessage());
     auto* label = grid->emptyMessage()->findChild<QLabel*>();
     EXPECT_EQ(label->text(), u"You haven't starred any stations yet."_s);
@@ -59,7 +60,7 @@ TEST_F(RadioPagesTest, TwoStarredStationsGiveTwoCardsAndThePlayingOneShowsPause)
     StationCardGridView* grid = page->grid();
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->uuids(), (QStringList{u"a"_s, u"b"_s}));
-    ASSERT_TRUE(radioViewWait([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return grid->cardFor(0)->face() == StationCard::Face::station &&
                grid->cardFor(1)->caption() == u"Station b"_s;
     }));
@@ -69,10 +70,10 @@ TEST_F(RadioPagesTest, TwoStarredStationsGiveTwoCardsAndThePlayingOneShowsPause)
 
     awaitSync(player.service->play({a}, u"a"_s));
     Q_EMIT engine->playingChanged(true);
-    ASSERT_TRUE(radioViewWait([&] { return grid->showsPause(0); }));
+    ASSERT_TRUE(waitUntil([&] { return grid->showsPause(0); }));
     EXPECT_FALSE(grid->showsPause(1));
     Q_EMIT engine->playingChanged(false);
-    ASSERT_TRUE(radioViewWait([&] { return !grid->showsPause(0); }));
+    ASSERT_TRUE(waitUntil([&] { return !grid->showsPause(0); }));
     EXPECT_TRUE(grid->isSelected(0));
 
     // A tap beside the play button opens the station's side-panel entry.
@@ -92,7 +93,7 @@ TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
     auto* page = show(new StationPage(u"s1"_s));
     EXPECT_EQ(page->body(), StationPage::Body::loading);
     EXPECT_EQ(page->titleText(), u"Station"_s);
-    ASSERT_TRUE(radioViewWait([&] { return page->body() == StationPage::Body::station; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == StationPage::Body::station; }));
     // A name that looks like markup stays text.
     EXPECT_EQ(page->titleText(), u"<i>Radio</i> One"_s);
     const QList<QLabel*> labels = page->findChildren<QLabel*>();
@@ -101,13 +102,12 @@ TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
         }
     }
-    EXPECT_TRUE(
-        radioViewWait([&] { return page->findChild<SliverRadioHistoryList*>() != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return page->findChild<SliverRadioHistoryList*>() != nullptr; }));
 
     // Not known to the directory.
     answer({});
     auto* unknown = show(new StationPage(u"gone"_s));
-    ASSERT_TRUE(radioViewWait([&] { return unknown->body() == StationPage::Body::notFound; }));
+    ASSERT_TRUE(waitUntil([&] { return unknown->body() == StationPage::Body::notFound; }));
     EXPECT_EQ(
         unknown->findChild<QLabel*>(u"stationNotFound"_s)->text(),
         u"This station does not exist or it has been removed from the radiobrowser server."_s);
@@ -117,22 +117,21 @@ TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
 TEST_F(RadioPagesTest, OfflineTheStationPageCountsDownToItsRetry) {
     offline();
     auto* page = show(new StationPage(u"s1"_s));
-    ASSERT_TRUE(radioViewWait([&] { return page->body() == StationPage::Body::error; }));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == StationPage::Body::error; }));
     auto* error = page->findChild<StationErrorPage*>();
     ASSERT_TRUE(error);
-    ASSERT_TRUE(
-        radioViewWait([&] { return error->body()->retryButton()->text().contains(u"5"_s); }));
+    ASSERT_TRUE(waitUntil([&] { return error->body()->retryButton()->text().contains(u"5"_s); }));
     EXPECT_FALSE(error->body()->retryButton()->isEnabled());
     // Back online, the countdown's end connects again and looks the station up.
     answerResolver({u"de1.directory.test"_s});
     answer({radioStation(u"s1"_s)});
-    QTest::qWait(100);
+    settle();
     EXPECT_EQ(page->body(), StationPage::Body::error);
     for (int i = 0; i < 8 && page->body() != StationPage::Body::station; ++i) {
         clock.advance(1s);
-        QTest::qWait(50);
+        settle();
     }
-    ASSERT_TRUE(radioViewWait([&] { return page->body() == StationPage::Body::station; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return page->body() == StationPage::Body::station; }, 20s));
 }
 
 TEST_F(RadioPagesTest, TheSubTitleLineNamesTheCodecOnlyWhenThereIsOne) {
@@ -177,7 +176,7 @@ TEST_F(RadioPagesTest, AFavouriteTagSearchesRadioByTheTagInLowerCase) {
     search->type = AudioType::podcast;
     awaitSync(scope->read(radioFavTagManagerProvider).toggleFavRadioTag(u"Jazz"_s));
     auto* tags = show(new FavoriteRadioTagsGrid);
-    ASSERT_TRUE(radioViewWait([&] { return tags->grid() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return tags->grid() != nullptr; }));
     EXPECT_EQ(tags->grid()->tags(), QStringList{u"Jazz"_s});
     QTest::mouseClick(tags->grid()->viewport(), Qt::LeftButton, {},
                       tags->grid()->cellRect(0).center());
@@ -187,7 +186,7 @@ TEST_F(RadioPagesTest, AFavouriteTagSearchesRadioByTheTagInLowerCase) {
 
     // Without tags: the message and a tag search.
     awaitSync(scope->read(radioFavTagManagerProvider).toggleFavRadioTag(u"Jazz"_s));
-    ASSERT_TRUE(radioViewWait([&] { return tags->showsEmptyMessage(); }));
+    ASSERT_TRUE(waitUntil([&] { return tags->showsEmptyMessage(); }));
     search->calls.clear();
     QTest::mouseClick(tags->findChild<OpenRadioSearchButton*>(), Qt::LeftButton);
     EXPECT_EQ(search->calls, (QStringList{u"setAudioType(radio)"_s, u"setSearchType(radioTag)"_s,
@@ -210,7 +209,7 @@ TEST_F(RadioPagesTest, TheChipsChooseTheViewAndTheSettingsButtonOpensTheRadioSec
               (QStringList{u"Stations"_s, u"Tags"_s, u"Hearing history"_s, u"Ignored titles"_s}));
     const auto choose = [&](int chip) {
         lib->controlPanel()->chips().at(chip)->click();
-        ASSERT_TRUE(radioViewWait([&] { return int(lib->shownView()) == chip; }));
+        ASSERT_TRUE(waitUntil([&] { return int(lib->shownView()) == chip; }));
     };
     choose(2);
     EXPECT_TRUE(qobject_cast<SliverRadioHistoryList*>(lib->content()));
@@ -236,13 +235,13 @@ TEST_F(RadioPagesTest, TheSidePanelShowsStarredStationsByNameAndStar) {
     show(icon);
     EXPECT_EQ(icon->size(), QSize(38, 38));
     // Without a picture: the star fall-back.
-    ASSERT_TRUE(radioViewWait(
+    ASSERT_TRUE(waitUntil(
         [&] { return scope->read(stationImageManagerProvider(u"a"_s)).state().isData(); }));
     EXPECT_FALSE(icon->imageUrl());
     EXPECT_FALSE(icon->networkImage());
     auto* title = qobject_cast<StationTitle*>(pages.stations.title(u"a"_s));
     show(title);
-    ASSERT_TRUE(radioViewWait([&] { return title->fullText() == u"Station a"_s; }));
+    ASSERT_TRUE(waitUntil([&] { return title->fullText() == u"Station a"_s; }));
     EXPECT_TRUE(qobject_cast<StationPage*>(pages.stations.page(u"a"_s)));
 }
 

@@ -14,6 +14,7 @@
 #include "settings/settings_test_util.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,17 +72,6 @@ public:
     }
 };
 
-template <typename F>
-bool radioViewWait(F done, int limitMs = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // The directory on loopback servers, the player on a fake engine, the settings in a
 // temporary file, the recording search and routing over label pages; the scope is the root.
 class RadioViewTest : public RadioScopeTest {
@@ -119,7 +109,7 @@ protected:
 
     void TearDown() override {
         window.reset();
-        QTest::qWait(20);
+        settle();
         StateScope::setRoot(nullptr);
         RadioScopeTest::TearDown();
     }

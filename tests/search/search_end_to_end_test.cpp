@@ -28,6 +28,7 @@
 #include "support/label_router.h"
 #include "support/loopback_http_server.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -132,7 +133,7 @@ protected:
         page.reset();
         StateScope::setRoot(nullptr);
         scope.reset();
-        QTest::qWait(50);
+        settle();
         ServiceRegistry::instance().reset();
     }
 
@@ -156,7 +157,7 @@ protected:
     }
 
     bool waitIdle() {
-        return QTest::qWaitFor([this] { return !manager().state().isLoading; }, 5000);
+        return waitUntil([this] { return !manager().state().isLoading; }, 5s);
     }
 };
 

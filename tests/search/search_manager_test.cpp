@@ -3,6 +3,7 @@
 
 #include "common/data/languages.h"
 #include "settings/service/preference_keys.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     const SearchState& state() { return manager().state(); }
     Future<void> search(bool clear = false, bool manualFilter = false) {
         auto f = startFuture(manager().search(clear, manualFilter));
-        searchSettle();
+        settle();
         return f;
     }
 };
@@ -104,14 +105,14 @@ TEST_F(SearchManagerTest, OnlyTheNewestSearchWritesEvenWhenTheFirstAnswerComesLa
     EXPECT_TRUE(state().isLoading);
 
     sources->stations[1].complete(searchStations(2));
-    searchSettle();
+    settle();
     EXPECT_TRUE(second.isCompleted());
     EXPECT_FALSE(state().isLoading);
     ASSERT_TRUE(state().radioSearchResult);
     EXPECT_EQ(state().radioSearchResult->size(), 2);
 
     sources->stations[0].completeError(std::make_exception_ptr(std::runtime_error("late failure")));
-    searchSettle();
+    settle();
     EXPECT_TRUE(first.isCompleted());
     EXPECT_EQ(state().radioSearchResult->size(), 2);
     EXPECT_FALSE(state().error);
@@ -123,13 +124,13 @@ TEST_F(SearchManagerTest, TimeOutShowsTheErrorKeepsResultsAndDropsTheLateAnswer)
     manager().setSearchQuery(u"rock"_s);
     search();
     sources->stations[0].complete(searchStations(3));
-    searchSettle();
+    settle();
 
     auto slow = search();
     clock.advance(19'999ms);
     EXPECT_TRUE(state().isLoading);
     clock.advance(1ms);
-    searchSettle();
+    settle();
     EXPECT_TRUE(slow.isCompleted());
     EXPECT_FALSE(state().isLoading);
     ASSERT_TRUE(state().error);
@@ -141,7 +142,7 @@ TEST_F(SearchManagerTest, TimeOutShowsTheErrorKeepsResultsAndDropsTheLateAnswer)
 
     // The run has ended: its answer no longer lands under the error.
     sources->stations[1].complete(searchStations(7));
-    searchSettle();
+    settle();
     EXPECT_EQ(state().radioSearchResult->size(), 3);
     EXPECT_TRUE(state().error);
 
@@ -177,7 +178,7 @@ TEST_F(SearchManagerTest, LibraryAnswerSwitchesToTheFirstGroupWithMatchesUnlessC
         manager().setSearchType(SearchType::localArtist);
         search(false, row.manualFilter);
         sources->library.last().complete(row.result);
-        searchSettle();
+        settle();
         EXPECT_EQ(state().searchType, row.expected);
         ASSERT_TRUE(state().localSearchResult);
         EXPECT_EQ(state().localSearchResult->albums, row.result.albums);
@@ -200,7 +201,7 @@ TEST_F(SearchManagerTest, SetterRules) {
     manager().setAudioType(AudioType::local);
     EXPECT_EQ(state().searchType, SearchType::localTitle);  // another type resets it
     EXPECT_EQ(state().searchTypes.size(), 5);
-    searchSettle();
+    settle();
     EXPECT_EQ(settings->getString(PreferenceKeys::selectedSearchAudioType), u"local"_s);
     EXPECT_TRUE(sources->calls.isEmpty());  // no setter searches
 
@@ -252,7 +253,7 @@ TEST_F(SearchManagerTest, NameSearchWithoutQueryAsksButStoresNone) {
         manager().setSearchQuery(query);
         search();
         sources->stations.last().complete(searchStations(4));
-        searchSettle();
+        settle();
         EXPECT_EQ(sources->calls.last().kind, u"radio"_s);
         EXPECT_FALSE(state().radioSearchResult);
         EXPECT_FALSE(state().isLoading);
@@ -264,15 +265,15 @@ TEST_F(SearchManagerTest, ClearEmptiesOnlyTheCurrentSource) {
     manager().setSearchQuery(u"a"_s);
     search();
     sources->library.last().complete(searchLibraryResult(1, 0, 0, 0, 0));
-    searchSettle();
+    settle();
     manager().setAudioType(AudioType::podcast);
     search();
     sources->podcasts.last().complete(searchPodcastResult(2));
-    searchSettle();
+    settle();
     manager().setAudioType(AudioType::radio);
     search();
     sources->stations.last().complete(searchStations(1));
-    searchSettle();
+    settle();
     ASSERT_TRUE(state().localSearchResult && state().podcastSearchResult &&
                 state().radioSearchResult);
 
@@ -286,12 +287,12 @@ TEST_F(SearchManagerTest, FailureBecomesTheErrorAndKeepsResults) {
     manager().setSearchQuery(u"news"_s);
     search();
     sources->podcasts.last().complete(searchPodcastResult(3));
-    searchSettle();
+    settle();
     const auto kept = state().podcastSearchResult;
     search();
     sources->podcasts.last().completeError(
         std::make_exception_ptr(std::runtime_error("not successful")));
-    searchSettle();
+    settle();
     ASSERT_TRUE(state().error);
     EXPECT_EQ(state().error->text, u"not successful"_s);
     EXPECT_TRUE(state().stackTrace);
@@ -303,17 +304,17 @@ TEST_F(SearchManagerTest, PagingStopsAfterAShortAnswerOrAtTheCapUntilTheQueryCha
     manager().setSearchQuery(u"a"_s);
     search();
     sources->stations.last().complete(searchStations(64));
-    searchSettle();
+    settle();
     EXPECT_TRUE(manager().canLoadMore());
     startFuture(manager().loadMore(16));
-    searchSettle();
+    settle();
     EXPECT_EQ(sources->calls.last().limit, 80);
     sources->stations.last().complete(searchStations(70));  // fewer than asked: the end
-    searchSettle();
+    settle();
     EXPECT_FALSE(manager().canLoadMore());
     const int asked = sources->calls.size();
     startFuture(manager().loadMore(16));
-    searchSettle();
+    settle();
     EXPECT_EQ(sources->calls.size(), asked);
     EXPECT_EQ(state().radioLimit, 80);
 
@@ -324,13 +325,13 @@ TEST_F(SearchManagerTest, PagingStopsAfterAShortAnswerOrAtTheCapUntilTheQueryCha
     manager().setAudioType(AudioType::podcast);
     search();
     sources->podcasts.last().complete(searchPodcastResult(32));
-    searchSettle();
+    settle();
     for (int i = 0; i < 3; ++i) {
         startFuture(manager().loadMore(16));
-        searchSettle();
+        settle();
         const int asked = sources->calls.last().limit;
         sources->podcasts.last().complete(searchPodcastResult(std::min(asked, 80)));
-        searchSettle();
+        settle();
     }
     EXPECT_EQ(state().podcastLimit, 80);
     EXPECT_FALSE(manager().canLoadMore());
@@ -344,18 +345,18 @@ TEST_F(SearchManagerTest, KeptTenSecondsAfterTheLastWatcher) {
     manager().setSearchQuery(u"kept"_s);
     search();
     sources->stations.last().complete(searchStations(2));
-    searchSettle();
+    settle();
     watch.reset();
-    searchSettle();
+    settle();
     clock.advance(9s);
-    searchSettle();
+    settle();
     EXPECT_EQ(state().searchQuery, u"kept"_s);  // a page back within 10 s finds its results
     EXPECT_TRUE(state().radioSearchResult);
 
     watch.reset();
-    searchSettle();
+    settle();
     clock.advance(10s);
-    searchSettle();
+    settle();
     EXPECT_FALSE(scope->contains(searchManagerProvider));
     EXPECT_FALSE(state().searchQuery);  // a fresh state
     EXPECT_FALSE(state().radioSearchResult);
@@ -366,12 +367,12 @@ TEST_F(SearchManagerTest, ManagerDroppedWhileSearchingIsNotTouched) {
     manager().setSearchQuery(u"gone"_s);
     auto running = search();
     watch.reset();
-    searchSettle();
+    settle();
     clock.advance(10s);
-    searchSettle();
+    settle();
     ASSERT_FALSE(scope->contains(searchManagerProvider));
     sources->stations.last().complete(searchStations(1));
-    searchSettle();
+    settle();
     EXPECT_TRUE(running.isCompleted());
 }
 
@@ -380,7 +381,7 @@ TEST_F(SearchManagerTest, RadioNameSearchChangesNoStateAndPassesErrorsOn) {
     manager().incrementRadioLimit(6);
     const SearchState before = state();
     auto found = startFuture(manager().radioNameSearch(u"fm"_s));
-    searchSettle();
+    settle();
     EXPECT_EQ(sources->calls.last().name, u"fm"_s);
     EXPECT_EQ(sources->calls.last().limit, 70);
     EXPECT_EQ(manager().generation(), 0);
@@ -389,7 +390,7 @@ TEST_F(SearchManagerTest, RadioNameSearchChangesNoStateAndPassesErrorsOn) {
     EXPECT_EQ(state(), before);
 
     auto failing = startFuture(manager().radioNameSearch(u"x"_s));
-    searchSettle();
+    settle();
     sources->stations.last().completeError(std::make_exception_ptr(std::runtime_error("down")));
     EXPECT_THROW(awaitSync(toTask(failing)), std::runtime_error);
 }

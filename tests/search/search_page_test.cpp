@@ -33,8 +33,10 @@
 #include "settings/service/preference_keys.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QPainterPath>
 #include <QPushButton>
@@ -117,7 +119,7 @@ protected:
         page = std::make_unique<SearchPage>();
         page->resize(width, 700);
         page->show();
-        searchSettle();
+        settle();
     }
 
     // Builds the page on top of the shell navigator, as the shell would.
@@ -139,16 +141,16 @@ TEST_F(SearchPageTest, TypingSearchesOnce500msAfterTheLastKey) {
     clock.advance(300ms);
     QTest::keyClicks(field, u"z"_s);
     clock.advance(499ms);
-    searchSettle();
+    settle();
     EXPECT_TRUE(sources->calls.isEmpty());
     clock.advance(1ms);
-    searchSettle();
+    settle();
     ASSERT_EQ(sources->calls.size(), 1);
     EXPECT_EQ(sources->calls[0].name, u"jazz"_s);
     EXPECT_EQ(state().searchQuery, u"jazz"_s);
     EXPECT_TRUE(page->loadingBubble()->isVisible());
     sources->stations.last().complete(searchPageStations(3));
-    searchSettle();
+    settle();
     EXPECT_FALSE(page->loadingBubble()->isVisible());
     EXPECT_EQ(page->radioResults()->resultModel()->rowCount(), 3);
 }
@@ -165,7 +167,7 @@ TEST_F(SearchPageTest, EmptyingThePodcastFieldAsksForTheChartsOfAllGenres) {
     field->end(false);
     QTest::keyClick(field, Qt::Key_Backspace);
     clock.advance(500ms);
-    searchSettle();
+    settle();
     ASSERT_EQ(sources->calls.size(), 1);
     EXPECT_EQ(sources->calls[0].kind, u"podcast"_s);
     EXPECT_EQ(sources->calls[0].genre, PodcastGenre::all);
@@ -174,6 +176,8 @@ TEST_F(SearchPageTest, EmptyingThePodcastFieldAsksForTheChartsOfAllGenres) {
 
 TEST_F(SearchPageTest, PodcastListSearchesOnceWhenFirstShownNotOnThemeOrLocaleChange) {
     openPage();
+    QAbstractItemModelTester tester(page->podcastResults()->resultModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(sources->calls.size(), 1);
     EXPECT_EQ(sources->calls[0].kind, u"podcast"_s);
     QEvent style(QEvent::StyleChange), language(QEvent::LanguageChange);
@@ -181,14 +185,14 @@ TEST_F(SearchPageTest, PodcastListSearchesOnceWhenFirstShownNotOnThemeOrLocaleCh
     QCoreApplication::sendEvent(page->podcastResults(), &language);
     page->podcastResults()->hide();
     page->podcastResults()->show();
-    searchSettle();
+    settle();
     EXPECT_EQ(sources->calls.size(), 1);
     // While it runs with no items, 50 placeholders; then the grid.
     EXPECT_EQ(page->podcastResults()->shown(), SliverPodcastSearchResults::Shown::placeholders);
     EXPECT_EQ(page->podcastResults()->resultModel()->rowCount(),
               PodcastSearchResultModel::placeholderCount);
     sources->podcasts.last().complete(searchPodcasts(2));
-    searchSettle();
+    settle();
     EXPECT_EQ(page->podcastResults()->shown(), SliverPodcastSearchResults::Shown::grid);
     EXPECT_EQ(page->podcastResults()->resultModel()->rowCount(), 2);
 }
@@ -203,13 +207,13 @@ TEST_F(SearchPageTest, LibraryChipsCountMatchesAndAChosenChipIsKept) {
 
     manager().setSearchQuery(u"x"_s);
     startFuture(manager().search());
-    searchSettle();
+    settle();
     LocalSearchResult result;
     result.titleIds = {1, 2, 3};
     result.albums = {7};
     result.genres = {u"Rock"_s};
     sources->library.last().complete(result);
-    searchSettle();
+    settle();
     EXPECT_EQ(SearchTypeFilterBar::labels(state(), AppLocalizations::of()),
               (QStringList{u"Titles (3)"_s, u"Artists (0)"_s, u"Albums (1)"_s, u"Genres (1)"_s,
                            u"Playlists (0)"_s}));
@@ -217,10 +221,10 @@ TEST_F(SearchPageTest, LibraryChipsCountMatchesAndAChosenChipIsKept) {
     ASSERT_TRUE(bar && bar->panel());
     ASSERT_EQ(bar->panel()->chips().size(), 5);
     bar->panel()->chips()[2]->click();  // Albums
-    searchSettle();
+    settle();
     EXPECT_EQ(state().searchType, SearchType::localAlbum);
     sources->library.last().complete(result);  // titles match too
-    searchSettle();
+    settle();
     EXPECT_EQ(state().searchType, SearchType::localAlbum);
     EXPECT_TRUE(bar->panel()->chips()[2]->isChecked());
 }
@@ -233,7 +237,7 @@ TEST_F(SearchPageTest, TheLibraryChipRowSettlesAtEveryWidth) {
     openPage(700);
     manager().setSearchQuery(u"o"_s);
     startFuture(manager().search());
-    searchSettle();
+    settle();
     struct Counts {
         int titles, artists, albums, genres, playlists;
     };
@@ -252,9 +256,9 @@ TEST_F(SearchPageTest, TheLibraryChipRowSettlesAtEveryWidth) {
         for (int i = 0; i < c.playlists; ++i) result.playlists << u"p"_s + QString::number(i);
         manager().setSearchQuery(u"o"_s + QString::number(c.titles));
         startFuture(manager().search(false, true));
-        searchSettle();
+        settle();
         sources->library.last().complete(result);
-        searchSettle();
+        settle();
         auto* panel = page->searchTypeFilterBar()->panel();
         ASSERT_TRUE(panel);
         const int chips = panel->chips().first()->parentWidget()->minimumSizeHint().width();
@@ -264,11 +268,11 @@ TEST_F(SearchPageTest, TheLibraryChipRowSettlesAtEveryWidth) {
             SCOPED_TRACE(testing::Message()
                          << c.titles << " titles, chips " << chips << " px, page " << width);
             page->resize(width, 700);
-            searchSettle();
+            settle();
             const bool shown = panel->arrowsShown();
             EXPECT_EQ(shown, chips > panel->width());
             EXPECT_LE(panel->width(), page->width());
-            searchSettle();
+            settle();
             EXPECT_EQ(panel->arrowsShown(), shown);
             return shown;
         };
@@ -310,7 +314,7 @@ TEST_F(SearchPageTest, LibraryTitlesFillThePage) {
     page->resize(900, 800);
     manager().setSearchQuery(u"o"_s);
     startFuture(manager().search());
-    searchSettle();
+    settle();
     LocalSearchResult result;
     for (int i = 0; i < 40; ++i) {
         result.titleIds << i;
@@ -318,7 +322,7 @@ TEST_F(SearchPageTest, LibraryTitlesFillThePage) {
             i, Audio(AudioData{.path = u"/o/"_s + QString::number(i), .title = u"o"_s}));
     }
     sources->library.last().complete(result);
-    searchSettle();
+    settle();
     auto* list = page->localResults()->findChild<QAbstractScrollArea*>();
     ASSERT_TRUE(list);
     // Everything below the filter bar, less the bottom margin at most.
@@ -404,41 +408,43 @@ TEST_F(SearchPageTest, ScrollingToTheEndAsksForMoreUntilTheEnd) {
     manager().setSearchQuery(u"a"_s);
     openPage(900);
     startFuture(manager().search());
-    searchSettle();
+    settle();
     sources->stations.last().complete(searchPageStations(64));
-    searchSettle();
+    settle();
+    QAbstractItemModelTester tester(page->radioResults()->resultModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     QScrollBar* bar = page->radioResults()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
 
     // At the top nothing; resting at the bottom +16.
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     clock.advance(SearchPaging::restDelay);
-    searchSettle();
+    settle();
     EXPECT_EQ(state().radioLimit, 64);
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
     clock.advance(SearchPaging::restDelay);
-    searchSettle();
+    settle();
     EXPECT_EQ(state().radioLimit, 80);
     EXPECT_EQ(sources->calls.last().limit, 80);
 
     // A gesture starting beyond 60 % and ending at the bottom: +8 and +16.
     sources->stations.last().complete(searchPageStations(80));
-    searchSettle();
+    settle();
     bar->setValue(bar->maximum() * 7 / 10);
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
     clock.advance(SearchPaging::restDelay);
-    searchSettle();
+    settle();
     EXPECT_EQ(state().radioLimit, 104);
 
     // A short answer ends the paging for this query.
     sources->stations.last().complete(searchPageStations(90));
-    searchSettle();
+    settle();
     const int asked = sources->calls.size();
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
     clock.advance(SearchPaging::restDelay);
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
     clock.advance(SearchPaging::restDelay);
-    searchSettle();
+    settle();
     EXPECT_EQ(sources->calls.size(), asked);
     EXPECT_EQ(state().radioLimit, 104);
 }
@@ -447,21 +453,24 @@ TEST_F(SearchPageTest, PodcastPagingAndNoneOnTheLibrary) {
     manager().setSearchQuery(u"a"_s);
     openPage(600);
     sources->podcasts.last().complete(searchPodcasts(32));
-    searchSettle();
+    settle();
     QScrollBar* bar = page->podcastResults()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
     clock.advance(SearchPaging::restDelay);
-    searchSettle();
+    settle();
     EXPECT_EQ(state().podcastLimit, 48);
 
     manager().setAudioType(AudioType::local);
-    searchSettle();
+    settle();
     const int asked = sources->calls.size();
-    page->paging()->attach(bar, nullptr);  // even a scroll bar reporting the bottom asks nothing
-    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    // Even a scroll bar reporting the bottom asks nothing (the podcast list and its bar are gone).
+    auto* reporting = new QScrollBar(Qt::Vertical, page.get());
+    reporting->setRange(0, 100);
+    page->paging()->attach(reporting, nullptr);
+    reporting->triggerAction(QAbstractSlider::SliderToMaximum);
     clock.advance(SearchPaging::restDelay);
-    searchSettle();
+    settle();
     EXPECT_EQ(sources->calls.size(), asked);
     EXPECT_EQ(state().radioLimit, 64);
 }
@@ -471,22 +480,22 @@ TEST_F(SearchPageTest, ErrorBodyRetriesAfterFiveSeconds) {
     manager().setSearchQuery(u"a"_s);
     openPage();
     startFuture(manager().search());
-    searchSettle();
+    settle();
     sources->stations.last().completeError(std::make_exception_ptr(SearchTimeoutException()));
-    searchSettle();
+    settle();
     ErrorRetryBody* error = page->errorBody();
     ASSERT_TRUE(error);
     EXPECT_FALSE(page->filterBar());
     EXPECT_EQ(error->messageText(), AppLocalizations::of().searchTimeoutMessage());
     EXPECT_FALSE(error->retryButton()->isEnabled());
     clock.advance(4s);
-    searchSettle();
+    settle();
     EXPECT_FALSE(error->retryButton()->isEnabled());
     clock.advance(1s);
-    searchSettle();
+    settle();
     ASSERT_TRUE(error->retryButton()->isEnabled());
     error->retryButton()->click();
-    searchSettle();
+    settle();
     EXPECT_FALSE(state().error);
     EXPECT_FALSE(state().radioSearchResult);  // the retry clears
     EXPECT_FALSE(page->errorBody());
@@ -504,7 +513,7 @@ TEST_F(SearchPageTest, SourceSwitchAndCountryPickerWithFavouritesFirst) {
     EXPECT_TRUE(switcher->buttons()[1]->isChecked());
 
     manager().setSearchType(SearchType::radioCountry);
-    searchSettle();
+    settle();
     auto* picker = qobject_cast<CountryAutoCompleteWithSuffix*>(page->input()->content());
     ASSERT_TRUE(picker);
     picker->field()->setText(QString());  // all countries, not only the current one's
@@ -514,7 +523,7 @@ TEST_F(SearchPageTest, SourceSwitchAndCountryPickerWithFavouritesFirst) {
     EXPECT_EQ(picker->shownCountries()[1], DirectoryCountry::germany);
     EXPECT_FALSE(picker->shownCountries().contains(DirectoryCountry::none));
     CountryAutoCompleteWithSuffix::choose(DirectoryCountry::austria);
-    searchSettle();
+    settle();
     EXPECT_EQ(state().country, DirectoryCountry::austria);
     EXPECT_EQ(settings->getString(PreferenceKeys::lastCountryCode), u"at"_s);
     EXPECT_EQ(sources->calls.last().country, u"Austria"_s);
@@ -523,7 +532,7 @@ TEST_F(SearchPageTest, SourceSwitchAndCountryPickerWithFavouritesFirst) {
     switcher = page->input()->findChild<AudioTypeFilterSwitcher*>();
     ASSERT_TRUE(switcher);
     switcher->buttons()[2]->click();
-    searchSettle();
+    settle();
     EXPECT_EQ(state().audioType, AudioType::podcast);
     EXPECT_EQ(sources->calls.last().kind, u"podcast"_s);
 }
@@ -546,7 +555,7 @@ TEST_F(SearchPageTest, TheFieldStaysWholeAndTheChosenSourceKeepsInsideItsRounded
         openPage();
         inputs.themeIndex = 2;
         controller.setInputs(inputs);
-        searchSettle();
+        settle();
 
         SearchPageInput* input = page->input();
         SearchInput* field = input->textField();
@@ -583,7 +592,7 @@ TEST_F(SearchPageTest, TheFieldStaysWholeAndTheChosenSourceKeepsInsideItsRounded
             shown.save(u"%1/search-field-%2.png"_s.arg(out, desktop ? u"desktop"_s : u"seed"_s));
         }
         page.reset();
-        searchSettle();
+        settle();
     }
 }
 
@@ -605,31 +614,31 @@ TEST_F(SearchPageTest, PodcastPrefixAndBothLocationFilters) {
     QFont larger = prefix->font();
     larger.setPixelSize(40);
     prefix->setFont(larger);
-    searchSettle();
+    settle();
     EXPECT_TRUE(textClearsTheFlag());
     sources->podcasts.last().complete(searchPodcasts(3));
-    searchSettle();
+    settle();
 
     // Without the Podcast Index directory: countries, and a new country clears the results.
     {
         LocationFilter filter;
         EXPECT_FALSE(filter.isLanguagePicker());
         LocationFilter::chooseCountry(nullptr, int(DirectoryCountry::japan));
-        searchSettle();
+        settle();
         EXPECT_EQ(state().country, DirectoryCountry::japan);
         EXPECT_FALSE(state().podcastSearchResult);
         EXPECT_EQ(settings->getString(PreferenceKeys::lastCountryCode), u"jp"_s);
         EXPECT_FALSE(prefix->text().contains(PodcastSearchInputPrefix::noCountryFlag));
     }
     sources->podcasts.last().complete(searchPodcasts(3));
-    searchSettle();
+    settle();
 
     // With it: languages, and the old results stay while searching.
     set(PreferenceKeys::usePodcastIndex, true);
     LocationFilter filter;
     EXPECT_TRUE(filter.isLanguagePicker());
     LocationFilter::chooseLanguage(nullptr, u"de"_s);
-    searchSettle();
+    settle();
     EXPECT_EQ(state().language->name, u"German"_s);
     EXPECT_TRUE(state().podcastSearchResult);
     EXPECT_TRUE(state().isLoading);
@@ -644,18 +653,18 @@ TEST_F(SearchPageTest, ResultsLeadToPlayingAndToTheirPages) {
     manager().setSearchQuery(u"a"_s);
     openPage();
     startFuture(manager().search());
-    searchSettle();
+    settle();
     sources->stations.last().complete(searchPageStations(2));
-    searchSettle();
+    settle();
     page->radioResults()->pressTile(1);
     EXPECT_EQ(plays->plays, QStringList{u"AudioPageType.radio:u1"_s});
     page->radioResults()->pressTitle(0);
-    searchSettle();
+    settle();
     EXPECT_EQ(topRouteName(), u"u0"_s);
     EXPECT_EQ(opened.last(), u"station:u0"_s);
 
     manager().setAudioType(AudioType::podcast);
-    searchSettle();
+    settle();
     ASSERT_TRUE(page->podcastResults());
     PodcastSearchResult result;
     result.successful = true;
@@ -666,17 +675,17 @@ TEST_F(SearchPageTest, ResultsLeadToPlayingAndToTheirPages) {
     firstGenre.genres = {u"News"_s, u"Talk"_s};
     result.items << firstGenre;
     sources->podcasts.last().complete(result);
-    searchSettle();
+    settle();
     auto* grid = page->podcastResults();
     ASSERT_EQ(grid->resultModel()->rowCount(), 3);
     grid->pressPlay(0);
     EXPECT_EQ(plays->plays.last(), u"AudioPageType.podcast:http://feed.test/a"_s);
     grid->pressCard(0);
-    searchSettle();
+    settle();
     EXPECT_EQ(topRouteName(), u"http://feed.test/a"_s);
     EXPECT_EQ(opened.last(), u"podcast:http://feed.test/a|Music"_s);
     grid->pressCard(2);
-    searchSettle();
+    settle();
     EXPECT_EQ(topRouteName(), u"http://feed.test/c"_s);
     EXPECT_EQ(opened.last(), u"podcast:http://feed.test/c|News"_s);
 
@@ -709,9 +718,9 @@ TEST_F(SearchPageTest, AStationsFirstTwoTagsEachSearchByTheWholeTag) {
     manager().setSearchQuery(u"a"_s);
     openPage();
     const auto answer = [this, &station] {
-        searchSettle();
+        settle();
         sources->stations.last().complete(QList<Audio>{station});
-        searchSettle();
+        settle();
     };
     startFuture(manager().search());
     answer();
@@ -727,7 +736,7 @@ TEST_F(SearchPageTest, AStationsFirstTwoTagsEachSearchByTheWholeTag) {
     EXPECT_EQ(state().searchType, SearchType::radioName);
 
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, tags[0].center());
-    searchSettle();
+    settle();
     EXPECT_EQ(state().tag, (RadioTagRecord{longTag, 1}));
     EXPECT_EQ(state().searchType, SearchType::radioTag);
     ASSERT_EQ(sources->calls.last().kind, u"radio"_s);
@@ -741,7 +750,7 @@ TEST_F(SearchPageTest, AStationsFirstTwoTagsEachSearchByTheWholeTag) {
     tags = results->tagRects(0);
     ASSERT_EQ(tags.size(), 2);
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, tags[1].center());
-    searchSettle();
+    settle();
     EXPECT_EQ(sources->calls.last().tag, u"jazz"_s);
     EXPECT_EQ(page->input()->content(), field);
     EXPECT_EQ(field->field()->lineEdit()->text(), u"jazz"_s);
@@ -766,7 +775,7 @@ TEST_F(SearchPageTest, TheTagFieldOffersFavouritesFirstAndSearchesByTheChosenTag
     QCoreApplication::processEvents();
     ASSERT_EQ(field->shownTags(), (QList<RadioTagRecord>{{u"jazz"_s, 5}}));
     Q_EMIT field->field()->optionChosen(0);
-    searchSettle();
+    settle();
     EXPECT_EQ(state().tag, (RadioTagRecord{u"jazz"_s, 5}));
     EXPECT_EQ(sources->calls.last().tag, u"jazz"_s);
     EXPECT_EQ(edit->text(), u"jazz"_s);
@@ -777,11 +786,11 @@ TEST_F(SearchPageTest, GenreChipAsksForTheChartsEvenWithTextInTheField) {
     openPage();
     auto* bar = page->podcastFilterBar();
     ASSERT_TRUE(bar);
-    searchSettle();
+    settle();
     ASSERT_EQ(bar->shown(), SliverPodcastFilterBar::Shown::chips);
     ASSERT_EQ(bar->panel()->chips().size(), 3);
     bar->panel()->chips()[2]->click();
-    searchSettle();
+    settle();
     EXPECT_FALSE(state().searchQuery);
     EXPECT_EQ(state().podcastGenre, PodcastGenre::news);
     EXPECT_EQ(sources->calls.last().genre, PodcastGenre::news);
@@ -793,13 +802,13 @@ TEST_F(SearchPageTest, CloseButtonPops) {
     auto& routing = scope->read(routingManagerProvider);
     routing.push(PageIds::search);
     routing.push(u"detail"_s, [] { return new QLabel(u"detail"_s); });
-    searchSettle();
+    settle();
     openPage();
     EXPECT_EQ(routing.currentRouteName(), u"detail"_s);
     auto* close = page->findChild<QToolButton*>(u"searchPageCloseButton"_s);
     ASSERT_TRUE(close);
     close->click();  // goes back, as the router's back does
-    searchSettle();
+    settle();
     EXPECT_EQ(routing.currentRouteName(), PageIds::search);
 }
 

@@ -13,6 +13,7 @@
 #include "search/view/sliver_radio_search_results.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(SearchRadioEndToEnd, NameSearchListsStationsThatPlayAndOpen) {
     field->setText(u"rock"_s);
     Q_EMIT field->textEdited(u"rock"_s);
     clock.advance(500ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.state().isLoading; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !manager.state().isLoading; }, std::chrono::seconds(10)));
     ASSERT_FALSE(manager.state().error);
     ASSERT_TRUE(manager.state().radioSearchResult);
     EXPECT_EQ(manager.state().radioSearchResult->size(), 3);

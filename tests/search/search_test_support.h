@@ -12,6 +12,7 @@
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -98,10 +99,6 @@ inline Audio searchStation(const QString& uuid, const QString& title = {}) {
     return Audio(data);
 }
 
-inline void searchSettle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
-
 // A scope of its own as the root, the manual clock, settings in a temporary folder and the
 // fake sources, all in the registry.
 class SearchFixture : public ::testing::Test {
@@ -128,7 +125,7 @@ protected:
     void TearDown() override {
         StateScope::setRoot(nullptr);
         scope.reset();
-        searchSettle();
+        settle();
         ServiceRegistry::instance().reset();
     }
 

@@ -3,6 +3,7 @@
 #include "settings/settings_view_fixture.h"
 #include "settings/view/licenses_dialog.h"
 #include "settings/view/navi_button.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -116,7 +117,7 @@ protected:
 
 TEST_F(LicensesDialogTest, TheFirstOpeningLoadsTheBundledTextsAndASinglePackageHasNoNavigationBar) {
     auto* dialog = show(new LicensesDialog);
-    ASSERT_TRUE(waitFor([&] { return dialog->packageList()->count() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->packageList()->count() > 0; }));
     EXPECT_EQ(dialog->packageList()->item(0)->text(), u"Qt"_s);
     const int sqlite = int(store->packages().indexOf(u"SQLite"_s));
     ASSERT_GE(sqlite, 0);
@@ -136,7 +137,7 @@ TEST_F(LicensesDialogTest, HoldingPreviousStepsBackEvery200MsThenTicksDoNothingU
     NaviBar* bar = view->naviBar();
     ASSERT_NE(bar, nullptr);
     view->animateTo(3);
-    ASSERT_TRUE(waitFor([&] { return view->currentPage() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return view->currentPage() == 3; }));
     EXPECT_FALSE(bar->next()->isEnabled());
     EXPECT_TRUE(bar->previous()->isEnabled());
 
@@ -145,7 +146,7 @@ TEST_F(LicensesDialogTest, HoldingPreviousStepsBackEvery200MsThenTicksDoNothingU
     EXPECT_TRUE(bar->previous()->isRepeating());
     for (int expected : {2, 1, 0}) {
         clock.advance(Millis(NaviButton::repeatMs));
-        ASSERT_TRUE(waitFor([&] { return view->currentPage() == expected; })) << expected;
+        ASSERT_TRUE(waitUntil([&] { return view->currentPage() == expected; })) << expected;
     }
     // At the first page the action is gone: the ticks go on and do nothing.
     clock.advance(Millis(NaviButton::repeatMs * 3));
@@ -159,7 +160,7 @@ TEST_F(LicensesDialogTest, HoldingPreviousStepsBackEvery200MsThenTicksDoNothingU
     // A short press steps once.
     press(bar->next());
     release(bar->next());
-    ASSERT_TRUE(waitFor([&] { return view->currentPage() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return view->currentPage() == 1; }));
     settle();
     EXPECT_EQ(view->currentPage(), 1);
 }

@@ -6,6 +6,7 @@
 #include "settings/view/patch_notes_dialog.h"
 #include "settings/view/scope_start_up_notes.h"
 #include "support/recording_url_opener.h"
+#include "support/wait.h"
 
 #include <QPushButton>
 #include <QTextBrowser>
@@ -81,7 +82,7 @@ TEST_F(PatchNotesTest, BothButtonsDismissTheNotesAndSponsorMeOpensTheSponsorPage
     ASSERT_EQ(dialog->cancelButton()->text(), u"Sponsor Me"_s);
     dialog->cancelButton()->click();
     ASSERT_TRUE(
-        waitFor([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
+        waitUntil([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
     EXPECT_EQ(browser.opener->opened.last(), ProjectInfo::current().sponsorPage);
 
     // Without a browser the notes still count as read.
@@ -91,7 +92,7 @@ TEST_F(PatchNotesTest, BothButtonsDismissTheNotesAndSponsorMeOpensTheSponsorPage
     ASSERT_NE(dialog, nullptr);
     dialog->confirmButton()->click();
     ASSERT_TRUE(
-        waitFor([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
+        waitUntil([&] { return scope->read(recentPatchNotesDisposedManagerProvider).state(); }));
     EXPECT_TRUE(browser.opener->opened.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "support/loopback_http_server.h"
 
 #include "settings/view/settings_button.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,14 +41,13 @@ protected:
         auto network = std::make_shared<QNetworkAccessManager>();
         const QUrl base = server.baseUrl();
         ServiceRegistry::instance().registerFactory<ReleaseApiClient>([network, base] {
-            return std::make_shared<ReleaseApiClient>(network, base,
-                                                      std::chrono::milliseconds(2000));
+            return std::make_shared<ReleaseApiClient>(network, base, std::chrono::seconds(2));
         });
     }
 
     AsyncValue<LatestReleaseState> check() {
         auto watch = scope->watch(latestReleaseManagerProvider);
-        EXPECT_TRUE(waitFor([&] { return !watch.state().isLoading(); }));
+        EXPECT_TRUE(waitUntil([&] { return !watch.state().isLoading(); }));
         return watch.state();
     }
 };
@@ -153,7 +153,7 @@ TEST_F(ReleaseCheckTest, AFailedCheckWarnsInTheUsersLanguage) {
     auto* tile = show(new SettingsTile());
     auto* update = tile->findChild<UpdateButton*>();
     ASSERT_NE(update, nullptr);
-    ASSERT_TRUE(waitFor([&] { return update->shown() == UpdateButton::Shown::failed; }));
+    ASSERT_TRUE(waitUntil([&] { return update->shown() == UpdateButton::Shown::failed; }));
     const QString tip = update->button()->toolTip();
     EXPECT_EQ(tip, AppLocalizations::of().releaseCheckFailed());
     EXPECT_TRUE(tip.startsWith(u"新しいバージョン"_s)) << tip.toStdString();
@@ -183,7 +183,7 @@ TEST_F(ReleaseCheckTest, AFailedCheckWarnsInTheUsersLanguage) {
 
     server.on("GET", kReleasesPath, LoopbackResponse::json(releaseJson(u"3.0.9"_s)));
     update->button()->click();
-    EXPECT_TRUE(waitFor([&] { return update->shown() == UpdateButton::Shown::nothing; }));
+    EXPECT_TRUE(waitUntil([&] { return update->shown() == UpdateButton::Shown::nothing; }));
     l10n.setPreferredLocales({u"en"_s});
 }
 
@@ -215,7 +215,7 @@ TEST_F(ReleaseCheckTest,
             .withHeader("Link", R"(<https://elsewhere.example/repos/x?page=3>; rel="next")");
     });
     auto watch = scope->watch(contributorsManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return !watch.state().isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !watch.state().isLoading(); }));
     ASSERT_TRUE(watch.state().isData()) << watch.state().errorText().toStdString();
     QStringList logins;
     for (const Contributor& c : watch.state().requireValue()) logins << c.login;
@@ -250,7 +250,7 @@ TEST_F(ReleaseCheckTest, ContributorPagingEndsOnALoopAndAfterTenPages) {
     // A failure is the manager's error, kept.
     server.on("GET", kContributorsPath, LoopbackResponse::withStatus(403));
     auto watch = scope->watch(contributorsManagerProvider);
-    ASSERT_TRUE(waitFor([&] { return !watch.state().isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !watch.state().isLoading(); }));
     EXPECT_TRUE(watch.state().hasError());
 }
 
@@ -263,13 +263,12 @@ TEST_F(ReleaseCheckTest, TheContributorsDialogNamesAnUnreachableHostAndNeverTheQ
     const auto useBase = [](const QUrl& base) {
         auto network = std::make_shared<QNetworkAccessManager>();
         ServiceRegistry::instance().registerFactory<ReleaseApiClient>([network, base] {
-            return std::make_shared<ReleaseApiClient>(network, base,
-                                                      std::chrono::milliseconds(2000));
+            return std::make_shared<ReleaseApiClient>(network, base, std::chrono::seconds(2));
         });
     };
     useBase(QUrl(u"http://127.0.0.1:"_s + QString::number(closedPort)));
     auto* page = show(new AboutPage);
-    ASSERT_TRUE(waitFor([&] { return !page->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     EXPECT_EQ(page->failureText()->text(),
               AppLocalizations::of().appCanNotConnectToHost(u"Tavelune"_s, u"127.0.0.1"_s));
 
@@ -277,7 +276,7 @@ TEST_F(ReleaseCheckTest, TheContributorsDialogNamesAnUnreachableHostAndNeverTheQ
     useBase(server.baseUrl());
     server.on("GET", kContributorsPath, LoopbackResponse::withStatus(403));
     scope->invalidate(contributorsManagerProvider);
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return !page->isLoading() && page->failureText()->text().contains(u"403"_s); }));
     EXPECT_TRUE(page->failureText()->text().contains(u"/contributors"_s));
     EXPECT_FALSE(page->failureText()->text().contains(u"anon"_s));

@@ -2,6 +2,7 @@
 
 #include "platform/service_registry.h"
 #include "settings/manager/settings_manager.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(SettingsManagers, ManagersReadTheirKeysAgainAfterAReset) {
 
     ASSERT_TRUE(awaitSync(f.service->wipeAllSettings()));
     invalidateSettingsManagers(scope);
-    awaitSync(Clock::instance().sleep(Millis(1)));  // watched managers rebuild after this turn
+    settle();  // watched managers rebuild after this turn
     EXPECT_EQ(flag.state(), std::nullopt);
     EXPECT_EQ(number.state(), std::nullopt);
     EXPECT_EQ(text.state(), std::nullopt);

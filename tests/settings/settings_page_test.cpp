@@ -11,6 +11,7 @@
 #include "settings/view/settings_list_tile.h"
 #include "settings/view/settings_sections.h"
 #include "support/fake_external_path_service.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -86,9 +87,9 @@ protected:
         const std::uint64_t before =
             manager.state().isData() ? manager.state().requireValue().loadId : 0;
         section->selectButton()->click();
-        EXPECT_TRUE(waitFor([&] { return dialog->asked == 1; }));
+        EXPECT_TRUE(waitUntil([&] { return dialog->asked == 1; }));
         if (expectScan) {
-            EXPECT_TRUE(waitFor([&] {
+            EXPECT_TRUE(waitUntil([&] {
                 return manager.state().isData() && manager.state().requireValue().loadId != before;
             }));
         }
@@ -159,7 +160,7 @@ TEST_F(SettingsPageTest, AChosenFolderIsBookmarkedOnceAcceptedAndNotUnderTheTest
     dialog->asked = 0;
     dialog->folder = folder;
     pressSelect(true);
-    EXPECT_TRUE(waitFor([&] { return settings->getString(u"directoryBookmark"_s).has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return settings->getString(u"directoryBookmark"_s).has_value(); }));
     EXPECT_EQ(bookmarks->directoryAtMint, QStringList{folder});
     EXPECT_EQ(settings->getString(u"directoryBookmark"_s),
               QString::fromLatin1(folder.toUtf8().toBase64()));

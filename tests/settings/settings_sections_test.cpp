@@ -99,9 +99,9 @@ TEST_F(SettingsSectionsTest, TheThemeSectionShowsItsUnsetDefaultsAndStoresEachCh
 
     section->themeModeButtons()[2]->click();
     section->usePlayerColorSwitch()->click();
-    ASSERT_TRUE(waitFor([&] { return section->useCustomColorSwitch()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return section->useCustomColorSwitch()->isEnabled(); }));
     section->useCustomColorSwitch()->click();
-    ASSERT_TRUE(waitFor([&] { return section->colorTile()->isVisibleTo(section); }));
+    ASSERT_TRUE(waitUntil([&] { return section->colorTile()->isVisibleTo(section); }));
     EXPECT_EQ(settings->service->getInt(u"themeIndex"_s), 2);
     EXPECT_EQ(settings->service->getBool(u"usePlayerColor"_s), false);
     EXPECT_EQ(section->selectedThemeIndex(), 2);
@@ -124,10 +124,10 @@ TEST_F(SettingsSectionsTest, TheThemeSectionShowsItsUnsetDefaultsAndStoresEachCh
     const QList<ColorSwatch>& primaries = ColorSwatches::primaries();
     QTest::mouseClick(picker->swatchGrid(), Qt::LeftButton, {},
                       picker->swatchGrid()->swatchRect(5).center());
-    ASSERT_TRUE(waitFor([&] { return stored() == qint64(primaries[5].main.rgba()); }));
+    ASSERT_TRUE(waitUntil([&] { return stored() == qint64(primaries[5].main.rgba()); }));
     QTest::mouseClick(picker->shadeGrid(), Qt::LeftButton, {},
                       picker->shadeGrid()->swatchRect(2).center());
-    ASSERT_TRUE(waitFor([&] { return stored() == qint64(primaries[5].shades[2].rgba()); }));
+    ASSERT_TRUE(waitUntil([&] { return stored() == qint64(primaries[5].shades[2].rgba()); }));
     dialog->cancelButton()->click();
     settle();
     EXPECT_TRUE(ModalOverlay::openOverlays(window.get()).isEmpty());
@@ -153,7 +153,7 @@ TEST_F(SettingsSectionsTest, LyricsSourceFollowsItsSwitchAndAnUnknownNameShowsTh
     EXPECT_TRUE(section->sourceTile()->isVisibleTo(section));
     EXPECT_EQ(section->sourceButton()->text(), u"LrcLib"_s);
     section->onlineSwitch()->click();
-    ASSERT_TRUE(waitFor([&] { return !section->sourceTile()->isVisibleTo(section); }));
+    ASSERT_TRUE(waitUntil([&] { return !section->sourceTile()->isVisibleTo(section); }));
     EXPECT_EQ(section->onlineTile()->position(), ListTilePosition::single);
 }
 
@@ -185,7 +185,9 @@ TEST_F(SettingsSectionsTest,
     EXPECT_EQ(buttons.removeButton->objectName(), u"removeAllStations"_s);
     auto dialog = [this] { return window->findChild<ConfirmationDialogView*>(); };
     // The dialog goes with a deferred delete, which QTest's wait runs.
-    auto noDialog = [&] { return QTest::qWaitFor([&] { return dialog() == nullptr; }, 5000); };
+    auto noDialog = [&] {
+        return waitUntil([&] { return dialog() == nullptr; }, std::chrono::seconds(5));
+    };
 
     struct Case {
         QToolButton* button;
@@ -207,7 +209,7 @@ TEST_F(SettingsSectionsTest,
         EXPECT_EQ(view->heading(), c.title);
         gate.complete();
         if (c.failure) {
-            ASSERT_TRUE(waitFor([view] { return view->isFailed(); }, 5000));
+            ASSERT_TRUE(waitUntil([view] { return view->isFailed(); }, std::chrono::seconds(5)));
             EXPECT_TRUE(view->errorText().contains(*c.failure));
             view->pressOk();
         }
@@ -216,7 +218,7 @@ TEST_F(SettingsSectionsTest,
     }
 
     buttons.removeButton->click();
-    ASSERT_TRUE(waitFor([&] { return dialog() != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }, std::chrono::seconds(5)));
     EXPECT_EQ(dialog()->heading(), l10n.removeAllStarredStationsConfirm());
     EXPECT_FALSE(dialog()->barrierDismissible());
     dialog()->pressCancel();
@@ -258,7 +260,7 @@ protected:
 
 TEST_F(PodcastSectionTest, ACancelledDownloadsFolderDialogDeletesNothing) {
     auto* section = show(new PodcastSection);
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return section->downloadsTile()->tile()->description() == downloads.path(); }));
     for (const std::optional<QString>& answer :
          {std::optional<QString>{}, std::optional<QString>{downloads.path()}}) {
@@ -269,7 +271,7 @@ TEST_F(PodcastSectionTest, ACancelledDownloadsFolderDialogDeletesNothing) {
         ASSERT_EQ(dialogsOpen.size(), 1);
         EXPECT_EQ(dialogsOpen[0]->findChild<QLabel*>() != nullptr, true);
         dialogsOpen[0]->confirmButton()->click();
-        ASSERT_TRUE(waitFor([&] { return openDialogs(window.get()).isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return openDialogs(window.get()).isEmpty(); }));
     }
     EXPECT_EQ(dialogs->asked, 2);
     EXPECT_EQ(index->removals, 0);
@@ -283,7 +285,7 @@ TEST_F(PodcastSectionTest, PodcastIndexCredentialsGoToTheSecureStoreOnlyAndConfi
     EXPECT_FALSE(section->keyField()->isVisibleTo(section));
 
     section->podcastIndexSwitch()->click();
-    ASSERT_TRUE(waitFor([&] { return section->keyField()->isVisibleTo(section); }));
+    ASSERT_TRUE(waitUntil([&] { return section->keyField()->isVisibleTo(section); }));
     EXPECT_EQ(section->switchTile()->position(), ListTilePosition::middle);
     EXPECT_EQ(section->keyField()->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(section->keyField()->inputMethodHints() & Qt::ImhSensitiveData);
@@ -304,14 +306,14 @@ TEST_F(PodcastSectionTest, PodcastIndexCredentialsGoToTheSecureStoreOnlyAndConfi
     auto open = openDialogs(window.get());
     ASSERT_EQ(open.size(), 1);
     open[0]->confirmButton()->click();
-    ASSERT_TRUE(waitFor([&] { return open[0]->isFailed(); }));
+    ASSERT_TRUE(waitUntil([&] { return open[0]->isFailed(); }));
     EXPECT_FALSE(open[0]->errorText().contains(key));
     open[0]->okButton()->click();
     settle();
 
     section->saveKeyButton()->click();
     section->saveSecretButton()->click();
-    ASSERT_TRUE(waitFor([&] { return section->keySaved() && section->secretSaved(); }));
+    ASSERT_TRUE(waitUntil([&] { return section->keySaved() && section->secretSaved(); }));
     EXPECT_EQ(settings->secure->entries().value(u"podcastIndexApiKey"_s), key);
     EXPECT_EQ(settings->secure->entries().value(u"podcastIndexApiSecret"_s), secret);
     const QByteArray file = settings->fileBytes();
@@ -337,14 +339,14 @@ TEST_F(PodcastSectionTest, PodcastIndexCredentialsGoToTheSecureStoreOnlyAndConfi
 TEST_F(PodcastSectionTest, ASaveThatTheSecureStoreRefusesShowsWhyUnderTheFields) {
     auto* section = show(new PodcastSection);
     section->podcastIndexSwitch()->click();
-    ASSERT_TRUE(waitFor([&] { return section->keyField()->isVisibleTo(section); }));
+    ASSERT_TRUE(waitUntil([&] { return section->keyField()->isVisibleTo(section); }));
     const QString key = u"PIKEY-refused"_s;
     typeInto(section->keyField(), key);
     EXPECT_FALSE(section->saveFailure()->isVisibleTo(section));
 
     settings->secure->setReachable(false);
     section->saveKeyButton()->click();
-    ASSERT_TRUE(waitFor([&] { return section->saveFailure()->isVisibleTo(section); }));
+    ASSERT_TRUE(waitUntil([&] { return section->saveFailure()->isVisibleTo(section); }));
     EXPECT_TRUE(section->saveFailure()->text().contains(u"secure credential store"_s));
     EXPECT_FALSE(section->saveFailure()->text().contains(key));
     EXPECT_FALSE(section->keySaved());
@@ -352,7 +354,7 @@ TEST_F(PodcastSectionTest, ASaveThatTheSecureStoreRefusesShowsWhyUnderTheFields)
 
     settings->secure->setReachable(true);
     section->saveKeyButton()->click();
-    ASSERT_TRUE(waitFor([&] { return section->keySaved(); }));
+    ASSERT_TRUE(waitUntil([&] { return section->keySaved(); }));
     EXPECT_FALSE(section->saveFailure()->isVisibleTo(section));
 }
 
@@ -382,7 +384,7 @@ protected:
         ScrobblingOptions options;
         options.lastFmApiRoot = server.url(u"/2.0/"_s);
         options.listenBrainzApiRoot = server.baseUrl();
-        options.transferTimeout = std::chrono::milliseconds(2000);
+        options.transferTimeout = std::chrono::seconds(2);
         auto network = std::make_shared<QNetworkAccessManager>();
         lastfm = std::make_shared<LastfmService>(settings->service, network, options, &clock);
         listenBrainz = std::make_shared<ListenBrainzService>(settings->service, network, options);
@@ -404,7 +406,7 @@ protected:
     void advance(std::chrono::milliseconds delta, int expectedSessionRequests,
                  const std::function<bool()>& ended) {
         clock.advance(delta);
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(waitUntil([&] {
             return sessionRequests() == expectedSessionRequests &&
                    (clock.pendingTimers() == 1 || ended());
         }));
@@ -479,17 +481,17 @@ TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubm
             EXPECT_EQ(error->isVisibleTo(section) ? error->text() : QString(), c.errors[i]) << i;
         }
         if (c.storedKey)
-            EXPECT_TRUE(waitFor(
+            EXPECT_TRUE(waitUntil(
                 [&] { return settings->service->getString(u"lastFmApiKey"_s) == c.storedKey; }));
         else
             EXPECT_EQ(settings->service->getString(u"lastFmApiKey"_s), std::nullopt);
         if (c.storedSecret) {
-            EXPECT_TRUE(waitFor(
+            EXPECT_TRUE(waitUntil(
                 [&] { return settings->service->getString(u"lastFmSecret"_s) == c.storedSecret; }));
         }
         EXPECT_EQ(section->lastFmRing()->isVisibleTo(section), c.authorizing);
         if (c.authorizing)
-            EXPECT_TRUE(waitFor([&] { return browser.opener->opened.size() == 1; }));
+            EXPECT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 1; }));
         else
             EXPECT_TRUE(browser.opener->opened.isEmpty());
         delete section;
@@ -498,7 +500,7 @@ TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubm
     // The last authorisation ends.
     approved = true;
     advance(std::chrono::seconds(10), 1, [] { return true; });
-    ASSERT_TRUE(waitFor([&] { return lastfm->isAuthorized(); }));
+    ASSERT_TRUE(waitUntil([&] { return lastfm->isAuthorized(); }));
 }
 
 TEST_F(ExposeSectionTest, AnEnterThatTheSecureStoreRefusesShowsWhyUnderTheField) {
@@ -509,7 +511,7 @@ TEST_F(ExposeSectionTest, AnEnterThatTheSecureStoreRefusesShowsWhyUnderTheField)
     settings->secure->setReachable(false);
     QTest::keyClick(state.lastFmSecret, Qt::Key_Return);
     QLabel* error = state.lastFmForm.errors[1];
-    ASSERT_TRUE(waitFor([&] { return error->isVisibleTo(section); }));
+    ASSERT_TRUE(waitUntil([&] { return error->isVisibleTo(section); }));
     EXPECT_TRUE(error->text().contains(u"secure credential store"_s));
     EXPECT_FALSE(error->text().contains(u"s1"_s));
     EXPECT_FALSE(state.lastFmForm.errors[0]->isVisibleTo(section));
@@ -518,7 +520,7 @@ TEST_F(ExposeSectionTest, AnEnterThatTheSecureStoreRefusesShowsWhyUnderTheField)
     settings->secure->setReachable(true);
     QTest::keyClick(state.lastFmSecret, Qt::Key_Return);
     ASSERT_TRUE(
-        waitFor([&] { return settings->service->getString(u"lastFmSecret"_s) == u"s1"_s; }));
+        waitUntil([&] { return settings->service->getString(u"lastFmSecret"_s) == u"s1"_s; }));
     EXPECT_FALSE(error->isVisibleTo(section));
 }
 
@@ -528,7 +530,7 @@ TEST_F(ExposeSectionTest, TheAuthorisationShowsItsRingWhilePollingThenConnectedT
     typeInto(section->state().lastFmKey, u"key-1"_s);
     typeInto(section->state().lastFmSecret, u"secret-1"_s);
     section->authorizeButton()->click();
-    ASSERT_TRUE(waitFor([&] { return browser.opener->opened.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 1; }));
     EXPECT_TRUE(section->lastFmRing()->isVisibleTo(section));
     EXPECT_FALSE(section->authorizeButton()->isEnabled());
     const auto connected = [&] { return section->lastFmConnected()->isVisibleTo(section); };
@@ -536,7 +538,7 @@ TEST_F(ExposeSectionTest, TheAuthorisationShowsItsRingWhilePollingThenConnectedT
     EXPECT_TRUE(section->lastFmRing()->isVisibleTo(section));
     approved = true;
     advance(std::chrono::seconds(10), 2, connected);
-    ASSERT_TRUE(waitFor([&] { return section->lastFmConnected()->isVisibleTo(section); }));
+    ASSERT_TRUE(waitUntil([&] { return section->lastFmConnected()->isVisibleTo(section); }));
     EXPECT_FALSE(section->lastFmRing()->isVisibleTo(section));
     EXPECT_FALSE(section->lastFmFailure()->isVisibleTo(section));
     EXPECT_FALSE(logged(u"secret-1"_s));
@@ -547,13 +549,13 @@ TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureU
     typeInto(section->state().lastFmKey, u"key-1"_s);
     typeInto(section->state().lastFmSecret, u"secret-1"_s);
     section->authorizeButton()->click();
-    ASSERT_TRUE(waitFor([&] { return browser.opener->opened.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return browser.opener->opened.size() == 1; }));
     const auto failed = [&] { return section->lastFmFailure()->isVisibleTo(section); };
     for (int attempt = 1; attempt <= 11; ++attempt)
         advance(std::chrono::seconds(10), attempt, failed);
     EXPECT_TRUE(section->lastFmRing()->isVisibleTo(section));
     advance(std::chrono::seconds(10), 11, failed);  // 120 s: no further try
-    ASSERT_TRUE(waitFor([&] { return section->lastFmFailure()->isVisibleTo(section); }));
+    ASSERT_TRUE(waitUntil([&] { return section->lastFmFailure()->isVisibleTo(section); }));
     EXPECT_FALSE(section->lastFmRing()->isVisibleTo(section));
     EXPECT_TRUE(section->authorizeButton()->isEnabled());
     EXPECT_FALSE(section->lastFmFailure()->text().isEmpty());
@@ -563,7 +565,7 @@ TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureU
     // The ListenBrainz row follows its switch.
     EXPECT_EQ(section->listenBrainzTile()->position(), ListTilePosition::last);
     section->listenBrainzSwitch()->click();
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return section->listenBrainzTile()->position() == ListTilePosition::middle; }));
     EXPECT_TRUE(section->listenBrainzFormTile()->isVisibleTo(section));
 }
@@ -577,7 +579,7 @@ TEST_F(ExposeSectionTest, AnUnreachableLastFmIsNamedByItsHostWithoutTheAddressQu
     ScrobblingOptions options;
     options.lastFmApiRoot =
         QUrl(u"http://127.0.0.1:%1/2.0/?api_key=in-the-query"_s.arg(closedPort));
-    options.transferTimeout = std::chrono::milliseconds(2000);
+    options.transferTimeout = std::chrono::seconds(2);
     auto unreachable = std::make_shared<LastfmService>(
         settings->service, std::make_shared<QNetworkAccessManager>(), options, &clock);
     auto& registry = ServiceRegistry::instance();
@@ -588,7 +590,7 @@ TEST_F(ExposeSectionTest, AnUnreachableLastFmIsNamedByItsHostWithoutTheAddressQu
     typeInto(section->state().lastFmKey, u"key-1"_s);
     typeInto(section->state().lastFmSecret, u"secret-1"_s);
     section->authorizeButton()->click();
-    ASSERT_TRUE(waitFor([&] { return section->lastFmFailure()->isVisibleTo(section); }));
+    ASSERT_TRUE(waitUntil([&] { return section->lastFmFailure()->isVisibleTo(section); }));
     EXPECT_EQ(section->lastFmFailure()->text(),
               AppLocalizations::of().appCanNotConnectToHost(u"Tavelune"_s, u"127.0.0.1"_s));
     EXPECT_FALSE(section->lastFmFailure()->text().contains(u"in-the-query"_s));
@@ -608,6 +610,7 @@ TEST_F(ExposeSectionTest, AnUnreachableLastFmIsNamedByItsHostWithoutTheAddressQu
 #include "settings/service/release_api_client.h"
 #include "settings/view/settings_page.h"
 #include "settings/view/settings_sections.h"
+#include "support/wait.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -657,7 +660,7 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
             auto* page = show(new SettingsPage);
             window->resize(1300, 900);
             page->resize(1300, 900);
-            ASSERT_TRUE(waitFor(
+            ASSERT_TRUE(waitUntil(
                 [&] { return !scope->read(latestReleaseManagerProvider).state().isLoading(); }));
             settle();
             const QString name = u"%1/settings-%2-%3"_s.arg(out, desktop ? u"desktop"_s : u"seed"_s,

@@ -12,6 +12,7 @@
 #include "support/label_router.h"
 #include "support/log_capture.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,20 +60,6 @@ protected:
         scope.reset();
         clockRegistration.reset();
         ServiceRegistry::instance().reset();
-    }
-
-    static void settle() {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    }
-    template <typename F>
-    static bool waitFor(F done, int limitMs = 10000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > limitMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
     }
 
     template <typename W>

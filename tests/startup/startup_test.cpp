@@ -51,6 +51,7 @@
 #include "startup_fakes.h"
 #include "support/log_capture.h"
 #include "support/loopback_http_server.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,10 +80,7 @@ protected:
     void TearDown() override {
         ServiceRegistry::instance().reset();
         PlatformPlugins::instance().reset();
-        awaitAsyncWork();
-    }
-    static void awaitAsyncWork() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        settle();
     }
 
     void installPlugins() {
@@ -162,7 +160,7 @@ TEST_F(StartupTest, SetUpAwaitsItsStepsInOrderShowsTheWindowFirstAndCreatesOnlyW
     EXPECT_TRUE(StateScope::hasRoot());
     // After the shell's first frame the podcasts only looked at are cleaned up.
     root.show();
-    EXPECT_TRUE(QTest::qWaitFor([] {
+    EXPECT_TRUE(waitUntil([] {
         auto& scope = StateScope::root();
         if (!scope.contains(podcastCleanManagerProvider)) return false;
         const auto* cleaned = scope.read(podcastCleanManagerProvider).state().valueOrNull();
@@ -330,12 +328,12 @@ TEST_F(StartupTest, ChoosingAnIconSetRebuildsTheViewsWhileManagersKeepTheirState
     scope->read(settingsScrollIndexProvider).set(5);
     auto* section = new ThemeSection(first);
     section->chooseIconSet(section->iconSetButton()->text() == u"material"_s ? 0 : 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return root.content() != first; }));
+    ASSERT_TRUE(waitUntil([&] { return root.content() != first; }));
     EXPECT_EQ(root.scope(), scope);
     EXPECT_TRUE(scope->read(fullWindowModeManagerProvider).state());
     EXPECT_EQ(scope->read(settingsScrollIndexProvider).state(), 0);
     auto& registry = ServiceRegistry::instance();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return registry.get<SettingsService>()->getInt(u"iconSetIndex"_s).has_value(); }));
     // The release client is new on every lookup; the licences wait for their dialog.
     EXPECT_NE(registry.get<ReleaseApiClient>(), registry.get<ReleaseApiClient>());
@@ -389,7 +387,7 @@ TEST_F(StartupTest, AThemeChangeFadesTheShownWindowFromItsOldLook) {
     });
     awaitSync(StateScope::root().read(settingsIntManagerProvider(u"themeIndex"_s)).set(2));
     EXPECT_EQ(overlaid, root.rect());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay() == nullptr; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return overlay() == nullptr; }, std::chrono::seconds(2)));
 }
 
 TEST_F(StartupTest, ClosingStoresTheSizeAndTheNextStartReopensAtIt) {

@@ -8,6 +8,7 @@
 #include "settings/service/preferences_store.h"
 #include "startup_fakes.h"
 #include "support/log_capture.h"
+#include "support/wait.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,7 +104,8 @@ TEST_F(WindowSizeListenerTest, ResizeStoresTheSizeAndFlagsAreStoredWhateverSaveW
     awaitSync(listener->init());
     window_->size_ = QSize(1000, 760);
     window_->sendResized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prefs->contains(u"windowWidth"_s); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return prefs->contains(u"windowWidth"_s); }, std::chrono::seconds(5)));
     EXPECT_EQ(prefs->get(u"windowWidth"_s), QVariant(qint64(1000)));
     EXPECT_EQ(prefs->get(u"windowHeight"_s), QVariant(qint64(760)));
 
@@ -176,7 +178,7 @@ TEST_F(WindowSizeListenerTest, AFailingOrStuckShutdownStillDestroysTheWindow) {
         auto listener = makeListener(prefs);
         window_->sendClose();
         // The size is stored first; then the shutdown starts and hangs.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shutdowns_ == 2; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return shutdowns_ == 2; }, std::chrono::seconds(5)));
         QCoreApplication::processEvents();
         EXPECT_EQ(window_->destroyed, 0);
         clock_.advance(WindowSizeToSettingsListener::shutdownLimit);

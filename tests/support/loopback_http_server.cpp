@@ -1,4 +1,5 @@
 #include "support/loopback_http_server.h"
+#include "support/wait.h"
 
 #include <QHash>
 #include <QMutex>
@@ -682,7 +683,7 @@ int LoopbackHttpServer::requestCount() const {
 }
 
 bool LoopbackHttpServer::waitForRequests(int count, std::chrono::milliseconds timeout) const {
-    return QTest::qWaitFor([&] { return requestCount() >= count; }, int(timeout.count()));
+    return waitUntil([&] { return requestCount() >= count; }, timeout);
 }
 
 void LoopbackHttpServer::clearRequests() {

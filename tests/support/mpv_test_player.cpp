@@ -1,4 +1,5 @@
 #include "support/mpv_test_player.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -90,17 +91,15 @@ void MpvTestPlayer::setProperty(const char* name, const QByteArray& value) {
 }
 
 std::optional<MpvEndFile> MpvTestPlayer::waitForEndFile(std::chrono::milliseconds timeout) {
-    if (!QTest::qWaitFor([this] { return endFiles_.size() > endFilesTaken_; },
-                         int(timeout.count()))) {
+    if (!waitUntil([this] { return endFiles_.size() > endFilesTaken_; }, timeout)) {
         return std::nullopt;
     }
     return endFiles_[endFilesTaken_++];
 }
 
 bool MpvTestPlayer::waitForFileLoaded(std::chrono::milliseconds timeout) {
-    return QTest::qWaitFor(
-               [this] { return events_.count(MPV_EVENT_FILE_LOADED) > fileLoadedTaken_; },
-               int(timeout.count())) &&
+    return waitUntil([this] { return events_.count(MPV_EVENT_FILE_LOADED) > fileLoadedTaken_; },
+                     timeout) &&
            ++fileLoadedTaken_ > 0;
 }
 

@@ -117,6 +117,7 @@ TEST_F(LoopbackHttpServerTest, ADelayedAnswerLeavesTheEventLoopRunning) {
     server.on("GET", u"/slow"_s, LoopbackResponse::text("late").after(300ms));
     bool replied = false;
     bool tickedBeforeReply = false;
+    // Not a wait: a timer due long before the answer shows whether the loop ran meanwhile.
     QTimer::singleShot(20ms, [&] { tickedBeforeReply = !replied; });
 
     const Fetched result = [&] {

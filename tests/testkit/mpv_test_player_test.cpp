@@ -1,6 +1,7 @@
 #include "support/mpv_test_player.h"
 #include "support/audio_fixtures.h"
 #include "support/loopback_http_server.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,9 +100,9 @@ TEST(MpvTestPlayer, ReadsStreamTitlesFromAnIcyStation) {
 
     player.load(server.url(u"/station"_s).toString());
     ASSERT_TRUE(player.waitForFileLoaded());
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(waitUntil(
         [&] { return player.stringProperty("metadata/by-key/icy-title") == u"Second title"_s; },
-        10000))
+        10s))
         << player.stringProperty("metadata").value_or(u"none"_s).toStdString();
     player.stop();
     EXPECT_EQ(server.requests().value(0).header("Icy-MetaData"), "1");

@@ -5,6 +5,7 @@
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,9 +23,6 @@ protected:
     void SetUp() override {
         window.resize(1000, 800);
         window.show();
-    }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
     template <typename T>
     static Result<T> resultOf(const Future<Result<T>>& future) {

@@ -74,9 +74,6 @@ protected:
         ServiceRegistry::instance().reset();
         StateScope::setRoot(nullptr);
     }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
 
     ManualClock clock;
     Registered<Clock> clockRegistration{clock};
@@ -486,6 +483,7 @@ TEST_F(FrameTest, SwitchIsDisabledWithoutACallback) {
 
 #include "common/view/controls/copy_clipboard_content.h"
 #include "common/view/theme/theme_styles.h"
+#include "support/wait.h"
 
 #include <QClipboard>
 #include <QHBoxLayout>

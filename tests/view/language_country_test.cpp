@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_messages.h"
 #include "l10n/localization_scope.h"
+#include "support/wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -37,9 +38,6 @@ QList<DirectoryCountry> everyCountryButNone() {
 
 class LanguageCountryTest : public ::testing::Test {
 protected:
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
     // Presses at the middle of a row's title, or of its star.
     static void pressRow(AutoCompleteField* field, int row, bool star) {
         QListView* view = field->popupView();

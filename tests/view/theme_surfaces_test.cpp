@@ -43,9 +43,6 @@ protected:
     }
     void TearDown() override { qApp->setStyleSheet(QString()); }
     const ThemeData& theme() const { return controller.theme(); }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
     // A possibly translucent colour as drawn over an opaque background.
     static QRgb over(const QColor& top, const QColor& bottom) {
         const double a = top.alphaF();
@@ -262,6 +259,7 @@ TEST(ThemeContrast, TextStaysReadableOnItsSurfaceForAnySeed) {
 }  // namespace
 
 #include "common/view/icons/iconz.h"
+#include "support/wait.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "common/view/buttons/starred_stations_source.h"
 #include "common/view/icons/iconz.h"
 #include "platform/service_registry.h"
+#include "support/wait.h"
 
 #include <QTest>
 
@@ -63,7 +64,7 @@ TEST_F(IconSetFixture, OnlyTheDesktopSetAnimatesAndNeverOnFirstDisplay) {
     EXPECT_FALSE(heart.isAnimating());
     heart.setFilled(false);
     EXPECT_TRUE(heart.isAnimating());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !heart.isAnimating(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !heart.isAnimating(); }, std::chrono::seconds(2)));
 
     for (int set : {1, 2}) {
         useSet(set);

@@ -17,6 +17,7 @@
 #include "player/fake_player_test.h"
 #include "player/player_fakes.h"
 #include "player/service/player_service.h"
+#include "support/wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,8 +69,8 @@ TEST(CommonControlPanelTest, ArrowsOnlyWhenTheChipsDoNotFitAndTheCallerDecidesTh
     auto* bar = panel.findChild<QScrollArea*>()->horizontalScrollBar();
     EXPECT_EQ(bar->value(), 0);
     panel.scrollBy(100);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return bar->value() == std::min(100, bar->maximum()); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == std::min(100, bar->maximum()); },
+                          std::chrono::seconds(2)));
 
     panel.resize(1000, 40);
     QCoreApplication::processEvents();
@@ -307,9 +308,6 @@ class AvatarPlayButtonTest : public FakePlayerTest {
 protected:
     void SetUp() override { startPlayer(false); }
     void TearDown() override { stopPlayer(); }
-    static void settle() {
-        for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(AvatarPlayButtonTest, PauseOnlyWhileThisPagesQueuePlays) {

@@ -13,6 +13,7 @@
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "platform/service_registry.h"
+#include "support/wait.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -140,13 +141,14 @@ TEST(FallBackTest, TileImageShowsTheAlbumCoverOfALibraryTitleElseTheFallBack) {
         return Audio(d);
     };
     AudioTileImage withCover(local(1), 38);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return withCover.showsPicture(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return withCover.showsPicture(); }, std::chrono::seconds(3)));
     const QImage img = render(withCover);
     EXPECT_EQ(img.pixelColor(19, 19).rgb(), QColor(Qt::magenta).rgb());
     EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0);  // rounded corner
 
     AudioTileImage noCover(local(2), 38);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitUntil([&] { return covers->calls == 2; }));
+    settle();
     EXPECT_FALSE(noCover.showsPicture());
     AudioTileImage nothing(titled(u"x"_s), 38);
     EXPECT_FALSE(nothing.showsPicture());

@@ -2,6 +2,7 @@
 
 #include "common/view/tiles/local_audio_page.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -55,7 +56,7 @@ TEST(LocalAudioPageTest, ANarrowPageScrollsItsTitlesAsOnePage) {
     QList<Audio> audios;
     for (int i = 0; i < 300; ++i) audios << Audio(AudioData{.path = u"/%1.mp3"_s.arg(i)});
     page.setAudios(audios);
-    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    settle();
     SliverLocalAudioTileList* list = page.list();
     EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
     EXPECT_GE(list->height(), 300 * list->sizeHintForRow(0));

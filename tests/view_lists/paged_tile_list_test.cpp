@@ -3,6 +3,7 @@
 #include "common/view/tiles/audio_tile_list_model.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "platform/completer.h"
+#include "support/wait.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -39,10 +40,6 @@ QList<qint64> idRange(qint64 first, qint64 count) {
     return ids;
 }
 
-void pump() {
-    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-}
-
 QCoro::Task<Rows> awaitRows(Future<Rows> rows) {
     co_return co_await rows;
 }
@@ -64,7 +61,7 @@ struct HeldFetches {
     }
     void answer(int call) {
         (*calls)[call].done.complete(rowsFor((*calls)[call].ids));
-        pump();
+        settle();
     }
     qsizetype size() const { return calls->size(); }
     const QList<qint64>& ids(int call) const { return (*calls)[call].ids; }
@@ -81,13 +78,13 @@ TEST(PagedTileModelTest, RowsFillInWhenTheirPageArrives) {
     EXPECT_EQ(model.rowCount(), 1000);
     EXPECT_EQ(model.loadedAudio(70), nullptr);
     EXPECT_EQ(model.loadedAudio(5), nullptr);
-    pump();
+    settle();
     // One fetch for both rows asked for in the same turn: their two pages.
     ASSERT_EQ(fetches.size(), 1);
     EXPECT_EQ(fetches.ids(0), idRange(0, 2 * AudioTileListModel::pageRows));
     // Asking again while it runs sends nothing more.
     EXPECT_EQ(model.loadedAudio(6), nullptr);
-    pump();
+    settle();
     EXPECT_EQ(fetches.size(), 1);
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -98,7 +95,7 @@ TEST(PagedTileModelTest, RowsFillInWhenTheirPageArrives) {
     EXPECT_EQ(model.data(model.index(5)).toString(), u"Title 5"_s);
     EXPECT_EQ(model.rowsOf(pagedTitle(70)), QList<int>{70});
     EXPECT_EQ(model.cachedPageCount(), 2);
-    pump();
+    settle();
     EXPECT_EQ(fetches.size(), 1);
 }
 
@@ -109,13 +106,13 @@ TEST(PagedTileModelTest, PagesScrolledPastAreNotFetched) {
     model.setVisibleRows([&] { return visible; });
     model.setPagedIds(idRange(0, 50000), fetches.fetch());
     model.loadedAudio(0);
-    pump();
+    settle();
     ASSERT_EQ(fetches.size(), 1);
     // Scrolled far, twice, while the first page is on its way.
     for (int first : {1000, 20000, 30000}) {
         visible = {first, first + 10};
         EXPECT_EQ(model.loadedAudio(first), nullptr);
-        pump();
+        settle();
     }
     EXPECT_EQ(fetches.size(), 1);
     fetches.answer(0);
@@ -134,7 +131,7 @@ TEST(PagedTileModelTest, PagesScrolledPastAreNotFetched) {
     for (int first = 0; first < 50000; first += 500) {
         visible = {first, first + 10};
         model.loadedAudio(first);
-        pump();
+        settle();
         if (fetches.size() > 0 && !(*fetches.calls).last().done.isCompleted())
             fetches.answer(int(fetches.size()) - 1);
     }
@@ -147,7 +144,7 @@ TEST(PagedTileModelTest, ALibraryChangeResetsAndDropsTheOldFetch) {
     AudioTileListModel model;
     model.setPagedIds(idRange(0, 100), fetches.fetch());
     model.loadedAudio(0);
-    pump();
+    settle();
     ASSERT_EQ(fetches.size(), 1);
 
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
@@ -157,7 +154,7 @@ TEST(PagedTileModelTest, ALibraryChangeResetsAndDropsTheOldFetch) {
     fetches.answer(0);  // the rows of the old library
     EXPECT_EQ(model.cachedPageCount(), 0);
     EXPECT_EQ(model.loadedAudio(0), nullptr);
-    pump();
+    settle();
     ASSERT_EQ(fetches.size(), 2);
     EXPECT_EQ(fetches.ids(1), idRange(500, 10));
     fetches.answer(1);
@@ -170,7 +167,7 @@ TEST(PagedTileModelTest, PassesTheModelTesterWhileFilling) {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setPagedIds(idRange(0, 300), answerAtOnce);
     for (int row = 0; row < 300; row += 37) model.data(model.index(row));
-    pump();
+    settle();
     for (int row = 0; row < 300; row += 37)
         EXPECT_EQ(model.data(model.index(row)).toString(), u"Title %1"_s.arg(row));
     model.setPagedIds({}, answerAtOnce);
@@ -194,16 +191,8 @@ protected:
         auto view = std::make_unique<SliverLocalAudioTileList>(std::move(p));
         view->resize(800, 600);
         view->show();
-        pump();
+        settle();
         return view;
-    }
-    template <typename F>
-    static bool waitUntil(F done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
     }
     FakeTileListEnvironment env;
 };
@@ -240,7 +229,7 @@ TEST_F(PagedTileListTest, RowsPaintAPlaceholderUntilTheirPageArrivesAndOnlyTheLa
     // A placeholder row does not react.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(2, 0)).center());
-    pump();
+    settle();
     EXPECT_TRUE(env.calls.isEmpty());
     // The pages in sight only, not the list.
     EXPECT_LE(fetches.ids(0).size(), 2 * AudioTileListModel::pageRows);

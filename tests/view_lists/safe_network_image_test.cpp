@@ -13,6 +13,7 @@
 #include "support/loopback_http_server.h"
 #include "support/peak_memory.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,9 +97,8 @@ protected:
         return std::make_unique<SafeNetworkImage>(std::move(p));
     }
 
-    static bool settle(SafeNetworkImage& w, std::chrono::milliseconds limit = 5s) {
-        return QTest::qWaitFor([&] { return w.phase() != SafeNetworkImage::Phase::loading; },
-                               int(limit.count()));
+    static bool doneLoading(SafeNetworkImage& w, std::chrono::milliseconds limit = 5s) {
+        return waitUntil([&] { return w.phase() != SafeNetworkImage::Phase::loading; }, limit);
     }
 
     QTemporaryDir dir;
@@ -114,7 +114,7 @@ TEST_F(SafeNetworkImageTest, ManyViewsOfFewAddressesCostOneRequestEach) {
     for (int i = 0; i < 50; ++i)
         views.push_back(image(server.url(u"/img/%1.png"_s.arg(i % 10)).toString()));
     for (auto& v : views) {
-        ASSERT_TRUE(settle(*v));
+        ASSERT_TRUE(doneLoading(*v));
         EXPECT_EQ(v->phase(), SafeNetworkImage::Phase::loaded);
         EXPECT_EQ(v->image().size(), QSize(40, 40));
     }
@@ -125,7 +125,7 @@ TEST_F(SafeNetworkImageTest, ManyViewsOfFewAddressesCostOneRequestEach) {
     EXPECT_EQ(again->phase(), SafeNetworkImage::Phase::loaded);
     cache().clearMemory();
     auto fromDisk = image(server.url(u"/img/4.png"_s).toString());
-    ASSERT_TRUE(settle(*fromDisk));
+    ASSERT_TRUE(doneLoading(*fromDisk));
     EXPECT_EQ(fromDisk->phase(), SafeNetworkImage::Phase::loaded);
     EXPECT_EQ(server.requestCount(), 10);
     EXPECT_EQ(awaitSync(cache().diskEntryCount()), 10);
@@ -135,10 +135,10 @@ TEST_F(SafeNetworkImageTest, OnImageLoadedFiresOncePerLoadNotPerPaint) {
     server.on("GET", u"/a.png"_s, LoopbackResponse::bytes(pngBytes(10, 10), "image/png"));
     int calls = 0;
     auto view = image(server.url(u"/a.png"_s).toString(), 40, [&](const QImage&) { ++calls; });
-    ASSERT_TRUE(settle(*view));
+    ASSERT_TRUE(doneLoading(*view));
     view->show();
     for (int i = 0; i < 5; ++i) view->repaint();
-    QTest::qWait(600);  // the fade-in repaints too
+    EXPECT_TRUE(settleAnimations(*view));  // the fade-in repaints too
     EXPECT_EQ(calls, 1);
 }
 
@@ -169,7 +169,7 @@ TEST_F(SafeNetworkImageTest, AddressesThatAreNotHttpShowTheFallBackWithoutAReque
                      co_return co_await cache().load(u"file:///etc/hostname"_s, {10, 10});
                  }()),
                  std::exception);
-    QTest::qWait(100);
+    settle();
     EXPECT_EQ(server.requestCount(), 0);
 }
 
@@ -181,20 +181,20 @@ TEST_F(SafeNetworkImageTest, AFailingAddressIsRefusedAfterThreeFailuresAndRetrie
 
     for (int attempt = 1; attempt <= 3; ++attempt) {
         auto view = image(url);
-        ASSERT_TRUE(settle(*view));
+        ASSERT_TRUE(doneLoading(*view));
         EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
         EXPECT_EQ(server.requestCount(), attempt);
         clock.advance(100s);
     }
     auto blocked = image(url);
     EXPECT_EQ(blocked->phase(), SafeNetworkImage::Phase::fallBack);
-    QTest::qWait(100);
+    settle();
     EXPECT_EQ(server.requestCount(), 3);
 
     clock.advance(201s);  // 301 s after the last failure
     server.on("GET", u"/missing.png"_s, LoopbackResponse::bytes(pngBytes(8, 8), "image/png"));
     auto retried = image(url);
-    ASSERT_TRUE(settle(*retried));
+    ASSERT_TRUE(doneLoading(*retried));
     EXPECT_EQ(retried->phase(), SafeNetworkImage::Phase::loaded);
     EXPECT_EQ(server.requestCount(), 4);
 }
@@ -205,7 +205,7 @@ TEST_F(SafeNetworkImageTest, ManyViewsOfAFailingAddressShareOneRequestAndOneFail
     std::vector<std::unique_ptr<SafeNetworkImage>> views;
     for (int i = 0; i < 20; ++i) views.push_back(image(url));
     for (auto& v : views) {
-        ASSERT_TRUE(settle(*v));
+        ASSERT_TRUE(doneLoading(*v));
         EXPECT_EQ(v->phase(), SafeNetworkImage::Phase::fallBack);
     }
     EXPECT_EQ(server.requestCount(), 1);
@@ -238,10 +238,10 @@ TEST_F(SafeNetworkImageTest, AServerThatNeverAnswersEndsInTheFallBackAfterTheCon
     auto view = image(server.url(u"/stall.png"_s).toString());
     ASSERT_TRUE(server.waitForRequests(1));
     clock.advance(9s);
-    QTest::qWait(50);
+    settle();
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::loading);
     clock.advance(1s);
-    ASSERT_TRUE(settle(*view));
+    ASSERT_TRUE(doneLoading(*view));
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
 }
 
@@ -253,12 +253,14 @@ TEST_F(SafeNetworkImageTest, ABodyThatNeverEndsEndsInTheFallBackAfterTheRequestT
                                          20ms, "image/png"));
     auto view = image(server.url(u"/slow.png"_s).toString());
     ASSERT_TRUE(server.waitForRequests(1));
-    QTest::qWait(100);  // the headers arrive: the connection time-out no longer applies
+    // The headers arrive: the connection time-out's timer goes, the request time-out's stays.
+    const int timers = clock.pendingTimers();
+    ASSERT_TRUE(waitUntil([&] { return clock.pendingTimers() == timers - 1; }));
     clock.advance(20s);
-    QTest::qWait(50);
+    settle();
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::loading);
     clock.advance(10s);
-    ASSERT_TRUE(settle(*view));
+    ASSERT_TRUE(doneLoading(*view));
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
 }
 
@@ -274,7 +276,7 @@ TEST_F(SafeNetworkImageTest, BadPicturesEndInTheFallBackAfterOneRequest) {
                               u"http://127.0.0.1:%1/a b.png"_s.arg(server.port())};
     for (const QString& url : urls) {
         auto view = image(url);
-        ASSERT_TRUE(settle(*view)) << url.toStdString();
+        ASSERT_TRUE(doneLoading(*view)) << url.toStdString();
         EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack) << url.toStdString();
     }
     EXPECT_EQ(server.requestCount(), 3);
@@ -289,7 +291,7 @@ TEST_F(SafeNetworkImageTest, PicturesAreDecodedAtTheShownSizeAndKeptOnDiskAtMost
     p.pixelRatio = 2;
     SafeNetworkImage view(std::move(p));
     EXPECT_EQ(view.requestSize(), (Size{100, 100}));
-    ASSERT_TRUE(settle(view));
+    ASSERT_TRUE(doneLoading(view));
     ASSERT_EQ(view.phase(), SafeNetworkImage::Phase::loaded);
     EXPECT_EQ(view.image().size(), QSize(200, 100));
 
@@ -310,7 +312,7 @@ TEST_F(SafeNetworkImageTest, ABrokenDiskIndexIsStartedAnew) {
     index.close();
     server.on("GET", u"/a.png"_s, LoopbackResponse::bytes(pngBytes(10, 10), "image/png"));
     auto view = image(server.url(u"/a.png"_s).toString());
-    ASSERT_TRUE(settle(*view));
+    ASSERT_TRUE(doneLoading(*view));
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::loaded);
     EXPECT_EQ(awaitSync(cache().diskEntryCount()), 1);
 }
@@ -328,7 +330,7 @@ TEST_F(SafeNetworkImageTest, AnEndlessPictureIsCutAtTheDownloadCap) {
     ASSERT_TRUE(PeakMemory::resetPeak());
     const qint64 before = PeakMemory::residentBytes();
     auto view = image(server.url(u"/endless.png"_s).toString());
-    ASSERT_TRUE(settle(*view, 20s));
+    ASSERT_TRUE(doneLoading(*view, 20s));
     const qint64 grown = PeakMemory::peakBytes() - before;
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
     EXPECT_LT(grown, cap + PeakMemory::slackBytes) << "grew by " << grown / 1024 << " KiB";

@@ -15,6 +15,7 @@
 #include "player/fake_player_test.h"
 #include "player/player_fakes.h"
 #include "player/service/player_service.h"
+#include "support/wait.h"
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemModelTester>
@@ -31,10 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
 
 Audio title(int i, std::optional<qint64> disc = {}, std::optional<qint64> discTotal = {}) {
     AudioData d;
@@ -332,9 +329,6 @@ protected:
     void TearDown() override {
         environment.reset();
         stopPlayer();
-    }
-    static void settle() {
-        for (int i = 0; i < 30; ++i) QCoreApplication::processEvents();
     }
 
     std::unique_ptr<ScopeTileListEnvironment> environment;
