@@ -3,7 +3,6 @@
 #include "app/common_handlers/station_clicks.h"
 #include "app/common_handlers/window_toast_sink.h"
 #include "app/play_anywhere/play_anywhere_manager.h"
-#include "app/scope_podcast_background_events.h"
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/dialogs/modal_overlay.h"
 #include "l10n/app_localizations.h"

@@ -165,7 +165,9 @@ TEST_F(EpisodeDownloadTest, AFailedDownloadLeavesNothingBehind) {
         ASSERT_TRUE(settled(*episodeWatch));
         EXPECT_EQ(episodeWatch.state().valueOrNull()->status, DownloadStatus::failed);
         // An error page's body is no progress of the episode.
-        if (c.response.status != 200) EXPECT_EQ(progress, 0.0);
+        if (c.response.status != 200) {
+            EXPECT_EQ(progress, 0.0);
+        }
         EXPECT_FALSE(episodeWatch.state().valueOrNull()->filePath);
         EXPECT_EQ(folderEntries(), QStringList{mine});
         EXPECT_TRUE(index->rows.isEmpty());

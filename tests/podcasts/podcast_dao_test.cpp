@@ -76,9 +76,11 @@ TEST_F(PodcastDaoTest, EpisodeUpsertKeepsThePositionAndDatesMissingPublications)
 
     const auto read = awaitSync(dao->getEpisodes(feedA));
     ASSERT_EQ(read.size(), 2);
-    for (const Audio& a : read)
-        if (a.url() == u"https://m/2"_s)
+    for (const Audio& a : read) {
+        if (a.url() == u"https://m/2"_s) {
             EXPECT_EQ(a.publicationDate(), now.toSecsSinceEpoch() * 1000);
+        }
+    }
 }
 
 TEST_F(PodcastDaoTest, StoredEpisodesTakeThePodcastsImage) {

@@ -106,7 +106,9 @@ TEST(CommonControlPanelTest, ArrowsFollowTheWidthWithoutFeedingBackIntoIt) {
             QCoreApplication::processEvents();
             ASSERT_EQ(panel->arrowsShown(), chips > width);
             ASSERT_LE(panel->width(), width);
-            if (chips <= width) ASSERT_GE(panel->width(), chips);
+            if (chips <= width) {
+                ASSERT_GE(panel->width(), chips);
+            }
         }
     }
 }

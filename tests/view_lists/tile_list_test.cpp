@@ -1,6 +1,5 @@
 #include "fake_tile_list_environment.h"
 
-#include "app/scope_tile_list_environment.h"
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/tiles/audio_tile_list_model.h"
 #include "common/view/tiles/local_audio_tile.h"

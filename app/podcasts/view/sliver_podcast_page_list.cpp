@@ -266,7 +266,7 @@ void SliverPodcastPageList::press(int row, Area area) {
                                          });
             break;
         case Area::image:
-            if (const auto& feed = episode.feedUrl()) PodcastPage::open(*feed);
+            if (const auto& feed = episode.feedUrl()) PodcastPage::open(scope, *feed);
             break;
         case Area::header:
         case Area::arrow:
