@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 // The side-car lyrics reader: the input is the ".lrc" file next to a title.
@@ -28,10 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const LyricsAndArtResult result = LocalLyricsService().parseLocalLyrics(
             sideCarFuzzFolder->filePath(QStringLiteral("song.flac")), std::nullopt);
-        // Read whole or not at all: plain text is the file as it stands, less a byte order mark.
+        // Read whole or not at all: plain UTF-8 text is the file as it stands, less a byte order
+        // mark (other bytes are shown with replacement characters, so they cannot round-trip).
         QByteArray bytes = fuzzBytes(data, size);
         if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-        if (result.lyrics && result.lyrics->toUtf8() != bytes) std::abort();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8(bytes);
+        if (!utf8.hasError() && result.lyrics && *result.lyrics != decoded) std::abort();
     } catch (const LyricsFileException&) {
     }
     return 0;
