@@ -241,9 +241,12 @@ TEST(ThemeControllerApply, RestylesTheApplicationInPlace) {
 
     controller.setInputs(in);  // nothing new: nothing happens
     EXPECT_EQ(changes, 1);
+    // The style stays: a new one would repolish every widget on top of the style sheet's.
+    const QStyle* style = app->style();
     in.themeIndex = 2;
     controller.setInputs(in);
     EXPECT_TRUE(controller.theme().isDark());
+    EXPECT_EQ(app->style(), style);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window),
               controller.theme().scaffoldBackground);
     app->setStyleSheet(QString());

@@ -44,7 +44,12 @@ ThemeData ThemeController::compute() {
 
 void ThemeController::applyTo(QApplication* app) {
     if (!app) return;
-    if (!qobject_cast<AppStyle*>(app->style())) app->setStyle(new AppStyle);
+    // Once: with a style sheet, app->style() is the sheet's wrapper, never an AppStyle, and a
+    // new style repolishes every widget a second time.
+    if (!styleApplied_) {
+        styleApplied_ = true;
+        app->setStyle(new AppStyle);
+    }
     // The font does not follow the seed: set it once, a new font relayouts every widget.
     if (!fontApplied_) {
         fontApplied_ = true;

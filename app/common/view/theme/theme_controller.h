@@ -45,6 +45,7 @@ private:
     QString appliedStyleSheet_;
     QApplication* app_ = nullptr;
     bool fontApplied_ = false;
+    bool styleApplied_ = false;
     // The last seed's two themes: the mode can flip without regenerating them.
     struct Cached {
         ThemeFamily family;
