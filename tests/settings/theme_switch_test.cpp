@@ -141,4 +141,29 @@ TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
     }
 }
 
+// The texts keep the sizes of their styles from the first paint on: a switch repolishes every
+// widget, and the page must not change its layout because of it.
+TEST_F(ThemeSwitchTest, TextsKeepTheSizesOfTheirStylesBeforeAndAfterASwitch) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* tile = new SettingsListTile(ListTilePosition::single, {}, u"Save window size"_s,
+                                      u"Remembers it"_s);
+    column->addWidget(new SettingsSection(u"Theme"_s, {tile}));
+    scroll->setWidget(content);
+    show(scroll);
+    auto sizes = [&] {
+        QList<int> out;
+        for (QLabel* label : tile->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) out << label->fontInfo().pixelSize();
+        return out;
+    };
+    const TextTheme& texts = ThemeController::current().textTheme;
+    const QList<int> expected{qRound(texts.bodyLarge.size), qRound(texts.bodyMedium.size)};
+    EXPECT_EQ(sizes(), expected);
+    switchTo(2);
+    EXPECT_EQ(sizes(), expected);
+}
+
 }  // namespace

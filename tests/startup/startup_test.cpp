@@ -328,7 +328,8 @@ TEST_F(StartupTest, ChoosingAnIconSetRebuildsTheViewsWhileManagersKeepTheirState
     scope->read(settingsScrollIndexProvider).set(5);
     auto* section = new ThemeSection(first);
     // Another set than the one shown, whichever that is.
-    section->chooseIconSet(section->iconSetButton()->text() == ThemeSection::iconSetName(2) ? 0 : 2);
+    section->chooseIconSet(section->iconSetButton()->text() == ThemeSection::iconSetName(2) ? 0
+                                                                                            : 2);
     ASSERT_TRUE(waitUntil([&] { return root.content() != first; }));
     EXPECT_EQ(root.scope(), scope);
     EXPECT_TRUE(scope->read(fullWindowModeManagerProvider).state());

@@ -70,7 +70,9 @@ SettingsListTile::SettingsListTile(ListTilePosition position, const QIcon& icon,
     description_ = WidgetX::plainLabel(description, this);
     description_->setObjectName(u"settingsListTileDescription"_s);
     description_->setWordWrap(true);
-    description_->setVisible(!description.isEmpty());
+    // Only hidden here: showing a child polishes it before its font is set, and the style
+    // sheet puts that older font back when the tile is reparented.
+    if (description.isEmpty()) description_->hide();
     texts->addWidget(description_);
     row->addLayout(texts, 1);
     if (trailing_) {
