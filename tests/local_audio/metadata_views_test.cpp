@@ -92,8 +92,10 @@ protected:
         ServiceRegistry::instance().reset();
     }
     MetadataViewsManager& fake(const Audio& audio) {
-        scope->overrideWith(changeLocalMetaDataManagerProvider(audio),
-                            [audio] { return std::make_unique<MetadataViewsManager>(audio); });
+        scope->overrideWith(changeLocalMetaDataManagerProvider(audio), [audio] {
+            return std::make_unique<MetadataViewsManager>(
+                LazyService<LocalAudioService>::in(ServiceRegistry::instance()), audio);
+        });
         return static_cast<MetadataViewsManager&>(
             scope->read(changeLocalMetaDataManagerProvider(audio)));
     }

@@ -360,7 +360,9 @@ TEST_F(PlaylistPagesTest, TheLikedPageWithoutLikedTitlesShowsItsMessage) {
 // Fails its first loads, then reads the stored liked titles.
 class FlakyLikedAudiosManager : public LikedAudiosManager {
 public:
-    explicit FlakyLikedAudiosManager(int* failures) : failures_(failures) {}
+    FlakyLikedAudiosManager(std::shared_ptr<LibraryCollectionsDao> collections, int* failures)
+        : LikedAudiosManager(LazyService<LibraryCollectionsDao>::of(std::move(collections))),
+          failures_(failures) {}
 
 protected:
     QCoro::Task<QList<Audio>> query() override {
@@ -381,8 +383,8 @@ TEST_F(PlaylistPagesTest, TheLikedPageRetriesAFailedLoadOnItsCountdown) {
     Registered<Clock> clockRegistration{clock};
     awaitSync(collections->addLikedAudios({title(2)}));
     int failures = 1;
-    scope->overrideWith(likedAudiosManagerProvider, [&failures] {
-        return std::make_unique<FlakyLikedAudiosManager>(&failures);
+    scope->overrideWith(likedAudiosManagerProvider, [this, &failures] {
+        return std::make_unique<FlakyLikedAudiosManager>(collections, &failures);
     });
     auto* page = show(new LikedAudioPage);
     ASSERT_TRUE(waitUntil([&] { return page->body() == LikedAudioPage::Body::error; }));
