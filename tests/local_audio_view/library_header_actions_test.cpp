@@ -39,7 +39,7 @@ protected:
 
     void SetUp() override {
         LibraryViewTest::SetUp();
-        ServiceRegistry::instance().registerInstance<SearchPort>(search);
+        scope->services().registerInstance<SearchPort>(search);
         writeLibrary();
         setMusicFolder();
         awaitSync(library->init(true));
@@ -122,7 +122,7 @@ TEST_F(LibraryHeaderActionsTest, HeaderButtonsPrepareTheirSearchThenOpenTheSearc
 TEST_F(LibraryHeaderActionsTest, TheNewPlaylistCellOpensTheSectionInADialogThatCreatesIt) {
     auto hooks = std::make_shared<LibraryDialogHooks>();
     hooks->createNewPlaylist = [](QWidget* context) { CreatePlaylistDialog::open(context); };
-    ServiceRegistry::instance().registerInstance(hooks);
+    scope->services().registerInstance(hooks);
     awaitSync(scope->read(settingsIntManagerProvider(u"localAudioIndex"_s)).set(4));
     auto* page = show(new LocalAudioLibraryPage(*scope));
     RoundCellGrid* grid = nullptr;

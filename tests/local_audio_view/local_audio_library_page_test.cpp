@@ -376,7 +376,7 @@ TEST_F(LocalAudioLibraryPageTest, AMissingMusicFolderIsNamedWithTheSettingsButto
 // A database file that cannot be read: a lasting page that says where it is and that it
 // was left alone; setting it aside keeps its bytes beside it and loads a new library.
 TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
-    ServiceRegistry::instance().registerInstance(db);
+    scope->services().registerInstance(db);
     writeLibrary();
     setMusicFolder();
     const QString path = tmp.path() + u"/"_s + DatabaseConfig().fileName;
