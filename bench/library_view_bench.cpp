@@ -228,7 +228,7 @@ int runChild(int titles, const QString& dbDir, int steps) {
 
     QWidget window;
     window.resize(1200, 800);
-    auto* page = new LocalAudioLibraryPage(&window);
+    auto* page = new LocalAudioLibraryPage(*scope, &window);
     page->resize(window.size());
     window.show();
     QElapsedTimer shown;

@@ -111,7 +111,7 @@ void ScopeAudioTileOptionEnvironment::showMetaData(Audio audio, QWidget* context
 }
 
 void ScopeAudioTileOptionEnvironment::showArtistPage(QString artist) {
-    LibraryNavigation::openArtist(artist);
+    LibraryNavigation::openArtist(scope_, artist);
 }
 
 void ScopeAudioTileOptionEnvironment::showAlbumPage(qint64 albumId) {
@@ -120,7 +120,7 @@ void ScopeAudioTileOptionEnvironment::showAlbumPage(qint64 albumId) {
             auto finding = self->findAlbum(albumId);
             const QList<Audio> titles = co_await std::move(finding);
             if (!self || titles.isEmpty()) co_return;
-            LibraryNavigation::openAlbum(albumId);
+            LibraryNavigation::openAlbum(self->scope_, albumId);
         }(QPointer<ScopeAudioTileOptionEnvironment>(this), albumId),
         kOptionMenuTag);
 }

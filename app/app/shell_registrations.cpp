@@ -128,12 +128,12 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         auto hooks = registry.get<AudioTileDialogHooks>();
         if (!hooks->showMetaData)
             hooks->showMetaData = [](Audio audio, QWidget* context) {
-                MetaDataContent::show(audio, context);
+                MetaDataContent::show(StateScope::root(), audio, context);
             };
         // Its "Add to playlist ..." entry opens the add-to-playlist dialog.
         if (!hooks->addToPlaylist)
             hooks->addToPlaylist = [](QList<Audio> audios, QWidget* context) {
-                AddToPlaylistDialog::open(std::move(audios), context);
+                AddToPlaylistDialog::open(StateScope::root(), std::move(audios), context);
             };
     }
     {

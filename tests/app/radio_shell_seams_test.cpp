@@ -166,8 +166,10 @@ TEST_F(RadioShellSeamsTest, AStationsMetadataDialogSearchesByATappedTag) {
     install();
     scope->read(routingManagerProvider).router();
 
-    MetaDataContent content(radioAudio(
-        u"s"_s, u"jazz,smooth jazz,bebop,classic rock,hardrock,a-rather-long-tag-name-here"_s));
+    MetaDataContent content(
+        *scope,
+        radioAudio(u"s"_s,
+                   u"jazz,smooth jazz,bebop,classic rock,hardrock,a-rather-long-tag-name-here"_s));
     content.QWidget::show();
     QCoreApplication::processEvents();
     auto* bar = content.findChild<RadioPageTagBar*>();

@@ -49,6 +49,7 @@ protected:
     std::shared_ptr<SettingsService> settings;
     SwappableScan scan;
     std::shared_ptr<LocalAudioService> service;
+    ServiceRegistry services;  // the managers' own; the clock stays in the process's
     std::unique_ptr<StateScope> scope;
 
     void SetUp() override {
@@ -57,18 +58,14 @@ protected:
         settings = sync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
         service = std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db),
                                                       settings, scan.scanner());
-        auto& registry = ServiceRegistry::instance();
-        registry.registerInstance(service);
-        registry.registerInstance(std::make_shared<LibraryQueryDao>(db));
-        registry.registerInstance(std::make_shared<LibraryCollectionsDao>(db));
-        registry.registerInstance(std::make_shared<LocalCoverService>(
+        services.registerInstance(service);
+        services.registerInstance(std::make_shared<LibraryQueryDao>(db));
+        services.registerInstance(std::make_shared<LibraryCollectionsDao>(db));
+        services.registerInstance(std::make_shared<LocalCoverService>(
             std::make_shared<LibraryCoverDao>(db), tmp.path() + u"/images"_s));
-        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
     }
-    void TearDown() override {
-        scope.reset();
-        ServiceRegistry::instance().reset();
-    }
+    void TearDown() override { scope.reset(); }
 
     QString write(const QString& name, const QString& album = u"Album"_s) {
         FixtureTags t;

@@ -437,7 +437,7 @@ TEST_F(ServiceTest, PinsComeBackWithTheirAlbum) {
 }
 
 TEST_F(ServiceTest, RegistryBuildsTheServicesOnceAndADaoPerLookup) {
-    ServiceRegistry& registry = ServiceRegistry::instance();
+    ServiceRegistry registry;
     registry.registerInstance(db);
     registry.registerInstance(settings);
     LocalAudioModule::registerServices(registry);
@@ -448,7 +448,6 @@ TEST_F(ServiceTest, RegistryBuildsTheServicesOnceAndADaoPerLookup) {
     EXPECT_NE(registry.get<LibraryCollectionsDao>(), registry.get<LibraryCollectionsDao>());
     EXPECT_NE(registry.get<LibraryCoverDao>(), registry.get<LibraryCoverDao>());
     EXPECT_FALSE(sync(registry.get<LocalAudioService>()->hasTracks()));
-    registry.reset();
 }
 
 }  // namespace

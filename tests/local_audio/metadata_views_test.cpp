@@ -77,10 +77,9 @@ class MetadataViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StateScope::setRoot(scope.get());
-        ServiceRegistry::instance().registerInstance<ExternalPathService>(picker);
+        services.registerInstance<ExternalPathService>(picker);
         // Without a library every save fails before the file is touched.
-        ServiceRegistry::instance().registerInstance(
-            std::make_shared<LocalAudioService>(nullptr, nullptr));
+        services.registerInstance(std::make_shared<LocalAudioService>(nullptr, nullptr));
         window.resize(900, 900);
         new QVBoxLayout(&window);
     }
@@ -92,8 +91,10 @@ protected:
         ServiceRegistry::instance().reset();
     }
     MetadataViewsManager& fake(const Audio& audio) {
-        scope->overrideWith(changeLocalMetaDataManagerProvider(audio),
-                            [audio] { return std::make_unique<MetadataViewsManager>(audio); });
+        scope->overrideWith(changeLocalMetaDataManagerProvider(audio), [this, audio] {
+            return std::make_unique<MetadataViewsManager>(
+                LazyService<LocalAudioService>::in(services), audio);
+        });
         return static_cast<MetadataViewsManager&>(
             scope->read(changeLocalMetaDataManagerProvider(audio)));
     }
@@ -105,7 +106,10 @@ protected:
     }
 
     LocalizationScope l10n{QStringList{u"en"_s}};
-    std::unique_ptr<StateScope> scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+    // The views' services; the shared views still use the process's.
+    ServiceRegistry services;
+    std::unique_ptr<StateScope> scope =
+        std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
     std::shared_ptr<MetadataViewsFilePicker> picker = std::make_shared<MetadataViewsFilePicker>();
     QWidget window;
 };
@@ -147,7 +151,7 @@ TEST(MetadataViewsMarks, FollowTheTextTheTitleAndTheSavedTitle) {
 TEST_F(MetadataViewsTest, TilesPutTheirFieldIntoTheDraftAndShowTheMarks) {
     const Audio audio = metadataViewsTitle();
     auto& manager = fake(audio);
-    auto* items = add(new LocalMetdadataItems(audio, {}));
+    auto* items = add(new LocalMetdadataItems(*scope, audio, {}));
     ASSERT_EQ(items->tiles().size(), 7);
     auto* title = items->tiles()[0];
     auto* track = items->tiles()[3];
@@ -176,7 +180,7 @@ TEST_F(MetadataViewsTest, TilesPutTheirFieldIntoTheDraftAndShowTheMarks) {
 TEST_F(MetadataViewsTest, OneToastPerNewSavedTitle) {
     const Audio audio = metadataViewsTitle();
     auto& manager = fake(audio);
-    add(new MetaDataContent(audio));
+    add(new MetaDataContent(*scope, audio));
     ChangeLocalMetaDataState state;
     state.draft = ChangeMetadataCapsule{.title = u"Other"_s};
     state.savedAudio = metadataViewsSaved(u"Other"_s);
@@ -219,10 +223,10 @@ public:
 // user's chip. A search of another source is left alone.
 TEST_F(MetadataViewsTest, ASaveSearchesTheLibraryAgain) {
     auto search = std::make_shared<MetadataViewsSearch>();
-    ServiceRegistry::instance().registerInstance<SearchPort>(search);
+    services.registerInstance<SearchPort>(search);
     const Audio audio = metadataViewsTitle();
     auto& manager = fake(audio);
-    add(new MetaDataContent(audio));
+    add(new MetaDataContent(*scope, audio));
     ChangeLocalMetaDataState state;
     state.draft = ChangeMetadataCapsule{.title = u"Other"_s};
     state.savedAudio = metadataViewsSaved(u"Other"_s);
@@ -249,7 +253,7 @@ TEST_F(MetadataViewsTest, TheDialogFollowsTheWindowAndTheCoverStaysSquare) {
     for (const Case& c : {Case{{950, 820}, 380}, Case{{1600, 1000}, 560}, Case{{640, 700}, 300}}) {
         SCOPED_TRACE(c.window.width());
         window.resize(c.window);
-        auto* content = new MetaDataContent(audio);
+        auto* content = new MetaDataContent(*scope, audio);
         ModalOverlay* overlay = ModalOverlay::open(&window, content, true);
         settle();
         EXPECT_EQ(content->width(), c.width);
@@ -264,7 +268,7 @@ TEST_F(MetadataViewsTest, TheDialogFollowsTheWindowAndTheCoverStaysSquare) {
 
 TEST_F(MetadataViewsTest, AFailedSaveShowsItsErrorAndNoSavedMark) {
     Audio audio = metadataViewsTitle();
-    auto* content = add(new MetaDataContent(audio));
+    auto* content = add(new MetaDataContent(*scope, audio));
     EXPECT_FALSE(content->saveButton()->isEnabled());
     scope->read(changeLocalMetaDataManagerProvider(audio)).updateDraft({.title = u"Other"_s});
     ASSERT_TRUE(content->saveButton()->isEnabled());
@@ -292,7 +296,7 @@ TEST_F(MetadataViewsTest, EqualPicturesAreRetypedTogether) {
 
     const Audio audio = metadataViewsTitle();
     auto& manager = fake(audio);
-    auto* covers = add(new LocalMetadataCovers(audio));
+    auto* covers = add(new LocalMetadataCovers(*scope, audio));
     manager.updateDraft({.pictures = QList<MetadataPicture>{a, b, a}});
     EXPECT_FALSE(covers->showsAlbumCover());
     Q_EMIT covers->typeBox()->activated(7);
@@ -305,7 +309,7 @@ TEST_F(MetadataViewsTest, EqualPicturesAreRetypedTogether) {
 TEST_F(MetadataViewsTest, ACancelledChoiceBringsBackTheAlbumCover) {
     const Audio audio = metadataViewsTitle();
     auto& manager = fake(audio);
-    auto* covers = add(new LocalMetadataCovers(audio));
+    auto* covers = add(new LocalMetadataCovers(*scope, audio));
     EXPECT_TRUE(covers->showsAlbumCover());
     manager.updateDraft({.pictures = QList<MetadataPicture>{{"AAA", u"image/png"_s, 3}}});
     EXPECT_FALSE(covers->showsAlbumCover());
@@ -319,7 +323,7 @@ TEST_F(MetadataViewsTest, ACancelledChoiceBringsBackTheAlbumCover) {
 TEST_F(MetadataViewsTest, AnUnreadablePictureIsReportedAndLeavesTheDraft) {
     const Audio audio = metadataViewsTitle();
     auto& manager = fake(audio);
-    auto* covers = add(new LocalMetadataCovers(audio));
+    auto* covers = add(new LocalMetadataCovers(*scope, audio));
     QString reported;
     QObject::connect(covers, &LocalMetadataCovers::failed, covers,
                      [&](const QString& t) { reported = t; });
@@ -337,8 +341,10 @@ TEST_F(MetadataViewsTest, AStationUrlOpensOnlyAsAWebAddress) {
     for (const auto& [url, opens] :
          {std::pair{u"javascript:alert(1)"_s, false}, std::pair{u"file:///etc/passwd"_s, false},
           std::pair{u"https://radio.test/live"_s, true}}) {
-        auto* content = add(new MetaDataContent(Audio(AudioData{
-            .url = url, .audioType = AudioType::radio, .title = u"R"_s, .uuid = u"u"_s})));
+        auto* content = add(new MetaDataContent(
+            *scope,
+            Audio(AudioData{
+                .url = url, .audioType = AudioType::radio, .title = u"R"_s, .uuid = u"u"_s})));
         EXPECT_FALSE(content->saveButton());
         content->findChild<QPushButton*>(u"metadataUrl"_s)->click();
         auto toasts = BuildContextX::toasts(&window);
@@ -359,11 +365,12 @@ TEST_F(MetadataViewsTest, AStationUrlOpensOnlyAsAWebAddress) {
 // A station's name, tags and address come from a directory: shown as plain text, an "&"
 // of the address no shortcut.
 TEST_F(MetadataViewsTest, AStationsTextsShowAsTheyAre) {
-    auto* content = add(new MetaDataContent(Audio(AudioData{.url = u"https://h.test/s?a=1&b=2"_s,
-                                                            .audioType = AudioType::radio,
-                                                            .title = u"<b>Radio</b> & Co"_s,
-                                                            .uuid = u"u"_s,
-                                                            .radioTags = u"<i>jazz</i>"_s})));
+    auto* content =
+        add(new MetaDataContent(*scope, Audio(AudioData{.url = u"https://h.test/s?a=1&b=2"_s,
+                                                        .audioType = AudioType::radio,
+                                                        .title = u"<b>Radio</b> & Co"_s,
+                                                        .uuid = u"u"_s,
+                                                        .radioTags = u"<i>jazz</i>"_s})));
     for (QLabel* label : content->findChildren<QLabel*>()) {
         if (label->text().isEmpty() || label->pixmap().isNull() == false) continue;
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
@@ -373,10 +380,11 @@ TEST_F(MetadataViewsTest, AStationsTextsShowAsTheyAre) {
 }
 
 TEST_F(MetadataViewsTest, WithoutTheRadioAStationsTagsAreText) {
-    auto* content = add(new MetaDataContent(Audio(AudioData{.audioType = AudioType::radio,
-                                                            .title = u"R"_s,
-                                                            .uuid = u"u"_s,
-                                                            .radioTags = u"jazz,bebop"_s})));
+    auto* content =
+        add(new MetaDataContent(*scope, Audio(AudioData{.audioType = AudioType::radio,
+                                                        .title = u"R"_s,
+                                                        .uuid = u"u"_s,
+                                                        .radioTags = u"jazz,bebop"_s})));
     QStringList texts;
     for (QLabel* label : content->findChildren<QLabel*>(u"subtitle"_s)) texts << label->text();
     EXPECT_TRUE(texts.contains(u"jazz,bebop"_s)) << texts.join(u'|').toStdString();

@@ -390,17 +390,15 @@ TEST(ChangeMetadataCapsuleTest, EditsMergeIntoTheDraft) {
 
 class TagEditManagerTest : public TagEditTest {
 protected:
+    ServiceRegistry services;
     std::unique_ptr<StateScope> scope;
 
     void SetUp() override {
         TagEditTest::SetUp();
-        ServiceRegistry::instance().registerInstance(service);
-        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        services.registerInstance(service);
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
     }
-    void TearDown() override {
-        scope.reset();
-        ServiceRegistry::instance().reset();
-    }
+    void TearDown() override { scope.reset(); }
 };
 
 TEST_F(TagEditManagerTest, SavesTheDraftAndKeepsAFailureInItsState) {

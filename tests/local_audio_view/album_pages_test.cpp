@@ -75,7 +75,7 @@ Audio withAlbum(const QString& title, std::optional<QString> album, std::optiona
 TEST_F(AlbumPagesTest, ThePlayButtonStartsTheAlbumAsItsQueueThenPausesAndResumes) {
     const qint64 arrival = albumId(u"Arrival"_s, u"Abba"_s);
     const QString pageId = QString::number(arrival);
-    auto* page = show(new AlbumPage(arrival));
+    auto* page = show(new AlbumPage(*scope, arrival));
     ASSERT_TRUE(waitUntil([&] { return page->body() == AlbumPage::Body::titles; }));
     EXPECT_EQ(page->titleText(), u"Arrival"_s);
     auto* play = page->findChild<PagePlayButton*>();
@@ -100,7 +100,7 @@ TEST_F(AlbumPagesTest, ThePlayButtonStartsTheAlbumAsItsQueueThenPausesAndResumes
 
 TEST_F(AlbumPagesTest, TheHeaderShowsTheAlbumsEmbeddedCover) {
     scanCoveredAlbum(AudioFixtures::jpegCover());
-    auto* page = show(new AlbumPage(albumId(u"Pictures"_s, u"Cure"_s)));
+    auto* page = show(new AlbumPage(*scope, albumId(u"Pictures"_s, u"Cure"_s)));
     ASSERT_TRUE(waitUntil([&] { return page->body() == AlbumPage::Body::titles; }));
     auto* cover = page->findChild<LocalCover*>();
     ASSERT_NE(cover, nullptr);
@@ -112,7 +112,7 @@ TEST_F(AlbumPagesTest, TheHeaderShowsTheAlbumsEmbeddedCover) {
 // The worker cuts the square out of a wide cover and rounds its corners; the card only copies it.
 TEST_F(AlbumPagesTest, AnAlbumCardShowsItsCoverFillingTheSquareWithRoundCorners) {
     scanCoveredAlbum(AudioFixtures::jpegCover(300, 200, Qt::darkCyan));
-    auto* grid = show(new AlbumGrid({albumId(u"Pictures"_s, u"Cure"_s)}));
+    auto* grid = show(new AlbumGrid(*scope, {albumId(u"Pictures"_s, u"Cure"_s)}));
     const QRect cover = AlbumCardDelegate::coverRect(grid->visualRect(grid->model()->index(0, 0)));
     const int cyan = QColor(Qt::darkCyan).hue();
     auto isCyan = [&](const QColor& c) {
@@ -151,7 +151,7 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
     PlayerViews::install(shellPages, *viewSlots);
     LocalAudioPages::registerWith(*viewSlots);
     const qint64 pictures = albumId(u"Pictures"_s, u"Cure"_s);
-    auto* page = show(new AlbumPage(pictures));
+    auto* page = show(new AlbumPage(*scope, pictures));
     auto* bar = new BottomPlayer(window.get());
     bar->setGeometry(0, window->height() - BottomPlayer::barHeight, window->width(),
                      BottomPlayer::barHeight);
@@ -181,7 +181,7 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
 }
 
 TEST_F(AlbumPagesTest, AnAlbumThatIsGoneSaysSo) {
-    auto* page = show(new AlbumPage(9999));
+    auto* page = show(new AlbumPage(*scope, 9999));
     ASSERT_TRUE(waitUntil([&] { return page->body() != AlbumPage::Body::loading; }));
     EXPECT_EQ(page->body(), AlbumPage::Body::notFound);
     auto* text = page->findChild<QLabel*>(u"albumPageMessage"_s);
@@ -203,7 +203,7 @@ TEST_F(AlbumPagesTest, TheTitleAndArtistComeFromTheFirstTitlesThatHaveThem) {
 // the artist as a link, the artist's genres whole in the genre bar; the album page has the
 // search button of the list pages.
 TEST_F(AlbumPagesTest, TheHeadersShowTheirLinesWhole) {
-    auto* album = show(new AlbumPage(albumId(u"Arrival"_s, u"Abba"_s)));
+    auto* album = show(new AlbumPage(*scope, albumId(u"Arrival"_s, u"Abba"_s)));
     ASSERT_TRUE(waitUntil([&] { return album->body() == AlbumPage::Body::titles; }));
     settle();
     auto* header = album->findChild<AudioPageHeader*>();
@@ -215,7 +215,7 @@ TEST_F(AlbumPagesTest, TheHeadersShowTheirLinesWhole) {
     EXPECT_NE(album->findChild<SearchButton*>(), nullptr);
     delete album;
 
-    auto* artist = show(new ArtistPage(u"Abba"_s));
+    auto* artist = show(new ArtistPage(*scope, u"Abba"_s));
     ASSERT_TRUE(waitUntil([&] { return artist->findChild<GenreBar*>() != nullptr; }));
     settle();
     // Found again after settling: a later library answer rebuilds the page's header.
@@ -228,7 +228,7 @@ TEST_F(AlbumPagesTest, TheHeadersShowTheirLinesWhole) {
 
 TEST_F(AlbumPagesTest, ThePinButtonPinsAndUnpins) {
     const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
-    auto* page = show(new AlbumPage(wish));
+    auto* page = show(new AlbumPage(*scope, wish));
     ASSERT_TRUE(waitUntil([&] { return page->body() == AlbumPage::Body::titles; }));
     settle();
     auto* pin = page->findChild<PinAlbumButton*>();
@@ -254,7 +254,7 @@ TEST_F(AlbumPagesTest, AnEmptyPlaylistPlayedFromAnywhereToastsThatItIsEmpty) {
 }
 
 TEST_F(AlbumPagesTest, TheArtistPageShowsTheGridFirstAndTheListOnDemand) {
-    auto* page = show(new ArtistPage(u"Abba"_s));
+    auto* page = show(new ArtistPage(*scope, u"Abba"_s));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<AlbumGrid*>(page->listOrGrid()) != nullptr; }));
     EXPECT_TRUE(page->showsGrid());
     EXPECT_EQ(qobject_cast<AlbumGrid*>(page->listOrGrid())->shownIds().size(), 2);
@@ -268,7 +268,7 @@ TEST_F(AlbumPagesTest, TheArtistPageShowsTheGridFirstAndTheListOnDemand) {
 }
 
 TEST_F(AlbumPagesTest, TheGenrePageShowsTheAlbumsOfItsGenre) {
-    auto* page = show(new GenrePage(u"Pop"_s));
+    auto* page = show(new GenrePage(*scope, u"Pop"_s));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<AlbumGrid*>(page->albums()) != nullptr; }));
     EXPECT_EQ(qobject_cast<AlbumGrid*>(page->albums())->shownIds(),
               QList<qint64>{albumId(u"Arrival"_s, u"Abba"_s)});
@@ -292,7 +292,7 @@ TEST_F(AlbumPagesTest, TheAlbumGridFillsItsRowsAtEveryWidth) {
     }
     QList<qint64> ids;
     for (qint64 id = 1; id <= 12; ++id) ids << id;
-    auto* grid = show(new AlbumGrid(ids));
+    auto* grid = show(new AlbumGrid(*scope, ids));
     const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int width = 400; width <= 1000; width += 10) {
         grid->resize(width, 800);
@@ -318,7 +318,7 @@ TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
         write(u"Song %1"_s.arg(track), u"Abba"_s, u"Arrival"_s, u"Pop"_s, track);
     awaitSync(library->init(true));
     window->resize(600, 420);
-    auto* album = show(new AlbumPage(albumId(u"Arrival"_s, u"Abba"_s)));
+    auto* album = show(new AlbumPage(*scope, albumId(u"Arrival"_s, u"Abba"_s)));
     ASSERT_TRUE(waitUntil([&] { return album->body() == AlbumPage::Body::titles; }));
     settle();
     auto* scroll = album->findChild<QScrollArea*>(u"pageScroll"_s);
@@ -343,7 +343,7 @@ TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
     EXPECT_LE(lastTop.y() + last.height(), scroll->viewport()->height());
     delete album;
 
-    auto* artist = show(new ArtistPage(u"Abba"_s));
+    auto* artist = show(new ArtistPage(*scope, u"Abba"_s));
     ASSERT_TRUE(
         waitUntil([&] { return qobject_cast<AlbumGrid*>(artist->listOrGrid()) != nullptr; }));
     settle();
@@ -355,7 +355,7 @@ TEST_F(AlbumPagesTest, TheAlbumAndArtistPagesScrollAsOnePageInASmallWindow) {
 
 TEST_F(AlbumPagesTest, AnAlbumCardOpensItsPageAndItsPlayButtonPlaysIt) {
     const qint64 wish = albumId(u"Wish"_s, u"Cure"_s);
-    auto* grid = show(new AlbumGrid({wish}));
+    auto* grid = show(new AlbumGrid(*scope, {wish}));
     settle();
     const QRect cell = grid->visualRect(grid->model()->index(0, 0));
     grid->clickAt(cell.center() - QPoint(0, 40));

@@ -39,7 +39,7 @@ protected:
 
     void SetUp() override {
         LibraryViewTest::SetUp();
-        ServiceRegistry::instance().registerInstance<SearchPort>(search);
+        scope->services().registerInstance<SearchPort>(search);
         writeLibrary();
         setMusicFolder();
         awaitSync(library->init(true));
@@ -66,35 +66,35 @@ TEST_F(LibraryHeaderActionsTest, HeaderButtonsPrepareTheirSearchThenOpenTheSearc
     };
     const QList<Case> cases{
         {"library page",
-         [] { return new LocalAudioLibraryPage; },
+         [this] { return new LocalAudioLibraryPage(*scope); },
          searchButton,
          AudioType::radio,
          {audioTypeCall(AudioType::local), searchTypeCall(SearchType::localTitle), u"search"_s}},
         {"artist page",
-         [] { return new ArtistPage(u"Abba"_s); },
+         [this] { return new ArtistPage(*scope, u"Abba"_s); },
          searchButton,
          AudioType::podcast,
          {audioTypeCall(AudioType::local), searchTypeCall(SearchType::localArtist), u"search"_s}},
         {"album page, search elsewhere",
-         [=] { return new AlbumPage(arrival); },
+         [=, this] { return new AlbumPage(*scope, arrival); },
          searchButton,
          AudioType::radio,
          {audioTypeCall(AudioType::local), searchTypeCall(SearchType::localTitle),
           u"query:<none>"_s, u"search"_s}},
         // A library search already set up keeps its type and its query.
         {"album page, search on the library",
-         [=] { return new AlbumPage(arrival); },
+         [=, this] { return new AlbumPage(*scope, arrival); },
          searchButton,
          AudioType::local,
          {}},
         {"genre page",
-         [] { return new GenrePage(u"Rock"_s); },
+         [this] { return new GenrePage(*scope, u"Rock"_s); },
          radioButton,
          AudioType::local,
          {u"tag:rock/1"_s, audioTypeCall(AudioType::radio), searchTypeCall(SearchType::radioTag),
           u"search"_s}},
         {"genre page, capitals beyond ASCII",
-         [] { return new GenrePage(u"Électro SWING"_s); },
+         [this] { return new GenrePage(*scope, u"Électro SWING"_s); },
          radioButton,
          AudioType::local,
          {u"tag:électro swing/1"_s, audioTypeCall(AudioType::radio),
@@ -122,9 +122,9 @@ TEST_F(LibraryHeaderActionsTest, HeaderButtonsPrepareTheirSearchThenOpenTheSearc
 TEST_F(LibraryHeaderActionsTest, TheNewPlaylistCellOpensTheSectionInADialogThatCreatesIt) {
     auto hooks = std::make_shared<LibraryDialogHooks>();
     hooks->createNewPlaylist = [](QWidget* context) { CreatePlaylistDialog::open(context); };
-    ServiceRegistry::instance().registerInstance(hooks);
+    scope->services().registerInstance(hooks);
     awaitSync(scope->read(settingsIntManagerProvider(u"localAudioIndex"_s)).set(4));
-    auto* page = show(new LocalAudioLibraryPage);
+    auto* page = show(new LocalAudioLibraryPage(*scope));
     RoundCellGrid* grid = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (grid = qobject_cast<RoundCellGrid*>(page->tabView())); }));
     ASSERT_EQ(grid->cells().first().id, u"newCustomContent"_s);
@@ -176,7 +176,7 @@ TEST_F(LibraryHeaderActionsTest, ScreenshotOfTheNewPlaylistDialog) {
     const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
     if (out.isEmpty()) GTEST_SKIP() << "only for scripts/library-screenshots";
     awaitSync(scope->read(settingsIntManagerProvider(u"localAudioIndex"_s)).set(4));
-    auto* page = show(new LocalAudioLibraryPage);
+    auto* page = show(new LocalAudioLibraryPage(*scope));
     RoundCellGrid* grid = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (grid = qobject_cast<RoundCellGrid*>(page->tabView())); }));
     CreatePlaylistDialog::open(grid);

@@ -38,7 +38,7 @@ protected:
     LocalAudioLibraryPage* page = nullptr;
 
     void openLoaded() {
-        page = show(new LocalAudioLibraryPage);
+        page = show(new LocalAudioLibraryPage(*scope));
         ASSERT_TRUE(waitUntil([&] { return !page->showsProgress(); }));
     }
     void selectTab(int index) {
@@ -63,7 +63,7 @@ protected:
 TEST_F(LocalAudioLibraryPageTest, TheFirstScanShowsItsStepsThenTheTitles) {
     writeLibrary();
     setMusicFolder();
-    page = show(new LocalAudioLibraryPage);
+    page = show(new LocalAudioLibraryPage(*scope));
     EXPECT_TRUE(page->showsProgress());
     QStringList texts{page->progressText()};
     auto subscription = scope->listen(
@@ -165,14 +165,14 @@ TEST_F(LocalAudioLibraryPageTest, TheGridsFillTheirRowsBeforeWrapping) {
         view->resize(width + bar, 300);
         settle();
     };
-    auto* albums = show(new AlbumGrid({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    auto* albums = show(new AlbumGrid(*scope, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     for (int width : {600, 800, 1000}) {
         layOut(albums, width);
         EXPECT_EQ(firstRow(albums), (width + 199) / 200) << width;
     }
     QStringList names;
     for (int i = 0; i < 10; ++i) names << QString(QChar(u'a' + i));
-    auto* round = show(new RoundCellGrid(RoundCellGrid::artistCells(names)));
+    auto* round = show(new RoundCellGrid(*scope, RoundCellGrid::artistCells(names)));
     for (int width : {480, 640, 960}) {
         layOut(round, width);
         EXPECT_EQ(firstRow(round), (width + 169) / 170) << width;
@@ -243,7 +243,7 @@ TEST_F(LocalAudioLibraryPageTest, TheFolderCheckStartsOnceTheTitlesArePainted) {
     awaitSync(library->init(true));
     tiles = std::make_shared<ScopeTileListEnvironment>(*scope);
     ServiceRegistry::instance().registerInstance<TileListEnvironment>(tiles);
-    auto* hidden = new LocalAudioLibraryPage(window.get());  // made, not painted
+    auto* hidden = new LocalAudioLibraryPage(*scope, window.get());  // made, not painted
     ASSERT_TRUE(
         waitUntil([&] { return qobject_cast<SliverLocalAudioTileList*>(hidden->tabView()); }));
     settle();
@@ -355,7 +355,7 @@ namespace {
 TEST_F(LocalAudioLibraryPageTest, AMissingMusicFolderIsNamedWithTheSettingsButton) {
     const QString missing = tmp.path() + u"/unplugged"_s;
     awaitSync(settings->setValue(u"directory"_s, missing));
-    page = show(new LocalAudioLibraryPage);
+    page = show(new LocalAudioLibraryPage(*scope));
     ASSERT_TRUE(waitUntil([&] { return page->loadError() != nullptr; }));
     auto* error = qobject_cast<LibraryLoadError*>(page->loadError());
     ASSERT_NE(error, nullptr);
@@ -376,7 +376,7 @@ TEST_F(LocalAudioLibraryPageTest, AMissingMusicFolderIsNamedWithTheSettingsButto
 // A database file that cannot be read: a lasting page that says where it is and that it
 // was left alone; setting it aside keeps its bytes beside it and loads a new library.
 TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
-    ServiceRegistry::instance().registerInstance(db);
+    scope->services().registerInstance(db);
     writeLibrary();
     setMusicFolder();
     const QString path = tmp.path() + u"/"_s + DatabaseConfig().fileName;
@@ -386,7 +386,7 @@ TEST_F(LocalAudioLibraryPageTest, AnUnreadableDatabaseIsShownAndCanBeSetAside) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(garbage);
     }
-    page = show(new LocalAudioLibraryPage);
+    page = show(new LocalAudioLibraryPage(*scope));
     ASSERT_TRUE(waitUntil([&] { return page->loadError() != nullptr; }));
     auto* error = qobject_cast<LibraryLoadError*>(page->loadError());
     ASSERT_NE(error, nullptr);

@@ -79,7 +79,7 @@ protected:
     }
     QStringList playlistNames() { return awaitSync(collections->findAllPlaylistIDs()); }
     PlaylistPage* showPlaylist(const QString& name) {
-        auto* page = show(new PlaylistPage(name));
+        auto* page = show(new PlaylistPage(*scope, name));
         const int count =
             int(awaitSync(collections->findPlaylistById(name)).value_or(QList<Audio>{}).size());
         EXPECT_TRUE(waitUntil(
@@ -231,7 +231,7 @@ TEST_F(PlaylistPagesTest, ARefusedRenameStaysInTheDialogAndADoneOneOpensThePlayl
     auto* page = showPlaylist(u"Mix"_s);
     routing->push(u"Mix"_s);
 
-    auto refused = EditPlaylistDialog::open(page, {title(0)}, u"Mix"_s, u"Mix"_s);
+    auto refused = EditPlaylistDialog::open(*scope, page, {title(0)}, u"Mix"_s, u"Mix"_s);
     EditPlaylistDialog::nameField(refused)->setText(u"Other"_s);
     refused.view->pressConfirm();
     ASSERT_TRUE(waitUntil([&] { return refused.view && refused.view->isFailed(); }));
@@ -240,7 +240,7 @@ TEST_F(PlaylistPagesTest, ARefusedRenameStaysInTheDialogAndADoneOneOpensThePlayl
     EXPECT_EQ(opened(), QStringList{u"Mix"_s});
     refused.view->pressOk();
 
-    auto done = EditPlaylistDialog::open(page, {title(0)}, u"Mix"_s, u"Mix"_s);
+    auto done = EditPlaylistDialog::open(*scope, page, {title(0)}, u"Mix"_s, u"Mix"_s);
     EditPlaylistDialog::nameField(done)->setText(u"Renamed"_s);
     done.view->pressConfirm();
     ASSERT_TRUE(waitUntil([&] { return done.overlay.isNull() || done.overlay->isClosed(); }));
@@ -267,7 +267,7 @@ TEST_F(PlaylistPagesTest, ClearEmptiesThePlaylistAndDeleteGoesToThePlaylistsTab)
 }
 
 TEST_F(PlaylistPagesTest, TheAddToPlaylistDialogSendsTitlesToATargetAndClosesWithoutAToast) {
-    auto* dialog = AddToPlaylistDialog::open({title(0), title(1)}, window.get());
+    auto* dialog = AddToPlaylistDialog::open(*scope, {title(0), title(1)}, window.get());
     // No playlists: a new playlist and the liked titles only.
     ASSERT_TRUE(
         waitUntil([&] { return scope->read(playlistIDsManagerProvider).state().isData(); }));
@@ -278,7 +278,7 @@ TEST_F(PlaylistPagesTest, TheAddToPlaylistDialogSendsTitlesToATargetAndClosesWit
         waitUntil([&] { return awaitSync(collections->findLikedAudioPaths()).size() == 2; }));
 
     makePlaylist(u"Mix"_s, {title(0)});
-    dialog = AddToPlaylistDialog::open({title(0), title(1)}, window.get());
+    dialog = AddToPlaylistDialog::open(*scope, {title(0), title(1)}, window.get());
     const auto entries = dialog->navigator()->listView()->entries();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries.at(2)->property("targetId").toString(), u"Mix"_s);
@@ -292,7 +292,7 @@ TEST_F(PlaylistPagesTest, TheAddToPlaylistDialogSendsTitlesToATargetAndClosesWit
 
 TEST_F(PlaylistPagesTest, TheNewPlaylistViewNeedsAFreshNameAndAnnouncesOnlyWhatItCreated) {
     makePlaylist(u"Mix"_s, {title(0)});
-    auto* dialog = AddToPlaylistDialog::open({title(1), title(2)}, window.get());
+    auto* dialog = AddToPlaylistDialog::open(*scope, {title(1), title(2)}, window.get());
     AddToPlaylistNavigator* navigator = dialog->navigator();
     navigator->listView()->entries().first()->click();
     ASSERT_EQ(navigator->currentRoute(), u"/new"_s);
@@ -324,7 +324,7 @@ TEST_F(PlaylistPagesTest, TheNewPlaylistViewNeedsAFreshNameAndAnnouncesOnlyWhatI
 
 TEST_F(PlaylistPagesTest, TheAddedToastOpensItsPageAfterLeavingFullWindowModeUnlessItIsShown) {
     scope->read(fullWindowModeManagerProvider).setFullWindowMode(true);
-    showAddedToPlaylistSnackBar(window.get(), u"Mix"_s);
+    showAddedToPlaylistSnackBar(*scope, window.get(), u"Mix"_s);
     const auto toasts = BuildContextX::toasts(window.get());
     ASSERT_EQ(toasts.size(), 1);
     ASSERT_NE(toasts.first()->actionButton(), nullptr);
@@ -338,12 +338,12 @@ TEST_F(PlaylistPagesTest, TheAddedToastOpensItsPageAfterLeavingFullWindowModeUnl
     settle();
     BuildContextX::clearToasts(window.get());
     settle();
-    showAddedToPlaylistSnackBar(window.get(), PageIds::likedAudios);
+    showAddedToPlaylistSnackBar(*scope, window.get(), PageIds::likedAudios);
     EXPECT_TRUE(BuildContextX::toasts(window.get()).isEmpty());
 }
 
 TEST_F(PlaylistPagesTest, TheLikedPageWithoutLikedTitlesShowsItsMessage) {
-    auto* page = show(new LikedAudioPage);
+    auto* page = show(new LikedAudioPage(*scope));
     ASSERT_TRUE(waitUntil([&] { return page->body() == LikedAudioPage::Body::titles; }));
     auto* shared = qobject_cast<LocalAudioPage*>(page->content());
     ASSERT_NE(shared, nullptr);
@@ -360,7 +360,9 @@ TEST_F(PlaylistPagesTest, TheLikedPageWithoutLikedTitlesShowsItsMessage) {
 // Fails its first loads, then reads the stored liked titles.
 class FlakyLikedAudiosManager : public LikedAudiosManager {
 public:
-    explicit FlakyLikedAudiosManager(int* failures) : failures_(failures) {}
+    FlakyLikedAudiosManager(std::shared_ptr<LibraryCollectionsDao> collections, int* failures)
+        : LikedAudiosManager(LazyService<LibraryCollectionsDao>::of(std::move(collections))),
+          failures_(failures) {}
 
 protected:
     QCoro::Task<QList<Audio>> query() override {
@@ -381,10 +383,10 @@ TEST_F(PlaylistPagesTest, TheLikedPageRetriesAFailedLoadOnItsCountdown) {
     Registered<Clock> clockRegistration{clock};
     awaitSync(collections->addLikedAudios({title(2)}));
     int failures = 1;
-    scope->overrideWith(likedAudiosManagerProvider, [&failures] {
-        return std::make_unique<FlakyLikedAudiosManager>(&failures);
+    scope->overrideWith(likedAudiosManagerProvider, [this, &failures] {
+        return std::make_unique<FlakyLikedAudiosManager>(collections, &failures);
     });
-    auto* page = show(new LikedAudioPage);
+    auto* page = show(new LikedAudioPage(*scope));
     ASSERT_TRUE(waitUntil([&] { return page->body() == LikedAudioPage::Body::error; }));
     auto* error = page->findChild<ErrorRetryBody*>();
     ASSERT_NE(error, nullptr);

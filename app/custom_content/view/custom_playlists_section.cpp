@@ -41,7 +41,7 @@ CustomPlaylistsSection::Navigation CustomPlaylistsSection::defaultNavigation() {
     Navigation n;
     // Without the application's scope (a page shown on its own) there is nowhere to go.
     n.openPlaylist = [](const QString& name) {
-        if (StateScope::hasRoot()) LibraryNavigation::openPlaylist(name);
+        if (StateScope::hasRoot()) LibraryNavigation::openPlaylist(StateScope::root(), name);
     };
     n.openLibrarySettings = [] {
         if (!StateScope::hasRoot()) return;

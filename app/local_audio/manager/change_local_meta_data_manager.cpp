@@ -5,6 +5,12 @@
 
 #include <QPointer>
 
+std::unique_ptr<ChangeLocalMetaDataManager> ChangeLocalMetaDataManager::fromServices(
+    ServiceRegistry& services, const Audio& audio) {
+    return std::make_unique<ChangeLocalMetaDataManager>(
+        LazyService<LocalAudioService>::in(services), audio);
+}
+
 void ChangeLocalMetaDataManager::updateDraft(const ChangeMetadataCapsule& capsule) {
     ChangeLocalMetaDataState next = state();
     next.draft = next.draft ? next.draft->copyWith(capsule) : capsule;
@@ -15,7 +21,7 @@ QCoro::Task<std::optional<Audio>> ChangeLocalMetaDataManager::save() {
     if (!state().draft) co_return std::nullopt;
     QPointer<QObject> alive(this);
     const ChangeMetadataCapsule draft = *state().draft;
-    auto service = ServiceRegistry::instance().get<LocalAudioService>();
+    auto service = service_.get();
     std::optional<Audio> saved;
     std::optional<ChangeMetadataError> error;
     try {

@@ -4,9 +4,20 @@
 
 // All genre names in natural order.
 class FindAllGenresManager : public LibraryQueryManager<QStringList> {
+public:
+    explicit FindAllGenresManager(LazyService<LibraryQueryDao> queries)
+        : queries_(std::move(queries)) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<FindAllGenresManager> fromServices(ServiceRegistry& services) {
+        return std::make_unique<FindAllGenresManager>(LazyService<LibraryQueryDao>::in(services));
+    }
+
 protected:
-    QCoro::Task<QStringList> query() override { return queries()->findAllGenres(); }
+    QCoro::Task<QStringList> query() override { return queries_->findAllGenres(); }
+
+private:
+    LazyService<LibraryQueryDao> queries_;
 };
 
 inline const Provider<FindAllGenresManager> findAllGenresManagerProvider{
-    "findAllGenresManagerProvider", Lifetime::autoDispose};
+    "findAllGenresManagerProvider", Lifetime::autoDispose, &FindAllGenresManager::fromServices};

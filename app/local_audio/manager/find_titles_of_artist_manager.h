@@ -7,16 +7,26 @@
 // family puts AudioFilter::album into the key; two orders are two managers.
 class FindTitlesOfArtistManager : public LibraryQueryManager<QList<Audio>> {
 public:
-    explicit FindTitlesOfArtistManager(const ArtistTitlesKey& key) : key_(key) {}
+    FindTitlesOfArtistManager(LazyService<LibraryQueryDao> queries, const ArtistTitlesKey& key)
+        : queries_(std::move(queries)), key_(key) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<FindTitlesOfArtistManager> fromServices(ServiceRegistry& services,
+                                                                   const ArtistTitlesKey& key) {
+        return std::make_unique<FindTitlesOfArtistManager>(
+            LazyService<LibraryQueryDao>::in(services), key);
+    }
 
 protected:
     QCoro::Task<QList<Audio>> query() override {
-        return queries()->loadTitlesOfArtist(key_.artist, key_.filter);
+        return queries_->loadTitlesOfArtist(key_.artist, key_.filter);
     }
 
 private:
+    LazyService<LibraryQueryDao> queries_;
     ArtistTitlesKey key_;
 };
 
 inline const Family<FindTitlesOfArtistManager, ArtistTitlesKey> findTitlesOfArtistManagerProvider{
-    "findTitlesOfArtistManagerProvider", Lifetime::autoDispose};
+    "findTitlesOfArtistManagerProvider",
+    Lifetime::autoDispose,
+    {.createFrom = &FindTitlesOfArtistManager::fromServices}};

@@ -5,6 +5,7 @@
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_service.h"
+#include "platform/lazy_service.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 
@@ -36,16 +37,6 @@ protected:
 
     // The query, run after the load.
     virtual QCoro::Task<T> query() = 0;
-
-    static std::shared_ptr<LocalAudioService> service() {
-        return ServiceRegistry::instance().get<LocalAudioService>();
-    }
-    static std::shared_ptr<LibraryQueryDao> queries() {
-        return ServiceRegistry::instance().get<LibraryQueryDao>();
-    }
-    static std::shared_ptr<LibraryCollectionsDao> collections() {
-        return ServiceRegistry::instance().get<LibraryCollectionsDao>();
-    }
 
     QCoro::Task<T> build(Ref& ref) final {
         ++sequence_;

@@ -15,7 +15,7 @@ QCoro::Task<void> LikedAudioPathsManager::removeLikedAudios(QList<Audio> audios)
 QCoro::Task<void> LikedAudioPathsManager::change(PlaylistAction action, QList<Audio> audios) {
     QPointer<QObject> alive(this);
     const auto number = beginChange(true);
-    auto dao = collections();
+    auto dao = collections_.get();
     std::optional<QSet<QString>> paths;
     std::exception_ptr error;
     try {

@@ -13,7 +13,7 @@ QCoro::Task<void> LikedAudiosManager::removeLikedAudios(QList<Audio> audios) {
 QCoro::Task<void> LikedAudiosManager::createOrChangeLikedAudios(PlaylistChange change) {
     QPointer<QObject> alive(this);
     const auto number = beginChange(true);
-    auto dao = collections();
+    auto dao = collections_.get();
     std::optional<QList<Audio>> titles;
     std::exception_ptr error;
     try {

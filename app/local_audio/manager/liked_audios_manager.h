@@ -7,14 +7,23 @@
 // Its changes reload it and drop the liked paths.
 class LikedAudiosManager : public LibraryQueryManager<QList<Audio>> {
 public:
-    LikedAudiosManager() : LibraryQueryManager({true, kLibraryCacheTime}) {}
+    explicit LikedAudiosManager(LazyService<LibraryCollectionsDao> collections)
+        : LibraryQueryManager({true, kLibraryCacheTime}), collections_(std::move(collections)) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<LikedAudiosManager> fromServices(ServiceRegistry& services) {
+        return std::make_unique<LikedAudiosManager>(
+            LazyService<LibraryCollectionsDao>::in(services));
+    }
 
     QCoro::Task<void> removeLikedAudios(QList<Audio> audios);
     QCoro::Task<void> createOrChangeLikedAudios(PlaylistChange change);
 
 protected:
-    QCoro::Task<QList<Audio>> query() override { return collections()->findLikedAudios(); }
+    QCoro::Task<QList<Audio>> query() override { return collections_->findLikedAudios(); }
+
+private:
+    LazyService<LibraryCollectionsDao> collections_;
 };
 
-inline const Provider<LikedAudiosManager> likedAudiosManagerProvider{"likedAudiosManagerProvider",
-                                                                     Lifetime::autoDispose};
+inline const Provider<LikedAudiosManager> likedAudiosManagerProvider{
+    "likedAudiosManagerProvider", Lifetime::autoDispose, &LikedAudiosManager::fromServices};

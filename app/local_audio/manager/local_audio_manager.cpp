@@ -17,6 +17,10 @@ std::uint64_t nextLoadId() {
 
 }  // namespace
 
+std::unique_ptr<LocalAudioManager> LocalAudioManager::fromServices(ServiceRegistry& services) {
+    return std::make_unique<LocalAudioManager>(LazyService<LocalAudioService>::in(services));
+}
+
 std::function<void(double)> LocalAudioManager::progressCallback() {
     QPointer<LocalAudioManager> self(this);
     return [self](double progress) {
@@ -25,7 +29,7 @@ std::function<void(double)> LocalAudioManager::progressCallback() {
 }
 
 QCoro::Task<LocalAudioState> LocalAudioManager::build(Ref&) {
-    auto service = ServiceRegistry::instance().get<LocalAudioService>();
+    auto service = service_.get();
     LocalAudioInitOptions options;
     options.updateProgress = progressCallback();
     auto loading = service->init(false, std::move(options));
@@ -39,7 +43,7 @@ QCoro::Task<LocalAudioState> LocalAudioManager::initAudios(std::optional<QString
     std::optional<LocalAudioState> value;
     std::exception_ptr error;
     try {
-        auto service = ServiceRegistry::instance().get<LocalAudioService>();
+        auto service = service_.get();
         LocalAudioInitOptions options;
         options.newDirectory = std::move(directory);
         options.updateProgress = progressCallback();

@@ -7,17 +7,24 @@
 // left so that scrolling back does not query again. Does not wait for the library load.
 class LocalCoverManager : public LibraryQueryManager<std::optional<QByteArray>> {
 public:
-    explicit LocalCoverManager(const qint64& albumId)
-        : LibraryQueryManager({false, kLibraryCacheTime}), albumId_(albumId) {}
-
-protected:
-    QCoro::Task<std::optional<QByteArray>> query() override {
-        return ServiceRegistry::instance().get<LocalCoverService>()->getCover(albumId_);
+    LocalCoverManager(LazyService<LocalCoverService> covers, const qint64& key)
+        : LibraryQueryManager({false, kLibraryCacheTime}), covers_(std::move(covers)), key_(key) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<LocalCoverManager> fromServices(ServiceRegistry& services,
+                                                           const qint64& key) {
+        return std::make_unique<LocalCoverManager>(LazyService<LocalCoverService>::in(services),
+                                                   key);
     }
 
+protected:
+    QCoro::Task<std::optional<QByteArray>> query() override { return covers_->getCover(key_); }
+
 private:
-    qint64 albumId_;
+    LazyService<LocalCoverService> covers_;
+    qint64 key_;
 };
 
 inline const Family<LocalCoverManager, qint64> localCoverManagerProvider{
-    "localCoverManagerProvider", Lifetime::autoDispose};
+    "localCoverManagerProvider",
+    Lifetime::autoDispose,
+    {.createFrom = &LocalCoverManager::fromServices}};

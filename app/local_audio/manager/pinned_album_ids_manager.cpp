@@ -6,7 +6,7 @@ QCoro::Task<void> PinnedAlbumIDsManager::togglePinAlbum(qint64 albumId) {
     std::optional<QList<qint64>> ids;
     std::exception_ptr error;
     try {
-        auto toggling = collections()->togglePinAlbum(albumId);
+        auto toggling = collections_->togglePinAlbum(albumId);
         ids = co_await std::move(toggling);
     } catch (...) {
         error = std::current_exception();

@@ -7,7 +7,7 @@ QCoro::Task<void> PlaylistIDsManager::createOrChangePlaylist(PlaylistChange chan
     QPointer<QObject> alive(this);
     const QString name = change.id;
     const auto number = beginChange(true);
-    auto dao = collections();
+    auto dao = collections_.get();
     std::exception_ptr refused;
     try {
         auto changing = dao->applyPlaylistChange(std::move(change));

@@ -5,16 +5,26 @@
 // The titles of one playlist (keyed by name) in order; none when no playlist has that name.
 class PlaylistManager : public LibraryQueryManager<std::optional<QList<Audio>>> {
 public:
-    explicit PlaylistManager(const QString& key) : LibraryQueryManager({}), key_(key) {}
+    PlaylistManager(LazyService<LibraryCollectionsDao> collections, const QString& key)
+        : LibraryQueryManager({}), collections_(std::move(collections)), key_(key) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<PlaylistManager> fromServices(ServiceRegistry& services,
+                                                         const QString& key) {
+        return std::make_unique<PlaylistManager>(LazyService<LibraryCollectionsDao>::in(services),
+                                                 key);
+    }
 
 protected:
     QCoro::Task<std::optional<QList<Audio>>> query() override {
-        return collections()->findPlaylistById(key_);
+        return collections_->findPlaylistById(key_);
     }
 
 private:
+    LazyService<LibraryCollectionsDao> collections_;
     QString key_;
 };
 
-inline const Family<PlaylistManager, QString> playlistManagerProvider{"playlistManagerProvider",
-                                                                      Lifetime::autoDispose};
+inline const Family<PlaylistManager, QString> playlistManagerProvider{
+    "playlistManagerProvider",
+    Lifetime::autoDispose,
+    {.createFrom = &PlaylistManager::fromServices}};

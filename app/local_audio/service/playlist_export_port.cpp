@@ -2,8 +2,7 @@
 
 #include "platform/service_registry.h"
 
-std::shared_ptr<PlaylistExportPort> PlaylistExportPort::find() {
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<PlaylistExportPort>()) return nullptr;
-    return registry.get<PlaylistExportPort>();
+std::shared_ptr<PlaylistExportPort> PlaylistExportPort::find(ServiceRegistry& services) {
+    if (!services.isRegistered<PlaylistExportPort>()) return nullptr;
+    return services.get<PlaylistExportPort>();
 }

@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class ServiceRegistry;
+
 // What the playlist page needs of the custom content feature: writing one playlist as an M3U
 // file (the file dialog included). The shell registers the implementation in the service
 // registry.
@@ -20,6 +22,6 @@ public:
     virtual QCoro::Task<std::optional<QString>> exportPlaylistToM3u(QList<Audio> audios,
                                                                     QString id) = 0;
 
-    // The registry's implementation, or null.
-    static std::shared_ptr<PlaylistExportPort> find();
+    // The implementation registered in `services`, or null.
+    static std::shared_ptr<PlaylistExportPort> find(ServiceRegistry& services);
 };

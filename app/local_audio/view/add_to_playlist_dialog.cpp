@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-AddToPlaylistDialog::AddToPlaylistDialog(QList<Audio> audios, QWidget* parent)
+AddToPlaylistDialog::AddToPlaylistDialog(StateScope& scope, QList<Audio> audios, QWidget* parent)
     : QFrame(parent), audios_(std::move(audios)) {
     setObjectName(u"addToPlaylistDialog"_s);
     const ThemeData& theme = ThemeController::current();
@@ -37,13 +37,14 @@ AddToPlaylistDialog::AddToPlaylistDialog(QList<Audio> audios, QWidget* parent)
     bar->addWidget(close);
     column->addLayout(bar);
 
-    navigator_ = new AddToPlaylistNavigator(audios_, this);
+    navigator_ = new AddToPlaylistNavigator(scope, audios_, this);
     navigator_->setFixedSize(contentWidth, contentHeight);
     column->addWidget(navigator_);
 }
 
-AddToPlaylistDialog* AddToPlaylistDialog::open(QList<Audio> audios, QWidget* context) {
-    auto* dialog = new AddToPlaylistDialog(std::move(audios));
+AddToPlaylistDialog* AddToPlaylistDialog::open(StateScope& scope, QList<Audio> audios,
+                                               QWidget* context) {
+    auto* dialog = new AddToPlaylistDialog(scope, std::move(audios));
     ModalOverlay::open(context, dialog, true);
     return dialog;
 }

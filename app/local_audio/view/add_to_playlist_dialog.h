@@ -6,6 +6,7 @@
 #include <QList>
 
 class AddToPlaylistNavigator;
+class StateScope;
 
 // Sends a list of local titles to the liked titles, to a playlist or to a new playlist: a
 // dialog with a title bar and a 400 by 200 box holding its own small navigator of two views.
@@ -15,10 +16,10 @@ public:
     static constexpr int contentWidth = 400;
     static constexpr int contentHeight = 200;
 
-    explicit AddToPlaylistDialog(QList<Audio> audios, QWidget* parent = nullptr);
+    AddToPlaylistDialog(StateScope& scope, QList<Audio> audios, QWidget* parent = nullptr);
 
     // Opens the dialog over the window of `context`; a click outside closes it.
-    static AddToPlaylistDialog* open(QList<Audio> audios, QWidget* context);
+    static AddToPlaylistDialog* open(StateScope& scope, QList<Audio> audios, QWidget* context);
 
     AddToPlaylistNavigator* navigator() const { return navigator_; }
     const QList<Audio>& audios() const { return audios_; }

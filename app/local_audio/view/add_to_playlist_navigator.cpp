@@ -5,10 +5,12 @@
 
 using namespace Qt::StringLiterals;
 
-AddToPlaylistNavigator::AddToPlaylistNavigator(QList<Audio> audios, QWidget* parent)
+AddToPlaylistNavigator::AddToPlaylistNavigator(StateScope& scope, QList<Audio> audios,
+                                               QWidget* parent)
     : QStackedWidget(parent),
+      scope_(scope),
       audios_(std::move(audios)),
-      list_(new AddToPlaylistTilesList(audios_, this)) {
+      list_(new AddToPlaylistTilesList(scope, audios_, this)) {
     setObjectName(u"addToPlaylistNavigator"_s);
     addWidget(list_);
     connect(list_, &AddToPlaylistTilesList::newPlaylistRequested, this,
@@ -21,7 +23,7 @@ void AddToPlaylistNavigator::push(const QString& route) {
         return;
     }
     if (newView_) return;
-    auto* view = new AddToPlaylistNewView(audios_, this);
+    auto* view = new AddToPlaylistNewView(scope_, audios_, this);
     connect(view, &AddToPlaylistNewView::done, this, &AddToPlaylistNavigator::pop);
     newView_ = view;
     addWidget(view);

@@ -9,13 +9,14 @@
 #include <QString>
 
 class AddToPlaylistTilesList;
+class StateScope;
 
 // The add-to-playlist dialog's own navigator: the list of targets at "/", the new-playlist
 // view pushed at "/new" and popped again by its buttons.
 class AddToPlaylistNavigator : public QStackedWidget {
     Q_OBJECT
 public:
-    explicit AddToPlaylistNavigator(QList<Audio> audios, QWidget* parent = nullptr);
+    AddToPlaylistNavigator(StateScope& scope, QList<Audio> audios, QWidget* parent = nullptr);
 
     // "/new" builds the new-playlist view; any other name goes back to the list.
     void push(const QString& route);
@@ -27,6 +28,7 @@ public:
     AddToPlaylistNewView* newView() const { return newView_; }
 
 private:
+    StateScope& scope_;
     QList<Audio> audios_;
     AddToPlaylistTilesList* list_;
     QPointer<AddToPlaylistNewView> newView_;

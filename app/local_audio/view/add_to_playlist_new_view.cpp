@@ -19,8 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
-AddToPlaylistNewView::AddToPlaylistNewView(QList<Audio> audios, QWidget* parent)
-    : QWidget(parent), audios_(std::move(audios)) {
+AddToPlaylistNewView::AddToPlaylistNewView(StateScope& scope, QList<Audio> audios, QWidget* parent)
+    : QWidget(parent), scope_(scope), audios_(std::move(audios)) {
     setObjectName(u"addToPlaylistNewView"_s);
     const auto& l10n = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
@@ -77,7 +77,7 @@ QCoro::Task<void> AddToPlaylistNewView::add() {
     change.id = name;
     change.audios = audios_;
     change.action = PlaylistAction::create;
-    PlaylistIDsManager& playlists = StateScope::root().read(playlistIDsManagerProvider);
+    PlaylistIDsManager& playlists = scope_.read(playlistIDsManagerProvider);
     std::optional<QString> refusal;
     try {
         auto creating = playlists.createOrChangePlaylist(std::move(change));
@@ -98,5 +98,5 @@ QCoro::Task<void> AddToPlaylistNewView::add() {
         co_return;
     }
     Q_EMIT done();
-    showAddedToPlaylistSnackBar(context, name);
+    showAddedToPlaylistSnackBar(scope_, context, name);
 }

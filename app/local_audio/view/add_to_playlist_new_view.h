@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
+class StateScope;
 class QLineEdit;
 class QPushButton;
 
@@ -18,7 +19,7 @@ class QPushButton;
 class AddToPlaylistNewView : public QWidget {
     Q_OBJECT
 public:
-    explicit AddToPlaylistNewView(QList<Audio> audios, QWidget* parent = nullptr);
+    AddToPlaylistNewView(StateScope& scope, QList<Audio> audios, QWidget* parent = nullptr);
 
     QLineEdit* nameField() const { return name_; }
     QPushButton* addButton() const { return add_; }
@@ -33,6 +34,7 @@ Q_SIGNALS:
     void done();
 
 private:
+    StateScope& scope_;
     QList<Audio> audios_;
     QLineEdit* name_;
     QLabel* error_;

@@ -41,13 +41,14 @@ QPushButton* addToPlaylistEntry(QWidget* icon, const QString& text, QWidget* par
 
 }  // namespace
 
-AddToPlaylistTilesList::AddToPlaylistTilesList(QList<Audio> audios, QWidget* parent)
-    : QScrollArea(parent), audios_(std::move(audios)) {
+AddToPlaylistTilesList::AddToPlaylistTilesList(StateScope& scope, QList<Audio> audios,
+                                               QWidget* parent)
+    : QScrollArea(parent), scope_(scope), audios_(std::move(audios)) {
     setObjectName(u"addToPlaylistTilesList"_s);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    playlists_ = StateScope::root().watch(playlistIDsManagerProvider, [this] { rebuild(); });
+    playlists_ = scope.watch(playlistIDsManagerProvider, [this] { rebuild(); });
     rebuild();
 }
 
@@ -85,7 +86,7 @@ QList<QAbstractButton*> AddToPlaylistTilesList::entries() const {
 }
 
 void AddToPlaylistTilesList::addTo(const QString& targetId) {
-    StateScope& scope = StateScope::root();
+    StateScope& scope = scope_;
     if (targetId == PageIds::likedAudios) {
         detachLogged(scope.read(likedAudioPathsManagerProvider).addLikedAudios(audios_),
                      kTilesListTag);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QAbstractButton;
+class StateScope;
 class QVBoxLayout;
 
 // The targets of the add-to-playlist dialog: a new playlist, the liked titles, then every
@@ -17,7 +18,7 @@ class QVBoxLayout;
 class AddToPlaylistTilesList : public QScrollArea {
     Q_OBJECT
 public:
-    explicit AddToPlaylistTilesList(QList<Audio> audios, QWidget* parent = nullptr);
+    AddToPlaylistTilesList(StateScope& scope, QList<Audio> audios, QWidget* parent = nullptr);
 
     // The entries in order; each carries its target id ("likedAudios" or a playlist name) in
     // the property "targetId", the new-playlist entry none.
@@ -31,6 +32,7 @@ Q_SIGNALS:
 private:
     void rebuild();
 
+    StateScope& scope_;
     QList<Audio> audios_;
     Watch<PlaylistIDsManager> playlists_;
     QWidget* content_ = nullptr;

@@ -7,9 +7,8 @@
 #include "platform/state/state_scope.h"
 #include "player/manager/full_window_mode_manager.h"
 
-void showAddedToPlaylistSnackBar(QWidget* context, const QString& id) {
+void showAddedToPlaylistSnackBar(StateScope& scope, QWidget* context, const QString& id) {
     if (!context) return;
-    StateScope& scope = StateScope::root();
     if (scope.read(routingManagerProvider).state() == id) return;
     BuildContextX::clearToasts(context);
     const auto& l10n = AppLocalizations::of();

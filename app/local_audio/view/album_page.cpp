@@ -46,10 +46,10 @@ QLabel* message(const QString& text) {
 }
 
 // The album's cover at 200, or the disc when the first title cannot have a local cover.
-QWidget* albumPageImage(const std::optional<Audio>& first) {
+QWidget* albumPageImage(StateScope& scope, const std::optional<Audio>& first) {
     if (first && first->canHaveLocalCover()) {
         return new LocalCover(
-            *first->albumDbId(),
+            scope, *first->albumDbId(),
             [](QPainter& p, const QRectF& box) { CoverBackground::paint(p, box); }, 200, false, 10);
     }
     return new CoverBackground(200);
@@ -69,12 +69,13 @@ std::optional<QString> AlbumPage::artistOf(const QList<Audio>& titles) {
     return std::nullopt;
 }
 
-AlbumPage::AlbumPage(qint64 albumId, QWidget* parent) : QWidget(parent), albumId_(albumId) {
+AlbumPage::AlbumPage(StateScope& scope, qint64 albumId, QWidget* parent)
+    : QWidget(parent), scope_(scope), albumId_(albumId) {
     setObjectName(u"albumPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    album_ = StateScope::root().watch(findAlbumManagerProvider(albumId_), [this] { rebuild(); });
+    album_ = scope.watch(findAlbumManagerProvider(albumId_), [this] { rebuild(); });
     rebuild();
 }
 
@@ -120,8 +121,9 @@ void AlbumPage::rebuild() {
     QLabel* barTitle = name ? WidgetX::plainLabel(*name) : nullptr;
     if (barTitle) barTitle->setObjectName(u"pageTitle"_s);
     // As on the other pages that list library titles.
-    auto* search =
-        new SearchButton([] { LibraryNavigation::searchLibraryTitlesUnlessLocal(); }, false, this);
+    auto* search = new SearchButton(
+        [scope = &scope_] { LibraryNavigation::searchLibraryTitlesUnlessLocal(*scope); }, false,
+        this);
     search->setContentsMargins(5, 0, 5, 0);
     column_->addWidget(new HeaderBar(barTitle, {search}, true, true, this));
 
@@ -129,10 +131,12 @@ void AlbumPage::rebuild() {
     // the same as every other detail page.
     AudioPageHeader::Params headerParams;
     headerParams.title = title_;
-    headerParams.image = albumPageImage(titles->first());
+    headerParams.image = albumPageImage(scope_, titles->first());
     if (artist) {
         headerParams.subTitle = *artist;
-        headerParams.onSubTitleTap = [](const QString& a) { LibraryNavigation::openArtist(a); };
+        headerParams.onSubTitleTap = [scope = &scope_](const QString& a) {
+            LibraryNavigation::openArtist(*scope, a);
+        };
     }
     auto* header = new AudioPageHeader(std::move(headerParams));
     header->setObjectName(u"albumPageHeader"_s);
@@ -142,8 +146,8 @@ void AlbumPage::rebuild() {
     auto* buttons = new QHBoxLayout(panel);
     buttons->setSpacing(5);
     buttons->addStretch();
-    buttons->addWidget(new PinAlbumButton(albumId_));
-    buttons->addWidget(new PagePlayButton({AudioPageType::album, pageId}));
+    buttons->addWidget(new PinAlbumButton(scope_, albumId_));
+    buttons->addWidget(new PagePlayButton(scope_, {AudioPageType::album, pageId}));
     auto* options = new AudioTileOptionButton(AudioTileOptionParams{
         .pageId = pageId,
         .audios = *titles,
@@ -157,7 +161,8 @@ void AlbumPage::rebuild() {
         .audios = *titles,
         .pageId = pageId,
         .audioPageType = AudioPageType::album,
-        .onSubTitleTap = [](const QString& a) { LibraryNavigation::openArtist(a); },
+        .onSubTitleTap =
+            [scope = &scope_](const QString& a) { LibraryNavigation::openArtist(*scope, a); },
         .onAlbumTap = {},
         .playWholeList = true,
     });

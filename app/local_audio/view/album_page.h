@@ -18,7 +18,7 @@ class AlbumPage : public QWidget {
 public:
     enum class Body { loading, error, notFound, titles };
 
-    explicit AlbumPage(qint64 albumId, QWidget* parent = nullptr);
+    AlbumPage(StateScope& scope, qint64 albumId, QWidget* parent = nullptr);
 
     Body body() const { return body_; }
     QString titleText() const { return title_; }
@@ -29,6 +29,7 @@ public:
 private:
     void rebuild();
 
+    StateScope& scope_;
     qint64 albumId_;
     Watch<FindAlbumManager> album_;
     QVBoxLayout* column_;

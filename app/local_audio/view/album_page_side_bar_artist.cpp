@@ -4,11 +4,10 @@
 
 using namespace Qt::StringLiterals;
 
-AlbumPageSideBarArtist::AlbumPageSideBarArtist(qint64 albumId, QWidget* parent)
+AlbumPageSideBarArtist::AlbumPageSideBarArtist(StateScope& scope, qint64 albumId, QWidget* parent)
     : ElidedLabel(parent) {
     setObjectName(u"albumPageSideBarArtist"_s);
-    artist_ =
-        StateScope::root().watch(findArtistOfAlbumManagerProvider(albumId), [this] { refresh(); });
+    artist_ = scope.watch(findArtistOfAlbumManagerProvider(albumId), [this] { refresh(); });
     refresh();
 }
 

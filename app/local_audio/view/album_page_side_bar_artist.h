@@ -8,7 +8,7 @@
 class AlbumPageSideBarArtist : public ElidedLabel {
     Q_OBJECT
 public:
-    explicit AlbumPageSideBarArtist(qint64 albumId, QWidget* parent = nullptr);
+    AlbumPageSideBarArtist(StateScope& scope, qint64 albumId, QWidget* parent = nullptr);
 
 private:
     void refresh();

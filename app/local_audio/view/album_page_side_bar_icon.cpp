@@ -10,15 +10,16 @@
 
 using namespace Qt::StringLiterals;
 
-AlbumPageSideBarIcon::AlbumPageSideBarIcon(qint64 albumId, QWidget* parent) : QWidget(parent) {
+AlbumPageSideBarIcon::AlbumPageSideBarIcon(StateScope& scope, qint64 albumId, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(u"albumPageSideBarIcon"_s);
     setFixedSize(38, 38);
-    name_ = StateScope::root().watch(findAlbumNameManagerProvider(albumId), [this] { update(); });
+    name_ = scope.watch(findAlbumNameManagerProvider(albumId), [this] { update(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const QPointer<AlbumPageSideBarIcon> self(this);
     layout->addWidget(new LocalCover(
-        albumId,
+        scope, albumId,
         [self](QPainter& painter, const QRectF& box) {
             QString name = u"a"_s;
             if (self) {

@@ -10,7 +10,7 @@
 class AlbumPageSideBarIcon : public QWidget {
     Q_OBJECT
 public:
-    explicit AlbumPageSideBarIcon(qint64 albumId, QWidget* parent = nullptr);
+    AlbumPageSideBarIcon(StateScope& scope, qint64 albumId, QWidget* parent = nullptr);
 
 private:
     Watch<FindAlbumNameManager> name_;

@@ -4,9 +4,10 @@
 
 using namespace Qt::StringLiterals;
 
-AlbumPageSideBarName::AlbumPageSideBarName(qint64 albumId, QWidget* parent) : ElidedLabel(parent) {
+AlbumPageSideBarName::AlbumPageSideBarName(StateScope& scope, qint64 albumId, QWidget* parent)
+    : ElidedLabel(parent) {
     setObjectName(u"albumPageSideBarName"_s);
-    name_ = StateScope::root().watch(findAlbumNameManagerProvider(albumId), [this] { refresh(); });
+    name_ = scope.watch(findAlbumNameManagerProvider(albumId), [this] { refresh(); });
     refresh();
 }
 

@@ -8,7 +8,7 @@
 class AlbumPageSideBarName : public ElidedLabel {
     Q_OBJECT
 public:
-    explicit AlbumPageSideBarName(qint64 albumId, QWidget* parent = nullptr);
+    AlbumPageSideBarName(StateScope& scope, qint64 albumId, QWidget* parent = nullptr);
 
 private:
     void refresh();

@@ -18,18 +18,19 @@
 
 using namespace Qt::StringLiterals;
 
-AlbumGrid::AlbumGrid(QList<qint64> albumIds, QWidget* parent)
+AlbumGrid::AlbumGrid(StateScope& scope, QList<qint64> albumIds, QWidget* parent)
     : QListView(parent),
+      scope_(scope),
       ids_(std::move(albumIds)),
       model_(new AlbumGridModel(this)),
-      cells_(new LibraryCellSource(StateScope::root(), this)) {
+      cells_(new LibraryCellSource(scope, this)) {
     setObjectName(u"albumGrid"_s);
     LibraryGrid::setUp(this);
     setModel(model_);
     setItemDelegate(new AlbumCardDelegate(this));
     // A name or cover that arrives repaints its own cell, not every card in sight.
     connect(cells_, &LibraryCellSource::albumChanged, this, &AlbumGrid::updateAlbum);
-    pinned_ = StateScope::root().watch(pinnedAlbumIDsManagerProvider, [this] { reorder(); });
+    pinned_ = scope.watch(pinnedAlbumIDsManagerProvider, [this] { reorder(); });
     reorder();
     relayout();
 }
@@ -134,17 +135,17 @@ void AlbumGrid::clickAt(const QPoint& pos) {
     const qint64 albumId = model_->ids().at(index.row());
     const QRect cell = visualRect(index);
     if (isPinned(albumId) && AlbumCardDelegate::pinBadgeRect(cell).contains(pos)) {
-        detachLogged(StateScope::root().read(pinnedAlbumIDsManagerProvider).togglePinAlbum(albumId),
+        detachLogged(scope_.read(pinnedAlbumIDsManagerProvider).togglePinAlbum(albumId),
                      u"AlbumGrid"_s);
         return;
     }
     if (hovered_ == index.row() && AlbumCardDelegate::playButtonRect(cell).contains(pos)) {
-        LibraryNavigation::playAnywhere({AudioPageType::album, QString::number(albumId)});
+        LibraryNavigation::playAnywhere(scope_, {AudioPageType::album, QString::number(albumId)});
         return;
     }
     if (AlbumCardDelegate::coverRect(cell).contains(pos) ||
         AlbumCardDelegate::captionRect(cell).contains(pos))
-        LibraryNavigation::openAlbum(albumId);
+        LibraryNavigation::openAlbum(scope_, albumId);
 }
 
 bool AlbumGrid::viewportEvent(QEvent* event) {
@@ -164,12 +165,13 @@ bool AlbumGrid::viewportEvent(QEvent* event) {
     return QListView::viewportEvent(event);
 }
 
-QWidget* AlbumsView::create(std::optional<QList<qint64>> albumIds, QWidget* parent) {
+QWidget* AlbumsView::create(StateScope& scope, std::optional<QList<qint64>> albumIds,
+                            QWidget* parent) {
     if (!albumIds) {
         auto* progress = new SliverFillRemainingProgress(parent);
         progress->setObjectName(u"albumsProgress"_s);
         return progress;
     }
     if (albumIds->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);
-    return new AlbumGrid(std::move(*albumIds), parent);
+    return new AlbumGrid(scope, std::move(*albumIds), parent);
 }

@@ -12,6 +12,7 @@
 
 class AlbumGridModel;
 class LibraryCellSource;
+class StateScope;
 
 // The album grid: one card per album (cover and name), pinned albums first. Cells are painted
 // by a delegate and only those in sight ask for their name and cover. A click opens the album
@@ -30,7 +31,7 @@ public:
     static int columnsFor(int layoutWidth);
     static int cellWidthFor(int layoutWidth);
 
-    explicit AlbumGrid(QList<qint64> albumIds, QWidget* parent = nullptr);
+    AlbumGrid(StateScope& scope, QList<qint64> albumIds, QWidget* parent = nullptr);
     ~AlbumGrid() override;
 
     // The ids in the order shown.
@@ -59,6 +60,7 @@ private:
     void relayout();
     void updateAlbum(qint64 albumId);
 
+    StateScope& scope_;
     QList<qint64> ids_;
     AlbumGridModel* model_;
     LibraryCellSource* cells_;
@@ -72,5 +74,6 @@ private:
 // are unknown, "Nothing found" for none, else the grid (which scrolls itself).
 class AlbumsView {
 public:
-    static QWidget* create(std::optional<QList<qint64>> albumIds, QWidget* parent = nullptr);
+    static QWidget* create(StateScope& scope, std::optional<QList<qint64>> albumIds,
+                           QWidget* parent = nullptr);
 };

@@ -13,10 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-ArtistImage::ArtistImage(QString artist, double dimension, QWidget* parent)
-    : QWidget(parent),
-      artist_(std::move(artist)),
-      source_(new LibraryCellSource(StateScope::root(), this)) {
+ArtistImage::ArtistImage(StateScope& scope, QString artist, double dimension, QWidget* parent)
+    : QWidget(parent), artist_(std::move(artist)), source_(new LibraryCellSource(scope, this)) {
     setObjectName(u"artistImage"_s);
     const int side = std::isfinite(dimension) ? int(std::round(dimension)) : 150;
     setFixedSize(side, side);

@@ -3,13 +3,14 @@
 #include <QWidget>
 
 class LibraryCellSource;
+class StateScope;
 
 // The round picture of an artist: the covers of the artist's albums (up to four) in a circle
 // of the card colour.
 class ArtistImage : public QWidget {
     Q_OBJECT
 public:
-    ArtistImage(QString artist, double dimension, QWidget* parent = nullptr);
+    ArtistImage(StateScope& scope, QString artist, double dimension, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

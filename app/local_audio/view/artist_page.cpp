@@ -42,8 +42,8 @@ QStringList ArtistPage::genresOf(const QList<Audio>& titles) {
     return genres;
 }
 
-ArtistPage::ArtistPage(QString artist, QWidget* parent)
-    : QWidget(parent), artist_(std::move(artist)) {
+ArtistPage::ArtistPage(StateScope& scope, QString artist, QWidget* parent)
+    : QWidget(parent), scope_(scope), artist_(std::move(artist)) {
     setObjectName(u"artistPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -52,10 +52,10 @@ ArtistPage::ArtistPage(QString artist, QWidget* parent)
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(u"pageTitle"_s);
     auto* search = new SearchButton(
-        [] { LibraryNavigation::searchLibrary(SearchType::localArtist); }, false, this);
+        [scope = &scope] { LibraryNavigation::searchLibrary(*scope, SearchType::localArtist); },
+        false, this);
     search->setContentsMargins(5, 0, 5, 0);
     column_->addWidget(new HeaderBar(title, {search}, true, true, this));
-    StateScope& scope = StateScope::root();
     titles_ = scope.watch(findTitlesOfArtistManagerProvider(ArtistTitlesKey(artist_)),
                           [this] { rebuild(); });
     grid_ = scope.watch(artistGridViewManagerProvider(artist_), [this] { rebuild(); });
@@ -94,10 +94,11 @@ void ArtistPage::rebuild() {
     // being cut and the texts take the header styles.
     AudioPageHeader::Params headerParams;
     headerParams.title = artist_;
-    headerParams.image = new ArtistImage(artist_, 200);
+    headerParams.image = new ArtistImage(scope_, artist_, 200);
     headerParams.borderRadius = 10000;
-    headerParams.subTitleView =
-        new GenreBar(titles, [](const QString& genre) { LibraryNavigation::openGenre(genre); });
+    headerParams.subTitleView = new GenreBar(titles, [scope = &scope_](const QString& genre) {
+        LibraryNavigation::openGenre(*scope, genre);
+    });
     headerParams.subTitleView->setObjectName(u"genreBar"_s);
     auto* header = new AudioPageHeader(std::move(headerParams));
 
@@ -115,14 +116,14 @@ void ArtistPage::rebuild() {
         button->setChecked(grid == value);
         button->setIcon(Iconz::icon(icon));
         const QString artist = artist_;
-        connect(button, &QToolButton::clicked, this, [artist, value] {
-            StateScope::root().read(artistGridViewManagerProvider(artist)).set(value);
+        connect(button, &QToolButton::clicked, this, [scope = &scope_, artist, value] {
+            scope->read(artistGridViewManagerProvider(artist)).set(value);
         });
         buttons->addWidget(button);
     };
     choice(Iconz::grid(), true, u"gridButton"_s);
     choice(Iconz::list(), false, u"listButton"_s);
-    buttons->addWidget(new PagePlayButton({AudioPageType::artist, artist_}));
+    buttons->addWidget(new PagePlayButton(scope_, {AudioPageType::artist, artist_}));
     buttons->addWidget(new LikeAllIconButton(titles));
     auto* options = new AudioTileOptionButton(AudioTileOptionParams{
         .pageId = artist_,
@@ -135,7 +136,7 @@ void ArtistPage::rebuild() {
 
     if (grid) {
         auto watch = std::make_shared<Watch<AlbumIDsOfArtistManager>>(
-            StateScope::root().watch(albumIDsOfArtistManagerProvider(artist_), [self] {
+            scope_.watch(albumIDsOfArtistManagerProvider(artist_), [self] {
                 if (self)
                     QMetaObject::invokeMethod(
                         self,
@@ -146,7 +147,7 @@ void ArtistPage::rebuild() {
             }));
         albumsWatch_ = watch;
         const auto* ids = watch->state().valueOrNull();
-        body_ = AlbumsView::create(ids ? std::optional<QList<qint64>>(*ids) : std::nullopt);
+        body_ = AlbumsView::create(scope_, ids ? std::optional<QList<qint64>>(*ids) : std::nullopt);
     } else {
         auto context = std::make_shared<QPointer<QWidget>>();
         const QString artist = artist_;
@@ -156,8 +157,8 @@ void ArtistPage::rebuild() {
             .audioPageType = AudioPageType::artist,
             .onSubTitleTap = {},
             .onAlbumTap =
-                [context, artist](const Audio& audio) {
-                    LibraryNavigation::openAlbumOf(audio.album(), artist, *context);
+                [scope = &scope_, context, artist](const Audio& audio) {
+                    LibraryNavigation::openAlbumOf(*scope, audio.album(), artist, *context);
                 },
             .playWholeList = true,
         });

@@ -15,7 +15,7 @@ class QVBoxLayout;
 class ArtistPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ArtistPage(QString artist, QWidget* parent = nullptr);
+    ArtistPage(StateScope& scope, QString artist, QWidget* parent = nullptr);
 
     bool showsGrid() const;
     QWidget* listOrGrid() const { return body_; }
@@ -25,6 +25,7 @@ public:
 private:
     void rebuild();
 
+    StateScope& scope_;
     QString artist_;
     Watch<FindTitlesOfArtistManager> titles_;
     Watch<ArtistGridViewManager> grid_;

@@ -28,8 +28,8 @@ const QString kEditPlaylistTag = u"EditPlaylistDialog"_s;
 // The playlists tab of the library page.
 constexpr int kPlaylistsTab = 4;
 
-QCoro::Task<void> exportPlaylist(QList<Audio> audios, QString playlist, QPointer<QWidget> context) {
-    auto port = PlaylistExportPort::find();
+QCoro::Task<void> exportPlaylist(std::shared_ptr<PlaylistExportPort> port, QList<Audio> audios,
+                                 QString playlist, QPointer<QWidget> context) {
     if (!port) co_return;
     try {
         auto exporting = port->exportPlaylistToM3u(std::move(audios), std::move(playlist));
@@ -46,8 +46,9 @@ QCoro::Task<void> exportPlaylist(QList<Audio> audios, QString playlist, QPointer
 
 }  // namespace
 
-EditPlaylistDialog::Dialog::Opened EditPlaylistDialog::open(QWidget* context, QList<Audio> audios,
-                                                            QString playlist, QString initialText) {
+EditPlaylistDialog::Dialog::Opened EditPlaylistDialog::open(StateScope& scope, QWidget* context,
+                                                            QList<Audio> audios, QString playlist,
+                                                            QString initialText) {
     const auto& l10n = AppLocalizations::of();
     // The content belongs to the dialog: the field ends with it.
     auto* content = new QWidget;
@@ -68,10 +69,12 @@ EditPlaylistDialog::Dialog::Opened EditPlaylistDialog::open(QWidget* context, QL
     exportButton->setProperty("flat", true);
     column->addWidget(exportButton, 0, Qt::AlignLeft);
     QPointer<QWidget> contentGuard(content);
-    QObject::connect(
-        exportButton, &QPushButton::clicked, content, [audios, playlist, contentGuard] {
-            detachLogged(exportPlaylist(audios, playlist, contentGuard), kEditPlaylistTag);
-        });
+    QObject::connect(exportButton, &QPushButton::clicked, content,
+                     [services = &scope.services(), audios, playlist, contentGuard] {
+                         detachLogged(exportPlaylist(PlaylistExportPort::find(*services), audios,
+                                                     playlist, contentGuard),
+                                      kEditPlaylistTag);
+                     });
 
     ConfirmationDialogOptions<bool> options;
     options.contentWidget = content;
@@ -79,9 +82,9 @@ EditPlaylistDialog::Dialog::Opened EditPlaylistDialog::open(QWidget* context, QL
     options.confirmLabel = l10n.save();
     options.cancelLabel = l10n.cancel();
     QPointer<QLineEdit> fieldGuard(field);
-    options.onConfirmAsync = [playlist, fieldGuard]() -> QCoro::Task<bool> {
+    options.onConfirmAsync = [scope = &scope, playlist, fieldGuard]() -> QCoro::Task<bool> {
         const QString newName = fieldGuard ? fieldGuard->text() : playlist;
-        return save(playlist, newName);
+        return save(*scope, playlist, newName);
     };
     auto opened = Dialog::open(context, std::move(options));
     QTimer::singleShot(0, field, [fieldGuard] {
@@ -95,9 +98,8 @@ QLineEdit* EditPlaylistDialog::nameField(const Dialog::Opened& opened) {
     return opened.view->findChild<QLineEdit*>(u"playlistNameField"_s);
 }
 
-QCoro::Task<bool> EditPlaylistDialog::save(QString playlist, QString newName) {
+QCoro::Task<bool> EditPlaylistDialog::save(StateScope& scope, QString playlist, QString newName) {
     if (newName == playlist) co_return true;
-    StateScope& scope = StateScope::root();
     PlaylistIDsManager& ids = scope.read(playlistIDsManagerProvider);
     PlaylistChange change;
     change.id = playlist;

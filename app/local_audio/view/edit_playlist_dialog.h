@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLineEdit;
+class StateScope;
 
 // The edit dialog of a playlist page: the playlist's name to change, and its export as an M3U
 // file (the dialog stays open). Save renames and waits for it: a refused name stays in the
@@ -16,12 +17,12 @@ class EditPlaylistDialog {
 public:
     using Dialog = ConfirmationDialog<bool>;
 
-    static Dialog::Opened open(QWidget* context, QList<Audio> audios, QString playlist,
-                               QString initialText);
+    static Dialog::Opened open(StateScope& scope, QWidget* context, QList<Audio> audios,
+                               QString playlist, QString initialText);
     // The dialog's name field (objectName "playlistNameField").
     static QLineEdit* nameField(const Dialog::Opened& opened);
 
     // The rename behind Save. Throws the refusal (PlaylistNameException) or the failure of
     // the change; an unchanged name changes nothing.
-    static QCoro::Task<bool> save(QString playlist, QString newName);
+    static QCoro::Task<bool> save(StateScope& scope, QString playlist, QString newName);
 };

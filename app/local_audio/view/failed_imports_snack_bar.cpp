@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "settings/service/settings_service.h"
 
 #include <QLabel>
@@ -21,10 +22,10 @@ const QString kNeverShowImportFails = u"neverShowImportFails"_s;
 
 }  // namespace
 
-void FailedImportsSnackBar::showIfNotBlocked(QWidget* context, const QStringList& paths,
-                                             bool failedToImport) {
+void FailedImportsSnackBar::showIfNotBlocked(StateScope& scope, QWidget* context,
+                                             const QStringList& paths, bool failedToImport) {
     if (!context) return;
-    auto settings = ServiceRegistry::instance().get<SettingsService>();
+    auto settings = scope.services().get<SettingsService>();
     if (settings->getBool(kNeverShowImportFails).value_or(false)) return;
     const auto& l10n = AppLocalizations::of();
     const QColor background = ThemeController::current().snackBarBackground;

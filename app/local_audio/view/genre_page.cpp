@@ -14,7 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
-GenrePage::GenrePage(QString genre, QWidget* parent) : QWidget(parent), genre_(std::move(genre)) {
+GenrePage::GenrePage(StateScope& scope, QString genre, QWidget* parent)
+    : QWidget(parent), scope_(scope), genre_(std::move(genre)) {
     setObjectName(u"genrePage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -29,13 +30,13 @@ GenrePage::GenrePage(QString genre, QWidget* parent) : QWidget(parent), genre_(s
     radio->setIcon(Iconz::icon(Iconz::radio()));
     radio->setToolTip(AppLocalizations::of().searchForRadioStationsWithGenreName());
     connect(radio, &QToolButton::clicked, this,
-            [this] { LibraryNavigation::searchStationsOfGenre(genre_); });
+            [this] { LibraryNavigation::searchStationsOfGenre(scope_, genre_); });
     row->addWidget(radio);
     auto* name = new QLabel(genre_, title);
     name->setTextFormat(Qt::PlainText);
     row->addWidget(name);
     column_->addWidget(new HeaderBar(title, {}, true, true, this));
-    ids_ = StateScope::root().watch(albumIDsOfGenreManagerProvider(genre_), [this] { rebuild(); });
+    ids_ = scope.watch(albumIDsOfGenreManagerProvider(genre_), [this] { rebuild(); });
     rebuild();
 }
 
@@ -54,6 +55,6 @@ void GenrePage::rebuild() {
     }
     // An empty grid until the ids are known.
     const auto* ids = ids_.state().valueOrNull();
-    albums_ = AlbumsView::create(ids ? *ids : QList<qint64>{}, padding_);
+    albums_ = AlbumsView::create(scope_, ids ? *ids : QList<qint64>{}, padding_);
     padding_->layout()->addWidget(albums_);
 }

@@ -12,12 +12,13 @@ class QVBoxLayout;
 class GenrePage : public QWidget {
     Q_OBJECT
 public:
-    explicit GenrePage(QString genre, QWidget* parent = nullptr);
+    GenrePage(StateScope& scope, QString genre, QWidget* parent = nullptr);
     QWidget* albums() const { return albums_; }
 
 private:
     void rebuild();
 
+    StateScope& scope_;
     QString genre_;
     Watch<AlbumIDsOfGenreManager> ids_;
     QVBoxLayout* column_;

@@ -2,8 +2,7 @@
 
 #include "platform/service_registry.h"
 
-std::shared_ptr<LibraryDialogHooks> LibraryDialogHooks::registered() {
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<LibraryDialogHooks>()) return nullptr;
-    return registry.get<LibraryDialogHooks>();
+std::shared_ptr<LibraryDialogHooks> LibraryDialogHooks::registered(ServiceRegistry& services) {
+    if (!services.isRegistered<LibraryDialogHooks>()) return nullptr;
+    return services.get<LibraryDialogHooks>();
 }

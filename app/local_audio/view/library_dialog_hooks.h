@@ -4,6 +4,7 @@
 #include <memory>
 
 class QWidget;
+class ServiceRegistry;
 
 // The library's dialogs whose content belongs to features above it. The application fills the
 // registered instance; an empty hook leaves its cell without effect.
@@ -11,6 +12,6 @@ struct LibraryDialogHooks {
     // The playlists tab's "Create new playlist" cell.
     std::function<void(QWidget* context)> createNewPlaylist;
 
-    // The registered hooks, or null.
-    static std::shared_ptr<LibraryDialogHooks> registered();
+    // The hooks registered in `services`, or null.
+    static std::shared_ptr<LibraryDialogHooks> registered(ServiceRegistry& services);
 };

@@ -30,8 +30,9 @@ QLabel* paragraph(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-LibraryLoadError::LibraryLoadError(const std::exception_ptr& error, QWidget* parent)
-    : QWidget(parent) {
+LibraryLoadError::LibraryLoadError(StateScope& scope, const std::exception_ptr& error,
+                                   QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"libraryLoadError"_s);
     const auto& l10n = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
@@ -56,7 +57,7 @@ LibraryLoadError::LibraryLoadError(const std::exception_ptr& error, QWidget* par
         button_ = new QPushButton(l10n.chooseMusicFolder(), this);
         button_->setObjectName(u"settingsButton"_s);
         connect(button_, &QPushButton::clicked, this,
-                [] { LibraryNavigation::openPage(u"settings"_s); });
+                [this] { LibraryNavigation::openPage(scope_, u"settings"_s); });
     } catch (...) {
         auto* body = new ErrorBody(error, {}, {}, false, this);
         text_ = body->messageText();
@@ -70,8 +71,8 @@ void LibraryLoadError::setAside() {
     button_->setEnabled(false);
     QPointer<LibraryLoadError> self(this);
     detachLogged(
-        [](QPointer<LibraryLoadError> self) -> QCoro::Task<void> {
-            auto database = ServiceRegistry::instance().get<Database>();
+        [](StateScope* scope, QPointer<LibraryLoadError> self) -> QCoro::Task<void> {
+            auto database = scope->services().get<Database>();
             QString aside;
             QString failure;
             try {
@@ -89,7 +90,7 @@ void LibraryLoadError::setAside() {
             }
             // The toast goes to the window: the page body is rebuilt by the new load.
             if (self) BuildContextX::toast(self->window(), l10n.libraryDatabaseSetAside(aside));
-            StateScope::root().invalidate(localAudioManagerProvider);
-        }(self),
+            scope->invalidate(localAudioManagerProvider);
+        }(&scope_, self),
         u"LibraryLoadError"_s);
 }

@@ -5,6 +5,7 @@
 #include <exception>
 
 class QPushButton;
+class StateScope;
 
 // What the library page shows, lasting, when the library could not be loaded: a database
 // file that cannot be read (where it is, that it was left alone, and a button that sets it
@@ -13,7 +14,7 @@ class QPushButton;
 class LibraryLoadError : public QWidget {
     Q_OBJECT
 public:
-    explicit LibraryLoadError(const std::exception_ptr& error, QWidget* parent = nullptr);
+    LibraryLoadError(StateScope& scope, const std::exception_ptr& error, QWidget* parent = nullptr);
 
     // The sentences shown, joined by new lines.
     QString text() const { return text_; }
@@ -23,6 +24,7 @@ public:
 private:
     void setAside();
 
+    StateScope& scope_;
     QString text_;
     QPushButton* button_ = nullptr;
 };

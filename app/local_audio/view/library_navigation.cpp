@@ -19,32 +19,45 @@
 
 using namespace Qt::StringLiterals;
 
-void LibraryNavigation::push(const QString& pageId, Builder builder) {
-    StateScope::root().read(routingManagerProvider).push(pageId, std::move(builder));
+namespace {
+
+// The port the shell registered in the scope's registry, or null.
+template <typename Port>
+std::shared_ptr<Port> registeredPort(StateScope& scope) {
+    ServiceRegistry& services = scope.services();
+    if (!services.isRegistered<Port>()) return nullptr;
+    return services.get<Port>();
 }
 
-void LibraryNavigation::openAlbum(qint64 albumId) {
-    push(QString::number(albumId), [albumId] { return new AlbumPage(albumId); });
+}  // namespace
+
+void LibraryNavigation::push(StateScope& scope, const QString& pageId, Builder builder) {
+    scope.read(routingManagerProvider).push(pageId, std::move(builder));
 }
 
-void LibraryNavigation::openArtist(const QString& artist) {
-    push(artist, [artist] { return new ArtistPage(artist); });
+void LibraryNavigation::openAlbum(StateScope& scope, qint64 albumId) {
+    push(scope, QString::number(albumId),
+         [scope = &scope, albumId] { return new AlbumPage(*scope, albumId); });
 }
 
-void LibraryNavigation::openGenre(const QString& genre) {
-    push(genre, [genre] { return new GenrePage(genre); });
+void LibraryNavigation::openArtist(StateScope& scope, const QString& artist) {
+    push(scope, artist, [scope = &scope, artist] { return new ArtistPage(*scope, artist); });
 }
 
-void LibraryNavigation::openPlaylist(const QString& name) {
+void LibraryNavigation::openGenre(StateScope& scope, const QString& genre) {
+    push(scope, genre, [scope = &scope, genre] { return new GenrePage(*scope, genre); });
+}
+
+void LibraryNavigation::openPlaylist(StateScope& scope, const QString& name) {
     // The playlist page is the side panel's entry of that playlist.
-    push(name, {});
+    push(scope, name, {});
 }
 
-void LibraryNavigation::openPage(const QString& pageId) {
-    push(pageId, {});
+void LibraryNavigation::openPage(StateScope& scope, const QString& pageId) {
+    push(scope, pageId, {});
 }
 
-void LibraryNavigation::openAlbumOf(const std::optional<QString>& album,
+void LibraryNavigation::openAlbumOf(StateScope& scope, const std::optional<QString>& album,
                                     const std::optional<QString>& artist, QWidget* context) {
     QPointer<QWidget> guard(context);
     if (!album || album->isEmpty() || !artist || artist->isEmpty()) {
@@ -52,22 +65,23 @@ void LibraryNavigation::openAlbumOf(const std::optional<QString>& album,
         return;
     }
     detachLogged(
-        [](QString album, QString artist, QPointer<QWidget> guard) -> QCoro::Task<void> {
-            auto id = co_await ServiceRegistry::instance()
-                          .get<LibraryQueryDao>()
-                          ->findAlbumIdForArtistAndAlbum(album, artist);
+        [](StateScope* scope, QString album, QString artist,
+           QPointer<QWidget> guard) -> QCoro::Task<void> {
+            auto id =
+                co_await scope->services().get<LibraryQueryDao>()->findAlbumIdForArtistAndAlbum(
+                    album, artist);
             if (!guard) co_return;
             if (!id) {
                 BuildContextX::toast(guard, AppLocalizations::of().nothingFound());
                 co_return;
             }
-            openAlbum(*id);
-        }(*album, *artist, guard),
+            openAlbum(*scope, *id);
+        }(&scope, *album, *artist, guard),
         u"LibraryNavigation"_s);
 }
 
-void LibraryNavigation::playAnywhere(const PlayAnywhereParam& param) {
-    if (auto port = PlayAnywherePort::find())
+void LibraryNavigation::playAnywhere(StateScope& scope, const PlayAnywhereParam& param) {
+    if (auto port = registeredPort<PlayAnywherePort>(scope))
         port->play(param.audioPageType, param.pageId);
     else
         Logger::w(u"No play-anywhere handler for "_s + param.pageId, u"LibraryNavigation"_s);
@@ -75,40 +89,40 @@ void LibraryNavigation::playAnywhere(const PlayAnywhereParam& param) {
 
 namespace {
 
-std::shared_ptr<SearchPort> librarySearchPort() {
-    auto port = SearchPort::find();
+std::shared_ptr<SearchPort> librarySearchPort(StateScope& scope) {
+    auto port = registeredPort<SearchPort>(scope);
     if (!port) Logger::w(u"No search to prepare"_s, u"LibraryNavigation"_s);
     return port;
 }
 
 }  // namespace
 
-void LibraryNavigation::searchLibrary(SearchType searchType) {
-    if (auto port = librarySearchPort()) {
+void LibraryNavigation::searchLibrary(StateScope& scope, SearchType searchType) {
+    if (auto port = librarySearchPort(scope)) {
         port->setAudioType(AudioType::local);
         port->setSearchType(searchType);
         detachLogged(port->search(false, false), u"LibraryNavigation"_s);
     }
-    openPage(PageIds::search);
+    openPage(scope, PageIds::search);
 }
 
-void LibraryNavigation::searchLibraryTitlesUnlessLocal() {
-    if (auto port = librarySearchPort(); port && port->audioType() != AudioType::local) {
+void LibraryNavigation::searchLibraryTitlesUnlessLocal(StateScope& scope) {
+    if (auto port = librarySearchPort(scope); port && port->audioType() != AudioType::local) {
         port->setAudioType(AudioType::local);
         port->setSearchType(SearchType::localTitle);
         port->setSearchQuery(std::nullopt);
         detachLogged(port->search(false, false), u"LibraryNavigation"_s);
     }
-    openPage(PageIds::search);
+    openPage(scope, PageIds::search);
 }
 
-void LibraryNavigation::searchStationsOfGenre(const QString& genre) {
-    if (auto port = librarySearchPort()) {
+void LibraryNavigation::searchStationsOfGenre(StateScope& scope, const QString& genre) {
+    if (auto port = librarySearchPort(scope)) {
         // The tag first: the audio type does not reset it, and the search reads all three.
         port->setTag(RadioTagRecord{genre.toLower(), 1});
         port->setAudioType(AudioType::radio);
         port->setSearchType(SearchType::radioTag);
         detachLogged(port->search(false, false), u"LibraryNavigation"_s);
     }
-    openPage(PageIds::search);
+    openPage(scope, PageIds::search);
 }

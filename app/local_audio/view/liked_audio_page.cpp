@@ -17,12 +17,13 @@
 
 using namespace Qt::StringLiterals;
 
-LikedAudioPage::LikedAudioPage(QWidget* parent) : QWidget(parent) {
+LikedAudioPage::LikedAudioPage(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"likedAudioPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    liked_ = StateScope::root().watch(likedAudiosManagerProvider, [this] { rebuild(); });
+    liked_ = scope.watch(likedAudiosManagerProvider, [this] { rebuild(); });
     rebuild();
 }
 
@@ -47,13 +48,13 @@ void LikedAudioPage::rebuild() {
         body_ = Body::error;
         RetryCapsule capsule;
         capsule.id = PageIds::likedAudios;
-        capsule.onRetry = [] { StateScope::root().invalidate(likedAudiosManagerProvider); };
+        capsule.onRetry = [scope = &scope_] { scope->invalidate(likedAudiosManagerProvider); };
         capsule.attempt = 1;
         capsule.autoRetry = true;
         capsule.stepSeconds = 5;
         capsule.maxSeconds = 60;
-        content_ = new ErrorRetryBody(StateScope::root(), state.error(), std::move(capsule),
-                                      std::nullopt, {}, std::nullopt, false, false, this);
+        content_ = new ErrorRetryBody(scope_, state.error(), std::move(capsule), std::nullopt, {},
+                                      std::nullopt, false, false, this);
     } else {
         body_ = Body::titles;
         const QList<Audio> titles = state.requireValue();
@@ -74,7 +75,9 @@ void LikedAudioPage::rebuild() {
         image->setIconSize(65);
         params.image = image;
         params.noSearchResultMessage = l10n.likedSongsSubtitle();
-        params.onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); };
+        params.onSubTitleTap = [scope = &scope_](const QString& artist) {
+            LibraryNavigation::openArtist(*scope, artist);
+        };
         content_ = new LocalAudioPage(std::move(params), this);
     }
     column_->addWidget(content_, 1);

@@ -15,7 +15,7 @@ class LikedAudioPage : public QWidget {
 public:
     enum class Body { loading, error, titles };
 
-    explicit LikedAudioPage(QWidget* parent = nullptr);
+    explicit LikedAudioPage(StateScope& scope, QWidget* parent = nullptr);
 
     Body body() const { return body_; }
     QWidget* content() const { return content_; }
@@ -23,6 +23,7 @@ public:
 private:
     void rebuild();
 
+    StateScope& scope_;
     Watch<LikedAudiosManager> liked_;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;

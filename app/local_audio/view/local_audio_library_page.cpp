@@ -46,9 +46,15 @@ std::optional<T> valueOf(const AsyncValue<T>& state) {
     return std::nullopt;
 }
 
+QCoro::Task<bool> rescanLibrary(StateScope* scope) {
+    co_await scope->read(localAudioManagerProvider).initAudios();
+    co_return true;
+}
+
 }  // namespace
 
-LocalAudioLibraryPage::LocalAudioLibraryPage(QWidget* parent) : QWidget(parent) {
+LocalAudioLibraryPage::LocalAudioLibraryPage(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(QString::fromLatin1(pageId));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -56,11 +62,10 @@ LocalAudioLibraryPage::LocalAudioLibraryPage(QWidget* parent) : QWidget(parent) 
     auto* title = new QLabel(AppLocalizations::of().localAudio(), this);
     title->setObjectName(u"pageTitle"_s);
     auto* search = new SearchButton(
-        [] { LibraryNavigation::searchLibrary(SearchType::localTitle); }, false, this);
+        [this] { LibraryNavigation::searchLibrary(scope_, SearchType::localTitle); }, false, this);
     search->setContentsMargins(5, 0, 5, 0);
     column_->addWidget(new HeaderBar(title, {search}, true, true, this));
 
-    StateScope& scope = StateScope::root();
     load_ = scope.watch(localAudioManagerProvider, [this](const AsyncValue<LocalAudioState>& next) {
         if (next.isLoading() && progressLabel_) {
             // Only the progress moved.
@@ -132,7 +137,7 @@ void LocalAudioLibraryPage::rebuild() {
 
     if (load.hasError()) {
         // Lasting, in place of the tabs, whose queries would only wait for the load.
-        body_ = new LibraryLoadError(load.error(), this);
+        body_ = new LibraryLoadError(scope_, load.error(), this);
         column_->addWidget(body_, 1);
         return;
     }
@@ -142,9 +147,8 @@ void LocalAudioLibraryPage::rebuild() {
     QPointer<LocalAudioLibraryPage> self(this);
     controlPanel_ = new LocalAudioControlPanel(selected_, [self](int index) {
         if (!self) return;
-        detachLogged(
-            StateScope::root().read(settingsIntManagerProvider(kLocalAudioIndex)).set(index),
-            u"LocalAudioLibraryPage"_s);
+        detachLogged(self->scope_.read(settingsIntManagerProvider(kLocalAudioIndex)).set(index),
+                     u"LocalAudioLibraryPage"_s);
     });
     tabView_ = emptyLibrary_ ? [this] {
         const auto& l10n = AppLocalizations::of();
@@ -162,10 +166,10 @@ void LocalAudioLibraryPage::rebuild() {
         auto* settings = new QPushButton(l10n.settings(), message);
         settings->setObjectName(u"settingsButton"_s);
         settings->setProperty("variant", u"filled"_s);
-        connect(settings, &QPushButton::clicked, this, [] {
+        connect(settings, &QPushButton::clicked, this, [this] {
             // Opens the page at the library's section.
-            StateScope::root().read(settingsScrollIndexProvider).set(SettingsPage::localAudioIndex);
-            LibraryNavigation::openPage(u"settings"_s);
+            scope_.read(settingsScrollIndexProvider).set(SettingsPage::localAudioIndex);
+            LibraryNavigation::openPage(scope_, u"settings"_s);
         });
         column->addWidget(settings, 0, Qt::AlignCenter);
         auto* page = new NoSearchResultPage(message, nullptr);
@@ -205,13 +209,14 @@ bool LocalAudioLibraryPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LocalAudioLibraryPage::watchFolder() {
-    StateScope::root().listen(tracksSyncedManagerProvider, this,
-                              [this](const AsyncValue<bool>* previous,
-                                     const AsyncValue<bool>& next) { onSynced(previous, next); });
+    scope_.listen(tracksSyncedManagerProvider, this,
+                  [this](const AsyncValue<bool>* previous, const AsyncValue<bool>& next) {
+                      onSynced(previous, next);
+                  });
 }
 
 QWidget* LocalAudioLibraryPage::createTabView() {
-    StateScope& scope = StateScope::root();
+    StateScope& scope = scope_;
     QPointer<LocalAudioLibraryPage> self(this);
     auto again = [self] {
         if (self)
@@ -224,24 +229,24 @@ QWidget* LocalAudioLibraryPage::createTabView() {
     };
     switch (selected_) {
         case LocalAudioView::titles:
-            return TitlesView::create(titles_.state(), load_.state().isLoading());
+            return TitlesView::create(scope, titles_.state(), load_.state().isLoading());
         case LocalAudioView::artists: {
             auto watch = std::make_shared<Watch<FindAllArtistsManager>>(
                 scope.watch(findAllArtistsManagerProvider, again));
             tabWatch_ = watch;
-            return RoundCellViews::artists(valueOf(watch->state()));
+            return RoundCellViews::artists(scope, valueOf(watch->state()));
         }
         case LocalAudioView::albums: {
             auto watch = std::make_shared<Watch<FindAllAlbumIDsManager>>(
                 scope.watch(findAllAlbumIDsManagerProvider, again));
             tabWatch_ = watch;
-            return AlbumsView::create(valueOf(watch->state()));
+            return AlbumsView::create(scope, valueOf(watch->state()));
         }
         case LocalAudioView::genres: {
             auto watch = std::make_shared<Watch<FindAllGenresManager>>(
                 scope.watch(findAllGenresManagerProvider, again));
             tabWatch_ = watch;
-            return RoundCellViews::genres(valueOf(watch->state()));
+            return RoundCellViews::genres(scope, valueOf(watch->state()));
         }
         case LocalAudioView::playlists:
             break;
@@ -249,7 +254,7 @@ QWidget* LocalAudioLibraryPage::createTabView() {
     auto watch =
         std::make_shared<Watch<PlaylistIDsManager>>(scope.watch(playlistIDsManagerProvider, again));
     tabWatch_ = watch;
-    return RoundCellViews::playlists(valueOf(watch->state()).value_or(QStringList{}));
+    return RoundCellViews::playlists(scope, valueOf(watch->state()).value_or(QStringList{}));
 }
 
 void LocalAudioLibraryPage::onSynced(const AsyncValue<bool>* previous,
@@ -270,10 +275,7 @@ void LocalAudioLibraryPage::offerRescan() {
     ConfirmationDialogOptions<bool> options;
     options.title = l10n.localAudioWatchDialogTitle();
     options.content = l10n.localAudioWatchDialogDescription();
-    options.onConfirmAsync = []() -> QCoro::Task<bool> {
-        co_await StateScope::root().read(localAudioManagerProvider).initAudios();
-        co_return true;
-    };
+    options.onConfirmAsync = [scope = &scope_] { return rescanLibrary(scope); };
     auto opened = ConfirmationDialog<bool>::open(this, std::move(options));
     QPointer<LocalAudioLibraryPage> self(this);
     detachLogged(
@@ -290,5 +292,5 @@ void LocalAudioLibraryPage::onLoad(const AsyncValue<LocalAudioState>* previous,
     if (!state || state->failedImports.isEmpty()) return;
     const LocalAudioState* before = previous ? previous->valueOrNull() : nullptr;
     if (before && before->loadId == state->loadId) return;
-    FailedImportsSnackBar::showIfNotBlocked(this, state->failedImports);
+    FailedImportsSnackBar::showIfNotBlocked(scope_, this, state->failedImports);
 }

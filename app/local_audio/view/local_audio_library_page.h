@@ -27,7 +27,7 @@ class LocalAudioLibraryPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr auto pageId = "localAudio";
-    explicit LocalAudioLibraryPage(QWidget* parent = nullptr);
+    explicit LocalAudioLibraryPage(StateScope& scope, QWidget* parent = nullptr);
     ~LocalAudioLibraryPage() override;
 
     LocalAudioView selectedView() const { return selected_; }
@@ -59,6 +59,7 @@ private:
     void watchFolderAfterPaint();
     void watchFolder();
 
+    StateScope& scope_;
     Watch<LocalAudioManager> load_;
     Watch<SettingsIntManager> index_;
     Watch<FindAllTrackIdsManager> titles_;

@@ -17,6 +17,7 @@
 #include "local_audio/view/player_local_cover.h"
 #include "local_audio/view/playlist_page.h"
 #include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "player/view/player_view_slots.h"
 #include "settings/view/settings_page.h"
 #include "settings/view/settings_sections.h"
@@ -24,11 +25,13 @@
 using namespace Qt::StringLiterals;
 
 void LocalAudioPages::registerWith(ShellPages& pages) {
-    pages.setPage(u"localAudio"_s, [] { return new LocalAudioLibraryPage; });
-    pages.setPage(PageIds::likedAudios, [] { return new LikedAudioPage; });
+    pages.setPage(u"localAudio"_s, [] { return new LocalAudioLibraryPage(StateScope::root()); });
+    pages.setPage(PageIds::likedAudios, [] { return new LikedAudioPage(StateScope::root()); });
     pages.setIcon(PageIds::likedAudios,
                   [](const QString&, bool selected) { return new LikedAudioPageIcon(selected); });
-    pages.playlists.page = [](const QString& name) { return new PlaylistPage(name); };
+    pages.playlists.page = [](const QString& name) {
+        return new PlaylistPage(StateScope::root(), name);
+    };
 
     pages.playlists.source = MasterSource::of(playlistIDsManagerProvider);
     pages.albums.source =
@@ -41,21 +44,23 @@ void LocalAudioPages::registerWith(ShellPages& pages) {
                                             [](const LocalAudioState&) { return QStringList(); });
 
     pages.albums.title = [](const QString& id) {
-        return new AlbumPageSideBarName(id.toLongLong());
+        return new AlbumPageSideBarName(StateScope::root(), id.toLongLong());
     };
     pages.albums.subtitle = [](const QString& id) {
-        return new AlbumPageSideBarArtist(id.toLongLong());
+        return new AlbumPageSideBarArtist(StateScope::root(), id.toLongLong());
     };
-    pages.albums.page = [](const QString& id) { return new AlbumPage(id.toLongLong()); };
+    pages.albums.page = [](const QString& id) {
+        return new AlbumPage(StateScope::root(), id.toLongLong());
+    };
     pages.albums.icon = [](const QString& id, bool) {
-        return new AlbumPageSideBarIcon(id.toLongLong());
+        return new AlbumPageSideBarIcon(StateScope::root(), id.toLongLong());
     };
 }
 
 void LocalAudioPages::registerWith(PlayerViewSlots& slots) {
     slots.localCover = [](qint64 albumId, int size, QWidget* fallBack,
                           QWidget* parent) -> QWidget* {
-        return new PlayerLocalCover(albumId, size, fallBack, parent);
+        return new PlayerLocalCover(StateScope::root(), albumId, size, fallBack, parent);
     };
     slots.findAlbumId = [](QString album, QString artist) -> QCoro::Task<std::optional<qint64>> {
         auto& registry = ServiceRegistry::instance();
@@ -66,5 +71,6 @@ void LocalAudioPages::registerWith(PlayerViewSlots& slots) {
 }
 
 void LocalAudioPages::registerWith(SettingsSections& sections) {
-    sections.set(SettingsPage::localAudioIndex, [] { return new LocalAudioSection; });
+    sections.set(SettingsPage::localAudioIndex,
+                 [] { return new LocalAudioSection(StateScope::root()); });
 }

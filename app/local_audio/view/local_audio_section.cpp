@@ -28,8 +28,8 @@ QString breakablePath(const QString& path) {
 }
 }  // namespace
 
-LocalAudioSection::LocalAudioSection(QWidget* parent)
-    : SettingsSection(AppLocalizations::of().localAudio(), {}, parent) {
+LocalAudioSection::LocalAudioSection(StateScope& scope, QWidget* parent)
+    : SettingsSection(AppLocalizations::of().localAudio(), {}, parent), scope_(scope) {
     setObjectName(u"localAudioSection"_s);
     const auto& l10n = AppLocalizations::of();
     select_ = new QPushButton(l10n.select());
@@ -49,36 +49,35 @@ LocalAudioSection::LocalAudioSection(QWidget* parent)
         ListTilePosition::last, {}, l10n.groupAlbumsOnlyByAlbumName(),
         l10n.groupAlbumsOnlyByAlbumNameDescription(),
         new PreferenceSwitch(PreferenceKeys::groupAlbumsOnlyByAlbumName, false)));
-    connect(select_, &QPushButton::clicked, this, [] { detachLogged(selectMusicFolder(), kTag); });
+    connect(select_, &QPushButton::clicked, this,
+            [this] { detachLogged(selectMusicFolder(scope_), kTag); });
 
-    StateScope::root().watch(settingsStringManagerProvider(PreferenceKeys::directory), this,
-                             [this] { showFolder(); });
+    scope.watch(settingsStringManagerProvider(PreferenceKeys::directory), this,
+                [this] { showFolder(); });
     showFolder();
 }
 
 void LocalAudioSection::showFolder() {
     const auto& folder =
-        StateScope::root().read(settingsStringManagerProvider(PreferenceKeys::directory)).state();
+        scope_.read(settingsStringManagerProvider(PreferenceKeys::directory)).state();
     musicFolder_->setDescription(breakablePath(folder.value_or(QString())));
 }
 
-QCoro::Task<std::optional<QString>> LocalAudioSection::selectMusicFolder() {
-    auto paths = ServiceRegistry::instance().get<ExternalPathService>();
-    const QString current = StateScope::root()
-                                .read(settingsStringManagerProvider(PreferenceKeys::directory))
+QCoro::Task<std::optional<QString>> LocalAudioSection::selectMusicFolder(StateScope& scope) {
+    auto paths = scope.services().get<ExternalPathService>();
+    const QString current = scope.read(settingsStringManagerProvider(PreferenceKeys::directory))
                                 .state()
                                 .value_or(QString());
     auto choosing = paths->getPathOfDirectory(current);
     const std::optional<QString> folder = co_await std::move(choosing);
     if (!folder) co_return std::nullopt;
     Logger::i(u"Selected directory: "_s + *folder, kTag);
-    StateScope& scope = StateScope::root();
     auto storing =
         scope.read(settingsStringManagerProvider(PreferenceKeys::directory)).set(*folder);
     co_await std::move(storing);
     detachLogged(scope.read(localAudioManagerProvider).initAudios(*folder), kTag);
     // Keeps the folder readable at the next start where the platform asks for that.
-    auto bookmarks = ServiceRegistry::instance().get<SecureBookmarkService>();
+    auto bookmarks = scope.services().get<SecureBookmarkService>();
     detachLogged(bookmarks->saveBookmarkFor(*folder, PreferenceKeys::directoryBookmark), kTag);
     co_return folder;
 }

@@ -14,8 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
-LocalCover::LocalCover(qint64 albumId, FallbackPainter fallback, double dimension, bool fill,
-                       double cornerRadius, QWidget* parent)
+LocalCover::LocalCover(StateScope& scope, qint64 albumId, FallbackPainter fallback,
+                       double dimension, bool fill, double cornerRadius, QWidget* parent)
     : QWidget(parent),
       albumId_(albumId),
       fallback_(std::move(fallback)),
@@ -31,7 +31,7 @@ LocalCover::LocalCover(qint64 albumId, FallbackPainter fallback, double dimensio
     fade_->setEndValue(1.0);
     connect(fade_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(fade_, &QVariantAnimation::finished, this, [this] { previous_ = {}; });
-    cover_ = StateScope::root().watch(localCoverManagerProvider(albumId_), [this] { onState(); });
+    cover_ = scope.watch(localCoverManagerProvider(albumId_), [this] { onState(); });
     onState();
 }
 

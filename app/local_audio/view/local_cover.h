@@ -22,8 +22,8 @@ public:
     using FallbackPainter = std::function<void(QPainter&, const QRectF&)>;
 
     // `fill` stretches the picture into the square; otherwise it covers it, cut at the sides.
-    LocalCover(qint64 albumId, FallbackPainter fallback, double dimension, bool fill = false,
-               double cornerRadius = 0, QWidget* parent = nullptr);
+    LocalCover(StateScope& scope, qint64 albumId, FallbackPainter fallback, double dimension,
+               bool fill = false, double cornerRadius = 0, QWidget* parent = nullptr);
     ~LocalCover() override;
 
     Content content() const { return content_; }

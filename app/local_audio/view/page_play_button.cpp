@@ -10,15 +10,16 @@
 
 using namespace Qt::StringLiterals;
 
-PagePlayButton::PagePlayButton(PlayAnywhereParam param, QWidget* parent)
+PagePlayButton::PagePlayButton(StateScope& scope, PlayAnywhereParam param, QWidget* parent)
     : QToolButton(parent), param_(std::move(param)) {
     setObjectName(u"pagePlayButton"_s);
     setFixedSize(50, 50);
     setCursor(Qt::PointingHandCursor);
     setToolTip(AppLocalizations::of().playAll());
-    playing_ = StateScope::root().watch(playPauseManagerProvider, [this] { refresh(); });
-    queue_ = StateScope::root().watch(queueManagerProvider, [this] { refresh(); });
-    connect(this, &QToolButton::clicked, this, [this] { LibraryNavigation::playAnywhere(param_); });
+    playing_ = scope.watch(playPauseManagerProvider, [this] { refresh(); });
+    queue_ = scope.watch(queueManagerProvider, [this] { refresh(); });
+    connect(this, &QToolButton::clicked, this,
+            [this, scope = &scope] { LibraryNavigation::playAnywhere(*scope, param_); });
     refresh();
 }
 

@@ -13,7 +13,7 @@
 class PagePlayButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit PagePlayButton(PlayAnywhereParam param, QWidget* parent = nullptr);
+    PagePlayButton(StateScope& scope, PlayAnywhereParam param, QWidget* parent = nullptr);
     bool showsPause() const { return showsPause_; }
 
     // The style sheet's smaller minimum for tool buttons would otherwise let a layout shrink

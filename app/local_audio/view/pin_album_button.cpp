@@ -7,17 +7,16 @@
 
 using namespace Qt::StringLiterals;
 
-PinAlbumButton::PinAlbumButton(qint64 albumId, QWidget* parent)
+PinAlbumButton::PinAlbumButton(StateScope& scope, qint64 albumId, QWidget* parent)
     : QToolButton(parent), albumId_(albumId) {
     setObjectName(u"pinAlbumButton"_s);
     setCheckable(true);
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    pins_ = StateScope::root().watch(pinnedAlbumIDsManagerProvider, [this] { refresh(); });
-    connect(this, &QToolButton::clicked, this, [this] {
-        detachLogged(
-            StateScope::root().read(pinnedAlbumIDsManagerProvider).togglePinAlbum(albumId_),
-            u"PinAlbumButton"_s);
+    pins_ = scope.watch(pinnedAlbumIDsManagerProvider, [this] { refresh(); });
+    connect(this, &QToolButton::clicked, this, [this, scope = &scope] {
+        detachLogged(scope->read(pinnedAlbumIDsManagerProvider).togglePinAlbum(albumId_),
+                     u"PinAlbumButton"_s);
         refresh();  // the check mark follows the manager, not the click
     });
     refresh();

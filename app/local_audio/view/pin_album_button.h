@@ -9,7 +9,7 @@
 class PinAlbumButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit PinAlbumButton(qint64 albumId, QWidget* parent = nullptr);
+    PinAlbumButton(StateScope& scope, qint64 albumId, QWidget* parent = nullptr);
     bool isPinned() const { return pinned_; }
 
 private:

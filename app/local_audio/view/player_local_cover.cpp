@@ -11,14 +11,15 @@
 
 using namespace Qt::StringLiterals;
 
-PlayerLocalCover::PlayerLocalCover(qint64 albumId, int size, QWidget* fallBack, QWidget* parent)
+PlayerLocalCover::PlayerLocalCover(StateScope& scope, qint64 albumId, int size, QWidget* fallBack,
+                                   QWidget* parent)
     : QWidget(parent), size_(size), fallBack_(fallBack) {
     setFixedSize(size, size);
     if (fallBack_) {
         fallBack_->setParent(this);
         fallBack_->setGeometry(rect());
     }
-    watch_ = StateScope::root().listen(
+    watch_ = scope.listen(
         localCoverManagerProvider(albumId),
         [this](const AsyncValue<std::optional<QByteArray>>*,
                const AsyncValue<std::optional<QByteArray>>& state) {

@@ -6,12 +6,15 @@
 #include <QPointer>
 #include <QWidget>
 
+class StateScope;
+
 // An album cover from the library, filling its square (cover fit), decoded off the UI thread
 // at the size it is drawn; the fall-back while there is none.
 class PlayerLocalCover : public QWidget {
     Q_OBJECT
 public:
-    PlayerLocalCover(qint64 albumId, int size, QWidget* fallBack, QWidget* parent = nullptr);
+    PlayerLocalCover(StateScope& scope, qint64 albumId, int size, QWidget* fallBack,
+                     QWidget* parent = nullptr);
 
     bool hasPicture() const { return !image_.isNull(); }
 

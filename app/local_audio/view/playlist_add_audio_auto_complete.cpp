@@ -19,14 +19,14 @@
 
 using namespace Qt::StringLiterals;
 
-PlaylistAddAudioAutoComplete::PlaylistAddAudioAutoComplete(QString playlist, QWidget* parent)
-    : QWidget(parent), playlist_(std::move(playlist)) {
+PlaylistAddAudioAutoComplete::PlaylistAddAudioAutoComplete(StateScope& scope, QString playlist,
+                                                           QWidget* parent)
+    : QWidget(parent), scope_(scope), playlist_(std::move(playlist)) {
     setObjectName(u"playlistAddAudioAutoComplete"_s);
     setFixedWidth(fieldWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 10);
     column->setSpacing(0);
-    StateScope& scope = StateScope::root();
     load_ = scope.watch(localAudioManagerProvider, [this] { rebuild(); });
     library_ = scope.watch(findAllTracksManagerProvider, [this] {
         prepared_.reset();
@@ -70,7 +70,7 @@ void PlaylistAddAudioAutoComplete::rebuild() {
         QLineEdit* edit = field_->lineEdit();
         edit->setPlaceholderText(l10n.search() + u": "_s + l10n.localAudio());
         edit->setMinimumHeight(fieldHeight);
-        auto settings = ServiceRegistry::instance().peek<SettingsService>();
+        auto* settings = scope_.services().peek<SettingsService>();
         const bool desktopLook =
             settings && settings->getBool(PreferenceKeys::useVerdelTheme).value_or(false);
         edit->setProperty("desktopInput", desktopLook);
@@ -108,9 +108,7 @@ void PlaylistAddAudioAutoComplete::choose(int row) {
     change.id = playlist_;
     change.audios = QList<Audio>{options_.candidate(shown_.at(row))};
     change.action = PlaylistAction::addTo;
-    detachLogged(StateScope::root()
-                     .read(playlistIDsManagerProvider)
-                     .createOrChangePlaylist(std::move(change)),
+    detachLogged(scope_.read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)),
                  u"PlaylistAddAudioAutoComplete"_s);
     // Ready for the next title at once.
     if (field_) {

@@ -21,7 +21,7 @@ public:
     static constexpr int fieldWidth = 400;
     static constexpr int fieldHeight = 50;
 
-    explicit PlaylistAddAudioAutoComplete(QString playlist, QWidget* parent = nullptr);
+    PlaylistAddAudioAutoComplete(StateScope& scope, QString playlist, QWidget* parent = nullptr);
 
     // Null while the library loads or failed.
     AutoCompleteField* field() const { return field_; }
@@ -37,6 +37,7 @@ private:
     void rebuild();
     void rebuildOptions();
 
+    StateScope& scope_;
     QString playlist_;
     Watch<LocalAudioManager> load_;
     Watch<FindAllTracksManager> library_;

@@ -8,9 +8,11 @@
 
 using namespace Qt::StringLiterals;
 
-PlaylistAddAudioAutoCompleteOrShrink::PlaylistAddAudioAutoCompleteOrShrink(QString playlist,
+PlaylistAddAudioAutoCompleteOrShrink::PlaylistAddAudioAutoCompleteOrShrink(StateScope& scope,
+                                                                           QString playlist,
                                                                            QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       playlist_(std::move(playlist)),
       grow_(new QPropertyAnimation(this, "maximumHeight", this)) {
     setObjectName(u"playlistAddAudioAutoCompleteOrShrink"_s);
@@ -18,8 +20,8 @@ PlaylistAddAudioAutoCompleteOrShrink::PlaylistAddAudioAutoCompleteOrShrink(QStri
     column->setContentsMargins(0, 0, 0, 0);
     grow_->setDuration(300);
     setMaximumHeight(0);
-    shown_ = StateScope::root().watch(showPlaylistAddAudiosManagerProvider(playlist_),
-                                      [this] { showField(shown_.state()); });
+    shown_ = scope.watch(showPlaylistAddAudiosManagerProvider(playlist_),
+                         [this] { showField(shown_.state()); });
     showField(shown_.state());
 }
 
@@ -36,7 +38,7 @@ void PlaylistAddAudioAutoCompleteOrShrink::showField(bool shown) {
         setMaximumHeight(0);
         return;
     }
-    auto* field = new PlaylistAddAudioAutoComplete(playlist_, this);
+    auto* field = new PlaylistAddAudioAutoComplete(scope_, playlist_, this);
     autoComplete_ = field;
     layout()->addWidget(field);
     grow_->setStartValue(0);

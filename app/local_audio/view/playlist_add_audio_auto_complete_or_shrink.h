@@ -15,7 +15,8 @@ class QPropertyAnimation;
 class PlaylistAddAudioAutoCompleteOrShrink : public QWidget {
     Q_OBJECT
 public:
-    explicit PlaylistAddAudioAutoCompleteOrShrink(QString playlist, QWidget* parent = nullptr);
+    PlaylistAddAudioAutoCompleteOrShrink(StateScope& scope, QString playlist,
+                                         QWidget* parent = nullptr);
 
     // Null while hidden.
     PlaylistAddAudioAutoComplete* autoComplete() const;
@@ -23,6 +24,7 @@ public:
 private:
     void showField(bool shown);
 
+    StateScope& scope_;
     QString playlist_;
     Watch<ShowPlaylistAddAudiosManager> shown_;
     QPointer<PlaylistAddAudioAutoComplete> autoComplete_;

@@ -32,17 +32,16 @@ QToolButton* playlistPanelButton(const IconData& icon, const QString& toolTip, c
     return button;
 }
 
-void applyPlaylistChange(PlaylistChange change) {
-    detachLogged(StateScope::root()
-                     .read(playlistIDsManagerProvider)
-                     .createOrChangePlaylist(std::move(change)),
+void applyPlaylistChange(StateScope& scope, PlaylistChange change) {
+    detachLogged(scope.read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)),
                  kControlPanelTag);
 }
 
 }  // namespace
 
-PlaylistControlPanel::PlaylistControlPanel(QString playlist, QList<Audio> audios, QWidget* parent)
-    : QWidget(parent), playlist_(std::move(playlist)), audios_(std::move(audios)) {
+PlaylistControlPanel::PlaylistControlPanel(StateScope& scope, QString playlist, QList<Audio> audios,
+                                           QWidget* parent)
+    : QWidget(parent), scope_(scope), playlist_(std::move(playlist)), audios_(std::move(audios)) {
     setObjectName(u"playlistControlPanel"_s);
     const auto& l10n = AppLocalizations::of();
     auto* row = new QHBoxLayout(this);
@@ -51,7 +50,7 @@ PlaylistControlPanel::PlaylistControlPanel(QString playlist, QList<Audio> audios
 
     edit_ = playlistPanelButton(Iconz::pen(), l10n.editPlaylist(), u"editPlaylistButton"_s, this);
     connect(edit_, &QToolButton::clicked, this,
-            [this] { EditPlaylistDialog::open(this, audios_, playlist_, playlist_); });
+            [this] { EditPlaylistDialog::open(scope_, this, audios_, playlist_, playlist_); });
     row->addWidget(edit_);
 
     clear_ = playlistPanelButton(Iconz::clearAll(), l10n.clearPlaylist(), u"clearPlaylistButton"_s,
@@ -61,7 +60,7 @@ PlaylistControlPanel::PlaylistControlPanel(QString playlist, QList<Audio> audios
         change.id = playlist_;
         change.audios = QList<Audio>{};
         change.action = PlaylistAction::replaceWith;
-        applyPlaylistChange(std::move(change));
+        applyPlaylistChange(scope_, std::move(change));
     });
     row->addWidget(clear_);
 
@@ -69,8 +68,8 @@ PlaylistControlPanel::PlaylistControlPanel(QString playlist, QList<Audio> audios
 
     add_ = playlistPanelButton(Iconz::plus(), l10n.add(), u"addTitlesButton"_s, this);
     add_->setCheckable(true);
-    showAdd_ = StateScope::root().watch(showPlaylistAddAudiosManagerProvider(playlist_),
-                                        [this] { add_->setChecked(showAdd_.state()); });
+    showAdd_ = scope.watch(showPlaylistAddAudiosManagerProvider(playlist_),
+                           [this] { add_->setChecked(showAdd_.state()); });
     add_->setChecked(showAdd_.state());
     connect(add_, &QToolButton::clicked, this, [this] {
         showAdd_->toggle();
@@ -86,19 +85,18 @@ PlaylistControlPanel::PlaylistControlPanel(QString playlist, QList<Audio> audios
         options.modalLevel = ModalLevel::error;
         options.headerIconData = Iconz::remove();
         const QString playlist = playlist_;
-        options.onConfirm = [playlist] { deletePlaylist(playlist); };
+        options.onConfirm = [scope = &scope_, playlist] { deletePlaylist(*scope, playlist); };
         ConfirmationDialog<bool>::open(this, std::move(options));
     });
     row->addWidget(delete_);
     row->addStretch();
 }
 
-void PlaylistControlPanel::deletePlaylist(const QString& playlist) {
+void PlaylistControlPanel::deletePlaylist(StateScope& scope, const QString& playlist) {
     PlaylistChange change;
     change.id = playlist;
     change.action = PlaylistAction::delete_;
-    applyPlaylistChange(std::move(change));
-    StateScope& scope = StateScope::root();
+    applyPlaylistChange(scope, std::move(change));
     detachLogged(scope.read(settingsIntManagerProvider(PreferenceKeys::localAudioIndex)).set(4),
                  kControlPanelTag);
     // Back to the library's first route: a playlist page opened as a detail route closes.

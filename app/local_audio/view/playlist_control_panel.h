@@ -16,7 +16,8 @@ class QToolButton;
 class PlaylistControlPanel : public QWidget {
     Q_OBJECT
 public:
-    PlaylistControlPanel(QString playlist, QList<Audio> audios, QWidget* parent = nullptr);
+    PlaylistControlPanel(StateScope& scope, QString playlist, QList<Audio> audios,
+                         QWidget* parent = nullptr);
 
     void setAudios(QList<Audio> audios) { audios_ = std::move(audios); }
 
@@ -26,9 +27,10 @@ public:
     QToolButton* deleteButton() const { return delete_; }
 
     // What the delete dialog's confirm does.
-    static void deletePlaylist(const QString& playlist);
+    static void deletePlaylist(StateScope& scope, const QString& playlist);
 
 private:
+    StateScope& scope_;
     QString playlist_;
     QList<Audio> audios_;
     Watch<ShowPlaylistAddAudiosManager> showAdd_;

@@ -20,6 +20,7 @@
 #include "local_audio/view/playlist_control_panel.h"
 #include "local_audio/view/playlist_header_image.h"
 #include "platform/async.h"
+#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/queue_manager.h"
 
@@ -40,10 +41,8 @@ namespace {
 
 const QString kPlaylistPageTag = u"PlaylistPage"_s;
 
-void applyPlaylistPageChange(PlaylistChange change) {
-    detachLogged(StateScope::root()
-                     .read(playlistIDsManagerProvider)
-                     .createOrChangePlaylist(std::move(change)),
+void applyPlaylistPageChange(StateScope& scope, PlaylistChange change) {
+    detachLogged(scope.read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change)),
                  kPlaylistPageTag);
 }
 
@@ -58,8 +57,8 @@ QStringList droppedPaths(const QMimeData* data) {
 
 }  // namespace
 
-PlaylistPage::PlaylistPage(QString playlist, QWidget* parent)
-    : QWidget(parent), playlist_(std::move(playlist)) {
+PlaylistPage::PlaylistPage(StateScope& scope, QString playlist, QWidget* parent)
+    : QWidget(parent), scope_(scope), playlist_(std::move(playlist)) {
     setObjectName(u"playlistPage"_s);
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
@@ -70,14 +69,16 @@ PlaylistPage::PlaylistPage(QString playlist, QWidget* parent)
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(u"pageTitle"_s);
     auto* search = new SearchButton(
-        [] {
+        [scope = &scope] {
             // The library's titles, searched with what is typed on the search page.
-            if (auto port = SearchPort::find()) {
+            ServiceRegistry& services = scope->services();
+            if (auto port =
+                    services.isRegistered<SearchPort>() ? services.get<SearchPort>() : nullptr) {
                 port->setAudioType(AudioType::local);
                 port->setSearchType(SearchType::localTitle);
                 detachLogged(port->search(false, false), kPlaylistPageTag);
             }
-            StateScope::root().read(routingManagerProvider).push(PageIds::search);
+            scope->read(routingManagerProvider).push(PageIds::search);
         },
         false, this);
     search->setContentsMargins(5, 0, 5, 0);
@@ -90,7 +91,6 @@ PlaylistPage::PlaylistPage(QString playlist, QWidget* parent)
     stack_->addWidget(progress_);
     column->addWidget(stack_, 1);
 
-    StateScope& scope = StateScope::root();
     titles_ = scope.watch(playlistManagerProvider(playlist_), [this] { onTitlesChanged(); });
     load_ = scope.watch(localAudioManagerProvider, [this] { onLoadChanged(); });
     onLoadChanged();
@@ -121,18 +121,21 @@ void PlaylistPage::buildBody() {
     headerColumn_ = new QVBoxLayout(headerHolder);
     headerColumn_->setContentsMargins(0, 0, 0, 0);
 
-    controlPanel_ = new PlaylistControlPanel(playlist_, audios_);
+    controlPanel_ = new PlaylistControlPanel(scope_, playlist_, audios_);
 
     QPointer<PlaylistPage> self(this);
     list_ = new SliverLocalAudioTileList(SliverLocalAudioTileList::Params{
         .audios = audios_,
         .pageId = playlist_,
         .audioPageType = AudioPageType::playlist,
-        .onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); },
+        .onSubTitleTap =
+            [scope = &scope_](const QString& artist) {
+                LibraryNavigation::openArtist(*scope, artist);
+            },
         .onAlbumTap =
-            [self](const Audio& audio) {
+            [scope = &scope_, self](const Audio& audio) {
                 if (audio.albumDbId()) {
-                    LibraryNavigation::openAlbum(*audio.albumDbId());
+                    LibraryNavigation::openAlbum(*scope, *audio.albumDbId());
                 } else if (self) {
                     BuildContextX::toast(self, AppLocalizations::of().nothingFound());
                 }
@@ -147,11 +150,11 @@ void PlaylistPage::buildBody() {
 
     // Beside the list under the control panel when wide; between panel and list, with margins,
     // when narrow.
-    addWide_ = new PlaylistAddAudioAutoCompleteOrShrink(playlist_);
+    addWide_ = new PlaylistAddAudioAutoCompleteOrShrink(scope_, playlist_);
     auto* narrowHolder = new QWidget;
     auto* narrowRow = new QHBoxLayout(narrowHolder);
     narrowRow->setContentsMargins(40, 0, 40, 0);
-    addNarrow_ = new PlaylistAddAudioAutoCompleteOrShrink(playlist_, narrowHolder);
+    addNarrow_ = new PlaylistAddAudioAutoCompleteOrShrink(scope_, playlist_, narrowHolder);
     narrowRow->addWidget(addNarrow_, 0, Qt::AlignHCenter);
     auto* wideHolder = new QWidget;
     auto* wideColumn = new QVBoxLayout(wideHolder);
@@ -186,8 +189,9 @@ void PlaylistPage::rebuildHeader() {
     params.image = new PlaylistHeaderImage(playlist_);
     params.label = l10n.playlist();
     params.subTitle = l10n.titleCount(audios_.size());
-    params.description =
-        new GenreBar(audios_, [](const QString& genre) { LibraryNavigation::openGenre(genre); });
+    params.description = new GenreBar(audios_, [scope = &scope_](const QString& genre) {
+        LibraryNavigation::openGenre(*scope, genre);
+    });
     auto* header = new AudioPageHeader(std::move(params));
     header->setObjectName(u"playlistPageHeader"_s);
     header_ = header;
@@ -196,31 +200,29 @@ void PlaylistPage::rebuildHeader() {
 
 QCoro::Task<PlaylistDropResult> PlaylistPage::dropFiles(QStringList paths) {
     QPointer<PlaylistPage> self(this);
+    StateScope* scope = &scope_;
     const QString playlist = playlist_;
     auto reading = PlaylistDropReader::readAsync(std::move(paths));
     PlaylistDropResult result = co_await std::move(reading);
     if (self && result.lastReport)
-        FailedImportsSnackBar::showIfNotBlocked(self, {result.lastReport->path},
+        FailedImportsSnackBar::showIfNotBlocked(*scope, self, {result.lastReport->path},
                                                 result.lastReport->failedToImport);
     if (!result.audios || result.audios->isEmpty()) co_return result;
     PlaylistChange change;
     change.id = playlist;
     change.audios = *result.audios;
     change.action = PlaylistAction::addTo;
-    auto adding = StateScope::root()
-                      .read(playlistIDsManagerProvider)
-                      .createOrChangePlaylist(std::move(change));
+    auto adding = scope->read(playlistIDsManagerProvider).createOrChangePlaylist(std::move(change));
     co_await std::move(adding);
     co_return result;
 }
 
 void PlaylistPage::reorder(int oldIndex, int newIndex) {
     // The queue follows when it is this playlist as shown.
-    const Queue& queue = StateScope::root().read(queueManagerProvider).state();
+    const Queue& queue = scope_.read(queueManagerProvider).state();
     if (queue.name() == playlist_ && queue.audios() == audios_)
-        detachLogged(
-            StateScope::root().read(queueManagerProvider).moveAudioInQueue(oldIndex, newIndex),
-            kPlaylistPageTag);
+        detachLogged(scope_.read(queueManagerProvider).moveAudioInQueue(oldIndex, newIndex),
+                     kPlaylistPageTag);
     // Shown moved at once; the reload after the change draws the stored order.
     if (auto moved = ListReorder::reordered(audios_, oldIndex, newIndex)) {
         audios_ = *moved;
@@ -232,7 +234,7 @@ void PlaylistPage::reorder(int oldIndex, int newIndex) {
     change.action = PlaylistAction::moveWithin;
     change.oldIndex = oldIndex;
     change.newIndex = newIndex;
-    applyPlaylistPageChange(std::move(change));
+    applyPlaylistPageChange(scope_, std::move(change));
 }
 
 void PlaylistPage::dragEnterEvent(QDragEnterEvent* event) {

@@ -27,7 +27,7 @@ class SliverLocalAudioTileList;
 class PlaylistPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PlaylistPage(QString playlist, QWidget* parent = nullptr);
+    PlaylistPage(StateScope& scope, QString playlist, QWidget* parent = nullptr);
     ~PlaylistPage() override;
 
     const QString& playlist() const { return playlist_; }
@@ -56,6 +56,7 @@ private:
     void onTitlesChanged();
     void rebuildHeader();
 
+    StateScope& scope_;
     QString playlist_;
     Watch<LocalAudioManager> load_;
     Watch<PlaylistManager> titles_;

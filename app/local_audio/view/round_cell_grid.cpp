@@ -19,10 +19,11 @@
 
 using namespace Qt::StringLiterals;
 
-RoundCellGrid::RoundCellGrid(QList<Cell> cells, QWidget* parent)
+RoundCellGrid::RoundCellGrid(StateScope& scope, QList<Cell> cells, QWidget* parent)
     : QListView(parent),
+      scope_(scope),
       cells_(std::move(cells)),
-      source_(new LibraryCellSource(StateScope::root(), this)),
+      source_(new LibraryCellSource(scope, this)),
       model_(new QStandardItemModel(this)) {
     setObjectName(u"roundCellGrid"_s);
     LibraryGrid::setUp(this);
@@ -89,22 +90,23 @@ void RoundCellGrid::activate(int row) {
     const Cell& cell = cells_.at(row);
     switch (cell.kind) {
         case Kind::artist:
-            LibraryNavigation::openArtist(cell.id);
+            LibraryNavigation::openArtist(scope_, cell.id);
             break;
         case Kind::genre:
-            LibraryNavigation::openGenre(cell.id);
+            LibraryNavigation::openGenre(scope_, cell.id);
             break;
         case Kind::newPlaylist:
-            if (auto hooks = LibraryDialogHooks::registered(); hooks && hooks->createNewPlaylist)
+            if (auto hooks = LibraryDialogHooks::registered(scope_.services());
+                hooks && hooks->createNewPlaylist)
                 hooks->createNewPlaylist(this);
             else
                 Logger::w(u"No dialog to create a playlist"_s, u"RoundCellGrid"_s);
             break;
         case Kind::likedAudios:
-            LibraryNavigation::openPage(u"likedAudios"_s);
+            LibraryNavigation::openPage(scope_, u"likedAudios"_s);
             break;
         case Kind::playlist:
-            LibraryNavigation::openPlaylist(cell.id);
+            LibraryNavigation::openPlaylist(scope_, cell.id);
             break;
     }
 }
@@ -139,18 +141,21 @@ QWidget* progressView(QWidget* parent) {
 
 }  // namespace
 
-QWidget* RoundCellViews::artists(std::optional<QStringList> artists, QWidget* parent) {
+QWidget* RoundCellViews::artists(StateScope& scope, std::optional<QStringList> artists,
+                                 QWidget* parent) {
     if (!artists) return progressView(parent);
     if (artists->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);
-    return new RoundCellGrid(RoundCellGrid::artistCells(*artists), parent);
+    return new RoundCellGrid(scope, RoundCellGrid::artistCells(*artists), parent);
 }
 
-QWidget* RoundCellViews::genres(std::optional<QStringList> genres, QWidget* parent) {
+QWidget* RoundCellViews::genres(StateScope& scope, std::optional<QStringList> genres,
+                                QWidget* parent) {
     if (!genres) return progressView(parent);
     if (genres->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);
-    return new RoundCellGrid(RoundCellGrid::genreCells(*genres), parent);
+    return new RoundCellGrid(scope, RoundCellGrid::genreCells(*genres), parent);
 }
 
-QWidget* RoundCellViews::playlists(const QStringList& playlists, QWidget* parent) {
-    return new RoundCellGrid(RoundCellGrid::playlistCells(playlists), parent);
+QWidget* RoundCellViews::playlists(StateScope& scope, const QStringList& playlists,
+                                   QWidget* parent) {
+    return new RoundCellGrid(scope, RoundCellGrid::playlistCells(playlists), parent);
 }

@@ -8,6 +8,7 @@
 
 class LibraryCellSource;
 class QStandardItemModel;
+class StateScope;
 
 // The grids of round cells of the artists, genres and playlists tabs: square cells of at most
 // 160 px, 10 apart, each a circle with its name across the middle. Painted by a delegate, so
@@ -23,7 +24,7 @@ public:
     static constexpr int maxCellExtent = 160;
     static constexpr int spacing = 10;
 
-    explicit RoundCellGrid(QList<Cell> cells, QWidget* parent = nullptr);
+    RoundCellGrid(StateScope& scope, QList<Cell> cells, QWidget* parent = nullptr);
     ~RoundCellGrid() override;
 
     const QList<Cell>& cells() const { return cells_; }
@@ -44,6 +45,7 @@ protected:
 
 private:
     void relayout();
+    StateScope& scope_;
     QList<Cell> cells_;
     LibraryCellSource* source_;
     QStandardItemModel* model_;
@@ -53,7 +55,10 @@ private:
 // for an empty list of artists or genres, else the grid (which scrolls itself).
 class RoundCellViews {
 public:
-    static QWidget* artists(std::optional<QStringList> artists, QWidget* parent = nullptr);
-    static QWidget* genres(std::optional<QStringList> genres, QWidget* parent = nullptr);
-    static QWidget* playlists(const QStringList& playlists, QWidget* parent = nullptr);
+    static QWidget* artists(StateScope& scope, std::optional<QStringList> artists,
+                            QWidget* parent = nullptr);
+    static QWidget* genres(StateScope& scope, std::optional<QStringList> genres,
+                           QWidget* parent = nullptr);
+    static QWidget* playlists(StateScope& scope, const QStringList& playlists,
+                              QWidget* parent = nullptr);
 };

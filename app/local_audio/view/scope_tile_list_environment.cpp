@@ -87,5 +87,5 @@ void ScopeTileListEnvironment::removeLikedAudios(QList<Audio> audios) {
 }
 
 void ScopeTileListEnvironment::showAddedToLikedSongs(QWidget* context) {
-    showAddedToPlaylistSnackBar(context, PageIds::likedAudios);
+    showAddedToPlaylistSnackBar(scope_, context, PageIds::likedAudios);
 }

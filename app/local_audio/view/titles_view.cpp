@@ -7,13 +7,14 @@
 #include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/view/library_navigation.h"
 #include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
-QWidget* TitlesView::create(const AsyncValue<QList<qint64>>& titles, bool libraryLoading,
-                            QWidget* parent) {
+QWidget* TitlesView::create(StateScope& scope, const AsyncValue<QList<qint64>>& titles,
+                            bool libraryLoading, QWidget* parent) {
     const QList<qint64>* value = titles.valueOrNull();
     if (libraryLoading || titles.isLoading() || (!value && !titles.hasError())) {
         auto* progress = new SliverFillRemainingProgress(parent);
@@ -26,14 +27,17 @@ QWidget* TitlesView::create(const AsyncValue<QList<qint64>>& titles, bool librar
     auto* list = new SliverLocalAudioTileList(
         SliverLocalAudioTileList::Params{
             .ids = *value,
-            .fetch = [queries = ServiceRegistry::instance().get<LibraryQueryDao>()](
+            .fetch = [queries = scope.services().get<LibraryQueryDao>()](
                          QList<qint64> ids) { return queries->findTracksByIds(std::move(ids)); },
             .pageId = u"localAudio"_s,
             .audioPageType = AudioPageType::allTitlesView,
-            .onSubTitleTap = [](const QString& artist) { LibraryNavigation::openArtist(artist); },
+            .onSubTitleTap =
+                [scope = &scope](const QString& artist) {
+                    LibraryNavigation::openArtist(*scope, artist);
+                },
             .onAlbumTap =
-                [context](const Audio& audio) {
-                    LibraryNavigation::openAlbumOf(audio.album(), audio.artist(), *context);
+                [scope = &scope, context](const Audio& audio) {
+                    LibraryNavigation::openAlbumOf(*scope, audio.album(), audio.artist(), *context);
                 },
             .playWholeList = true,
         },

@@ -6,6 +6,7 @@
 #include <QList>
 
 class QWidget;
+class StateScope;
 
 // The titles tab: progress while the library loads or the titles are unknown, "Nothing found"
 // for none, else the lazy list of all titles (no covers), which plays all titles from the one
@@ -13,6 +14,6 @@ class QWidget;
 // The list holds the titles' ids only; the rows in sight are fetched a page at a time.
 class TitlesView {
 public:
-    static QWidget* create(const AsyncValue<QList<qint64>>& titleIds, bool libraryLoading,
-                           QWidget* parent = nullptr);
+    static QWidget* create(StateScope& scope, const AsyncValue<QList<qint64>>& titleIds,
+                           bool libraryLoading, QWidget* parent = nullptr);
 };

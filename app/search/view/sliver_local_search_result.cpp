@@ -78,16 +78,16 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
     QWidget* view = nullptr;
     switch (s.searchType) {
         case SearchType::localArtist:
-            view = RoundCellViews::artists(r.artists);
+            view = RoundCellViews::artists(StateScope::root(), r.artists);
             break;
         case SearchType::localAlbum:
-            view = AlbumsView::create(r.albums);
+            view = AlbumsView::create(StateScope::root(), r.albums);
             break;
         case SearchType::localGenreName:
-            view = RoundCellViews::genres(r.genres);
+            view = RoundCellViews::genres(StateScope::root(), r.genres);
             break;
         case SearchType::localPlaylists:
-            view = RoundCellViews::playlists(r.playlists);
+            view = RoundCellViews::playlists(StateScope::root(), r.playlists);
             break;
         default: {
             if (r.titleIds.isEmpty()) {
@@ -103,11 +103,12 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
             params.pageId = u"searchPageId"_s;
             params.audioPageType = AudioPageType::allTitlesView;
             params.onSubTitleTap = [](const QString& artist) {
-                LibraryNavigation::openArtist(artist);
+                LibraryNavigation::openArtist(StateScope::root(), artist);
             };
             auto context = std::make_shared<QPointer<QWidget>>();
             params.onAlbumTap = [context](const Audio& audio) {
-                LibraryNavigation::openAlbumOf(audio.album(), audio.artist(), *context);
+                LibraryNavigation::openAlbumOf(StateScope::root(), audio.album(), audio.artist(),
+                                               *context);
             };
             auto* list = new SliverLocalAudioTileList(std::move(params));
             *context = list;

@@ -32,9 +32,10 @@ namespace {
 constexpr QRgb kMetadataSavedGreen = 0xFF0E8420;
 }
 
-LocalMetadataTile::LocalMetadataTile(LocalMetadataTileType type, const Audio& audio,
-                                     LocalMetadataSave save, QWidget* parent)
+LocalMetadataTile::LocalMetadataTile(StateScope& scope, LocalMetadataTileType type,
+                                     const Audio& audio, LocalMetadataSave save, QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       type_(type),
       audio_(audio),
       field_(new QLineEdit(this)),
@@ -52,8 +53,7 @@ LocalMetadataTile::LocalMetadataTile(LocalMetadataTileType type, const Audio& au
     button_->setAutoRaise(true);
     field_->setText(LocalMetadataTileTypeX::valueOf(type, audio).value_or(QString()));
     auto toDraft = [this] {
-        StateScope::root()
-            .read(changeLocalMetaDataManagerProvider(audio_))
+        scope_.read(changeLocalMetaDataManagerProvider(audio_))
             .updateDraft(LocalMetadataTileTypeX::capsule(type_, field_->text()));
         refresh();
     };
@@ -66,7 +66,7 @@ LocalMetadataTile::LocalMetadataTile(LocalMetadataTileType type, const Audio& au
 }
 
 void LocalMetadataTile::refresh() {
-    const auto& state = StateScope::root().read(changeLocalMetaDataManagerProvider(audio_)).state();
+    const auto& state = scope_.read(changeLocalMetaDataManagerProvider(audio_)).state();
     marks_ = LocalMetadataTileTypeX::marks(type_, audio_, field_->text(), state.savedAudio);
     const auto& colors = BuildContextX::colorScheme();
     if (marks_.edited && !marks_.saved) {
@@ -83,8 +83,8 @@ void LocalMetadataTile::refresh() {
     field_->setToolTip(marks_.invalid ? AppLocalizations::of().metadataNumberInvalid() : QString());
 }
 
-LocalMetdadataItems::LocalMetdadataItems(const Audio& audio, LocalMetadataSave save,
-                                         QWidget* parent)
+LocalMetdadataItems::LocalMetdadataItems(StateScope& scope, const Audio& audio,
+                                         LocalMetadataSave save, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -107,17 +107,18 @@ LocalMetdadataItems::LocalMetdadataItems(const Audio& audio, LocalMetadataSave s
     pathRow->addWidget(copy);
     column->addLayout(pathRow);
     for (LocalMetadataTileType type : LocalMetadataTileTypeX::values()) {
-        auto* tile = new LocalMetadataTile(type, audio, save, this);
+        auto* tile = new LocalMetadataTile(scope, type, audio, save, this);
         tiles_.append(tile);
         column->addWidget(tile);
     }
-    manager_ = StateScope::root().watch(changeLocalMetaDataManagerProvider(audio), [this] {
+    manager_ = scope.watch(changeLocalMetaDataManagerProvider(audio), [this] {
         for (auto* tile : std::as_const(tiles_)) tile->refresh();
     });
 }
 
-LocalMetadataCovers::LocalMetadataCovers(const Audio& audio, QWidget* parent)
+LocalMetadataCovers::LocalMetadataCovers(StateScope& scope, const Audio& audio, QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       audio_(audio),
       stack_(new QStackedLayout(this)),
       coverPage_(new QWidget(this)),
@@ -134,7 +135,7 @@ LocalMetadataCovers::LocalMetadataCovers(const Audio& audio, QWidget* parent)
     coverColumn->setContentsMargins(0, 0, 0, 0);
     if (audio.canHaveLocalCover()) {
         coverColumn->addWidget(new LocalCover(
-            *audio.albumDbId(),
+            scope, *audio.albumDbId(),
             [](QPainter& painter, const QRectF& box) {
                 const QPixmap note = Iconz::pixmap(Iconz::musicNote(), 150);
                 painter.drawPixmap(QPointF(box.center().x() - 75, box.center().y() - 75), note);
@@ -185,8 +186,7 @@ LocalMetadataCovers::LocalMetadataCovers(const Audio& audio, QWidget* parent)
     });
     connect(add_, &QToolButton::clicked, this, [this] { choosePictures(); });
     connect(replace_, &QToolButton::clicked, this, [this] { choosePictures(); });
-    manager_ =
-        StateScope::root().watch(changeLocalMetaDataManagerProvider(audio), [this] { refresh(); });
+    manager_ = scope.watch(changeLocalMetaDataManagerProvider(audio), [this] { refresh(); });
     refresh();
 }
 
@@ -235,11 +235,11 @@ void LocalMetadataCovers::refresh() {
 
 void LocalMetadataCovers::choosePictures() {
     detachLogged(
-        [](QPointer<LocalMetadataCovers> self) -> QCoro::Task<void> {
-            auto paths = ServiceRegistry::instance().get<ExternalPathService>();
+        [](ServiceRegistry* services, QPointer<LocalMetadataCovers> self) -> QCoro::Task<void> {
+            auto paths = services->get<ExternalPathService>();
             auto choosing = paths->getPathsOfFiles();
             const QStringList chosen = co_await std::move(choosing);
-            auto service = ServiceRegistry::instance().get<LocalAudioService>();
+            auto service = services->get<LocalAudioService>();
             QList<MetadataPicture> pictures;
             for (const QString& path : chosen) {
                 try {
@@ -254,6 +254,6 @@ void LocalMetadataCovers::choosePictures() {
             if (!self) co_return;
             // A cancelled choice empties the list, which brings the album cover back.
             self->manager_->updateDraft(ChangeMetadataCapsule{.pictures = pictures});
-        }(this),
+        }(&scope_.services(), this),
         u"LocalMetadataCovers"_s);
 }

@@ -15,6 +15,7 @@ class QLineEdit;
 class QStackedLayout;
 class QToolButton;
 class LocalCover;
+class StateScope;
 
 // Asks the dialog to save the whole draft; the dialog reports the outcome.
 using LocalMetadataSave = std::function<void()>;
@@ -23,8 +24,8 @@ using LocalMetadataSave = std::function<void()>;
 class LocalMetadataTile : public QWidget {
     Q_OBJECT
 public:
-    LocalMetadataTile(LocalMetadataTileType type, const Audio& audio, LocalMetadataSave save,
-                      QWidget* parent = nullptr);
+    LocalMetadataTile(StateScope& scope, LocalMetadataTileType type, const Audio& audio,
+                      LocalMetadataSave save, QWidget* parent = nullptr);
 
     LocalMetadataTileType type() const { return type_; }
     QLineEdit* field() const { return field_; }
@@ -34,6 +35,7 @@ public:
     void refresh();
 
 private:
+    StateScope& scope_;
     LocalMetadataTileType type_;
     Audio audio_;
     QLineEdit* field_;
@@ -45,7 +47,8 @@ private:
 class LocalMetdadataItems : public QWidget {
     Q_OBJECT
 public:
-    LocalMetdadataItems(const Audio& audio, LocalMetadataSave save, QWidget* parent = nullptr);
+    LocalMetdadataItems(StateScope& scope, const Audio& audio, LocalMetadataSave save,
+                        QWidget* parent = nullptr);
     QList<LocalMetadataTile*> tiles() const { return tiles_; }
 
 private:
@@ -57,7 +60,7 @@ private:
 class LocalMetadataCovers : public QWidget {
     Q_OBJECT
 public:
-    explicit LocalMetadataCovers(const Audio& audio, QWidget* parent = nullptr);
+    LocalMetadataCovers(StateScope& scope, const Audio& audio, QWidget* parent = nullptr);
 
     // The draft's pictures with every copy of the one at `index` given `pictureType`.
     static QList<MetadataPicture> retyped(const QList<MetadataPicture>& pictures, int index,
@@ -80,6 +83,7 @@ private:
     void refresh();
     void choosePictures();
 
+    StateScope& scope_;
     Audio audio_;
     Watch<ChangeLocalMetaDataManager> manager_;
     QStackedLayout* stack_;

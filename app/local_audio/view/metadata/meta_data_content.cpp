@@ -13,6 +13,7 @@
 #include "local_audio/manager/playlist_manager.h"
 #include "local_audio/view/metadata/local_metadata_views.h"
 #include "platform/async.h"
+#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 
 #include <QHBoxLayout>
@@ -68,8 +69,8 @@ QWidget* metadataTagBar(const Audio& audio) {
 }
 }  // namespace
 
-MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent)
-    : QWidget(parent), audio_(audio) {
+MetaDataContent::MetaDataContent(StateScope& scope, const Audio& audio, QWidget* parent)
+    : QWidget(parent), scope_(scope), audio_(audio) {
     setObjectName(u"metaDataContent"_s);
     const auto& l10n = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
@@ -102,13 +103,13 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent)
     if (local && audio.path() && audio.albumDbId()) {
         auto* coverBox = new QHBoxLayout;
         coverBox->setContentsMargins(20, 0, 20, 20);
-        covers_ = new LocalMetadataCovers(audio, body);
+        covers_ = new LocalMetadataCovers(scope, audio, body);
         connect(covers_, &LocalMetadataCovers::failed, this,
                 [this](const QString& text) { BuildContextX::toast(this, text); });
         coverBox->addWidget(covers_, 0, Qt::AlignHCenter);
         rows->addLayout(coverBox);
         items_ = new LocalMetdadataItems(
-            audio,
+            scope, audio,
             [self = QPointer<MetaDataContent>(this)] {
                 if (self) detachLogged(self->save(), u"MetaDataContent"_s);
             },
@@ -147,15 +148,12 @@ MetaDataContent::MetaDataContent(const Audio& audio, QWidget* parent)
                 [this] { detachLogged(save(), u"MetaDataContent"_s); });
         actions->addWidget(save_);
         column->addLayout(actions);
-        manager_ = StateScope::root().watch(changeLocalMetaDataManagerProvider(audio), [this] {
-            save_->setEnabled(manager_.state().draft.has_value());
-        });
+        manager_ = scope.watch(changeLocalMetaDataManagerProvider(audio),
+                               [this] { save_->setEnabled(manager_.state().draft.has_value()); });
         save_->setEnabled(manager_.state().draft.has_value());
-        StateScope::root().listen(
-            changeLocalMetaDataManagerProvider(audio), this,
-            [this](const ChangeLocalMetaDataState* previous, const ChangeLocalMetaDataState& next) {
-                onState(previous, next);
-            });
+        scope.listen(changeLocalMetaDataManagerProvider(audio), this,
+                     [this](const ChangeLocalMetaDataState* previous,
+                            const ChangeLocalMetaDataState& next) { onState(previous, next); });
     }
 }
 
@@ -195,8 +193,8 @@ void MetaDataContent::resizeEvent(QResizeEvent* event) {
     covers_->setFixedSize(side, side);
 }
 
-void MetaDataContent::show(const Audio& audio, QWidget* context) {
-    detachLogged(showModal(new MetaDataContent(audio), context), u"MetaDataContent"_s);
+void MetaDataContent::show(StateScope& scope, const Audio& audio, QWidget* context) {
+    detachLogged(showModal(new MetaDataContent(scope, audio), context), u"MetaDataContent"_s);
 }
 
 QCoro::Task<void> MetaDataContent::save() {
@@ -214,18 +212,18 @@ void MetaDataContent::onState(const ChangeLocalMetaDataState* previous,
         metadataSameSave(*previous->savedAudio, *next.savedAudio))
         return;
     BuildContextX::toast(this, u"Changed metadata successfully"_s);
-    refreshListsAfterSave(audio_);
+    refreshListsAfterSave(scope_, audio_);
 }
 
 // Every open list that may show the title reads it again: its album, artist, liked titles
 // and playlists, and the search's results when it searches the library.
-void MetaDataContent::refreshListsAfterSave(const Audio& audio) {
-    StateScope& scope = StateScope::root();
+void MetaDataContent::refreshListsAfterSave(StateScope& scope, const Audio& audio) {
     if (audio.albumDbId()) scope.invalidate(findAlbumManagerProvider(*audio.albumDbId()));
     scope.invalidateFamily(findTitlesOfArtistManagerProvider);
     scope.invalidateFamily(playlistManagerProvider);
     scope.invalidate(likedAudiosManagerProvider);
-    auto search = SearchPort::find();
+    ServiceRegistry& services = scope.services();
+    auto search = services.isRegistered<SearchPort>() ? services.get<SearchPort>() : nullptr;
     if (search && search->audioType() == AudioType::local)
         detachLogged(search->search(false, true), u"MetaDataContent"_s);
 }

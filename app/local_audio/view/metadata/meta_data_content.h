@@ -13,15 +13,16 @@ class QPushButton;
 class QScrollArea;
 class LocalMetadataCovers;
 class LocalMetdadataItems;
+class StateScope;
 
 // The metadata of one title or station; for a local title also its tag editor.
 class MetaDataContent : public QWidget {
     Q_OBJECT
 public:
-    explicit MetaDataContent(const Audio& audio, QWidget* parent = nullptr);
+    MetaDataContent(StateScope& scope, const Audio& audio, QWidget* parent = nullptr);
 
     // Opens the dialog over `context` and returns at once.
-    static void show(const Audio& audio, QWidget* context);
+    static void show(StateScope& scope, const Audio& audio, QWidget* context);
     // The localized text of a failed save.
     static QString errorText(const ChangeMetadataError& error);
 
@@ -32,7 +33,7 @@ public:
     QCoro::Task<void> save();
 
     // After a save: the lists that may show the title read it again.
-    static void refreshListsAfterSave(const Audio& audio);
+    static void refreshListsAfterSave(StateScope& scope, const Audio& audio);
     // The dialog's width in a window this wide: 40 % of it, from 300 to 560.
     static int widthFor(int windowWidth);
     QSize sizeHint() const override;
@@ -47,6 +48,7 @@ private:
     int coverSide(int width) const;
     void onState(const ChangeLocalMetaDataState* previous, const ChangeLocalMetaDataState& next);
 
+    StateScope& scope_;
     Audio audio_;
     Watch<ChangeLocalMetaDataManager> manager_;
     QScrollArea* scroll_ = nullptr;
