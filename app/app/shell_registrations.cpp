@@ -19,6 +19,7 @@
 #include "common/navigation/shell_pages.h"
 #include "common/view/icons/iconz.h"
 #include "custom_content/service/custom_content_playlist_export.h"
+#include "custom_content/service/custom_content_service.h"
 #include "custom_content/view/create_playlist_dialog.h"
 #include "custom_content/view/custom_content_page.h"
 #include "custom_content/view/reset_section.h"
@@ -149,7 +150,8 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     // The playlist page's export writes through the custom content service.
     if (!registry.isRegistered<PlaylistExportPort>())
         registry.registerInstance<PlaylistExportPort>(
-            std::make_shared<CustomContentPlaylistExport>());
+            std::make_shared<CustomContentPlaylistExport>(
+                LazyService<CustomContentService>::in(registry)));
     registerIconSetIndex(registry);
     if (!registry.isRegistered<StartUpNotes>())
         registry.registerInstance<StartUpNotes>(std::make_shared<ScopeStartUpNotes>());
