@@ -326,7 +326,7 @@ TEST_F(StartupTest, ChoosingAnIconSetRebuildsTheViewsWhileManagersKeepTheirState
     StateScope* scope = root.scope();
     scope->read(fullWindowModeManagerProvider).setFullWindowMode(true);
     scope->read(settingsScrollIndexProvider).set(5);
-    auto* section = new ThemeSection(first);
+    auto* section = new ThemeSection(*scope, first);
     section->chooseIconSet(section->iconSetButton()->text() == u"material"_s ? 0 : 2);
     ASSERT_TRUE(waitUntil([&] { return root.content() != first; }));
     EXPECT_EQ(root.scope(), scope);

@@ -43,12 +43,13 @@ LocalAudioSection::LocalAudioSection(QWidget* parent)
     failed.remove(u':');
     addEntry(new SettingsListTile(
         ListTilePosition::middle, {}, l10n.dontShowAgain() + u": \""_s + failed + u"\""_s, {},
-        new PreferenceSwitch(PreferenceKeys::neverShowImportFails, false)));
+        new PreferenceSwitch(StateScope::root(), PreferenceKeys::neverShowImportFails, false)));
     // Only stored: no part of the library reads it yet.
     addEntry(new SettingsListTile(
         ListTilePosition::last, {}, l10n.groupAlbumsOnlyByAlbumName(),
         l10n.groupAlbumsOnlyByAlbumNameDescription(),
-        new PreferenceSwitch(PreferenceKeys::groupAlbumsOnlyByAlbumName, false)));
+        new PreferenceSwitch(StateScope::root(), PreferenceKeys::groupAlbumsOnlyByAlbumName,
+                             false)));
     connect(select_, &QPushButton::clicked, this, [] { detachLogged(selectMusicFolder(), kTag); });
 
     StateScope::root().watch(settingsStringManagerProvider(PreferenceKeys::directory), this,
