@@ -19,6 +19,7 @@
 #include "common/navigation/shell_pages.h"
 #include "common/view/icons/iconz.h"
 #include "custom_content/service/custom_content_playlist_export.h"
+#include "custom_content/service/custom_content_service.h"
 #include "custom_content/view/create_playlist_dialog.h"
 #include "custom_content/view/custom_content_page.h"
 #include "custom_content/view/reset_section.h"
@@ -66,7 +67,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         PodcastCollectionPages::registerWith(*pages);
         // The settings entry closes the drawer first.
         pages->settingsTile = []() -> QWidget* {
-            return new SettingsTile([] {
+            return new SettingsTile(StateScope::root(), [] {
                 if (MasterDetailShell* shell = masterScaffold()) shell->closeEndDrawer();
             });
         };
@@ -143,16 +144,19 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         auto hooks = registry.get<LibraryDialogHooks>();
         if (!hooks->createNewPlaylist)
             hooks->createNewPlaylist = [](QWidget* context) {
-                CreatePlaylistDialog::open(context);
+                CreatePlaylistDialog::open(StateScope::root(), context);
             };
     }
     // The playlist page's export writes through the custom content service.
     if (!registry.isRegistered<PlaylistExportPort>())
-        registry.registerInstance<PlaylistExportPort>(
-            std::make_shared<CustomContentPlaylistExport>());
+        registry.registerInstance<PlaylistExportPort>(std::make_shared<CustomContentPlaylistExport>(
+            LazyService<CustomContentService>::in(registry)));
     registerIconSetIndex(registry);
-    if (!registry.isRegistered<StartUpNotes>())
-        registry.registerInstance<StartUpNotes>(std::make_shared<ScopeStartUpNotes>());
+    if (!registry.isRegistered<StartUpNotes>()) {
+        // Built on first use: the root scope exists by then.
+        registry.registerLazySingleton<StartUpNotes>(
+            [] { return std::make_shared<ScopeStartUpNotes>(StateScope::root()); });
+    }
     RadioShellSeams::install(registry);
     SearchShellSeams::install(registry);
     if (!registry.isRegistered<SecureBookmarkRestore>()) {

@@ -31,6 +31,7 @@ protected:
     LocalizationScope l10n{QStringList{u"en"_s}};
     QTemporaryDir tmp;
     std::shared_ptr<SettingsService> settings;
+    ServiceRegistry services;
     std::unique_ptr<StateScope> scope;
     // What each export answers: saved, cancelled, or a failure.
     std::map<AudioType, std::function<bool()>> answers;
@@ -39,17 +40,13 @@ protected:
         auto store = awaitSync(PreferencesStore::load(tmp.filePath(u"preferences.json"_s)));
         settings =
             awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        auto& r = ServiceRegistry::instance();
-        r.registerInstance(settings);
-        r.registerInstance(std::make_shared<PackageInfo>(
+        services.registerInstance(settings);
+        services.registerInstance(std::make_shared<PackageInfo>(
             PackageInfo{u"Tavelune"_s, u"tavelune"_s, u"2.0.0"_s, u"1"_s}));
-        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
         for (AudioType t : backupKinds) answers[t] = [] { return true; };
     }
-    void TearDown() override {
-        scope.reset();
-        ServiceRegistry::instance().reset();
-    }
+    void TearDown() override { scope.reset(); }
 
     BackupDialog::Exports exports() {
         auto answer = [this](AudioType t) {

@@ -35,6 +35,7 @@ protected:
     std::shared_ptr<Database> db;
     std::shared_ptr<LibraryCollectionsDao> collections;
     std::shared_ptr<SettingsService> settings;
+    ServiceRegistry services;
     std::unique_ptr<StateScope> scope;
 
     void SetUp() override {
@@ -45,17 +46,13 @@ protected:
         auto store = awaitSync(PreferencesStore::load(tmp.filePath(u"preferences.json"_s)));
         settings =
             awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        auto& r = ServiceRegistry::instance();
-        r.registerInstance(collections);
-        r.registerInstance(settings);
-        r.registerInstance(std::make_shared<PackageInfo>(
+        services.registerInstance(collections);
+        services.registerInstance(settings);
+        services.registerInstance(std::make_shared<PackageInfo>(
             PackageInfo{u"Tavelune"_s, u"tavelune"_s, u"3.1.4"_s, u"7"_s}));
-        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
     }
-    void TearDown() override {
-        scope.reset();
-        ServiceRegistry::instance().reset();
-    }
+    void TearDown() override { scope.reset(); }
     void createPlaylist(const QString& name) {
         PlaylistChange change;
         change.id = name;
@@ -122,7 +119,7 @@ TEST_F(CustomContentManagers, BackupSavedOnlyWhenStored) {
     backup->setLocalAudio(true);
     backup->setRadio(true);
     EXPECT_EQ(backup->state(), (BackupState{true, false, true}));
-    EXPECT_EQ(BackupManager::backupSavedKey(), u"backupSaved_3.1.4"_s);
+    EXPECT_EQ(backup->backupSavedKey(), u"backupSaved_3.1.4"_s);
     EXPECT_TRUE(awaitSync(backup->setBackupSaved()));
     EXPECT_EQ(settings->getBool(u"backupSaved_3.1.4"_s), true);
 }

@@ -76,13 +76,14 @@ class ResetSectionTest : public ::testing::Test {
 protected:
     LocalizationScope l10n{QStringList{u"en"_s}};
     std::shared_ptr<ResetFakeSteps> steps = std::make_shared<ResetFakeSteps>();
+    ServiceRegistry services;
     std::unique_ptr<StateScope> scope;
     std::unique_ptr<ResetWindow> window;
     ResetSection* section = nullptr;
 
     void SetUp() override {
-        ServiceRegistry::instance().registerInstance<WipeSteps>(steps);
-        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        services.registerInstance<WipeSteps>(steps);
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
         window = std::make_unique<ResetWindow>();
         window->resize(800, 600);
         section = new ResetSection(*scope, window.get());
@@ -91,7 +92,6 @@ protected:
     void TearDown() override {
         window.reset();
         scope.reset();
-        ServiceRegistry::instance().reset();
     }
     ConfirmationDialogView* dialog() {
         ConfirmationDialogView* found = nullptr;

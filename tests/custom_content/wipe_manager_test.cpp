@@ -103,7 +103,8 @@ private:
 
 class RecordingWipeManager : public WipeManager {
 public:
-    explicit RecordingWipeManager(QStringList* log) : log_(log) {}
+    RecordingWipeManager(LazyService<WipeSteps> steps, QStringList* log)
+        : WipeManager(std::move(steps)), log_(log) {}
 
 protected:
     void invalidate(const ProviderBase& provider) override {
@@ -126,6 +127,7 @@ protected:
     std::shared_ptr<InMemorySecureStore> secrets = std::make_shared<InMemorySecureStore>();
     std::shared_ptr<SettingsService> settings;
     std::shared_ptr<RecordingWipeSteps> steps;
+    ServiceRegistry services;
     std::unique_ptr<StateScope> scope;
     QStringList invalidated;
 
@@ -136,7 +138,7 @@ protected:
         auto store = awaitSync(PreferencesStore::load(tmp.filePath(u"preferences.json"_s)));
         settings = awaitSync(SettingsService::create(store, secrets));
         auto network = std::make_shared<QNetworkAccessManager>();
-        auto& r = ServiceRegistry::instance();
+        auto& r = services;
         r.registerInstance(db);
         r.registerInstance(settings);
         r.registerInstance(
@@ -146,9 +148,10 @@ protected:
             std::make_shared<LocalAudioService>(std::make_shared<LibraryImportDao>(db), settings));
         steps = std::make_shared<RecordingWipeSteps>(r, db);
         r.registerInstance<WipeSteps>(steps);
-        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
         scope->overrideWith(wipeManagerProvider, [this] {
-            return std::make_unique<RecordingWipeManager>(&invalidated);
+            return std::make_unique<RecordingWipeManager>(LazyService<WipeSteps>::in(services),
+                                                          &invalidated);
         });
         fillEveryTable();
         awaitSync(settings->setValue(PreferenceKeys::directory, tmp.path()));
@@ -156,10 +159,7 @@ protected:
         awaitSync(settings->setValue(PreferenceKeys::downloadsBookmark, u"b2"_s));
         awaitSync(settings->setValue(PreferenceKeys::listenBrainzApiKey, u"s3cret"_s));
     }
-    void TearDown() override {
-        scope.reset();
-        ServiceRegistry::instance().reset();
-    }
+    void TearDown() override { scope.reset(); }
 
     QStringList tables() {
         return awaitSync(db->run([](SqlConnection& c) {
@@ -322,7 +322,7 @@ TEST_F(WipeTest, BackupResetAndImportKeepEveryNameAndNoPreference) {
         tags.trackNumber = n;
         AudioFixtures::write(music, u"0%1 tide"_s.arg(n), FixtureFormat::mp3, tags, 1000);
     }
-    auto library = ServiceRegistry::instance().get<LocalAudioService>();
+    auto library = services.get<LocalAudioService>();
     LocalAudioInitOptions options;
     options.newDirectory = music;
     awaitSync(library->init(true, options));
@@ -335,10 +335,9 @@ TEST_F(WipeTest, BackupResetAndImportKeepEveryNameAndNoPreference) {
     awaitSync(collections->updateAlbumPinned(album, true));
 
     auto paths = std::make_shared<FakeExternalPathService>();
-    CustomContentService content(
-        paths, collections, query, ServiceRegistry::instance().get<PodcastService>(),
-        std::make_shared<PodcastDao>(db), ServiceRegistry::instance().get<RadioService>(),
-        std::make_shared<RadioDao>(db));
+    CustomContentService content(paths, collections, query, services.get<PodcastService>(),
+                                 std::make_shared<PodcastDao>(db), services.get<RadioService>(),
+                                 std::make_shared<RadioDao>(db));
     const auto importDrafts = [&](const QStringList& files) {
         paths->files = files;
         const PlaylistFilesResult loaded = awaitSync(content.loadPlaylistsFromFiles());

@@ -121,7 +121,9 @@ TEST_F(LibraryHeaderActionsTest, HeaderButtonsPrepareTheirSearchThenOpenTheSearc
 // becomes a playlist, the dialog closes and the new playlist's page opens.
 TEST_F(LibraryHeaderActionsTest, TheNewPlaylistCellOpensTheSectionInADialogThatCreatesIt) {
     auto hooks = std::make_shared<LibraryDialogHooks>();
-    hooks->createNewPlaylist = [](QWidget* context) { CreatePlaylistDialog::open(context); };
+    hooks->createNewPlaylist = [this](QWidget* context) {
+        CreatePlaylistDialog::open(*scope, context);
+    };
     scope->services().registerInstance(hooks);
     awaitSync(scope->read(settingsIntManagerProvider(u"localAudioIndex"_s)).set(4));
     auto* page = show(new LocalAudioLibraryPage(*scope));
@@ -179,7 +181,7 @@ TEST_F(LibraryHeaderActionsTest, ScreenshotOfTheNewPlaylistDialog) {
     auto* page = show(new LocalAudioLibraryPage(*scope));
     RoundCellGrid* grid = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (grid = qobject_cast<RoundCellGrid*>(page->tabView())); }));
-    CreatePlaylistDialog::open(grid);
+    CreatePlaylistDialog::open(*scope, grid);
     auto* dialog = window->findChild<CreatePlaylistDialog*>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return dialog->section()->nameField()->isVisible(); }));

@@ -116,7 +116,7 @@ protected:
 };
 
 TEST_F(LicensesDialogTest, TheFirstOpeningLoadsTheBundledTextsAndASinglePackageHasNoNavigationBar) {
-    auto* dialog = show(new LicensesDialog);
+    auto* dialog = show(new LicensesDialog(store));
     ASSERT_TRUE(waitUntil([&] { return dialog->packageList()->count() > 0; }));
     EXPECT_EQ(dialog->packageList()->item(0)->text(), u"Qt"_s);
     const int sqlite = int(store->packages().indexOf(u"SQLite"_s));

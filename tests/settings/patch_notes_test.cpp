@@ -25,7 +25,7 @@ protected:
     }
     ConfirmationDialogView* openNotes() {
         window->show();
-        detachLogged(PatchNotesDialog::show(window.get()), u"test"_s);
+        detachLogged(PatchNotesDialog::show(*scope, window.get()), u"test"_s);
         settle();
         const auto overlays = ModalOverlay::openOverlays(window.get());
         return overlays.isEmpty() ? nullptr
@@ -34,27 +34,28 @@ protected:
 };
 
 TEST_F(PatchNotesTest, TheNotesComeBackOnlyWhenTheInstalledVersionChanges) {
-    ScopeStartUpNotes notes;
-    EXPECT_FALSE(notes.patchNotesDisposed());
-    EXPECT_FALSE(notes.specialNotesDisposed());
+    // Over the scope of the current start.
+    auto notes = [this] { return ScopeStartUpNotes(*scope); };
+    EXPECT_FALSE(notes().patchNotesDisposed());
+    EXPECT_FALSE(notes().specialNotesDisposed());
     awaitSync(scope->read(recentPatchNotesDisposedManagerProvider).disposeNotes());
-    EXPECT_TRUE(notes.patchNotesDisposed());
-    EXPECT_FALSE(notes.specialNotesDisposed());
+    EXPECT_TRUE(notes().patchNotesDisposed());
+    EXPECT_FALSE(notes().specialNotesDisposed());
     EXPECT_EQ(settings->service->getString(u"kPatchNotesDisposed"_s), u"3.0.9"_s);
 
     install(u"3.0.9"_s);
-    EXPECT_TRUE(notes.patchNotesDisposed());
+    EXPECT_TRUE(notes().patchNotesDisposed());
     install(u"3.1.0"_s);
-    EXPECT_FALSE(notes.patchNotesDisposed());
-    awaitSync(notes.disposeSpecialNotes());
-    EXPECT_TRUE(notes.specialNotesDisposed());
+    EXPECT_FALSE(notes().patchNotesDisposed());
+    awaitSync(notes().disposeSpecialNotes());
+    EXPECT_TRUE(notes().specialNotesDisposed());
     // Going back to an older version shows its notes again.
     install(u"3.0.8"_s);
-    EXPECT_FALSE(notes.patchNotesDisposed());
-    EXPECT_FALSE(notes.specialNotesDisposed());
+    EXPECT_FALSE(notes().patchNotesDisposed());
+    EXPECT_FALSE(notes().specialNotesDisposed());
 
-    EXPECT_TRUE(notes.specialNotes(u"3.0.0"_s).has_value());
-    EXPECT_FALSE(notes.specialNotes(u"3.0.1"_s).has_value());
+    EXPECT_TRUE(notes().specialNotes(u"3.0.0"_s).has_value());
+    EXPECT_FALSE(notes().specialNotes(u"3.0.1"_s).has_value());
 }
 
 TEST_F(PatchNotesTest, BothButtonsDismissTheNotesAndSponsorMeOpensTheSponsorPage) {

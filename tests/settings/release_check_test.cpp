@@ -150,7 +150,7 @@ TEST_F(ReleaseCheckTest, FailuresBecomeTheErrorStateAndRefreshChecksAgain) {
 TEST_F(ReleaseCheckTest, AFailedCheckWarnsInTheUsersLanguage) {
     l10n.setPreferredLocales({u"ja"_s});
     server.on("GET", kReleasesPath, LoopbackResponse::dropConnection());
-    auto* tile = show(new SettingsTile());
+    auto* tile = show(new SettingsTile(*scope));
     auto* update = tile->findChild<UpdateButton*>();
     ASSERT_NE(update, nullptr);
     ASSERT_TRUE(waitUntil([&] { return update->shown() == UpdateButton::Shown::failed; }));
@@ -267,7 +267,7 @@ TEST_F(ReleaseCheckTest, TheContributorsDialogNamesAnUnreachableHostAndNeverTheQ
         });
     };
     useBase(QUrl(u"http://127.0.0.1:"_s + QString::number(closedPort)));
-    auto* page = show(new AboutPage);
+    auto* page = show(new AboutPage(*scope));
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     EXPECT_EQ(page->failureText()->text(),
               AppLocalizations::of().appCanNotConnectToHost(u"Tavelune"_s, u"127.0.0.1"_s));

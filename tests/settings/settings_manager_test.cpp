@@ -8,13 +8,11 @@ namespace {
 
 class SettingsManagers : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ServiceRegistry::instance().registerInstance<SettingsService>(f.service);
-    }
-    void TearDown() override { ServiceRegistry::instance().reset(); }
+    void SetUp() override { services.registerInstance<SettingsService>(f.service); }
 
     SettingsFixture f;
-    StateScope scope{std::vector<StateObserver*>{}};
+    ServiceRegistry services;
+    StateScope scope{services, {}};
 };
 
 TEST_F(SettingsManagers, AnAbsentKeyIsNullAndTheCallerAppliesTheDefault) {
@@ -108,7 +106,7 @@ TEST_F(SettingsManagers, AnUnconfirmedWriteThrowsAndKeepsTheState) {
     QFile blocker(f.dir.filePath(u"blocked"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     SettingsFixture failing(f.dir.filePath(u"blocked/preferences.json"_s));
-    ServiceRegistry::instance().registerInstance<SettingsService>(failing.service);
+    services.registerInstance<SettingsService>(failing.service);
 
     auto theme = scope.watch(settingsIntManagerProvider(PreferenceKeys::themeIndex));
     try {

@@ -78,7 +78,7 @@ protected:
 
     // Presses "Select" and waits for the scan it starts, when it starts one.
     LocalAudioSection* pressSelect(bool expectScan) {
-        auto* page = show(new SettingsPage);
+        auto* page = show(new SettingsPage(*scope));
         auto* section =
             qobject_cast<LocalAudioSection*>(page->section(SettingsPage::localAudioIndex));
         EXPECT_NE(section, nullptr);
@@ -186,7 +186,7 @@ TEST_F(SettingsPageTest, ACancelledDialogChangesNothingAndScansNothing) {
 }
 
 TEST_F(SettingsPageTest, TheLibrarySectionShowsTheFolderRowAndThePageCentresItsListInWideWindows) {
-    auto* page = show(new SettingsPage);
+    auto* page = show(new SettingsPage(*scope));
     settle();
     for (int index = 0; index < SettingsPage::sectionCount; ++index)
         EXPECT_EQ(page->section(index) != nullptr, index == SettingsPage::localAudioIndex) << index;

@@ -62,7 +62,7 @@ protected:
 TEST_F(SettingsSectionsTest, ASettingsButtonLeavesFullWindowModeThenOpensItsSectionAfter300Ms) {
     auto& fullWindow = scope->read(fullWindowModeManagerProvider);
     fullWindow.setFullWindowMode(true);
-    auto* button = show(new SettingsButton(SettingsButtonMode::icon, 3));
+    auto* button = show(new SettingsButton(*scope, SettingsButtonMode::icon, 3));
     ASSERT_NE(button->button(), nullptr);
     EXPECT_EQ(button->button()->toolTip(), u"Settings"_s);
     button->button()->click();
@@ -79,7 +79,7 @@ TEST_F(SettingsSectionsTest, ASettingsButtonLeavesFullWindowModeThenOpensItsSect
     // The side-panel entry opens the page at the section last chosen, and shows it selected.
     routing->push(u"localAudio"_s);
     int closedDrawer = 0;
-    auto* tile = show(new SettingsTile([&] { ++closedDrawer; }));
+    auto* tile = show(new SettingsTile(*scope, [&] { ++closedDrawer; }));
     EXPECT_FALSE(tile->isSelected());
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(5, 5));
     settle();
@@ -90,7 +90,7 @@ TEST_F(SettingsSectionsTest, ASettingsButtonLeavesFullWindowModeThenOpensItsSect
 }
 
 TEST_F(SettingsSectionsTest, TheThemeSectionShowsItsUnsetDefaultsAndStoresEachChange) {
-    auto* section = show(new ThemeSection);
+    auto* section = show(new ThemeSection(*scope));
     EXPECT_EQ(section->selectedThemeIndex(), 0);
     EXPECT_EQ(section->iconSetButton()->text(), u"Apple style"_s);
     EXPECT_TRUE(section->usePlayerColorSwitch()->isChecked());
@@ -147,7 +147,7 @@ TEST_F(SettingsSectionsTest, TheThemeSectionShowsItsUnsetDefaultsAndStoresEachCh
 
 TEST_F(SettingsSectionsTest, LyricsSourceFollowsItsSwitchAndAnUnknownNameShowsTheFirstSource) {
     set(u"onlineLyricsSource"_s, u"elsewhere"_s);
-    auto* section = show(new LyricsSection);
+    auto* section = show(new LyricsSection(*scope));
     EXPECT_TRUE(section->onlineSwitch()->isChecked());
     EXPECT_EQ(section->onlineTile()->position(), ListTilePosition::first);
     EXPECT_TRUE(section->sourceTile()->isVisibleTo(section));
@@ -178,7 +178,7 @@ TEST_F(SettingsSectionsTest,
     setup.removeAction = {u"removeAllStations"_s, l10n.removeAllStarredStations(), {}};
     setup.removeKind = WipeType::radio;
     auto* host = show(new QWidget);
-    const auto buttons = CollectionTransferButtons::build(host, std::move(setup));
+    const auto buttons = CollectionTransferButtons::build(host, *scope, std::move(setup));
     buttons.row->setParent(host);
     buttons.row->show();
     EXPECT_EQ(buttons.exportButton->toolTip(), l10n.exportStarredStationsToOpmlFile());
@@ -259,7 +259,7 @@ protected:
 };
 
 TEST_F(PodcastSectionTest, ACancelledDownloadsFolderDialogDeletesNothing) {
-    auto* section = show(new PodcastSection);
+    auto* section = show(new PodcastSection(*scope));
     ASSERT_TRUE(waitUntil(
         [&] { return section->downloadsTile()->tile()->description() == downloads.path(); }));
     for (const std::optional<QString>& answer :
@@ -279,7 +279,7 @@ TEST_F(PodcastSectionTest, ACancelledDownloadsFolderDialogDeletesNothing) {
 }
 
 TEST_F(PodcastSectionTest, PodcastIndexCredentialsGoToTheSecureStoreOnlyAndConfirmWantsThemSaved) {
-    auto* section = show(new PodcastSection);
+    auto* section = show(new PodcastSection(*scope));
     EXPECT_FALSE(section->podcastIndexSwitch()->isChecked());
     EXPECT_EQ(section->switchTile()->position(), ListTilePosition::last);
     EXPECT_FALSE(section->keyField()->isVisibleTo(section));
@@ -337,7 +337,7 @@ TEST_F(PodcastSectionTest, PodcastIndexCredentialsGoToTheSecureStoreOnlyAndConfi
 // A secure store that refuses the value: the reason shows under the form, nothing is taken
 // as saved, and the next save that succeeds clears it.
 TEST_F(PodcastSectionTest, ASaveThatTheSecureStoreRefusesShowsWhyUnderTheFields) {
-    auto* section = show(new PodcastSection);
+    auto* section = show(new PodcastSection(*scope));
     section->podcastIndexSwitch()->click();
     ASSERT_TRUE(waitUntil([&] { return section->keyField()->isVisibleTo(section); }));
     const QString key = u"PIKEY-refused"_s;
@@ -657,7 +657,7 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
             // Setting a value renews the settings managers, so the watcher starts on the new ones.
             ThemeWatcher watcher(*scope, controller, nullptr);
             settle();
-            auto* page = show(new SettingsPage);
+            auto* page = show(new SettingsPage(*scope));
             window->resize(1300, 900);
             page->resize(1300, 900);
             ASSERT_TRUE(waitUntil(
@@ -699,7 +699,7 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageAfterASwitchToDark) {
     controller.install(qApp);
     set(u"themeIndex"_s, 1);
     ThemeWatcher watcher(*scope, controller, nullptr);
-    auto* page = show(new SettingsPage);
+    auto* page = show(new SettingsPage(*scope));
     window->resize(1300, 900);
     page->resize(1300, 900);
     settle();

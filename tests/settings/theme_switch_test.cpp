@@ -94,7 +94,7 @@ TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
                                       u"Remembers it"_s);
     auto* section = new SettingsSection(u"Theme"_s, {tile});
     column->addWidget(section);
-    auto* sideEntry = new SettingsTile();
+    auto* sideEntry = new SettingsTile(*scope);
     column->addWidget(sideEntry);
     QStringListModel model({u"English"_s, u"Deutsch"_s});
     auto* list = new QListView;

@@ -326,7 +326,7 @@ TEST_F(StartupTest, ChoosingAnIconSetRebuildsTheViewsWhileManagersKeepTheirState
     StateScope* scope = root.scope();
     scope->read(fullWindowModeManagerProvider).setFullWindowMode(true);
     scope->read(settingsScrollIndexProvider).set(5);
-    auto* section = new ThemeSection(first);
+    auto* section = new ThemeSection(*scope, first);
     // Another set than the one shown, whichever that is.
     section->chooseIconSet(section->iconSetButton()->text() == ThemeSection::iconSetName(2) ? 0
                                                                                             : 2);

@@ -26,15 +26,22 @@ void BackupManager::setRadio(bool value) {
     setState(next);
 }
 
-QString BackupManager::backupSavedKey() {
-    auto& registry = ServiceRegistry::instance();
+std::unique_ptr<BackupManager> BackupManager::fromServices(ServiceRegistry& services) {
+    LazyService<PackageInfo> package([registry = &services]() -> std::shared_ptr<PackageInfo> {
+        return registry->isRegistered<PackageInfo>() ? registry->get<PackageInfo>() : nullptr;
+    });
+    return std::make_unique<BackupManager>(LazyService<SettingsService>::in(services),
+                                           std::move(package));
+}
+
+QString BackupManager::backupSavedKey() const {
     QString version = QCoreApplication::applicationVersion();
-    if (registry.isRegistered<PackageInfo>()) version = registry.get<PackageInfo>()->version;
+    if (auto package = package_.get()) version = package->version;
     return u"backupSaved_"_s + version;
 }
 
 QCoro::Task<bool> BackupManager::setBackupSaved() {
-    auto settings = ServiceRegistry::instance().get<SettingsService>();
+    auto settings = settings_.get();
     const QString key = backupSavedKey();
     auto writing = settings->setValue(key, QVariant(true));
     co_await std::move(writing);

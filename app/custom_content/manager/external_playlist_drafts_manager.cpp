@@ -5,7 +5,6 @@
 #include "local_audio/data/playlist_name_exception.h"
 #include "local_audio/manager/playlist_ids_manager.h"
 #include "local_audio/persistence/library_collections_dao.h"
-#include "platform/service_registry.h"
 #include "platform/state/ref.h"
 
 #include <QPointer>
@@ -15,9 +14,16 @@
 
 using namespace Qt::StringLiterals;
 
+std::unique_ptr<ExternalPlaylistDraftsManager> ExternalPlaylistDraftsManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<ExternalPlaylistDraftsManager>(
+        LazyService<CustomContentService>::in(services),
+        LazyService<LibraryCollectionsDao>::in(services));
+}
+
 QCoro::Task<QStringList> ExternalPlaylistDraftsManager::addPlaylists() {
     QPointer<ExternalPlaylistDraftsManager> alive(this);
-    auto service = ServiceRegistry::instance().get<CustomContentService>();
+    auto service = service_.get();
     auto loading = service->loadPlaylistsFromFiles();
     PlaylistFilesResult result = co_await std::move(loading);
     if (alive) merge(result.drafts);
@@ -59,7 +65,7 @@ QString externalDraftCandidateName(const QString& name, int attempt) {
 
 QCoro::Task<std::optional<QString>> ExternalPlaylistDraftsManager::importPlaylists() {
     QPointer<ExternalPlaylistDraftsManager> alive(this);
-    auto dao = ServiceRegistry::instance().get<LibraryCollectionsDao>();
+    auto dao = collections_.get();
     const PlaylistDrafts drafts = state();
     std::optional<QString> first;
     std::exception_ptr failure;

@@ -1,16 +1,27 @@
 #pragma once
 
 #include "custom_content/data/playlist_drafts.h"
+#include "platform/lazy_service.h"
 #include "platform/state/provider.h"
 #include "platform/state/state_manager.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class CustomContentService;
+class LibraryCollectionsDao;
 
 // The playlist files the user loaded on the custom content page, until they are imported.
 class ExternalPlaylistDraftsManager : public StateManager<PlaylistDrafts> {
 public:
+    ExternalPlaylistDraftsManager(LazyService<CustomContentService> service,
+                                  LazyService<LibraryCollectionsDao> collections)
+        : service_(std::move(service)), collections_(std::move(collections)) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<ExternalPlaylistDraftsManager> fromServices(ServiceRegistry& services);
+
     // Lets the user choose files and adds what they hold. Returns one line per file that
     // could not be read or held nothing; the drafts that loaded are kept.
     QCoro::Task<QStringList> addPlaylists();
@@ -26,7 +37,12 @@ public:
     static bool isImportable(const QList<Audio>& audios);
     // Longest run of names tried for one draft before giving up.
     static constexpr int maxNameAttempts = 1000;
+
+private:
+    LazyService<CustomContentService> service_;
+    LazyService<LibraryCollectionsDao> collections_;
 };
 
 inline const Provider<ExternalPlaylistDraftsManager> externalPlaylistDraftsManagerProvider{
-    "externalPlaylistDraftsManagerProvider", Lifetime::autoDispose};
+    "externalPlaylistDraftsManagerProvider", Lifetime::autoDispose,
+    &ExternalPlaylistDraftsManager::fromServices};

@@ -14,7 +14,6 @@
 #include "local_audio/manager/playlist_ids_manager.h"
 #include "local_audio/manager/tracks_synced_manager.h"
 #include "platform/logger.h"
-#include "platform/service_registry.h"
 #include "platform/state/ref.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
 #include "radio/manager/radio_fav_tag_manager.h"
@@ -28,6 +27,10 @@
 
 using namespace Qt::StringLiterals;
 
+std::unique_ptr<WipeManager> WipeManager::fromServices(ServiceRegistry& services) {
+    return std::make_unique<WipeManager>(LazyService<WipeSteps>::in(services));
+}
+
 QCoro::Task<void> WipeManager::wipe(std::optional<QSet<WipeType>> types) {
     QSet<WipeType> chosen =
         types.value_or(QSet<WipeType>{WipeType::podcasts, WipeType::radio, WipeType::localAudio,
@@ -39,7 +42,7 @@ QCoro::Task<void> WipeManager::wipe(std::optional<QSet<WipeType>> types) {
 
 QCoro::Task<void> WipeManager::run(QSet<WipeType> types) {
     QPointer<WipeManager> alive(this);
-    auto steps = ServiceRegistry::instance().get<WipeSteps>();
+    auto steps = steps_.get();
     setState(WipeState{WipeState::Status::loading, {}});
     std::exception_ptr failure;
     try {

@@ -3,15 +3,18 @@
 #include "custom_content/data/wipe_state.h"
 #include "custom_content/data/wipe_type.h"
 #include "platform/async_lock.h"
+#include "platform/lazy_service.h"
 #include "platform/state/provider.h"
 #include "platform/state/state_manager.h"
 
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 class FamilyBase;
 class ProviderBase;
+class WipeSteps;
 
 // Empties the stores by kind (all of them without a set), then drops the managers that
 // showed them. Wipes run one after the other; the first failing step ends a wipe, whose
@@ -19,6 +22,10 @@ class ProviderBase;
 // of every wipe, failed or not.
 class WipeManager : public StateManager<WipeState> {
 public:
+    explicit WipeManager(LazyService<WipeSteps> steps) : steps_(std::move(steps)) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<WipeManager> fromServices(ServiceRegistry& services);
+
     QCoro::Task<void> wipe(std::optional<QSet<WipeType>> types = std::nullopt);
 
 protected:
@@ -29,7 +36,9 @@ protected:
 private:
     QCoro::Task<void> run(QSet<WipeType> types);
 
+    LazyService<WipeSteps> steps_;
     AsyncLock lock_;
 };
 
-inline const Provider<WipeManager> wipeManagerProvider{"wipeManagerProvider"};
+inline const Provider<WipeManager> wipeManagerProvider{"wipeManagerProvider", Lifetime::keepAlive,
+                                                       &WipeManager::fromServices};

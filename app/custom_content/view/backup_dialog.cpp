@@ -6,7 +6,7 @@
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
-#include "platform/service_registry.h"
+#include "platform/lazy_service.h"
 #include "platform/state/state_scope.h"
 
 #include <QCheckBox>
@@ -25,6 +25,9 @@ struct BackupDialog::Section {
     QPushButton* button = nullptr;
     QLabel* error = nullptr;
 };
+
+BackupDialog::BackupDialog(StateScope& scope, QWidget* parent)
+    : BackupDialog(scope, defaultExports(scope.services()), parent) {}
 
 BackupDialog::BackupDialog(StateScope& scope, Exports exports, QWidget* parent)
     : QWidget(parent), exports_(std::move(exports)) {
@@ -145,12 +148,12 @@ QCoro::Task<void> BackupDialog::confirm() {
     co_await std::move(saving);
 }
 
-BackupDialog::Exports BackupDialog::defaultExports() {
-    auto service = [] { return ServiceRegistry::instance().get<CustomContentService>(); };
+BackupDialog::Exports BackupDialog::defaultExports(ServiceRegistry& services) {
+    const auto service = LazyService<CustomContentService>::in(services);
     Exports exports;
-    exports.localAudio = [service] { return service()->exportPlaylistsAndPinnedAlbumsToM3Us(); };
-    exports.radio = [service] { return service()->exportStarredStationsToOpmlFile(); };
-    exports.podcast = [service] { return service()->exportPodcastsToOpmlFile(); };
+    exports.localAudio = [service] { return service->exportPlaylistsAndPinnedAlbumsToM3Us(); };
+    exports.radio = [service] { return service->exportStarredStationsToOpmlFile(); };
+    exports.podcast = [service] { return service->exportPodcastsToOpmlFile(); };
     return exports;
 }
 

@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class ServiceRegistry;
 class StateScope;
 
 // The body of the export dialog shown before a reset: one section per store (library,
@@ -31,12 +32,13 @@ public:
         std::function<QCoro::Task<bool>()> podcast;
     };
 
-    explicit BackupDialog(StateScope& scope, Exports exports = defaultExports(),
-                          QWidget* parent = nullptr);
+    // With the exports of the custom content service of the scope's registry.
+    explicit BackupDialog(StateScope& scope, QWidget* parent = nullptr);
+    BackupDialog(StateScope& scope, Exports exports, QWidget* parent = nullptr);
     ~BackupDialog() override;
 
-    // The exports of the custom content service.
-    static Exports defaultExports();
+    // The exports of the custom content service, looked up in `services` when they run.
+    static Exports defaultExports(ServiceRegistry& services);
     // Opens the dialog (450 × 500, not dismissed by a click beside it) and waits until it
     // closes. Its `ok` remembers the backup only when all three exports were saved.
     static QCoro::Task<void> open(QWidget* context, StateScope& scope);

@@ -4,7 +4,7 @@
 #include "common/view/icons/iconz.h"
 #include "custom_content/view/reset_section.h"
 #include "platform/async.h"
-#include "platform/service_registry.h"
+#include "platform/lazy_service.h"
 #include "platform/state/state_scope.h"
 
 #include <QHBoxLayout>
@@ -26,15 +26,17 @@ QToolButton* collectionTransferIconButton(const IconData& icon,
 
 // Free coroutines: their parameters live in the frame, while the dialog that started them
 // may go away (a click beside it) before they end.
-QCoro::Task<bool> collectionTransferExport(QCoro::Task<bool> (CustomContentService::*exporter)()) {
-    auto service = ServiceRegistry::instance().get<CustomContentService>();
+QCoro::Task<bool> collectionTransferExport(LazyService<CustomContentService> services,
+                                           QCoro::Task<bool> (CustomContentService::*exporter)()) {
+    auto service = services.get();
     auto exporting = ((*service).*exporter)();
     co_return co_await std::move(exporting);
 }
 
-QCoro::Task<bool> collectionTransferImport(QCoro::Task<void> (CustomContentService::*importer)(),
+QCoro::Task<bool> collectionTransferImport(LazyService<CustomContentService> services,
+                                           QCoro::Task<void> (CustomContentService::*importer)(),
                                            std::function<void()> after) {
-    auto service = ServiceRegistry::instance().get<CustomContentService>();
+    auto service = services.get();
     auto importing = ((*service).*importer)();
     co_await std::move(importing);
     if (after) after();
@@ -43,7 +45,9 @@ QCoro::Task<bool> collectionTransferImport(QCoro::Task<void> (CustomContentServi
 
 }  // namespace
 
-CollectionTransferButtons CollectionTransferButtons::build(QWidget* owner, Setup setup) {
+CollectionTransferButtons CollectionTransferButtons::build(QWidget* owner, StateScope& scope,
+                                                           Setup setup) {
+    const auto service = LazyService<CustomContentService>::in(scope.services());
     CollectionTransferButtons out;
     out.row = new QWidget;
     auto* line = new QHBoxLayout(out.row);
@@ -55,24 +59,24 @@ CollectionTransferButtons CollectionTransferButtons::build(QWidget* owner, Setup
     line->addWidget(out.importButton);
     line->addWidget(out.removeButton);
 
-    QObject::connect(out.exportButton, &QToolButton::clicked, owner,
-                     [owner, title = setup.exportAction.waitingTitle, exporter = setup.exporter] {
-                         WaitingDialog::open(owner, title, [exporter] {
-                             return collectionTransferExport(exporter);
-                         });
-                     });
+    QObject::connect(
+        out.exportButton, &QToolButton::clicked, owner,
+        [owner, service, title = setup.exportAction.waitingTitle, exporter = setup.exporter] {
+            WaitingDialog::open(owner, title, [service, exporter] {
+                return collectionTransferExport(service, exporter);
+            });
+        });
     QObject::connect(out.importButton, &QToolButton::clicked, owner,
-                     [owner, title = setup.importAction.waitingTitle, importer = setup.importer,
-                      after = setup.afterImport] {
-                         WaitingDialog::open(owner, title, [importer, after] {
-                             return collectionTransferImport(importer, after);
+                     [owner, service, title = setup.importAction.waitingTitle,
+                      importer = setup.importer, after = setup.afterImport] {
+                         WaitingDialog::open(owner, title, [service, importer, after] {
+                             return collectionTransferImport(service, importer, after);
                          });
                      });
     QObject::connect(
         out.removeButton, &QToolButton::clicked, owner,
-        [owner, kind = setup.removeKind, tag = setup.removeAction.objectName] {
-            if (StateScope::hasRoot())
-                detachLogged(ResetSection::confirmRemoveAll(owner, StateScope::root(), kind), tag);
+        [owner, scope = &scope, kind = setup.removeKind, tag = setup.removeAction.objectName] {
+            detachLogged(ResetSection::confirmRemoveAll(owner, *scope, kind), tag);
         });
     return out;
 }

@@ -9,6 +9,7 @@
 
 class QToolButton;
 class QWidget;
+class StateScope;
 
 // The export, import and remove-all icon buttons of a collection's settings entry (podcast
 // subscriptions, starred stations). Export and import run in a waiting dialog; remove-all
@@ -35,6 +36,7 @@ struct CollectionTransferButtons {
     QToolButton* importButton = nullptr;
     QToolButton* removeButton = nullptr;
 
-    // The buttons act with `owner` as the dialogs' context; the row has no parent yet.
-    static CollectionTransferButtons build(QWidget* owner, Setup setup);
+    // The buttons act with `owner` as the dialogs' context, with the services and managers of
+    // `scope`; the row has no parent yet.
+    static CollectionTransferButtons build(QWidget* owner, StateScope& scope, Setup setup);
 };

@@ -51,8 +51,8 @@ CreatePlaylistDialog::CreatePlaylistDialog(StateScope& scope, QWidget* parent) :
     column->addWidget(content_);
 }
 
-CreatePlaylistDialog* CreatePlaylistDialog::open(QWidget* context) {
-    auto* dialog = new CreatePlaylistDialog(StateScope::root());
+CreatePlaylistDialog* CreatePlaylistDialog::open(StateScope& scope, QWidget* context) {
+    auto* dialog = new CreatePlaylistDialog(scope);
     ModalOverlay::open(context, dialog, true);
     dialog->section()->nameField()->setFocus(Qt::OtherFocusReason);
     return dialog;

@@ -16,7 +16,7 @@ public:
     explicit CreatePlaylistDialog(StateScope& scope, QWidget* parent = nullptr);
 
     // Opens the dialog over the window of `context`; a click outside closes it.
-    static CreatePlaylistDialog* open(QWidget* context);
+    static CreatePlaylistDialog* open(StateScope& scope, QWidget* context);
 
     // The 450 by 450 box that holds the section.
     QWidget* content() const { return content_; }

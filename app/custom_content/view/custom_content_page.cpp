@@ -42,7 +42,7 @@ CustomContentPage::CustomContentPage(StateScope& scope, QWidget* parent) : QWidg
 
     playlists_ = new CustomPlaylistsSection(scope, false, body);
     station_ = new CustomStationSection(scope, body);
-    podcast_ = new CustomPodcastSection(body);
+    podcast_ = new CustomPodcastSection(scope, body);
     addSection(l10n.playlist(), playlists_);
     addSection(l10n.station(), station_);
     addSection(l10n.podcast(), podcast_);

@@ -44,8 +44,7 @@ CustomContentWarning::CustomContentWarning(const QString& text, std::function<vo
     });
 }
 
-void CustomContentWarning::searchStations() {
+void CustomContentWarning::searchStations(StateScope& scope) {
     if (auto search = SearchPort::find()) search->setAudioType(AudioType::radio);
-    if (!StateScope::hasRoot()) return;
-    StateScope::root().read(routingManagerProvider).push(PageIds::search);
+    if (RoutingManager* routing = routingManagerIn(scope)) routing->push(PageIds::search);
 }

@@ -37,23 +37,25 @@ QFrame* playlistsSectionLine(QWidget* parent) {
 
 }  // namespace
 
-CustomPlaylistsSection::Navigation CustomPlaylistsSection::defaultNavigation() {
+CustomPlaylistsSection::Navigation CustomPlaylistsSection::defaultNavigation(StateScope& scope) {
     Navigation n;
-    // Without the application's scope (a page shown on its own) there is nowhere to go.
+    // Without the application's scope (a page shown on its own) there is nowhere to go. The
+    // library's navigation goes through the application's scope itself.
     n.openPlaylist = [](const QString& name) {
         if (StateScope::hasRoot()) LibraryNavigation::openPlaylist(StateScope::root(), name);
     };
-    n.openLibrarySettings = [] {
-        if (!StateScope::hasRoot()) return;
-        StateScope::root().read(settingsScrollIndexProvider).set(2);
-        StateScope::root().read(routingManagerProvider).push(PageIds::settings);
+    n.openLibrarySettings = [s = &scope] {
+        RoutingManager* routing = routingManagerIn(*s);
+        if (!routing) return;
+        s->read(settingsScrollIndexProvider).set(2);
+        routing->push(PageIds::settings);
     };
-    n.searchStations = &CustomContentWarning::searchStations;
+    n.searchStations = [s = &scope] { CustomContentWarning::searchStations(*s); };
     return n;
 }
 
 CustomPlaylistsSection::CustomPlaylistsSection(StateScope& scope, bool inDialog, QWidget* parent)
-    : CustomPlaylistsSection(scope, inDialog, defaultNavigation(), parent) {}
+    : CustomPlaylistsSection(scope, inDialog, defaultNavigation(scope), parent) {}
 
 CustomPlaylistsSection::CustomPlaylistsSection(StateScope& scope, bool inDialog,
                                                Navigation navigation, QWidget* parent)

@@ -36,7 +36,7 @@ public:
     CustomPlaylistsSection(StateScope& scope, bool inDialog, Navigation navigation,
                            QWidget* parent = nullptr);
 
-    static Navigation defaultNavigation();
+    static Navigation defaultNavigation(StateScope& scope);
 
     QLineEdit* nameField() const { return name_; }
     QPushButton* createButton() const { return create_; }

@@ -3,32 +3,30 @@
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
 #include "l10n/app_localizations.h"
-#include "platform/service_registry.h"
+#include "platform/lazy_service.h"
 #include "platform/state/state_scope.h"
 #include "podcasts/service/podcast_service.h"
 
 #include <QPointer>
 
-CustomPodcastSection::CustomPodcastSection(QWidget* parent)
+CustomPodcastSection::CustomPodcastSection(StateScope& scope, QWidget* parent)
     : CustomPodcastSection(
-          [](QString feedUrl) {
-              return ServiceRegistry::instance().get<PodcastService>()->findEpisodes(feedUrl,
-                                                                                     false);
+          [podcasts = LazyService<PodcastService>::in(scope.services())](QString feedUrl) {
+              return podcasts->findEpisodes(feedUrl, false);
           },
-          &CustomPodcastSection::openPodcastPage, parent) {}
+          [s = &scope](const QString& feedUrl) { openPodcastPage(*s, feedUrl); }, parent) {}
 
 CustomPodcastSection::CustomPodcastSection(Load load, Open open, QWidget* parent)
     : UrlLookupSection(AppLocalizations::of().podcastFeedUrl(), parent),
       load_(std::move(load)),
       open_(std::move(open)) {}
 
-void CustomPodcastSection::openPodcastPage(const QString& feedUrl) {
+void CustomPodcastSection::openPodcastPage(StateScope& scope, const QString& feedUrl) {
     ShellPages* pages = ShellPages::find();
-    if (!pages || !pages->podcasts.page || !StateScope::hasRoot()) return;
+    RoutingManager* routing = routingManagerIn(scope);
+    if (!pages || !pages->podcasts.page || !routing) return;
     auto page = pages->podcasts.page;
-    StateScope::root().read(routingManagerProvider).push(feedUrl, [page, feedUrl] {
-        return page(feedUrl);
-    });
+    routing->push(feedUrl, [page, feedUrl] { return page(feedUrl); });
 }
 
 QCoro::Task<std::optional<QString>> CustomPodcastSection::lookup(QString url) {

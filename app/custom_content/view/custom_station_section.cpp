@@ -16,8 +16,9 @@ CustomStationSection::CustomStationSection(StateScope& scope, QWidget* parent)
 
 CustomStationSection::CustomStationSection(StateScope& scope, Find find, QWidget* parent)
     : UrlLookupSection(QStringLiteral("Url"), parent), scope_(&scope), find_(std::move(find)) {
-    warning_ = new CustomContentWarning(AppLocalizations::of().customStationWarning(),
-                                        &CustomContentWarning::searchStations, this);
+    warning_ = new CustomContentWarning(
+        AppLocalizations::of().customStationWarning(),
+        [s = scope_] { CustomContentWarning::searchStations(*s); }, this);
     addMiddle(warning_, 20);
 }
 

@@ -12,7 +12,6 @@
 #include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
-#include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "podcasts/data/podcast_search_provider.h"
 #include "podcasts/manager/download_manager.h"
@@ -34,13 +33,13 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kPodcastSectionTag = u"PodcastSection"_s;
 
-QString podcastSectionStored(const QString& key) {
-    return StateScope::root().read(settingsStringManagerProvider(key)).state().value_or(QString());
+QString podcastSectionStored(StateScope& scope, const QString& key) {
+    return scope.read(settingsStringManagerProvider(key)).state().value_or(QString());
 }
 
 }  // namespace
 
-DownloadsTile::DownloadsTile(QWidget* parent) : QWidget(parent) {
+DownloadsTile::DownloadsTile(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(u"downloadsTile"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -56,24 +55,23 @@ DownloadsTile::DownloadsTile(QWidget* parent) : QWidget(parent) {
         options.content = l10n.downloadsChangeWarning();
         options.modalLevel = ModalLevel::info;
         // A cancelled folder dialog or the same folder deletes nothing.
-        options.onConfirmAsync = []() -> QCoro::Task<bool> {
-            auto choosing =
-                StateScope::root().read(downloadManagerProvider).setDownloadsDirectory();
+        options.onConfirmAsync = [scope = &scope_]() -> QCoro::Task<bool> {
+            auto choosing = scope->read(downloadManagerProvider).setDownloadsDirectory();
             co_await std::move(choosing);
             co_return true;
         };
         ConfirmationDialog<bool>::open(this, std::move(options));
     });
     auto show = [this] {
-        const auto* state = StateScope::root().read(downloadManagerProvider).valueOrNull();
+        const auto* state = scope_.read(downloadManagerProvider).valueOrNull();
         tile_->setDescription(state && state->downloadsDirectory ? *state->downloadsDirectory
                                                                  : QString());
     };
-    StateScope::root().watch(downloadManagerProvider, this, show);
+    scope_.watch(downloadManagerProvider, this, show);
     show();
 }
 
-ControlCollectionTile::ControlCollectionTile(QWidget* parent) : QWidget(parent) {
+ControlCollectionTile::ControlCollectionTile(StateScope& scope, QWidget* parent) : QWidget(parent) {
     setObjectName(u"controlCollectionTile"_s);
     const auto& l10n = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
@@ -87,33 +85,32 @@ ControlCollectionTile::ControlCollectionTile(QWidget* parent) : QWidget(parent) 
     setup.importer = &CustomContentService::importPodcastsFromOpmlFile;
     setup.removeAction = {u"removeAllPodcasts"_s, l10n.removeAllPodcastsDescription(), {}};
     setup.removeKind = WipeType::podcasts;
-    const auto buttons = CollectionTransferButtons::build(this, std::move(setup));
+    const auto buttons = CollectionTransferButtons::build(this, scope, std::move(setup));
     export_ = buttons.exportButton;
     import_ = buttons.importButton;
     column->addWidget(new SettingsListTile(ListTilePosition::middle, {},
                                            l10n.podcastSubscriptions(), {}, buttons.row));
 }
 
-PodcastSection::PodcastSection(QWidget* parent)
-    : SettingsSection(AppLocalizations::of().podcasts(), {}, parent) {
+PodcastSection::PodcastSection(StateScope& scope, QWidget* parent)
+    : SettingsSection(AppLocalizations::of().podcasts(), {}, parent), scope_(scope) {
     setObjectName(u"podcastSection"_s);
     const auto& l10n = AppLocalizations::of();
-    downloads_ = new DownloadsTile;
+    downloads_ = new DownloadsTile(scope);
     addEntry(downloads_);
-    collection_ = new ControlCollectionTile;
+    collection_ = new ControlCollectionTile(scope);
     addEntry(collection_);
 
-    usePodcastIndex_ = new PreferenceSwitch(PreferenceKeys::usePodcastIndex, false);
+    usePodcastIndex_ = new PreferenceSwitch(scope, PreferenceKeys::usePodcastIndex, false);
     usePodcastIndex_->setOnToggle([this](bool on) {
         if (!on) {
             switchOff();
             return;
         }
         // The provider changes with the confirm button, or at the next start.
-        detachLogged(StateScope::root()
-                         .read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex))
-                         .set(true),
-                     kPodcastSectionTag);
+        detachLogged(
+            scope_.read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex)).set(true),
+            kPodcastSectionTag);
     });
     switchTile_ = new SettingsListTile(ListTilePosition::last, {}, l10n.usePodcastIndex(), {},
                                        usePodcastIndex_);
@@ -126,8 +123,8 @@ PodcastSection::PodcastSection(QWidget* parent)
     column->setSpacing(8);
     auto field = [&](const QString& key, CredentialField*& edit, QToolButton*& save) {
         auto* row = new QHBoxLayout;
-        edit = new CredentialField(StringExtension::camelToSentence(key), podcastSectionStored(key),
-                                   fields_);
+        edit = new CredentialField(StringExtension::camelToSentence(key),
+                                   podcastSectionStored(scope, key), fields_);
         edit->setObjectName(key);
         save = new QToolButton(fields_);
         save->setObjectName(key + u"Save"_s);
@@ -139,11 +136,11 @@ PodcastSection::PodcastSection(QWidget* parent)
         CredentialField* typed = edit;
         // A store that refuses the value says so under the fields.
         connect(save, &QToolButton::clicked, this, [this, typed, key] {
-            detachLogged(CredentialField::store(key, typed->text(), saveFailure_),
+            detachLogged(CredentialField::store(scope_, key, typed->text(), saveFailure_),
                          kPodcastSectionTag);
         });
         connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
-        StateScope::root().watch(settingsStringManagerProvider(key), this, [this] { refresh(); });
+        scope.watch(settingsStringManagerProvider(key), this, [this] { refresh(); });
     };
     field(PreferenceKeys::podcastIndexApiKey, key_, saveKey_);
     field(PreferenceKeys::podcastIndexApiSecret, secret_, saveSecret_);
@@ -165,11 +162,11 @@ PodcastSection::PodcastSection(QWidget* parent)
 }
 
 bool PodcastSection::keySaved() const {
-    return podcastSectionStored(PreferenceKeys::podcastIndexApiKey) == key_->text();
+    return podcastSectionStored(scope_, PreferenceKeys::podcastIndexApiKey) == key_->text();
 }
 
 bool PodcastSection::secretSaved() const {
-    return podcastSectionStored(PreferenceKeys::podcastIndexApiSecret) == secret_->text();
+    return podcastSectionStored(scope_, PreferenceKeys::podcastIndexApiSecret) == secret_->text();
 }
 
 void PodcastSection::refresh() {
@@ -186,17 +183,23 @@ void PodcastSection::refresh() {
 }
 
 // The genre lists of the pages follow the directory in force; a failure reaches the dialog.
-static QCoro::Task<void> podcastSectionReloadGenres() {
-    if (!StateScope::hasRoot()) {
-        auto loading = ServiceRegistry::instance().get<PodcastService>()->loadGenres();
-        (void)co_await std::move(loading);
-        co_return;
-    }
-    auto& manager = StateScope::root().read(podcastLoadGenresManagerProvider);
+static QCoro::Task<void> podcastSectionReloadGenres(StateScope& scope) {
+    auto& manager = scope.read(podcastLoadGenresManagerProvider);
     QPointer<PodcastLoadGenresManager> watched(&manager);
     auto loading = manager.loadGenres();
     (void)co_await std::move(loading);
     if (watched && watched->state().hasError()) std::rethrow_exception(watched->state().error());
+}
+
+// A free coroutine: the scope is kept in its frame, while the dialog's callback may go first.
+static QCoro::Task<bool> podcastSectionUseITunes(StateScope* scope) {
+    auto podcasts = scope->services().get<PodcastService>();
+    podcasts->initSearchProvider(PodcastSearchProvider::iTunes());
+    co_await podcastSectionReloadGenres(*scope);
+    auto storing =
+        scope->read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex)).set(false);
+    co_await std::move(storing);
+    co_return true;
 }
 
 void PodcastSection::switchOff() {
@@ -204,16 +207,7 @@ void PodcastSection::switchOff() {
     ConfirmationDialogOptions<bool> options;
     options.title = l10n.iTunes() + u"?"_s;
     options.modalLevel = ModalLevel::warning;
-    options.onConfirmAsync = []() -> QCoro::Task<bool> {
-        auto podcasts = ServiceRegistry::instance().get<PodcastService>();
-        podcasts->initSearchProvider(PodcastSearchProvider::iTunes());
-        co_await podcastSectionReloadGenres();
-        auto storing = StateScope::root()
-                           .read(settingsBoolManagerProvider(PreferenceKeys::usePodcastIndex))
-                           .set(false);
-        co_await std::move(storing);
-        co_return true;
-    };
+    options.onConfirmAsync = [scope = &scope_] { return podcastSectionUseITunes(scope); };
     auto opened = ConfirmationDialog<bool>::open(this, std::move(options));
     // Cancelled: the switch stays on.
     detachLogged(
@@ -228,15 +222,15 @@ void PodcastSection::confirmPodcastIndex() {
     const auto& l10n = AppLocalizations::of();
     ConfirmationDialogOptions<bool> options;
     options.title = l10n.usePodcastIndex() + u"?"_s;
-    options.onConfirmAsync = []() -> QCoro::Task<bool> {
-        const QString key = podcastSectionStored(PreferenceKeys::podcastIndexApiKey);
-        const QString secret = podcastSectionStored(PreferenceKeys::podcastIndexApiSecret);
+    options.onConfirmAsync = [scope = &scope_]() -> QCoro::Task<bool> {
+        const QString key = podcastSectionStored(*scope, PreferenceKeys::podcastIndexApiKey);
+        const QString secret = podcastSectionStored(*scope, PreferenceKeys::podcastIndexApiSecret);
         // The dialog shows this; the provider in force stays.
         if (key.isEmpty() || secret.isEmpty())
             throw std::runtime_error("Save the Podcast Index key and secret first");
-        auto podcasts = ServiceRegistry::instance().get<PodcastService>();
+        auto podcasts = scope->services().get<PodcastService>();
         podcasts->initSearchProvider(PodcastSearchProvider::podcastIndex(key, secret));
-        co_await podcastSectionReloadGenres();
+        co_await podcastSectionReloadGenres(*scope);
         co_return true;
     };
     ConfirmationDialog<bool>::open(this, std::move(options));

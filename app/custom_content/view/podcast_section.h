@@ -8,16 +8,18 @@ class PreferenceSwitch;
 class QPushButton;
 class QToolButton;
 class SettingsListTile;
+class StateScope;
 
 // The downloads folder, with a warning that a change deletes the downloads.
 class DownloadsTile : public QWidget {
     Q_OBJECT
 public:
-    explicit DownloadsTile(QWidget* parent = nullptr);
+    explicit DownloadsTile(StateScope& scope, QWidget* parent = nullptr);
     SettingsListTile* tile() const { return tile_; }
     QPushButton* selectButton() const { return select_; }
 
 private:
+    StateScope& scope_;
     SettingsListTile* tile_ = nullptr;
     QPushButton* select_ = nullptr;
 };
@@ -26,7 +28,7 @@ private:
 class ControlCollectionTile : public QWidget {
     Q_OBJECT
 public:
-    explicit ControlCollectionTile(QWidget* parent = nullptr);
+    explicit ControlCollectionTile(StateScope& scope, QWidget* parent = nullptr);
     QToolButton* exportButton() const { return export_; }
     QToolButton* importButton() const { return import_; }
 
@@ -40,7 +42,7 @@ private:
 class PodcastSection : public SettingsSection {
     Q_OBJECT
 public:
-    explicit PodcastSection(QWidget* parent = nullptr);
+    explicit PodcastSection(StateScope& scope, QWidget* parent = nullptr);
 
     DownloadsTile* downloadsTile() const { return downloads_; }
     ControlCollectionTile* collectionTile() const { return collection_; }
@@ -62,6 +64,7 @@ private:
     void switchOff();
     void confirmPodcastIndex();
 
+    StateScope& scope_;
     DownloadsTile* downloads_ = nullptr;
     ControlCollectionTile* collection_ = nullptr;
     PreferenceSwitch* usePodcastIndex_ = nullptr;

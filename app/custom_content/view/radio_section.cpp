@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-RadioSection::RadioSection(QWidget* parent)
+RadioSection::RadioSection(StateScope& scope, QWidget* parent)
     : SettingsSection(AppLocalizations::of().radio(), {}, parent) {
     setObjectName(u"radioSection"_s);
     const auto& l10n = AppLocalizations::of();
@@ -20,12 +20,10 @@ RadioSection::RadioSection(QWidget* parent)
                           l10n.importingStationsPleaseWait()};
     setup.importer = &CustomContentService::importStarredStationsFromOpmlFile;
     // The side panel and the radio pages show the imported stations.
-    setup.afterImport = [] {
-        if (StateScope::hasRoot()) StateScope::root().invalidate(radioStarStationManagerProvider);
-    };
+    setup.afterImport = [scope = &scope] { scope->invalidate(radioStarStationManagerProvider); };
     setup.removeAction = {u"removeAllStations"_s, l10n.removeAllStarredStations(), {}};
     setup.removeKind = WipeType::radio;
-    const auto buttons = CollectionTransferButtons::build(this, std::move(setup));
+    const auto buttons = CollectionTransferButtons::build(this, scope, std::move(setup));
     export_ = buttons.exportButton;
     import_ = buttons.importButton;
     addEntry(new SettingsListTile(ListTilePosition::single, {}, l10n.starredStations(), {},

@@ -43,12 +43,12 @@ LocalAudioSection::LocalAudioSection(StateScope& scope, QWidget* parent)
     failed.remove(u':');
     addEntry(new SettingsListTile(
         ListTilePosition::middle, {}, l10n.dontShowAgain() + u": \""_s + failed + u"\""_s, {},
-        new PreferenceSwitch(PreferenceKeys::neverShowImportFails, false)));
+        new PreferenceSwitch(scope, PreferenceKeys::neverShowImportFails, false)));
     // Only stored: no part of the library reads it yet.
     addEntry(new SettingsListTile(
         ListTilePosition::last, {}, l10n.groupAlbumsOnlyByAlbumName(),
         l10n.groupAlbumsOnlyByAlbumNameDescription(),
-        new PreferenceSwitch(PreferenceKeys::groupAlbumsOnlyByAlbumName, false)));
+        new PreferenceSwitch(scope, PreferenceKeys::groupAlbumsOnlyByAlbumName, false)));
     connect(select_, &QPushButton::clicked, this,
             [this] { detachLogged(selectMusicFolder(scope_), kTag); });
 

@@ -59,7 +59,8 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     setObjectName(u"exposeOnlineSection"_s);
     const auto& l10n = AppLocalizations::of();
 
-    lastFm_ = new PreferenceSwitch(PreferenceKeys::enableLastFmScrobbling, false);
+    lastFm_ =
+        new PreferenceSwitch(StateScope::root(), PreferenceKeys::enableLastFmScrobbling, false);
     lastFmTile_ = new SettingsListTile(ListTilePosition::first, {}, l10n.exposeToLastfmTitle(),
                                        l10n.exposeToLastfmSubTitle(), lastFm_);
     lastFmConnected_ = exposeConnectedLabel(lastFmTile_);
@@ -104,7 +105,8 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     lastFmFormTile_->setBody(lastFmForm);
     addEntry(lastFmFormTile_);
 
-    listenBrainz_ = new PreferenceSwitch(PreferenceKeys::enableListenBrainzScrobbling, false);
+    listenBrainz_ = new PreferenceSwitch(StateScope::root(),
+                                         PreferenceKeys::enableListenBrainzScrobbling, false);
     listenBrainzTile_ =
         new SettingsListTile(ListTilePosition::last, {}, l10n.exposeToListenBrainzTitle(),
                              l10n.exposeToListenBrainzSubTitle(), listenBrainz_);
@@ -203,7 +205,7 @@ void ExposeOnlineSection::submit(const ExposeOnlineSectionState::Form& form, Cre
     if (!validate(form)) return;
     // A store that refuses the value says so under the field.
     QLabel* error = form.errors.value(form.fields.indexOf(field));
-    detachLogged(CredentialField::store(key, field->text(), error), kExposeTag);
+    detachLogged(CredentialField::store(StateScope::root(), key, field->text(), error), kExposeTag);
 }
 
 void ExposeOnlineSection::authorizeLastFm() {

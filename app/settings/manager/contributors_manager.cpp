@@ -6,8 +6,12 @@
 
 using namespace Qt::StringLiterals;
 
+std::unique_ptr<ContributorsManager> ContributorsManager::fromServices(ServiceRegistry& services) {
+    return std::make_unique<ContributorsManager>(LazyService<ReleaseApiClient>::in(services));
+}
+
 QCoro::Task<QList<Contributor>> ContributorsManager::build(Ref&) {
-    auto client = ServiceRegistry::instance().get<ReleaseApiClient>();
+    auto client = client_.get();
     const ProjectInfo& project = ProjectInfo::current();
     auto asking = client->contributors(project.repositoryOwner, project.repositoryName);
     const QList<Contributor> all = co_await std::move(asking);

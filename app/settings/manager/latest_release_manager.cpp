@@ -9,10 +9,15 @@
 
 #include <QPointer>
 
+std::unique_ptr<LatestReleaseManager> LatestReleaseManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<LatestReleaseManager>(LazyService<ReleaseApiClient>::in(services),
+                                                  LazyService<PackageInfo>::in(services));
+}
+
 QCoro::Task<LatestReleaseState> LatestReleaseManager::build(Ref&) {
-    auto& registry = ServiceRegistry::instance();
-    auto client = registry.get<ReleaseApiClient>();
-    const QString installed = registry.get<PackageInfo>()->version;
+    auto client = client_.get();
+    const QString installed = package_->version;
     const ProjectInfo& project = ProjectInfo::current();
     auto asking = client->latestRelease(project.repositoryOwner, project.repositoryName);
     const std::optional<Release> release = co_await std::move(asking);

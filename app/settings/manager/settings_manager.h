@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/service_registry.h"
+#include "platform/lazy_service.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_exception.h"
 #include "settings/service/settings_service.h"
@@ -23,7 +23,8 @@
 template <typename T>
 class SettingsManager : public StateManager<std::optional<T>> {
 public:
-    explicit SettingsManager(QString key) : key_(std::move(key)) {}
+    SettingsManager(LazyService<SettingsService> service, QString key)
+        : lookUp_(std::move(service)), key_(std::move(key)) {}
     const QString& key() const { return key_; }
 
     // Writes the value, then publishes the stored value. Throws SettingsException when
@@ -43,7 +44,7 @@ protected:
     std::optional<T> build(Ref&) override { return readValue(*settingsService()); }
 
     std::shared_ptr<SettingsService> settingsService() {
-        if (!service_) service_ = ServiceRegistry::instance().get<SettingsService>();
+        if (!service_) service_ = lookUp_.get();
         return service_;
     }
     // The value to change, as the service holds it now.
@@ -53,9 +54,17 @@ protected:
     virtual QString failurePrefix() const = 0;
 
 private:
+    LazyService<SettingsService> lookUp_;
     QString key_;
     std::shared_ptr<SettingsService> service_;
 };
+
+// How the families below build their members: with the SettingsService of the scope's
+// registry, looked up at the first read.
+template <typename M>
+std::unique_ptr<M> settingsManagerFromServices(ServiceRegistry& services, const QString& key) {
+    return std::make_unique<M>(LazyService<SettingsService>::in(services), key);
+}
 
 class SettingsBoolManager : public SettingsManager<bool> {
 public:
@@ -115,13 +124,21 @@ protected:
 
 // One manager per key, for the life of the scope.
 inline const Family<SettingsBoolManager, QString> settingsBoolManagerProvider{
-    "settingsBoolManagerProvider"};
+    "settingsBoolManagerProvider",
+    Lifetime::keepAlive,
+    {.createFrom = &settingsManagerFromServices<SettingsBoolManager>}};
 inline const Family<SettingsIntManager, QString> settingsIntManagerProvider{
-    "settingsIntManagerProvider"};
+    "settingsIntManagerProvider",
+    Lifetime::keepAlive,
+    {.createFrom = &settingsManagerFromServices<SettingsIntManager>}};
 inline const Family<SettingsStringManager, QString> settingsStringManagerProvider{
-    "settingsStringManagerProvider"};
+    "settingsStringManagerProvider",
+    Lifetime::keepAlive,
+    {.createFrom = &settingsManagerFromServices<SettingsStringManager>}};
 inline const Family<SettingsStringListManager, QString> settingsStringListManagerProvider{
-    "settingsStringListManagerProvider"};
+    "settingsStringListManagerProvider",
+    Lifetime::keepAlive,
+    {.createFrom = &settingsManagerFromServices<SettingsStringListManager>}};
 
 // After SettingsService::wipeAllSettings: every settings manager reads its key again.
 void invalidateSettingsManagers(StateScope& scope);

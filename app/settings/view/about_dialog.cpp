@@ -62,7 +62,7 @@ private:
 
 }  // namespace
 
-AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
+AboutPage::AboutPage(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(u"aboutPage"_s);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -122,7 +122,7 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     scroll->setWidget(content);
     outer->addWidget(scroll);
 
-    StateScope::root().watch(contributorsManagerProvider, this, [this] { refresh(); });
+    scope_.watch(contributorsManagerProvider, this, [this] { refresh(); });
     refresh();
 }
 
@@ -143,7 +143,7 @@ QList<QWidget*> AboutPage::contributorCells() const {
 }
 
 void AboutPage::refresh() {
-    const auto& state = StateScope::root().read(contributorsManagerProvider).state();
+    const auto& state = scope_.read(contributorsManagerProvider).state();
     ring_->setVisible(state.isLoading());
     failure_->setVisible(state.hasError());
     failure_->setText(state.hasError() ? ObjectX::localizedErrorMessage(state.error()) : QString());
@@ -159,7 +159,7 @@ void AboutPage::refresh() {
     }
 }
 
-AboutDialog::AboutDialog(QWidget* parent) : QWidget(parent) {
+AboutDialog::AboutDialog(StateScope& scope, QWidget* parent) : QWidget(parent) {
     setObjectName(u"aboutDialog"_s);
     setFixedSize(600, 800);
     auto* column = new QVBoxLayout(this);
@@ -177,12 +177,12 @@ AboutDialog::AboutDialog(QWidget* parent) : QWidget(parent) {
     });
     bar->addWidget(close);
     column->addLayout(bar);
-    page_ = new AboutPage(this);
+    page_ = new AboutPage(scope, this);
     column->addWidget(page_, 1);
 }
 
-AboutDialog* AboutDialog::open(QWidget* context) {
-    auto* dialog = new AboutDialog;
+AboutDialog* AboutDialog::open(StateScope& scope, QWidget* context) {
+    auto* dialog = new AboutDialog(scope);
     ModalOverlay::open(context, dialog, true);
     return dialog;
 }

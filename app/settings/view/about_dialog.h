@@ -5,12 +5,13 @@
 class QGridLayout;
 class QLabel;
 class QVBoxLayout;
+class StateScope;
 
 // The contributors' avatars, the sponsoring heading, the credits and the copyright line.
 class AboutPage : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutPage(QWidget* parent = nullptr);
+    explicit AboutPage(StateScope& scope, QWidget* parent = nullptr);
 
     // The contributors' cells (their tooltips are the logins), the failure text, the credits.
     QList<QWidget*> contributorCells() const;
@@ -24,6 +25,7 @@ protected:
 private:
     void refresh();
 
+    StateScope& scope_;
     QWidget* contributors_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QWidget* ring_ = nullptr;
@@ -35,10 +37,10 @@ private:
 class AboutDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutDialog(QWidget* parent = nullptr);
+    explicit AboutDialog(StateScope& scope, QWidget* parent = nullptr);
     AboutPage* page() const { return page_; }
 
-    static AboutDialog* open(QWidget* context);
+    static AboutDialog* open(StateScope& scope, QWidget* context);
 
 private:
     AboutPage* page_ = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/state/state_scope.h"
 #include "settings/data/project_info.h"
 #include "settings/manager/latest_release_manager.h"
+#include "settings/service/license_store.h"
 #include "settings/view/about_dialog.h"
 #include "settings/view/https_link.h"
 #include "settings/view/licenses_dialog.h"
@@ -22,8 +23,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString aboutInstalledVersion() {
-    auto& registry = ServiceRegistry::instance();
+QString aboutInstalledVersion(ServiceRegistry& registry) {
     return registry.isRegistered<PackageInfo>() ? registry.get<PackageInfo>()->version : QString();
 }
 
@@ -35,13 +35,14 @@ QPushButton* aboutOutlinedButton(const QString& text, const QString& name) {
 }
 }  // namespace
 
-AboutTile::AboutTile(QWidget* parent) : QWidget(parent) {
+AboutTile::AboutTile(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(u"aboutTile"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     contributors_ =
         aboutOutlinedButton(AppLocalizations::of().contributors(), u"contributorsButton"_s);
-    connect(contributors_, &QPushButton::clicked, this, [this] { AboutDialog::open(this); });
+    connect(contributors_, &QPushButton::clicked, this,
+            [this] { AboutDialog::open(scope_, this); });
     tile_ = new SettingsListTile(ListTilePosition::first, {}, {}, {}, contributors_);
     auto* title = new QWidget;
     auto* row = new QHBoxLayout(title);
@@ -58,7 +59,7 @@ AboutTile::AboutTile(QWidget* parent) : QWidget(parent) {
     row->addStretch(1);
     tile_->setTitleLeading(title);
     column->addWidget(tile_);
-    StateScope::root().watch(latestReleaseManagerProvider, this, [this] { refresh(); });
+    scope_.watch(latestReleaseManagerProvider, this, [this] { refresh(); });
     refresh();
 }
 
@@ -67,9 +68,9 @@ bool AboutTile::showsRing() const {
 }
 
 void AboutTile::refresh() {
-    const auto& state = StateScope::root().read(latestReleaseManagerProvider).state();
+    const auto& state = scope_.read(latestReleaseManagerProvider).state();
     const auto& l10n = AppLocalizations::of();
-    const QString version = aboutInstalledVersion();
+    const QString version = aboutInstalledVersion(scope_.services());
     ring_->setVisible(state.isLoading());
     title_->setVisible(!state.isLoading());
     qint64 downloads = 0;
@@ -96,7 +97,7 @@ void AboutTile::refresh() {
 }
 
 void AboutTile::tapTitle() {
-    const auto& state = StateScope::root().read(latestReleaseManagerProvider).state();
+    const auto& state = scope_.read(latestReleaseManagerProvider).state();
     if (!state.isData() || !state.requireValue().tagName) return;
     // Also without an update: the link leads to the newest release.
     HttpsLink::open(ProjectInfo::current().releasePage(*state.requireValue().tagName));
@@ -109,23 +110,25 @@ bool AboutTile::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-LicenseTile::LicenseTile(QWidget* parent) : QWidget(parent) {
+LicenseTile::LicenseTile(StateScope& scope, QWidget* parent) : QWidget(parent) {
     setObjectName(u"licenseTile"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     dependencies_ =
         aboutOutlinedButton(AppLocalizations::of().dependencies(), u"dependenciesButton"_s);
-    connect(dependencies_, &QPushButton::clicked, this, [this] { LicensesDialog::open(this); });
+    connect(dependencies_, &QPushButton::clicked, this, [this, scope = &scope] {
+        LicensesDialog::open(scope->services().get<LicenseStore>(), this);
+    });
     column->addWidget(new SettingsListTile(ListTilePosition::last, {},
                                            AppLocalizations::of().license(),
                                            ProjectInfo::current().copyright, dependencies_));
 }
 
-AboutSection::AboutSection(QWidget* parent)
+AboutSection::AboutSection(StateScope& scope, QWidget* parent)
     : SettingsSection(AppLocalizations::of().aboutApp(u"Tavelune"_s), {}, parent) {
     setObjectName(u"aboutSection"_s);
-    about_ = new AboutTile;
-    license_ = new LicenseTile;
+    about_ = new AboutTile(scope);
+    license_ = new LicenseTile(scope);
     addEntry(about_);
     addEntry(license_);
 }

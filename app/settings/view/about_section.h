@@ -6,12 +6,13 @@ class Progress;
 class QLabel;
 class QPushButton;
 class SettingsListTile;
+class StateScope;
 
 // The running version with the release check's news, and the contributors.
 class AboutTile : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutTile(QWidget* parent = nullptr);
+    explicit AboutTile(StateScope& scope, QWidget* parent = nullptr);
 
     SettingsListTile* tile() const { return tile_; }
     QLabel* titleText() const { return title_; }
@@ -26,6 +27,7 @@ protected:
 private:
     void refresh();
 
+    StateScope& scope_;
     SettingsListTile* tile_ = nullptr;
     QLabel* title_ = nullptr;
     Progress* ring_ = nullptr;
@@ -36,7 +38,7 @@ private:
 class LicenseTile : public QWidget {
     Q_OBJECT
 public:
-    explicit LicenseTile(QWidget* parent = nullptr);
+    explicit LicenseTile(StateScope& scope, QWidget* parent = nullptr);
     QPushButton* dependenciesButton() const { return dependencies_; }
 
 private:
@@ -47,7 +49,7 @@ private:
 class AboutSection : public SettingsSection {
     Q_OBJECT
 public:
-    explicit AboutSection(QWidget* parent = nullptr);
+    explicit AboutSection(StateScope& scope, QWidget* parent = nullptr);
     AboutTile* aboutTile() const { return about_; }
     LicenseTile* licenseTile() const { return license_; }
 

@@ -32,11 +32,12 @@ QLabel* CredentialField::errorLabel(QWidget* parent) {
     return label;
 }
 
-QCoro::Task<bool> CredentialField::store(QString key, QString text, QPointer<QLabel> error) {
+QCoro::Task<bool> CredentialField::store(StateScope& scope, QString key, QString text,
+                                         QPointer<QLabel> error) {
     std::exception_ptr failure;
     try {
-        auto storing =
-            StateScope::root().read(settingsStringManagerProvider(key)).set(std::move(text));
+        // The scope is used only before the first suspension.
+        auto storing = scope.read(settingsStringManagerProvider(key)).set(std::move(text));
         co_await std::move(storing);
     } catch (...) {
         failure = std::current_exception();

@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
+class StateScope;
 
 // A field for a key, secret or token: masked, kept from input-method learning and never shown
 // in the clear, neither in a tooltip nor by a reveal control.
@@ -19,5 +20,6 @@ public:
     // Stores `text` under the setting `key` (secrets go to the secure store). A refusal is
     // shown in `error`, made from the failure's kind so no typed value appears in it; a stored
     // value hides it. True when stored.
-    static QCoro::Task<bool> store(QString key, QString text, QPointer<QLabel> error);
+    static QCoro::Task<bool> store(StateScope& scope, QString key, QString text,
+                                   QPointer<QLabel> error);
 };

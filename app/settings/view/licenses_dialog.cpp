@@ -6,7 +6,6 @@
 #include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
-#include "platform/service_registry.h"
 #include "settings/service/bundled_licenses.h"
 #include "settings/service/license_store.h"
 #include "settings/view/navi_button.h"
@@ -151,10 +150,10 @@ void LicenseView::animateTo(int page) {
     animation_->start();
 }
 
-LicensesDialog::LicensesDialog(QWidget* parent) : QWidget(parent) {
+LicensesDialog::LicensesDialog(std::shared_ptr<LicenseStore> store, QWidget* parent)
+    : QWidget(parent), store_(std::move(store)) {
     setObjectName(u"licensesDialog"_s);
     setFixedSize(800, 800);
-    store_ = ServiceRegistry::instance().get<LicenseStore>();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
@@ -207,8 +206,8 @@ void LicensesDialog::choose(int row) {
     detail_->layout()->addWidget(view_);
 }
 
-LicensesDialog* LicensesDialog::open(QWidget* context) {
-    auto* dialog = new LicensesDialog;
+LicensesDialog* LicensesDialog::open(std::shared_ptr<LicenseStore> store, QWidget* context) {
+    auto* dialog = new LicensesDialog(std::move(store));
     ModalOverlay::open(context, dialog, true);
     return dialog;
 }

@@ -75,13 +75,13 @@ private:
 class LicensesDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit LicensesDialog(QWidget* parent = nullptr);
+    explicit LicensesDialog(std::shared_ptr<LicenseStore> store, QWidget* parent = nullptr);
 
     QListWidget* packageList() const { return list_; }
     LicenseView* licenseView() const { return view_; }
     void choose(int row);
 
-    static LicensesDialog* open(QWidget* context);
+    static LicensesDialog* open(std::shared_ptr<LicenseStore> store, QWidget* context);
 
 protected:
     void showEvent(QShowEvent* event) override;

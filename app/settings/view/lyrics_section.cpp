@@ -14,11 +14,11 @@
 
 using namespace Qt::StringLiterals;
 
-LyricsSection::LyricsSection(QWidget* parent)
-    : SettingsSection(AppLocalizations::of().lyrics(), {}, parent) {
+LyricsSection::LyricsSection(StateScope& scope, QWidget* parent)
+    : SettingsSection(AppLocalizations::of().lyrics(), {}, parent), scope_(scope) {
     setObjectName(u"lyricsSection"_s);
     const auto& l10n = AppLocalizations::of();
-    online_ = new PreferenceSwitch(PreferenceKeys::tryToFetchLyricsOnline,
+    online_ = new PreferenceSwitch(scope, PreferenceKeys::tryToFetchLyricsOnline,
                                    PreferenceDefaults::tryToFetchLyricsOnline);
     onlineTile_ =
         new SettingsListTile(ListTilePosition::first, {}, l10n.tryToFetchLyricsOnlineTitle(),
@@ -31,10 +31,9 @@ LyricsSection::LyricsSection(QWidget* parent)
     auto* menu = new QMenu(source_);
     for (OnlineLyricsSource value : {OnlineLyricsSource::lrcLib}) {
         QAction* item = menu->addAction(localize(value, l10n));
-        connect(item, &QAction::triggered, this, [value] {
+        connect(item, &QAction::triggered, this, [this, value] {
             detachLogged(
-                StateScope::root()
-                    .read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource))
+                scope_.read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource))
                     .set(onlineLyricsSourceName(value)),
                 u"LyricsSection"_s);
         });
@@ -45,8 +44,8 @@ LyricsSection::LyricsSection(QWidget* parent)
     addEntry(sourceTile_);
 
     connect(online_, &PreferenceSwitch::storedChanged, this, [this] { refresh(); });
-    StateScope::root().watch(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource),
-                             this, [this] { refresh(); });
+    scope_.watch(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource), this,
+                 [this] { refresh(); });
     refresh();
 }
 
@@ -54,9 +53,8 @@ void LyricsSection::refresh() {
     const bool on = online_->shownValue();
     onlineTile_->setPosition(on ? ListTilePosition::first : ListTilePosition::single);
     sourceTile_->setVisible(on);
-    const auto stored = StateScope::root()
-                            .read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource))
-                            .state();
+    const auto stored =
+        scope_.read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource)).state();
     // A name no source has shows the first one.
     const OnlineLyricsSource source =
         onlineLyricsSourceFromName(stored.value_or(QString())).value_or(OnlineLyricsSource::lrcLib);

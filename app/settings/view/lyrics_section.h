@@ -5,12 +5,13 @@
 class PreferenceSwitch;
 class QToolButton;
 class SettingsListTile;
+class StateScope;
 
 // Whether lyrics are looked up online, and where.
 class LyricsSection : public SettingsSection {
     Q_OBJECT
 public:
-    explicit LyricsSection(QWidget* parent = nullptr);
+    explicit LyricsSection(StateScope& scope, QWidget* parent = nullptr);
 
     PreferenceSwitch* onlineSwitch() const { return online_; }
     SettingsListTile* onlineTile() const { return onlineTile_; }
@@ -20,6 +21,7 @@ public:
 private:
     void refresh();
 
+    StateScope& scope_;
     PreferenceSwitch* online_ = nullptr;
     SettingsListTile* onlineTile_ = nullptr;
     SettingsListTile* sourceTile_ = nullptr;

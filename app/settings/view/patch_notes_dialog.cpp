@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kPatchNotesTag = u"PatchNotesDialog"_s;
 
-void disposePatchNotes() {
-    detachLogged(StateScope::root().read(recentPatchNotesDisposedManagerProvider).disposeNotes(),
+void disposePatchNotes(StateScope& scope) {
+    detachLogged(scope.read(recentPatchNotesDisposedManagerProvider).disposeNotes(),
                  kPatchNotesTag);
 }
 }  // namespace
@@ -47,17 +47,17 @@ PatchNotesDialog::PatchNotesDialog(bool bottomSheet, QWidget* parent)
     column->addWidget(text_);
 }
 
-QCoro::Task<void> PatchNotesDialog::show(QWidget* context) {
+QCoro::Task<void> PatchNotesDialog::show(StateScope& scope, QWidget* context) {
     ConfirmationDialogOptions<bool> options;
     options.contentWidget = new PatchNotesDialog(BuildContextX::isPortrait(context));
     options.modalLevel = ModalLevel::info;
     options.confirmLabel = AppLocalizations::of().ok();
     options.cancelLabel = u"Sponsor Me"_s;
     options.barrierDismissible = false;
-    options.onConfirm = [] { disposePatchNotes(); };
+    options.onConfirm = [scope = &scope] { disposePatchNotes(*scope); };
     // Dismissed even when the browser cannot be opened.
-    options.onCancel = [] {
-        disposePatchNotes();
+    options.onCancel = [scope = &scope] {
+        disposePatchNotes(*scope);
         HttpsLink::open(ProjectInfo::current().sponsorPage);
     };
     auto showing = ConfirmationDialog<bool>::show(context, std::move(options));

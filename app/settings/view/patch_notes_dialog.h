@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 class QTextBrowser;
+class StateScope;
 
 // The change log of the installed version, shown once after an update. Both buttons count
 // the notes as read; "Sponsor Me" also opens the sponsor page.
@@ -17,7 +18,7 @@ public:
     bool failed() const { return failed_; }
 
     // Opens it over `context`'s window; ends when it closes.
-    static QCoro::Task<void> show(QWidget* context);
+    static QCoro::Task<void> show(StateScope& scope, QWidget* context);
 
 private:
     QTextBrowser* text_ = nullptr;

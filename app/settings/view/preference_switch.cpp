@@ -10,8 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-PreferenceSwitch::PreferenceSwitch(QString key, bool whenUnset, QWidget* parent)
-    : CommonSwitch(false, {}, parent), key_(std::move(key)), whenUnset_(whenUnset) {
+PreferenceSwitch::PreferenceSwitch(StateScope& scope, QString key, bool whenUnset, QWidget* parent)
+    : CommonSwitch(false, {}, parent), scope_(scope), key_(std::move(key)), whenUnset_(whenUnset) {
     setObjectName(key_);
     setOnChanged([this](bool on) {
         if (onToggle_) {
@@ -20,7 +20,7 @@ PreferenceSwitch::PreferenceSwitch(QString key, bool whenUnset, QWidget* parent)
         }
         store(on);
     });
-    StateScope::root().watch(settingsBoolManagerProvider(key_), this, [this] {
+    scope_.watch(settingsBoolManagerProvider(key_), this, [this] {
         showStored();
         Q_EMIT storedChanged(shownValue());
     });
@@ -28,7 +28,7 @@ PreferenceSwitch::PreferenceSwitch(QString key, bool whenUnset, QWidget* parent)
 }
 
 bool PreferenceSwitch::shownValue() const {
-    return StateScope::root().read(settingsBoolManagerProvider(key_)).state().value_or(whenUnset_);
+    return scope_.read(settingsBoolManagerProvider(key_)).state().value_or(whenUnset_);
 }
 
 void PreferenceSwitch::showStored() {
@@ -38,15 +38,15 @@ void PreferenceSwitch::showStored() {
 }
 
 void PreferenceSwitch::store(bool value) {
-    auto storing = [](QPointer<PreferenceSwitch> self, QString key,
+    auto storing = [](StateScope* scope, QPointer<PreferenceSwitch> self, QString key,
                       bool value) -> QCoro::Task<void> {
         try {
-            auto storing = StateScope::root().read(settingsBoolManagerProvider(key)).set(value);
+            auto storing = scope->read(settingsBoolManagerProvider(key)).set(value);
             co_await std::move(storing);
         } catch (...) {
             Logger::e(std::current_exception(), u"PreferenceSwitch"_s);
         }
         if (self) self->showStored();
-    }(QPointer<PreferenceSwitch>(this), key_, value);
+    }(&scope_, QPointer<PreferenceSwitch>(this), key_, value);
     detachLogged(std::move(storing), u"PreferenceSwitch"_s);
 }

@@ -6,13 +6,15 @@
 
 #include <functional>
 
+class StateScope;
+
 // A switch bound to one bool preference: it shows the stored value (or `whenUnset`) and
 // stores every toggle through the key's settings manager. A write that fails leaves it
 // showing the stored value.
 class PreferenceSwitch : public CommonSwitch {
     Q_OBJECT
 public:
-    PreferenceSwitch(QString key, bool whenUnset, QWidget* parent = nullptr);
+    PreferenceSwitch(StateScope& scope, QString key, bool whenUnset, QWidget* parent = nullptr);
 
     const QString& key() const { return key_; }
     // The value as stored, or the default while unset.
@@ -29,6 +31,7 @@ Q_SIGNALS:
 private:
     void store(bool value);
 
+    StateScope& scope_;
     QString key_;
     bool whenUnset_;
     std::function<void(bool)> onToggle_;

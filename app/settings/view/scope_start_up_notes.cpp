@@ -9,15 +9,15 @@
 using namespace Qt::StringLiterals;
 
 bool ScopeStartUpNotes::patchNotesDisposed() {
-    return StateScope::root().read(recentPatchNotesDisposedManagerProvider).state();
+    return scope_.read(recentPatchNotesDisposedManagerProvider).state();
 }
 
 void ScopeStartUpNotes::showPatchNotes(QWidget* context) {
-    detachLogged(PatchNotesDialog::show(context), u"StartUpNotes"_s);
+    detachLogged(PatchNotesDialog::show(scope_, context), u"StartUpNotes"_s);
 }
 
 bool ScopeStartUpNotes::specialNotesDisposed() {
-    return StateScope::root().read(specialNotesDisposedManagerProvider).state();
+    return scope_.read(specialNotesDisposedManagerProvider).state();
 }
 
 std::optional<QString> ScopeStartUpNotes::specialNotes(const QString& version) {
@@ -28,6 +28,6 @@ std::optional<QString> ScopeStartUpNotes::specialNotes(const QString& version) {
 }
 
 QCoro::Task<void> ScopeStartUpNotes::disposeSpecialNotes() {
-    auto disposing = StateScope::root().read(specialNotesDisposedManagerProvider).disposeNotes();
+    auto disposing = scope_.read(specialNotesDisposedManagerProvider).disposeNotes();
     co_await std::move(disposing);
 }

@@ -28,14 +28,15 @@ namespace {
 const QString kSettingsButtonTag = u"SettingsButton"_s;
 }  // namespace
 
-SettingsButton::SettingsButton(SettingsButtonMode mode, int scrollIndex, QWidget* parent)
+SettingsButton::SettingsButton(StateScope& scope, SettingsButtonMode mode, int scrollIndex,
+                               QWidget* parent)
     : QWidget(parent), mode_(mode) {
     setObjectName(u"settingsButton"_s);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     const auto& l10n = AppLocalizations::of();
     if (mode == SettingsButtonMode::tile) {
-        row->addWidget(new SettingsTile({}, this));
+        row->addWidget(new SettingsTile(scope, {}, this));
         return;
     }
     if (mode == SettingsButtonMode::icon) {
@@ -50,23 +51,24 @@ SettingsButton::SettingsButton(SettingsButtonMode mode, int scrollIndex, QWidget
     }
     button_->setObjectName(u"settingsButtonButton"_s);
     row->addWidget(button_);
-    connect(button_, &QAbstractButton::clicked, this,
-            [scrollIndex] { detachLogged(open(scrollIndex), kSettingsButtonTag); });
+    connect(button_, &QAbstractButton::clicked, this, [scope = &scope, scrollIndex] {
+        detachLogged(open(*scope, scrollIndex), kSettingsButtonTag);
+    });
 }
 
-QCoro::Task<void> SettingsButton::open(int scrollIndex) {
+QCoro::Task<void> SettingsButton::open(StateScope& scope, int scrollIndex) {
     if (ShellPages* pages = ShellPages::find(); pages && pages->leaveFullWindowMode)
         pages->leaveFullWindowMode();
     // Lets the full-window player go before the page is pushed.
     auto waiting = Clock::instance().sleep(Millis(delayMs));
     co_await std::move(waiting);
+    // The application may have closed its scope meanwhile.
     if (!StateScope::hasRoot()) co_return;
-    StateScope& scope = StateScope::root();
     scope.read(settingsScrollIndexProvider).set(scrollIndex);
     scope.read(routingManagerProvider).push(PageIds::settings);
 }
 
-UpdateButton::UpdateButton(QWidget* parent) : QWidget(parent) {
+UpdateButton::UpdateButton(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(u"updateButton"_s);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -79,8 +81,7 @@ UpdateButton::UpdateButton(QWidget* parent) : QWidget(parent) {
     button_->setAutoRaise(true);
     row->addWidget(button_);
     connect(button_, &QToolButton::clicked, this, [this] {
-        StateScope& scope = StateScope::root();
-        auto& manager = scope.read(latestReleaseManagerProvider);
+        auto& manager = scope_.read(latestReleaseManagerProvider);
         if (shown_ == Shown::failed) {
             detachLogged(manager.refresh(), kSettingsButtonTag);
         } else if (shown_ == Shown::update) {
@@ -88,12 +89,12 @@ UpdateButton::UpdateButton(QWidget* parent) : QWidget(parent) {
                 HttpsLink::open(ProjectInfo::current().releasePage(*state->tagName));
         }
     });
-    StateScope::root().watch(latestReleaseManagerProvider, this, [this] { refresh(); });
+    scope_.watch(latestReleaseManagerProvider, this, [this] { refresh(); });
     refresh();
 }
 
 void UpdateButton::refresh() {
-    const auto& state = StateScope::root().read(latestReleaseManagerProvider).state();
+    const auto& state = scope_.read(latestReleaseManagerProvider).state();
     const auto& l10n = AppLocalizations::of();
     if (state.isLoading()) {
         shown_ = Shown::loading;
@@ -114,8 +115,8 @@ void UpdateButton::refresh() {
     button_->setVisible(shown_ == Shown::failed || shown_ == Shown::update);
 }
 
-SettingsTile::SettingsTile(std::function<void()> beforeOpen, QWidget* parent)
-    : QWidget(parent), beforeOpen_(std::move(beforeOpen)) {
+SettingsTile::SettingsTile(StateScope& scope, std::function<void()> beforeOpen, QWidget* parent)
+    : QWidget(parent), scope_(scope), beforeOpen_(std::move(beforeOpen)) {
     setObjectName(u"settingsTile"_s);
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
@@ -125,13 +126,13 @@ SettingsTile::SettingsTile(std::function<void()> beforeOpen, QWidget* parent)
     row->addWidget(icon_);
     title_ = WidgetX::plainLabel(AppLocalizations::of().settings(), this);
     row->addWidget(title_, 1);
-    update_ = new UpdateButton(this);
+    update_ = new UpdateButton(scope, this);
     row->addWidget(update_);
-    StateScope::root().watch(routingManagerProvider, this, [this] {
-        selected_ = StateScope::root().read(routingManagerProvider).state() == PageIds::settings;
+    scope_.watch(routingManagerProvider, this, [this] {
+        selected_ = scope_.read(routingManagerProvider).state() == PageIds::settings;
         applyLook();
     });
-    selected_ = StateScope::root().read(routingManagerProvider).state() == PageIds::settings;
+    selected_ = scope_.read(routingManagerProvider).state() == PageIds::settings;
     applyLook();
 }
 
@@ -162,5 +163,5 @@ void SettingsTile::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
     if (beforeOpen_) beforeOpen_();
     // The section stays the one last chosen.
-    StateScope::root().read(routingManagerProvider).push(PageIds::settings);
+    scope_.read(routingManagerProvider).push(PageIds::settings);
 }

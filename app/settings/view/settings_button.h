@@ -13,6 +13,7 @@ class QAbstractButton;
 class QLabel;
 class QToolButton;
 class Progress;
+class StateScope;
 
 // How a settings button looks: an icon, a filled button, or the side panel's entry.
 enum class SettingsButtonMode { icon, important, tile };
@@ -24,14 +25,15 @@ class SettingsButton : public QWidget {
 public:
     static constexpr int delayMs = 300;
 
-    SettingsButton(SettingsButtonMode mode, int scrollIndex, QWidget* parent = nullptr);
+    SettingsButton(StateScope& scope, SettingsButtonMode mode, int scrollIndex,
+                   QWidget* parent = nullptr);
 
     SettingsButtonMode mode() const { return mode_; }
     // The button pressed (null in tile mode).
     QAbstractButton* button() const { return button_; }
 
     // Leaves full-window mode, waits 300 ms, sets the section and opens the settings page.
-    static QCoro::Task<void> open(int scrollIndex);
+    static QCoro::Task<void> open(StateScope& scope, int scrollIndex);
 
 private:
     SettingsButtonMode mode_;
@@ -45,13 +47,14 @@ class UpdateButton : public QWidget {
 public:
     enum class Shown { nothing, loading, failed, update };
 
-    explicit UpdateButton(QWidget* parent = nullptr);
+    explicit UpdateButton(StateScope& scope, QWidget* parent = nullptr);
     Shown shown() const { return shown_; }
     QToolButton* button() const { return button_; }
 
 private:
     void refresh();
 
+    StateScope& scope_;
     Shown shown_ = Shown::nothing;
     Progress* ring_ = nullptr;
     QToolButton* button_ = nullptr;
@@ -62,7 +65,8 @@ private:
 class SettingsTile : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsTile(std::function<void()> beforeOpen = {}, QWidget* parent = nullptr);
+    explicit SettingsTile(StateScope& scope, std::function<void()> beforeOpen = {},
+                          QWidget* parent = nullptr);
 
     bool isSelected() const { return selected_; }
     UpdateButton* updateButton() const { return update_; }
@@ -75,6 +79,7 @@ protected:
 private:
     void applyLook();
 
+    StateScope& scope_;
     std::function<void()> beforeOpen_;
     QLabel* icon_ = nullptr;
     QLabel* title_ = nullptr;

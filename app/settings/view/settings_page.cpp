@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
+SettingsPage::SettingsPage(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(u"settingsPage"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -55,8 +55,8 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     column->addWidget(scroll_, 1);
 }
 
-QWidget* SettingsPage::createSection(int index) {
-    auto& registry = ServiceRegistry::instance();
+QWidget* SettingsPage::createSection(int index) const {
+    auto& registry = scope_.services();
     if (!registry.isRegistered<SettingsSections>()) return nullptr;
     return registry.get<SettingsSections>()->create(index);
 }
@@ -90,7 +90,7 @@ void SettingsPage::showEvent(QShowEvent* event) {
     QPointer<SettingsPage> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self) return;
-        self->scrollToSection(StateScope::root().read(settingsScrollIndexProvider).state());
+        self->scrollToSection(self->scope_.read(settingsScrollIndexProvider).state());
     });
 }
 

@@ -7,6 +7,7 @@
 class QPropertyAnimation;
 class QScrollArea;
 class QVBoxLayout;
+class StateScope;
 
 // The settings page ("settings"): a header with the search button over one scrolling list
 // of the settings sections in their fixed order. When it is first shown it scrolls to the
@@ -30,7 +31,7 @@ public:
     // The list's content stays 900 wide and centred in wider windows.
     static constexpr int maxContentWidth = 900;
 
-    explicit SettingsPage(QWidget* parent = nullptr);
+    explicit SettingsPage(StateScope& scope, QWidget* parent = nullptr);
 
     // The section at `index`, or none while that section is not part of the page.
     QWidget* section(int index) const;
@@ -46,9 +47,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    static QWidget* createSection(int index);
+    QWidget* createSection(int index) const;
     void updateSidePadding();
 
+    StateScope& scope_;
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* list_ = nullptr;
     QVector<QPointer<QWidget>> sections_;

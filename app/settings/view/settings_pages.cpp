@@ -12,15 +12,16 @@
 #include "settings/view/theme_section.h"
 
 void SettingsPages::registerWith(ShellPages& pages) {
-    pages.setPage(PageIds::settings, [] { return new SettingsPage; });
+    pages.setPage(PageIds::settings, [] { return new SettingsPage(StateScope::root()); });
     pages.resetSettingsScrollIndex = [] {
         if (StateScope::hasRoot()) StateScope::root().read(settingsScrollIndexProvider).set(0);
     };
 }
 
 void SettingsPages::registerWith(SettingsSections& sections) {
-    sections.set(SettingsPage::themeIndex, [] { return new ThemeSection; });
-    sections.set(SettingsPage::resourceIndex, [] { return new ResourceSection; });
-    sections.set(SettingsPage::lyricsIndex, [] { return new LyricsSection; });
-    sections.set(SettingsPage::aboutIndex, [] { return new AboutSection; });
+    sections.set(SettingsPage::themeIndex, [] { return new ThemeSection(StateScope::root()); });
+    sections.set(SettingsPage::resourceIndex,
+                 [] { return new ResourceSection(StateScope::root()); });
+    sections.set(SettingsPage::lyricsIndex, [] { return new LyricsSection(StateScope::root()); });
+    sections.set(SettingsPage::aboutIndex, [] { return new AboutSection(StateScope::root()); });
 }

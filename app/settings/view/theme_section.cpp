@@ -55,13 +55,12 @@ protected:
     }
 };
 
-qint64 themeSectionInt(const QString& key, qint64 whenUnset) {
-    return StateScope::root().read(settingsIntManagerProvider(key)).state().value_or(whenUnset);
+qint64 themeSectionInt(StateScope& scope, const QString& key, qint64 whenUnset) {
+    return scope.read(settingsIntManagerProvider(key)).state().value_or(whenUnset);
 }
 
-void themeSectionStoreInt(const QString& key, qint64 value) {
-    detachLogged(StateScope::root().read(settingsIntManagerProvider(key)).set(value),
-                 kThemeSectionTag);
+void themeSectionStoreInt(StateScope& scope, const QString& key, qint64 value) {
+    detachLogged(scope.read(settingsIntManagerProvider(key)).set(value), kThemeSectionTag);
 }
 }  // namespace
 
@@ -77,8 +76,8 @@ QString ThemeSection::iconSetName(int index) {
     }
 }
 
-ThemeSection::ThemeSection(QWidget* parent)
-    : SettingsSection(AppLocalizations::of().theme(), {}, parent) {
+ThemeSection::ThemeSection(StateScope& scope, QWidget* parent)
+    : SettingsSection(AppLocalizations::of().theme(), {}, parent), scope_(scope) {
     setObjectName(u"themeSection"_s);
     const auto& l10n = AppLocalizations::of();
 
@@ -93,7 +92,7 @@ ThemeSection::ThemeSection(QWidget* parent)
         auto* frame = new ThemeModeFrame(modes[index].first, modes[index].second, previews);
         frame->setObjectName(u"themeMode%1"_s.arg(index));
         connect(frame, &QAbstractButton::clicked, this, [this, index] {
-            themeSectionStoreInt(PreferenceKeys::themeIndex, index);
+            themeSectionStoreInt(scope_, PreferenceKeys::themeIndex, index);
             refresh();
         });
         modes_ << frame;
@@ -104,9 +103,9 @@ ThemeSection::ThemeSection(QWidget* parent)
     modeTile->setBody(previews);
     addEntry(modeTile);
 
-    addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.useVerdelThemeTitle(),
-                                  l10n.useVerdelThemeDescription(),
-                                  new PreferenceSwitch(PreferenceKeys::useVerdelTheme, false)));
+    addEntry(new SettingsListTile(
+        ListTilePosition::middle, {}, l10n.useVerdelThemeTitle(), l10n.useVerdelThemeDescription(),
+        new PreferenceSwitch(scope, PreferenceKeys::useVerdelTheme, false)));
 
     iconSet_ = new QToolButton;
     iconSet_->setObjectName(u"iconSetButton"_s);
@@ -121,11 +120,11 @@ ThemeSection::ThemeSection(QWidget* parent)
     addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.selectIconThemeTitle(),
                                   l10n.selectIconThemeDescription(), iconSet_));
 
-    usePlayerColor_ =
-        new PreferenceSwitch(PreferenceKeys::usePlayerColor, PreferenceDefaults::usePlayerColor);
+    usePlayerColor_ = new PreferenceSwitch(scope, PreferenceKeys::usePlayerColor,
+                                           PreferenceDefaults::usePlayerColor);
     addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.usePlayerColorTitle(),
                                   l10n.usePlayerColorDescription(), usePlayerColor_));
-    useCustomColor_ = new PreferenceSwitch(PreferenceKeys::useCustomThemeColor, false);
+    useCustomColor_ = new PreferenceSwitch(scope, PreferenceKeys::useCustomThemeColor, false);
     addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.useCustomThemeColorTitle(),
                                   l10n.useCustomThemeColorDescription(), useCustomColor_));
 
@@ -136,12 +135,11 @@ ThemeSection::ThemeSection(QWidget* parent)
     colorTile_->setObjectName(u"customColorTile"_s);
     addEntry(colorTile_);
 
-    addEntry(
-        new SettingsListTile(ListTilePosition::last, {}, l10n.showPositionDurationTitle(),
-                             l10n.showPositionDurationDescription(),
-                             new PreferenceSwitch(PreferenceKeys::showPositionDuration, false)));
+    addEntry(new SettingsListTile(
+        ListTilePosition::last, {}, l10n.showPositionDurationTitle(),
+        l10n.showPositionDurationDescription(),
+        new PreferenceSwitch(scope, PreferenceKeys::showPositionDuration, false)));
 
-    StateScope& scope = StateScope::root();
     for (const QString& key : {PreferenceKeys::themeIndex, PreferenceKeys::iconSetIndex})
         scope.watch(settingsIntManagerProvider(key), this, [this] { refresh(); });
     connect(usePlayerColor_, &PreferenceSwitch::storedChanged, this, [this] { refresh(); });
@@ -156,33 +154,33 @@ int ThemeSection::selectedThemeIndex() const {
 }
 
 void ThemeSection::refresh() {
-    const qint64 themeIndex = themeSectionInt(PreferenceKeys::themeIndex, 0);
+    const qint64 themeIndex = themeSectionInt(scope_, PreferenceKeys::themeIndex, 0);
     for (int i = 0; i < modes_.size(); ++i) {
         modes_[i]->setChecked(i == themeIndex);
         modes_[i]->update();
     }
-    iconSet_->setText(iconSetName(
-        int(themeSectionInt(PreferenceKeys::iconSetIndex, PreferenceDefaults::iconSetIndex))));
+    iconSet_->setText(iconSetName(int(
+        themeSectionInt(scope_, PreferenceKeys::iconSetIndex, PreferenceDefaults::iconSetIndex))));
     useCustomColor_->setEnabled(!usePlayerColor_->shownValue());
     colorTile_->setVisible(useCustomColor_->shownValue());
 }
 
 void ThemeSection::chooseIconSet(int index) {
     // Not awaited: the views are built again at once, with the new set.
-    themeSectionStoreInt(PreferenceKeys::iconSetIndex, index);
-    StateScope::root().read(settingsScrollIndexProvider).set(0);
+    themeSectionStoreInt(scope_, PreferenceKeys::iconSetIndex, index);
+    scope_.read(settingsScrollIndexProvider).set(0);
     // After the menu that asked has finished: the rebuild deletes it with this section.
     if (ShellPages* pages = ShellPages::find(); pages && pages->restartApp)
         QMetaObject::invokeMethod(qApp, pages->restartApp, Qt::QueuedConnection);
 }
 
 void ThemeSection::openColorDialog() {
-    const QColor initial = QColor::fromRgba(
-        QRgb(themeSectionInt(PreferenceKeys::customThemeColor, qint64(defaultCustomColor))));
+    const QColor initial = QColor::fromRgba(QRgb(
+        themeSectionInt(scope_, PreferenceKeys::customThemeColor, qint64(defaultCustomColor))));
     colorDialog_ = ColorPickerDialog::open(this, initial);
     colorDialog_->setObjectName(u"customColorDialog"_s);
     // Every colour picked is stored, so the theme follows live; closing keeps the last.
-    connect(colorDialog_, &ColorPickerDialog::colorChanged, this, [](const QColor& color) {
-        themeSectionStoreInt(PreferenceKeys::customThemeColor, qint64(color.rgba()));
+    connect(colorDialog_, &ColorPickerDialog::colorChanged, this, [this](const QColor& color) {
+        themeSectionStoreInt(scope_, PreferenceKeys::customThemeColor, qint64(color.rgba()));
     });
 }

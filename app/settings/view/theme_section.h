@@ -12,6 +12,7 @@ class QAbstractButton;
 class QToolButton;
 class QPushButton;
 class SettingsListTile;
+class StateScope;
 
 // The look: the theme mode, the theme family, the icon set, the accent colour and the
 // position display of the bottom player.
@@ -20,7 +21,7 @@ class ThemeSection : public SettingsSection {
 public:
     static constexpr QRgb defaultCustomColor = 0xFFED3C63;
 
-    explicit ThemeSection(QWidget* parent = nullptr);
+    explicit ThemeSection(StateScope& scope, QWidget* parent = nullptr);
 
     // The theme mode preview frames (system, light, dark) and which is selected.
     QList<QAbstractButton*> themeModeButtons() const { return modes_; }
@@ -41,6 +42,7 @@ private:
     void refresh();
     void openColorDialog();
 
+    StateScope& scope_;
     QList<QAbstractButton*> modes_;
     QToolButton* iconSet_ = nullptr;
     PreferenceSwitch* usePlayerColor_ = nullptr;
