@@ -3,6 +3,7 @@
 #include "custom_content/view/podcast_section.h"
 #include "custom_content/view/radio_section.h"
 #include "local_audio/view/local_audio_pages.h"
+#include "platform/state/state_scope.h"
 #include "player/view/expose_online_section.h"
 #include "settings/view/settings_page.h"
 #include "settings/view/settings_pages.h"
@@ -13,5 +14,6 @@ void SettingsSectionRegistrations::registerWith(SettingsSections& sections) {
     LocalAudioPages::registerWith(sections);
     sections.set(SettingsPage::podcastIndex, [] { return new PodcastSection; });
     sections.set(SettingsPage::radioIndex, [] { return new RadioSection; });
-    sections.set(SettingsPage::exposeOnlineIndex, [] { return new ExposeOnlineSection; });
+    sections.set(SettingsPage::exposeOnlineIndex,
+                 [] { return new ExposeOnlineSection(StateScope::root()); });
 }
