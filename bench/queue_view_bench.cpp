@@ -51,7 +51,8 @@ double queueBenchResidentMiB() {
 // The player's queue and current title without a player.
 class FixedQueueManager : public QueueManager {
 public:
-    explicit FixedQueueManager(Queue queue) : queue_(std::move(queue)) {}
+    explicit FixedQueueManager(Queue queue)
+        : QueueManager(LazyService<PlayerService>()), queue_(std::move(queue)) {}
 
 protected:
     Queue build(Ref&) override { return queue_; }
@@ -62,7 +63,8 @@ private:
 
 class FixedCurrentAudioManager : public CurrentAudioManager {
 public:
-    explicit FixedCurrentAudioManager(Audio audio) : audio_(std::move(audio)) {}
+    explicit FixedCurrentAudioManager(Audio audio)
+        : CurrentAudioManager(LazyService<PlayerService>()), audio_(std::move(audio)) {}
 
 protected:
     std::optional<Audio> build(Ref&) override { return audio_; }
@@ -86,8 +88,8 @@ struct QueueBenchScope {
     StateScope scope;
 };
 
-std::unique_ptr<QueueBody> showQueue() {
-    auto body = std::make_unique<QueueBody>(Qt::white);
+std::unique_ptr<QueueBody> showQueue(StateScope& scope) {
+    auto body = std::make_unique<QueueBody>(scope, Qt::white);
     body->show();
     // The first layout and the initial jump, then the jump's end.
     QCoreApplication::processEvents();
@@ -99,7 +101,7 @@ void BM_ShowQueue(benchmark::State& state) {
     const QList<Audio> titles = queueBenchTitles(int(state.range(0)));
     for (auto _ : state) {
         QueueBenchScope scope(titles, int(titles.size() * 3 / 4));
-        auto body = showQueue();
+        auto body = showQueue(scope.scope);
         benchmark::DoNotOptimize(body->list()->verticalScrollBar()->value());
         state.PauseTiming();
         body.reset();
@@ -111,7 +113,7 @@ BENCHMARK(BM_ShowQueue)->Arg(50'000)->Unit(benchmark::kMillisecond);
 void BM_JumpToCurrent(benchmark::State& state) {
     const QList<Audio> titles = queueBenchTitles(int(state.range(0)));
     QueueBenchScope scope(titles, int(titles.size() - 10));
-    auto body = showQueue();
+    auto body = showQueue(scope.scope);
     auto& scroll = scope.scope.read(queueScrollManagerProvider);
     for (auto _ : state) {
         body->list()->verticalScrollBar()->setValue(0);
@@ -130,7 +132,7 @@ void BM_ResidentMemory(benchmark::State& state) {
         const QList<Audio> titles = queueBenchTitles(int(state.range(0)));
         const double withTitles = queueBenchResidentMiB();
         QueueBenchScope scope(titles, int(titles.size() / 2));
-        auto body = showQueue();
+        auto body = showQueue(scope.scope);
         body->repaint();
         const double withView = queueBenchResidentMiB();
         state.counters["titles_MiB"] = withTitles - before;

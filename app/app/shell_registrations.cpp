@@ -93,7 +93,10 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     OnlineArtSlot::install(*slots);
     LyricsAndQueueSlots::install(registry, *slots);
     RadioPages::registerWith(*slots);
-    if (!slots->streamTitle) slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>();
+    if (!slots->streamTitle) {
+        slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>(
+            [] { return StateScope::hasRoot() ? &StateScope::root() : nullptr; });
+    }
     if (!slots->nextStationButton) {
         slots->nextStationButton = [](const QColor& iconColor, bool active,
                                       QWidget* parent) -> QWidget* {

@@ -168,6 +168,7 @@ private:
 
 class HandlersFakePlayerMessages : public PlayerMessageManager {
 public:
+    HandlersFakePlayerMessages() : PlayerMessageManager(LazyService<PlayerService>()) {}
     void publish(AsyncValue<QString> next) { setState(std::move(next)); }
 
 protected:
@@ -176,6 +177,7 @@ protected:
 
 class HandlersFakeCurrentAudio : public CurrentAudioManager {
 public:
+    HandlersFakeCurrentAudio() : CurrentAudioManager(LazyService<PlayerService>()) {}
     void set(std::optional<Audio> audio) { setState(std::move(audio)); }
 
 protected:

@@ -152,7 +152,7 @@ TEST_F(AlbumPagesTest, PlayingTitlesOfACoveredAlbumShowsTheCoverInTheBarAndOnThe
     LocalAudioPages::registerWith(*viewSlots);
     const qint64 pictures = albumId(u"Pictures"_s, u"Cure"_s);
     auto* page = show(new AlbumPage(*scope, pictures));
-    auto* bar = new BottomPlayer(window.get());
+    auto* bar = new BottomPlayer(*scope, window.get());
     bar->setGeometry(0, window->height() - BottomPlayer::barHeight, window->width(),
                      BottomPlayer::barHeight);
     bar->show();

@@ -12,9 +12,10 @@
 
 #include <memory>
 
-// A real PlayerService and its parts over the fake engine and DAO, registered in the service
-// registry, and a state scope, optionally the root one: the base of the tests of views and
-// managers that follow the player.
+// A real PlayerService and its parts over the fake engine and DAO, and a state scope over the
+// registry they are in: the base of the tests of views and managers that follow the player.
+// The root scope works over the process's registry, as the application's does (the views
+// also reach other features through it); any other scope over the test's own.
 class FakePlayerTest : public ::testing::Test {
 protected:
     // Give `dao` its saved row before this to start from a restored state.
@@ -22,17 +23,20 @@ protected:
         player = PlayerParts::make(engine, dao, &clock);
         service = player.service;
         awaitSync(service->init());
-        player.registerAll();
-        scope = std::make_unique<StateScope>();
         rootScope_ = rootScope;
+        auto& registry = rootScope_ ? ServiceRegistry::instance() : services;
+        player.registerAll(registry);
+        scope = std::make_unique<StateScope>(registry, std::vector<StateObserver*>{});
         if (rootScope_) StateScope::setRoot(scope.get());
     }
     void stopPlayer() {
         if (rootScope_) StateScope::setRoot(nullptr);
         scope.reset();
         ServiceRegistry::instance().reset();
+        services.reset();
     }
 
+    ServiceRegistry services;
     ManualClock clock;
     std::shared_ptr<FakePlayerEngine> engine = std::make_shared<FakePlayerEngine>();
     std::shared_ptr<FakePlayerDao> dao = std::make_shared<FakePlayerDao>();

@@ -41,9 +41,9 @@ struct PlayerParts {
         return parts;
     }
 
-    // What the managers look up.
-    void registerAll() const {
-        auto& registry = ServiceRegistry::instance();
+    // What the managers look up, in the process's registry or a test's own.
+    void registerAll() const { registerAll(ServiceRegistry::instance()); }
+    void registerAll(ServiceRegistry& registry) const {
         registry.registerInstance<PlayerService>(service);
         registry.registerInstance<PlayerStateStore>(store);
         registry.registerInstance<PlayerColorTracker>(colors);

@@ -398,18 +398,12 @@ protected:
                 403);
         });
     }
-    ~LastfmAuthorizationTest() override {
-        StateScope::setRoot(nullptr);
-        scope.reset();
-        ServiceRegistry::instance().reset();
-    }
+    ~LastfmAuthorizationTest() override { scope.reset(); }
 
     void registerServices() {
-        auto& registry = ServiceRegistry::instance();
-        registry.registerInstance<LastfmService>(lastfm);
-        registry.registerInstance<ExposeService>(expose);
-        scope = std::make_unique<StateScope>();
-        StateScope::setRoot(scope.get());
+        services.registerInstance<LastfmService>(lastfm);
+        services.registerInstance<ExposeService>(expose);
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
     }
 
     int sessionRequests() const {
@@ -432,6 +426,7 @@ protected:
     RecordingUrlOpener::Installed browser;
     std::atomic<bool> approved{false};
     std::atomic<int> tokens{0};
+    ServiceRegistry services;
     std::unique_ptr<StateScope> scope;
 };
 

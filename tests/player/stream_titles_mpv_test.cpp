@@ -34,12 +34,10 @@ protected:
         engine = std::make_shared<MpvPlayerEngine>(options);
         player = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), nullptr);
         awaitSync(player.service->init());
-        player.registerAll();
-        auto& registry = ServiceRegistry::instance();
-        registry.registerInstance<SettingsService>(settings.service);
-        registry.registerInstance<TitleReporter>(reporter);
-        scope = std::make_unique<StateScope>();
-        StateScope::setRoot(scope.get());
+        player.registerAll(services);
+        services.registerInstance<SettingsService>(settings.service);
+        services.registerInstance<TitleReporter>(reporter);
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
         player.service->registerMediaControlsCallBacks(
             {.onMetadata = [this](const Audio& audio, const std::optional<QUrl>&) {
                 items << audio;
@@ -47,9 +45,8 @@ protected:
     }
     void TearDown() override {
         awaitSync(player.service->shutdown());
-        StateScope::setRoot(nullptr);
         scope.reset();
-        ServiceRegistry::instance().reset();
+        services.reset();
         player = {};
         engine.reset();
     }
@@ -59,6 +56,7 @@ protected:
     std::shared_ptr<FakeTitleReporter> reporter = std::make_shared<FakeTitleReporter>();
     std::shared_ptr<MpvPlayerEngine> engine;
     PlayerParts player;
+    ServiceRegistry services;
     std::unique_ptr<StateScope> scope;
     QList<Audio> items;
 };

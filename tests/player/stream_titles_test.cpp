@@ -61,14 +61,13 @@ QString icyJson(const QString& title, const QString& description = {},
 class StreamTitlesTest : public FakePlayerTest {
 protected:
     void SetUp() override {
-        ServiceRegistry::instance().registerInstance<SettingsService>(settings.service);
-        ServiceRegistry::instance().registerInstance<TitleReporter>(reporter);
+        services.registerInstance<SettingsService>(settings.service);
+        services.registerInstance<TitleReporter>(reporter);
         auto lookUp = [answers = art](QString title) {
             return streamArtLookup(answers, std::move(title));
         };
-        ServiceRegistry::instance().registerInstance(
-            std::make_shared<StreamTitleArt>(StreamTitleArt{lookUp}));
-        startPlayer(true);
+        services.registerInstance(std::make_shared<StreamTitleArt>(StreamTitleArt{lookUp}));
+        startPlayer(false);
         service->registerMediaControlsCallBacks(
             {.onMetadata = [this](const Audio& audio, const std::optional<QUrl>&) {
                 items << audio;
@@ -319,7 +318,7 @@ TEST_F(StreamTitlesTest, BlockedWordsAreStoredAndBlockingATitleDropsItFromTheHis
 }
 
 TEST_F(StreamTitlesTest, TheBarsStreamTitleFollowsTheManager) {
-    MpvMetadataStreamTitle source;
+    MpvMetadataStreamTitle source([this] { return scope.get(); });
     EXPECT_EQ(source.icyTitle(), QString());
     int changes = 0;
     QObject::connect(&source, &StreamTitleSource::changed, [&] { ++changes; });

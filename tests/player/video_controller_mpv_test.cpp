@@ -112,8 +112,8 @@ protected:
         parts = PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), nullptr);
         parts.service->setVideoController(controller);
         awaitSync(parts.service->init());
-        parts.registerAll();
-        scope = std::make_unique<StateScope>();
+        parts.registerAll(services);
+        scope = std::make_unique<StateScope>(services, std::vector<StateObserver*>{});
         holder = std::make_unique<VideoWakeLock>(*scope, lock);
     }
 
@@ -122,7 +122,7 @@ protected:
         scope.reset();
         if (parts.service) awaitSync(parts.service->shutdown());
         parts = {};
-        ServiceRegistry::instance().reset();
+        services.reset();
         controller.reset();
         engine.reset();
     }
@@ -166,6 +166,7 @@ protected:
     std::shared_ptr<MpvPlayerEngine> engine;
     std::shared_ptr<VideoController> controller;
     PlayerParts parts;
+    ServiceRegistry services;
     std::unique_ptr<StateScope> scope;
     std::shared_ptr<RecordingWakeLock> lock = std::make_shared<RecordingWakeLock>();
     std::unique_ptr<VideoWakeLock> holder;

@@ -150,7 +150,7 @@ protected:
 };
 
 TEST_F(BottomPlayerTest, LayoutAtEachBreakpointForEachKindOfAudio) {
-    BottomPlayer bar;
+    BottomPlayer bar(*scope);
     bar.show();
     struct Case {
         Audio audio;
@@ -189,7 +189,7 @@ TEST_F(BottomPlayerTest, LayoutAtEachBreakpointForEachKindOfAudio) {
 }
 
 TEST_F(BottomPlayerTest, ShownOnlyWithAnAudioAndNotForAFullWindowVideo) {
-    BottomPlayer bar;
+    BottomPlayer bar(*scope);
     bar.resize(1200, 90);
     bar.show();
     EXPECT_FALSE(bar.isShown());
@@ -237,7 +237,7 @@ TEST_F(BottomPlayerTest, ToastsFloatAboveTheBar) {
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);
-    auto* bar = new BottomPlayer;
+    auto* bar = new BottomPlayer(*scope);
     column->addWidget(bar);
     window.show();
     play({localAudio(u"a"_s, 7)});
@@ -256,7 +256,7 @@ TEST_F(BottomPlayerTest, ToastsFloatAboveTheBar) {
 }
 
 TEST_F(BottomPlayerTest, TitleAndArtistTexts) {
-    PlayerTitleAndArtist block(PlayerPosition::bottom);
+    PlayerTitleAndArtist block(*scope, PlayerPosition::bottom);
     play({stationAudio(u"RadioOne"_s)});
     EXPECT_EQ(block.titleText(), u"RadioOne"_s);
     EXPECT_EQ(block.artistText(), u"RadioOne"_s);
@@ -281,7 +281,7 @@ TEST_F(BottomPlayerTest, TitleAndArtistTexts) {
 TEST_F(BottomPlayerTest, TitleTapsCopyOrOpenTheAlbum) {
     QWidget window;
     window.resize(1000, 700);
-    auto* block = new PlayerTitleAndArtist(PlayerPosition::bottom, &window);
+    auto* block = new PlayerTitleAndArtist(*scope, PlayerPosition::bottom, &window);
     window.show();
     EXPECT_FALSE(block->tapsEnabled());
 
@@ -317,7 +317,7 @@ TEST_F(BottomPlayerTest, TitleTapsCopyOrOpenTheAlbum) {
 TEST_F(BottomPlayerTest, AnAlbumThatCannotBeFoundIsSaidSo) {
     QWidget window;
     window.resize(1000, 700);
-    auto* block = new PlayerTitleAndArtist(PlayerPosition::bottom, &window);
+    auto* block = new PlayerTitleAndArtist(*scope, PlayerPosition::bottom, &window);
     window.show();
     auto& fullWindow = scope->read(fullWindowModeManagerProvider);
     fullWindow.setFullWindowMode(true);
@@ -350,7 +350,7 @@ TEST_F(BottomPlayerTest, AnAlbumThatCannotBeFoundIsSaidSo) {
 }
 
 TEST_F(BottomPlayerTest, ArtistTapsOpenTheirPageUnlessItIsShown) {
-    PlayerTitleAndArtist block(PlayerPosition::bottom);
+    PlayerTitleAndArtist block(*scope, PlayerPosition::bottom);
     play({stationAudio(u"uuid-1"_s)});
     block.tapArtist();
     settle();

@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(EndOfQueueTest, AfterTheLastTitleTheBarShowsPlayAndPlayStartsTheTitleAgain) {
-    PlayerMainControls row(true);
+    PlayerMainControls row(*scope, true);
     // The row rebuilds its buttons when the player changes: look the button up each time.
     const auto play = [&row]() -> PlayButton* { return row.findChild<PlayButton*>(); };
     const auto glyph = [&play] { return play() ? play()->glyph() : IconData(); };

@@ -79,7 +79,7 @@ protected:
         auto* layout = new QVBoxLayout(window.get());
         // The shell places the player by geometry: nothing keeps the window wide.
         layout->setSizeConstraint(QLayout::SetNoConstraint);
-        layout->addWidget(new FullWindowPlayerBody(window.get()));
+        layout->addWidget(new FullWindowPlayerBody(*scope, window.get()));
         window->show();
         settle();
         return window;
@@ -207,7 +207,7 @@ TEST_F(FullWindowPlayerTest, AStationShowsItsHearingHistoryAndLyricsComeFromThei
 TEST_F(FullWindowPlayerTest, TheHeaderAndTopControlsOfAVideo) {
     // Without a video: transparent header, only the leave button, a gap of 10.
     play({fullWindowSong()});
-    FullWindowPlayer player;
+    FullWindowPlayer player(*scope);
     EXPECT_EQ(player.headerGap(), 10);
     EXPECT_FALSE(player.headerBar()->isVideo());
     auto* controls = player.headerBar()->topControls();
@@ -245,7 +245,7 @@ TEST_F(FullWindowPlayerTest, TheHeaderAndTopControlsOfAVideo) {
 
 TEST_F(FullWindowPlayerTest, TheVideosFullScreenHidesTheLeaveButtonAndEndsWithTheView) {
     playVideo(fullWindowVideo());
-    auto player = std::make_unique<FullWindowPlayer>();
+    auto player = std::make_unique<FullWindowPlayer>(*scope);
     auto* video = qobject_cast<FullWindowVideoPlayer*>(player->body());
     ASSERT_TRUE(video && video->overlayControls());
     auto* button = video->overlayControls()->fullScreenButton();
@@ -278,7 +278,7 @@ TEST_F(FullWindowPlayerTest, TheOverlayHidesAfterTenSecondsWithoutMouseMovement)
     playVideo(fullWindowVideo());
     QWidget host;
     host.resize(800, 450);
-    auto* overlay = new VideoOverlayControls(u"Clip -  - Maker"_s, true, &host, &clock);
+    auto* overlay = new VideoOverlayControls(*scope, u"Clip -  - Maker"_s, true, &host, &clock);
     overlay->resize(host.size());
     host.show();
     settle();
@@ -308,8 +308,8 @@ TEST_F(FullWindowPlayerTest, TheOverlayHidesAfterTenSecondsWithoutMouseMovement)
 TEST_F(FullWindowPlayerTest, WithoutThePlayerColourTheBackgroundIsTheCardColour) {
     play({fullWindowSong()});
     setBool(u"usePlayerColor"_s, false);
-    PlayerView full(PlayerPosition::fullWindow);
-    PlayerView bottom(PlayerPosition::bottom);
+    PlayerView full(*scope, PlayerPosition::fullWindow);
+    PlayerView bottom(*scope, PlayerPosition::bottom);
     EXPECT_EQ(full.baseColor(), ThemeController::current().cardColor);
     EXPECT_EQ(bottom.baseColor(), ThemeController::current().cardColor);
     EXPECT_TRUE(qobject_cast<FullWindowPlayer*>(full.content()));

@@ -66,7 +66,7 @@ TEST_F(PlayerControlsTest, TheTransportRowFollowsTheAudioTypeAndTheQueue) {
         w->setObjectName(u"nextStation"_s);
         return w;
     };
-    PlayerMainControls row(true, std::nullopt, std::nullopt, true);
+    PlayerMainControls row(*scope, true, std::nullopt, std::nullopt, true);
     EXPECT_EQ(namesOf(row), QStringList{u"play"_s});
 
     struct Case {
@@ -92,7 +92,7 @@ TEST_F(PlayerControlsTest, TheTransportRowFollowsTheAudioTypeAndTheQueue) {
 }
 
 TEST_F(PlayerControlsTest, ColoursOfTheRowAndTheRoundPlayButton) {
-    PlayerMainControls wide(true, std::nullopt, std::nullopt, true);
+    PlayerMainControls wide(*scope, true, std::nullopt, std::nullopt, true);
     const ThemeData& theme = ThemeController::current();
     EXPECT_EQ(wide.rowIconColor(), theme.colorScheme.onSurface);
     EXPECT_EQ(wide.playColor(), QColor(Qt::white));  // light theme: white on a black circle
@@ -102,15 +102,15 @@ TEST_F(PlayerControlsTest, ColoursOfTheRowAndTheRoundPlayButton) {
     setBool(u"useVerdelTheme"_s, true);
     EXPECT_EQ(qobject_cast<PlayButton*>(wide.controls().front())->width(), 44);
 
-    PlayerMainControls off(false);
+    PlayerMainControls off(*scope, false);
     EXPECT_EQ(off.rowIconColor(), theme.disabledColor);
     EXPECT_FALSE(off.controls().front()->isEnabled());
-    PlayerMainControls white(true, QColor(Qt::white));
+    PlayerMainControls white(*scope, true, QColor(Qt::white));
     EXPECT_EQ(white.playColor(), QColor(Qt::white));
 }
 
 TEST_F(PlayerControlsTest, EachPressReachesThePlayer) {
-    PlayerMainControls row(true);
+    PlayerMainControls row(*scope, true);
     play({localAudio(u"a"_s), localAudio(u"b"_s)});
     Q_EMIT engine->playingChanged(true);
     settle();
@@ -152,7 +152,7 @@ TEST_F(PlayerControlsTest, EachPressReachesThePlayer) {
 
     auto& fullWindow = scope->read(fullWindowModeManagerProvider);
     fullWindow.setFullWindowMode(true);
-    StopButton stop(true);
+    StopButton stop(*scope, true);
     EXPECT_EQ(stop.toolTip(), u"Stop"_s);
     stop.click();
     settle();
@@ -165,7 +165,7 @@ TEST_F(PlayerControlsTest, SeekButtonsMoveByWholeSecondsAndShowTheirNumberOnlyIn
     play({episodeAudio(u"e"_s)});
     Q_EMIT engine->positionChanged(25'900'000us);
     settle();
-    SeekButton back(true, false, Qt::black), forward(true, true, Qt::black);
+    SeekButton back(*scope, true, false, Qt::black), forward(*scope, true, true, Qt::black);
     EXPECT_TRUE(back.toolTip().isEmpty());
     engine->calls.clear();
     back.click();
@@ -184,7 +184,7 @@ TEST_F(PlayerControlsTest, SeekButtonsMoveByWholeSecondsAndShowTheirNumberOnlyIn
 }
 
 TEST_F(PlayerControlsTest, SkipToLiveReopensASingleStation) {
-    PlayerMainControls row(true);
+    PlayerMainControls row(*scope, true);
     play({stationAudio(u"s"_s)});
     const int opens = engine->opened.size();
     findByName(row, u"live"_s)->click();
@@ -194,7 +194,7 @@ TEST_F(PlayerControlsTest, SkipToLiveReopensASingleStation) {
 }
 
 TEST_F(PlayerControlsTest, RateButtonGlyphColourTooltipAndMenu) {
-    PlaybackRateButton button;
+    PlaybackRateButton button(*scope);
     const auto& scheme = ThemeController::current().colorScheme;
     struct Case {
         double rate;
@@ -226,7 +226,7 @@ TEST_F(PlayerControlsTest, RateButtonGlyphColourTooltipAndMenu) {
     button.rateMenu()->actions().at(2)->trigger();
     settle();
     EXPECT_EQ(engine->callsStartingWith(u"rate:"_s), QStringList{u"rate:1.25"_s});
-    EXPECT_EQ(PlaybackRateButton(QColor(Qt::red)).iconColor(), QColor(Qt::red));
+    EXPECT_EQ(PlaybackRateButton(*scope, QColor(Qt::red)).iconColor(), QColor(Qt::red));
 }
 
 TEST_F(PlayerControlsTest, VolumeGlyphsAndTheSlider) {
@@ -242,7 +242,7 @@ TEST_F(PlayerControlsTest, VolumeGlyphsAndTheSlider) {
     };
     for (const auto& c : cases) EXPECT_EQ(VolumeSliderPopup::glyphFor(c.volume), c.glyph);
 
-    VolumeSliderPopup popup;
+    VolumeSliderPopup popup(*scope);
     EXPECT_EQ(popup.toolTip(), u"Volume"_s);
     EXPECT_EQ(popup.slider()->value(), 100);
     engine->calls.clear();
@@ -282,7 +282,7 @@ TEST_F(PlayerControlsTest, TheVolumeMenuOpensInsideTheWindow) {
     // The real menu, from a button at the bottom of a window that the screen has room below.
     QWidget frame;
     frame.setGeometry(40, 40, 500, 260);
-    auto* popup = new VolumeSliderPopup(std::nullopt, &frame);
+    auto* popup = new VolumeSliderPopup(*scope, std::nullopt, &frame);
     popup->move(240, 225);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -318,7 +318,7 @@ protected:
             std::make_shared<PauseTimerDialog::Now>(PauseTimerDialog::Now{[this] { return now; }}));
     }
     PauseTimerDialog* open() {
-        auto* dialog = new PauseTimerDialog();
+        auto* dialog = new PauseTimerDialog(*scope);
         detachLogged(showModal(dialog, &window), u"test"_s);
         settle();
         return dialog;
@@ -328,7 +328,7 @@ protected:
 };
 
 TEST_F(PauseTimerTest, OkSetsTheTimerToTheNextOccurrenceAndSaysWhen) {
-    PlayerPauseTimerButton button;
+    PlayerPauseTimerButton button(*scope);
     EXPECT_EQ(button.glyph(), Iconz::sleep());
     EXPECT_EQ(button.toolTip(), u"Schedule a time to stop playback"_s);
     auto* dialog = open();

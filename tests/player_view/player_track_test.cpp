@@ -154,7 +154,7 @@ TEST(PlayerTrackRulesTest, Table) {
 class PlayerTrackTest : public PlayerViewTest {};
 
 TEST_F(PlayerTrackTest, FollowsThePlayerAndSeeksByWholeSeconds) {
-    PlayerTrack full(false, true);
+    PlayerTrack full(*scope, false, true);
     full.resize(400, 20);
     full.show();
     play({episodeAudio(u"e"_s)});
@@ -181,7 +181,7 @@ TEST_F(PlayerTrackTest, FollowsThePlayerAndSeeksByWholeSeconds) {
 }
 
 TEST_F(PlayerTrackTest, ALiveStreamShowsTheIndicatorAndNothingSeeks) {
-    PlayerTrack bar(true, true);
+    PlayerTrack bar(*scope, true, true);
     bar.resize(400, 4);
     bar.show();
     play({stationAudio(u"s"_s)});
@@ -204,7 +204,7 @@ TEST_F(PlayerTrackTest, ALiveStreamShowsTheIndicatorAndNothingSeeks) {
 }
 
 TEST_F(PlayerTrackTest, TheCompactTextWidensFromOneHour) {
-    PlayerSimpleTrack simple;
+    PlayerSimpleTrack simple(*scope);
     play({localAudio(u"a"_s)});
     Q_EMIT engine->durationChanged(3700s);
     Q_EMIT engine->positionChanged(65s);

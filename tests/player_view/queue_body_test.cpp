@@ -64,8 +64,13 @@ protected:
         ServiceRegistry::instance().registerInstance<QueuePlaylistPort>(port);
         window.resize(600, 700);
     }
+    void TearDown() override {
+        // The bodies go before the scope they read.
+        qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        PlayerViewTest::TearDown();
+    }
     QueueBody* makeBody() {
-        auto* body = new QueueBody(Qt::red, &window);
+        auto* body = new QueueBody(*scope, Qt::red, &window);
         window.show();
         settle();
         return body;
@@ -93,7 +98,7 @@ TEST_F(QueueBodyTest, ButtonStates) {
     };
     for (const auto& c : cases) {
         if (!c.queue.isEmpty()) play(c.queue);
-        QueueBody body(Qt::red);
+        QueueBody body(*scope, Qt::red);
         QAbstractItemModelTester tester(body.model());
         EXPECT_EQ(body.createPlaylistButton()->isEnabled(), c.create) << c.name;
         EXPECT_EQ(body.createPlaylistButton()->glyphColor() == QColor(Qt::red), c.create) << c.name;
@@ -110,7 +115,7 @@ TEST_F(QueueBodyTest, ButtonStates) {
     }
     // Clear keeps only the current title.
     play({localAudio(u"a"_s), localAudio(u"b"_s)});
-    QueueBody body(Qt::red);
+    QueueBody body(*scope, Qt::red);
     body.clearButton()->click();
     settle();
     EXPECT_EQ(queueTitles(service->queue().audios()), QStringList({u"a"_s}));
@@ -212,7 +217,7 @@ TEST_F(QueueBodyTest, FillsItsTabAndMarksTheCurrentTitleInTheAccentColour) {
     QWidget tab;
     auto* layout = new QVBoxLayout(&tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* body = new QueueBody(Qt::red);
+    auto* body = new QueueBody(*scope, Qt::red);
     layout->addWidget(body);
     tab.resize(900, 760);
     tab.show();

@@ -468,7 +468,7 @@ TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubm
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* section = show(new ExposeOnlineSection);
+        auto* section = show(new ExposeOnlineSection(*scope));
         const auto& state = section->state();
         typeInto(state.lastFmKey, c.key);
         typeInto(state.lastFmSecret, c.secret);
@@ -504,7 +504,7 @@ TEST_F(ExposeSectionTest, TheLastFmFormRefusesEmptyFieldsAndStoresOnlyAValidSubm
 }
 
 TEST_F(ExposeSectionTest, AnEnterThatTheSecureStoreRefusesShowsWhyUnderTheField) {
-    auto* section = show(new ExposeOnlineSection);
+    auto* section = show(new ExposeOnlineSection(*scope));
     const auto& state = section->state();
     typeInto(state.lastFmKey, u"k1"_s);
     typeInto(state.lastFmSecret, u"s1"_s);
@@ -525,7 +525,7 @@ TEST_F(ExposeSectionTest, AnEnterThatTheSecureStoreRefusesShowsWhyUnderTheField)
 }
 
 TEST_F(ExposeSectionTest, TheAuthorisationShowsItsRingWhilePollingThenConnectedToOrItsFailure) {
-    auto* section = show(new ExposeOnlineSection);
+    auto* section = show(new ExposeOnlineSection(*scope));
     EXPECT_FALSE(section->lastFmConnected()->isVisibleTo(section));
     typeInto(section->state().lastFmKey, u"key-1"_s);
     typeInto(section->state().lastFmSecret, u"secret-1"_s);
@@ -545,7 +545,7 @@ TEST_F(ExposeSectionTest, TheAuthorisationShowsItsRingWhilePollingThenConnectedT
 }
 
 TEST_F(ExposeSectionTest, AnAuthorisationNotApprovedIn120SecondsShowsItsFailureUnderTheForm) {
-    auto* section = show(new ExposeOnlineSection);
+    auto* section = show(new ExposeOnlineSection(*scope));
     typeInto(section->state().lastFmKey, u"key-1"_s);
     typeInto(section->state().lastFmSecret, u"secret-1"_s);
     section->authorizeButton()->click();
@@ -586,7 +586,7 @@ TEST_F(ExposeSectionTest, AnUnreachableLastFmIsNamedByItsHostWithoutTheAddressQu
     registry.registerInstance(unreachable);
     registry.registerInstance(std::make_shared<ExposeService>(unreachable, listenBrainz));
 
-    auto* section = show(new ExposeOnlineSection);
+    auto* section = show(new ExposeOnlineSection(*scope));
     typeInto(section->state().lastFmKey, u"key-1"_s);
     typeInto(section->state().lastFmSecret, u"secret-1"_s);
     section->authorizeButton()->click();

@@ -14,5 +14,6 @@ void SettingsSectionRegistrations::registerWith(SettingsSections& sections) {
     LocalAudioPages::registerWith(sections);
     sections.set(SettingsPage::podcastIndex, [] { return new PodcastSection(StateScope::root()); });
     sections.set(SettingsPage::radioIndex, [] { return new RadioSection(StateScope::root()); });
-    sections.set(SettingsPage::exposeOnlineIndex, [] { return new ExposeOnlineSection; });
+    sections.set(SettingsPage::exposeOnlineIndex,
+                 [] { return new ExposeOnlineSection(StateScope::root()); });
 }

@@ -9,6 +9,8 @@
 class AudioProgressManager
     : public PlayerChangeMirror<AudioProgressState, LastPositionsChange, PlayerStateStore> {
 public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
     // True: each episode's position becomes its duration (played); false: positions cleared.
     // The flags are reset and the positions refreshed even when the store fails; the
     // failure then reaches the caller.
@@ -28,4 +30,5 @@ protected:
 };
 
 inline const Provider<AudioProgressManager> audioProgressManagerProvider{
-    "audioProgressManagerProvider"};
+    "audioProgressManagerProvider", Lifetime::keepAlive,
+    &AudioProgressManager::fromServices<AudioProgressManager>};

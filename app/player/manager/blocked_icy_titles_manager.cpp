@@ -1,7 +1,6 @@
 #include "player/manager/blocked_icy_titles_manager.h"
 
 #include "platform/async.h"
-#include "platform/service_registry.h"
 #include "platform/state/ref.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/mpv_metadata_history_manager.h"
@@ -33,8 +32,13 @@ const QStringList BlockedIcyTitlesManager::defaultWords = {
     u".lotto-spot"_s, u"lidl"_s,         u"kaufland"_s, u"Verbraucherinformation"_s,
     u"Werbung"_s,     u"Advertisement"_s};
 
+std::unique_ptr<BlockedIcyTitlesManager> BlockedIcyTitlesManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<BlockedIcyTitlesManager>(LazyService<SettingsService>::in(services));
+}
+
 QStringList BlockedIcyTitlesManager::build(Ref&) {
-    auto settings = ServiceRegistry::instance().get<SettingsService>();
+    auto settings = settings_.get();
     const QStringList stored =
         blockedWordsOnce(settings->getStringList(settingsKey).value_or(QStringList()));
     if (!stored.isEmpty()) return stored;
@@ -62,7 +66,7 @@ QCoro::Task<void> BlockedIcyTitlesManager::remove(QString word) {
 }
 
 QCoro::Task<void> BlockedIcyTitlesManager::store(QStringList words) {
-    auto settings = ServiceRegistry::instance().get<SettingsService>();
+    auto settings = settings_.get();
     co_await settings->setValue(settingsKey, QVariant(words));
 }
 

@@ -5,8 +5,12 @@
 
 // The buffered position, changing once per whole second.
 class BufferManager : public PlayerChangeMirror<std::optional<Duration>, BufferChange> {
+public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
 protected:
     std::optional<Duration> current(const PlayerService& s) const override { return s.buffer(); }
 };
 
-inline const Provider<BufferManager> bufferManagerProvider{"bufferManagerProvider"};
+inline const Provider<BufferManager> bufferManagerProvider{
+    "bufferManagerProvider", Lifetime::keepAlive, &BufferManager::fromServices<BufferManager>};

@@ -6,6 +6,8 @@
 // The current audio; plays a list from a clicked index.
 class CurrentAudioManager : public PlayerChangeMirror<std::optional<Audio>, AudioChange> {
 public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
     QCoro::Task<void> play(QList<Audio> audios, QString listName, std::optional<int> index = {}) {
         return service()->play(std::move(audios), std::move(listName), index);
     }
@@ -17,4 +19,5 @@ protected:
 };
 
 inline const Provider<CurrentAudioManager> currentAudioManagerProvider{
-    "currentAudioManagerProvider"};
+    "currentAudioManagerProvider", Lifetime::keepAlive,
+    &CurrentAudioManager::fromServices<CurrentAudioManager>};

@@ -5,8 +5,13 @@
 
 // The media duration, changing once per whole second.
 class DurationManager : public PlayerChangeMirror<std::optional<Duration>, DurationChange> {
+public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
 protected:
     std::optional<Duration> current(const PlayerService& s) const override { return s.duration(); }
 };
 
-inline const Provider<DurationManager> durationManagerProvider{"durationManagerProvider"};
+inline const Provider<DurationManager> durationManagerProvider{
+    "durationManagerProvider", Lifetime::keepAlive,
+    &DurationManager::fromServices<DurationManager>};

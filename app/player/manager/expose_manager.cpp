@@ -1,14 +1,18 @@
 #include "player/manager/expose_manager.h"
 
-#include "platform/service_registry.h"
 #include "platform/state/ref.h"
 #include "player/service/scrobbling/expose_service.h"
 #include "player/service/scrobbling/lastfm_service.h"
 
 #include <QObject>
 
+std::unique_ptr<ExposeManager> ExposeManager::fromServices(ServiceRegistry& services) {
+    return std::make_unique<ExposeManager>(LazyService<LastfmService>::in(services),
+                                           LazyService<ExposeService>::in(services));
+}
+
 bool ExposeManager::build(Ref& ref) {
-    const auto lastfm = ServiceRegistry::instance().get<LastfmService>();
+    const auto lastfm = lastfm_.get();
     const auto connection = QObject::connect(lastfm.get(), &LastfmService::isAuthorizedChanged,
                                              this, [this](bool value) { setState(value); });
     ref.onDispose([connection] { QObject::disconnect(connection); });
@@ -16,10 +20,9 @@ bool ExposeManager::build(Ref& ref) {
 }
 
 QCoro::Task<void> ExposeManager::authorizeLastFm(LastFmCredentials credentials) {
-    return ServiceRegistry::instance().get<ExposeService>()->authorizeLastFm(credentials.apiKey,
-                                                                             credentials.apiSecret);
+    return expose_->authorizeLastFm(credentials.apiKey, credentials.apiSecret);
 }
 
 QCoro::Task<void> ExposeManager::initListenBrains(QString key) {
-    return ServiceRegistry::instance().get<ExposeService>()->initListenBrains(std::move(key));
+    return expose_->initListenBrains(std::move(key));
 }

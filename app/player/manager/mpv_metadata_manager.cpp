@@ -33,14 +33,25 @@ constexpr qsizetype kMetadataTextLimit = 64 * 1024;
 constexpr int kStreamArtColorSide = 96;
 
 template <typename T>
-std::shared_ptr<T> registeredOrNull() {
-    auto& registry = ServiceRegistry::instance();
-    return registry.isRegistered<T>() ? registry.get<T>() : nullptr;
+LazyService<T> registeredOrNull(ServiceRegistry& registry) {
+    return LazyService<T>([registry = &registry]() -> std::shared_ptr<T> {
+        return registry->isRegistered<T>() ? registry->get<T>() : nullptr;
+    });
 }
 
 }  // namespace
 
 const QString MpvMetadataManager::propertyTag = u"MpvProperty:metadata"_s;
+
+std::unique_ptr<MpvMetadataManager> MpvMetadataManager::fromServices(ServiceRegistry& services) {
+    return std::make_unique<MpvMetadataManager>(Services{
+        .player = LazyService<PlayerService>::in(services),
+        .art = registeredOrNull<StreamTitleArt>(services),
+        .colors = registeredOrNull<PlayerColorTracker>(services),
+        .reporter = registeredOrNull<TitleReporter>(services),
+        .images = registeredOrNull<ImageCache>(services),
+    });
+}
 
 MpvMetadataManager::~MpvMetadataManager() {
     stopAll();
@@ -69,7 +80,7 @@ bool MpvMetadataManager::repeatsDescription(const QString& title, const QString&
 
 std::optional<MpvMetaData> MpvMetadataManager::build(Ref& ref) {
     stopAll();
-    player_ = ServiceRegistry::instance().get<PlayerService>();
+    player_ = services_.player.get();
     playingConnection_ = QObject::connect(player_.get(), &PlayerService::changed, this,
                                           [this](const PlayerChange& change) {
                                               if (auto* c = std::get_if<IsPlayingChange>(&change))
@@ -189,7 +200,7 @@ QCoro::Task<void> MpvMetadataManager::processTitle(QString title) {
     if (!current()) co_return;
 
     std::optional<QString> art;
-    const auto artSource = registeredOrNull<StreamTitleArt>();
+    const auto artSource = services_.art.get();
     if (artSource && artSource->lookUp) {
         auto lookup = artSource->lookUp(title);
         art = co_await std::move(lookup);
@@ -205,16 +216,16 @@ QCoro::Task<void> MpvMetadataManager::processTitle(QString title) {
     const Audio station = *player->audio();
     std::optional<QString> imageUrl = art;
     if (!imageUrl) imageUrl = station.imageUrl() ? station.imageUrl() : station.albumArtUrl();
-    const auto colors = registeredOrNull<PlayerColorTracker>();
+    const auto colors = services_.colors.get();
     if (colors) colors->setRemoteImageUrl(imageUrl);
 
-    if (const auto reporter = registeredOrNull<TitleReporter>()) {
+    if (const auto reporter = services_.reporter.get()) {
         const QString none;
         detachLogged(reporter->exposeTitleOnline(artist, song.value_or(none)), kMetadataManagerTag);
     }
 
     // The colour of the picture: the same load the player's picture makes, shared by the cache.
-    const auto images = registeredOrNull<ImageCache>();
+    const auto images = services_.images.get();
     if (!colors || !images || !imageUrl || !ImageCache::isLoadableAddress(*imageUrl)) co_return;
     const ImagePixelSize size{kStreamArtColorSide, kStreamArtColorSide};
     auto loading = images->load(*imageUrl, size);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/lazy_service.h"
 #include "platform/state/provider.h"
 #include "platform/state/state_manager.h"
 #include "player/data/mpv_meta_data.h"
@@ -15,7 +16,11 @@
 
 #include <qcoro/qcorotask.h>
 
+class ImageCache;
+class PlayerColorTracker;
 class PlayerService;
+class StreamTitleArt;
+class TitleReporter;
 
 // The title the current radio station announces, cleaned and checked; null for any other
 // audio and until a station announces one. While a station plays it watches the stream's
@@ -27,6 +32,17 @@ public:
     static constexpr Millis switchDelay = std::chrono::milliseconds(300);
     static const QString propertyTag;
 
+    // The player is needed; the others may be absent (a null one is skipped).
+    struct Services {
+        LazyService<PlayerService> player;
+        LazyService<StreamTitleArt> art;
+        LazyService<PlayerColorTracker> colors;
+        LazyService<TitleReporter> reporter;
+        LazyService<ImageCache> images;
+    };
+
+    explicit MpvMetadataManager(Services services) : services_(std::move(services)) {}
+    static std::unique_ptr<MpvMetadataManager> fromServices(ServiceRegistry& services);
     ~MpvMetadataManager() override;
 
     // The announced title as shown: HTML references decoded, control characters blanked,
@@ -50,6 +66,7 @@ private:
     bool currentIsStation() const;
     void stopAll();
 
+    Services services_;
     std::shared_ptr<PlayerService> player_;
     std::unique_ptr<ClockTimer> pendingSwitch_;
     QMetaObject::Connection playingConnection_;
@@ -60,4 +77,5 @@ private:
     std::uint64_t titleGeneration_ = 0;
 };
 
-inline const Provider<MpvMetadataManager> mpvMetadataManagerProvider{"mpvMetadataManagerProvider"};
+inline const Provider<MpvMetadataManager> mpvMetadataManagerProvider{
+    "mpvMetadataManagerProvider", Lifetime::keepAlive, &MpvMetadataManager::fromServices};

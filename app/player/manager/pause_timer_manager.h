@@ -7,6 +7,8 @@
 // True while a pause timer runs.
 class PauseTimerManager : public PlayerChangeMirror<bool, TimerChange, PauseTimer> {
 public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
     // Starts, replaces or (with no duration) cancels the timer; `message` is shown when it
     // fires or is cancelled. The state follows at once.
     void setTimer(std::optional<Duration> duration, QString message) {
@@ -19,4 +21,6 @@ protected:
     bool current(const PauseTimer& timer) const override { return timer.isRunning(); }
 };
 
-inline const Provider<PauseTimerManager> pauseTimerManagerProvider{"pauseTimerManagerProvider"};
+inline const Provider<PauseTimerManager> pauseTimerManagerProvider{
+    "pauseTimerManagerProvider", Lifetime::keepAlive,
+    &PauseTimerManager::fromServices<PauseTimerManager>};

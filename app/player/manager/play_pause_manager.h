@@ -6,6 +6,8 @@
 // True while playing; plays whole pages and toggles.
 class PlayPauseManager : public PlayerChangeMirror<bool, IsPlayingChange> {
 public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
     // Plays a page from its beginning.
     QCoro::Task<void> play(QList<Audio> audios, QString listName) {
         return service()->play(std::move(audios), std::move(listName));
@@ -19,4 +21,6 @@ protected:
     bool current(const PlayerService& s) const override { return s.isPlaying(); }
 };
 
-inline const Provider<PlayPauseManager> playPauseManagerProvider{"playPauseManagerProvider"};
+inline const Provider<PlayPauseManager> playPauseManagerProvider{
+    "playPauseManagerProvider", Lifetime::keepAlive,
+    &PlayPauseManager::fromServices<PlayPauseManager>};

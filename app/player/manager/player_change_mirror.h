@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/lazy_service.h"
 #include "platform/service_registry.h"
 #include "platform/state/ref.h"
 #include "platform/state/state_manager.h"
@@ -17,8 +18,17 @@
 // a manager first watched long after start-up shows the present state at once.
 template <typename S, typename C, typename Source = PlayerService>
 class PlayerChangeMirror : public StateManager<S> {
+public:
+    explicit PlayerChangeMirror(LazyService<Source> source) : source_(std::move(source)) {}
+
+    // The create function of a mirror's provider: M reads the registry's Source.
+    template <typename M>
+    static std::unique_ptr<M> fromServices(ServiceRegistry& services) {
+        return std::make_unique<M>(LazyService<Source>::in(services));
+    }
+
 protected:
-    static std::shared_ptr<Source> service() { return ServiceRegistry::instance().get<Source>(); }
+    std::shared_ptr<Source> service() const { return source_.get(); }
     // The source's present value of the property.
     virtual S current(const Source& service) const = 0;
     // Applies one change; by default the state becomes the change's value.
@@ -37,4 +47,7 @@ protected:
         ref.onDispose([connection] { QObject::disconnect(connection); });
         return current(*source);
     }
+
+private:
+    LazyService<Source> source_;
 };

@@ -8,6 +8,8 @@
 class PlayerColorManager
     : public PlayerChangeMirror<std::optional<QColor>, ColorChange, PlayerColorTracker> {
 public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
     // For a view that has loaded the current audio's remote picture.
     QCoro::Task<void> setRemoteColorFromImageProvider(QImage image) {
         return service()->setRemoteColorFromImageProvider(std::move(image));
@@ -19,4 +21,6 @@ protected:
     }
 };
 
-inline const Provider<PlayerColorManager> playerColorManagerProvider{"playerColorManagerProvider"};
+inline const Provider<PlayerColorManager> playerColorManagerProvider{
+    "playerColorManagerProvider", Lifetime::keepAlive,
+    &PlayerColorManager::fromServices<PlayerColorManager>};

@@ -1,11 +1,15 @@
 #include "player/manager/player_message_manager.h"
 
-#include "platform/service_registry.h"
 #include "platform/state/ref.h"
 #include "player/service/player_service.h"
 
+std::unique_ptr<PlayerMessageManager> PlayerMessageManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<PlayerMessageManager>(LazyService<PlayerService>::in(services));
+}
+
 AsyncValue<QString> PlayerMessageManager::build(Ref& ref) {
-    const auto player = ServiceRegistry::instance().get<PlayerService>();
+    const auto player = player_.get();
     const auto connection =
         connect(player.get(), &PlayerService::message, this, [this](const PlayerMessage& message) {
             if (message.isError()) {

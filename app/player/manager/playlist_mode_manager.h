@@ -6,6 +6,8 @@
 // The repeat mode.
 class PlaylistModeManager : public PlayerChangeMirror<RepeatMode, PlaylistModeChange> {
 public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
     // none, then loop, then single, then none again.
     void cycle() { service()->setPlaylistMode(); }
 
@@ -14,4 +16,5 @@ protected:
 };
 
 inline const Provider<PlaylistModeManager> playlistModeManagerProvider{
-    "playlistModeManagerProvider"};
+    "playlistModeManagerProvider", Lifetime::keepAlive,
+    &PlaylistModeManager::fromServices<PlaylistModeManager>};

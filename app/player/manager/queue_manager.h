@@ -7,7 +7,10 @@
 // state compares equal to the old one: every change notifies.
 class QueueManager : public PlayerChangeMirror<Queue, QueueChange> {
 public:
-    QueueManager() { setNotifyOnEverySet(true); }
+    explicit QueueManager(LazyService<PlayerService> player)
+        : PlayerChangeMirror(std::move(player)) {
+        setNotifyOnEverySet(true);
+    }
 
     QCoro::Task<void> playNext() { return service()->playNext(); }
     QCoro::Task<void> playPrevious() { return service()->playPrevious(); }
@@ -25,4 +28,5 @@ protected:
     Queue current(const PlayerService& s) const override { return s.queue(); }
 };
 
-inline const Provider<QueueManager> queueManagerProvider{"queueManagerProvider"};
+inline const Provider<QueueManager> queueManagerProvider{
+    "queueManagerProvider", Lifetime::keepAlive, &QueueManager::fromServices<QueueManager>};

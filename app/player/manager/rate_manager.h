@@ -6,10 +6,13 @@
 // The playback rate.
 class RateManager : public PlayerChangeMirror<double, RateChange> {
 public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
     QCoro::Task<void> setRate(double rate) { return service()->setRate(rate); }
 
 protected:
     double current(const PlayerService& s) const override { return s.rate(); }
 };
 
-inline const Provider<RateManager> rateManagerProvider{"rateManagerProvider"};
+inline const Provider<RateManager> rateManagerProvider{"rateManagerProvider", Lifetime::keepAlive,
+                                                       &RateManager::fromServices<RateManager>};

@@ -6,6 +6,8 @@
 // Shuffle on or off.
 class ShuffleManager : public PlayerChangeMirror<bool, ShuffleChange> {
 public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
     // Asks for the negation of the mirrored state (not the service's): two toggles before
     // the service confirms ask for the same value.
     QCoro::Task<void> toggle() { return service()->setShuffle(!state()); }
@@ -15,4 +17,5 @@ protected:
     bool current(const PlayerService& s) const override { return s.shuffle(); }
 };
 
-inline const Provider<ShuffleManager> shuffleManagerProvider{"shuffleManagerProvider"};
+inline const Provider<ShuffleManager> shuffleManagerProvider{
+    "shuffleManagerProvider", Lifetime::keepAlive, &ShuffleManager::fromServices<ShuffleManager>};

@@ -23,7 +23,7 @@ VideoWakeLock::VideoWakeLock(StateScope& scope, std::shared_ptr<WakeLockPlugin> 
     audio_ = scope.watch(currentAudioManagerProvider, [this] { refresh(); });
     isVideo_ = scope.watch(isVideoManagerProvider, [this] { refresh(); });
     isPlaying_ = scope.watch(playPauseManagerProvider, [this] { refresh(); });
-    if (auto* player = ServiceRegistry::instance().peek<PlayerService>()) {
+    if (auto* player = scope.services().peek<PlayerService>()) {
         connect(player, &PlayerService::changed, this, [this](const PlayerChange& change) {
             // The manager keeps its last value through a stop; the next playing change, even
             // one to the same value, ends the stop.

@@ -6,6 +6,8 @@
 // The volume, 0 to 100.
 class VolumeManager : public PlayerChangeMirror<std::optional<double>, VolumeChange> {
 public:
+    using PlayerChangeMirror::PlayerChangeMirror;
+
     // The state follows at once, so a slider follows its thumb without waiting for the engine.
     QCoro::Task<void> setVolume(double volume) {
         setState(volume);
@@ -16,4 +18,5 @@ protected:
     std::optional<double> current(const PlayerService& s) const override { return s.volume(); }
 };
 
-inline const Provider<VolumeManager> volumeManagerProvider{"volumeManagerProvider"};
+inline const Provider<VolumeManager> volumeManagerProvider{
+    "volumeManagerProvider", Lifetime::keepAlive, &VolumeManager::fromServices<VolumeManager>};

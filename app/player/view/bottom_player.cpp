@@ -10,13 +10,12 @@
 
 #include <QVBoxLayout>
 
-BottomPlayer::BottomPlayer(QWidget* parent) : QWidget(parent) {
+BottomPlayer::BottomPlayer(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    track_ = new PlayerTrack(true, true, this);
+    track_ = new PlayerTrack(scope, true, true, this);
     column->addWidget(track_);
-    auto& scope = StateScope::root();
     fullWindow_ = scope
                       .watch(fullWindowModeManagerProvider, this,
                              [this](bool on) {
@@ -71,7 +70,7 @@ void BottomPlayer::refresh() {
         row_->isFullWindow() == fullWindow_)
         return;
     dropRow();
-    row_ = new BottomPlayerRow(*audio_, isVideo_, true, fullWindow_, this);
+    row_ = new BottomPlayerRow(scope_, *audio_, isVideo_, true, fullWindow_, this);
     layout()->addWidget(row_);
     row_->show();
 }

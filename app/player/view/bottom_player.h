@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class StateScope;
+
 class PlayerTrack;
 
 // The player bar along the bottom of the window: 90 high with the thin position track on top
@@ -18,7 +20,7 @@ class BottomPlayer : public QWidget {
 public:
     static constexpr int barHeight = 90;
 
-    explicit BottomPlayer(QWidget* parent = nullptr);
+    explicit BottomPlayer(StateScope& scope, QWidget* parent = nullptr);
 
     bool isShown() const { return shown_; }
     BottomPlayerRow* row() const { return row_; }
@@ -32,6 +34,8 @@ protected:
 private:
     void refresh();
     void dropRow();
+
+    StateScope& scope_;
 
     std::optional<Audio> audio_;
     bool isVideo_ = false;

@@ -18,8 +18,10 @@
 
 using namespace Qt::StringLiterals;
 
-BottomPlayerImage::BottomPlayerImage(Audio audio, int size, bool isVideo, QWidget* parent)
+BottomPlayerImage::BottomPlayerImage(StateScope& scope, Audio audio, int size, bool isVideo,
+                                     QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       audio_(std::move(audio)),
       size_(size),
       isVideo_(isVideo),
@@ -29,8 +31,8 @@ BottomPlayerImage::BottomPlayerImage(Audio audio, int size, bool isVideo, QWidge
     overlay_->setAutoRaise(true);
     overlay_->setIconSize(QSize(20, 20));
     connect(overlay_, &QToolButton::clicked, this,
-            [] { StateScope::root().read(fullWindowModeManagerProvider).toggleFullWindowMode(); });
-    fullWindow_ = StateScope::root()
+            [this] { scope_.read(fullWindowModeManagerProvider).toggleFullWindowMode(); });
+    fullWindow_ = scope_
                       .watch(fullWindowModeManagerProvider, this,
                              [this](bool on) {
                                  if (on == fullWindow_) return;
@@ -47,14 +49,14 @@ void BottomPlayerImage::rebuild() {
     const auto fallBack = [type = audio_.audioType(), s] {
         return new PlayerFallBackImage(type, s, s);
     };
-    const auto& slots = PlayerViewSlots::current();
+    const auto& slots = PlayerViewSlots::of(scope_.services());
     if (fullWindow_) {
         content_ = Content::empty;
         view_ = new QWidget(this);
     } else if (isVideo_) {
         // The live video, fitted on black; a click opens the full-window player.
         content_ = Content::video;
-        auto* service = ServiceRegistry::instance().peek<PlayerService>();
+        auto* service = scope_.services().peek<PlayerService>();
         view_ = new VideoSurface(service ? service->videoController().get() : nullptr, this);
         view_->setAttribute(Qt::WA_TransparentForMouseEvents);
         setCursor(Qt::PointingHandCursor);
@@ -64,7 +66,7 @@ void BottomPlayerImage::rebuild() {
                                  : fallBack();
     } else {
         content_ = Content::remote;
-        view_ = new PlayerRemoteSourceImage(s, s, fallBack, fallBack, this);
+        view_ = new PlayerRemoteSourceImage(scope_, s, s, fallBack, fallBack, this);
     }
     if (!isVideo_ || fullWindow_) unsetCursor();
     view_->setParent(this);
@@ -95,7 +97,7 @@ void BottomPlayerImage::resizeEvent(QResizeEvent*) {
 
 void BottomPlayerImage::mouseReleaseEvent(QMouseEvent* event) {
     if (content_ == Content::video && event->button() == Qt::LeftButton) {
-        StateScope::root().read(fullWindowModeManagerProvider).toggleFullWindowMode();
+        scope_.read(fullWindowModeManagerProvider).toggleFullWindowMode();
         return;
     }
     QWidget::mouseReleaseEvent(event);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class StateScope;
+
 class QToolButton;
 
 // The picture of the bar: the album cover of a local title, else the remote picture, else the
@@ -18,7 +20,8 @@ class BottomPlayerImage : public QWidget {
 public:
     enum class Content { empty, video, localCover, remote };
 
-    BottomPlayerImage(Audio audio, int size, bool isVideo, QWidget* parent = nullptr);
+    BottomPlayerImage(StateScope& scope, Audio audio, int size, bool isVideo,
+                      QWidget* parent = nullptr);
 
     Content content() const { return content_; }
     QWidget* contentView() const { return view_; }
@@ -33,6 +36,7 @@ private:
     void rebuild();
     void refreshOverlay();
 
+    StateScope& scope_;
     Audio audio_;
     int size_;
     bool isVideo_;

@@ -7,10 +7,11 @@
 
 #include <QHBoxLayout>
 
-BottomPlayerLikeAndStarButton::BottomPlayerLikeAndStarButton(QWidget* parent) : QWidget(parent) {
+BottomPlayerLikeAndStarButton::BottomPlayerLikeAndStarButton(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    rebuild(StateScope::root()
+    rebuild(scope
                 .watch(currentAudioManagerProvider, this,
                        [this](const std::optional<Audio>& audio) { rebuild(audio); })
                 .state());
@@ -22,7 +23,7 @@ void BottomPlayerLikeAndStarButton::rebuild(const std::optional<Audio>& audio) {
     delete button_;
     button_ = nullptr;
     shownFor_ = audio;
-    const auto& slots = PlayerViewSlots::current();
+    const auto& slots = PlayerViewSlots::of(scope_.services());
     if (audio && audio->audioType() == AudioType::local && slots.likeButton) {
         button_ = slots.likeButton(*audio, ThemeController::current().colorScheme.onSurface, this);
     } else if (audio && audio->audioType() == AudioType::radio && slots.starButton) {

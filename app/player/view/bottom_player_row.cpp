@@ -20,9 +20,10 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 
-BottomPlayerRow::BottomPlayerRow(Audio audio, bool isVideo, bool active, bool isFullWindow,
-                                 QWidget* parent)
+BottomPlayerRow::BottomPlayerRow(StateScope& scope, Audio audio, bool isVideo, bool active,
+                                 bool isFullWindow, QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       audio_(std::move(audio)),
       isVideo_(isVideo),
       active_(active),
@@ -46,7 +47,7 @@ void BottomPlayerRow::build() {
     row->setContentsMargins(0, 10, 0, 10);
     row->setSpacing(0);
 
-    image_ = new BottomPlayerImage(audio_, 66, isVideo_, content_);
+    image_ = new BottomPlayerImage(scope_, audio_, 66, isVideo_, content_);
     row->addSpacing(10);
     row->addWidget(image_);
     row->addSpacing(20);
@@ -56,27 +57,28 @@ void BottomPlayerRow::build() {
     auto* titleRow = new QHBoxLayout(titleGroup);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(0);
-    title_ = new PlayerTitleAndArtist(PlayerPosition::bottom, titleGroup);
+    title_ = new PlayerTitleAndArtist(scope_, PlayerPosition::bottom, titleGroup);
     titleRow->addWidget(title_, 5);
     titleRow->addSpacing(10);
     items_ << title_;
     if (!narrow_) {
-        auto* like = new BottomPlayerLikeAndStarButton(titleGroup);
+        auto* like = new BottomPlayerLikeAndStarButton(scope_, titleGroup);
         titleRow->addWidget(like);
         items_ << like;
     }
     row->addWidget(titleGroup, 4);
 
     if (narrow_) {
-        auto* stop = new StopButton(true, content_);
+        auto* stop = new StopButton(scope_, true, content_);
         row->addWidget(stop);
         row->addSpacing(10);
-        controls_ = new PlayerMainControls(active_, theme.colorScheme.onSurface, std::nullopt,
-                                           false, content_);
+        controls_ = new PlayerMainControls(scope_, active_, theme.colorScheme.onSurface,
+                                           std::nullopt, false, content_);
         row->addWidget(controls_);
         items_ << stop << controls_;
     } else {
-        controls_ = new PlayerMainControls(active_, std::nullopt, std::nullopt, true, content_);
+        controls_ =
+            new PlayerMainControls(scope_, active_, std::nullopt, std::nullopt, true, content_);
         row->addWidget(controls_, 6);
         items_ << controls_;
 
@@ -86,12 +88,12 @@ void BottomPlayerRow::build() {
         rightRow->setSpacing(0);
         rightRow->addStretch();
         QList<QWidget*> buttons;
-        buttons << new StopButton(true, right);
+        buttons << new StopButton(scope_, true, right);
         if (audio_.audioType() == AudioType::podcast)
-            buttons << new PlaybackRateButton(std::nullopt, right);
-        buttons << new PlayerPauseTimerButton(std::nullopt, right);
+            buttons << new PlaybackRateButton(scope_, std::nullopt, right);
+        buttons << new PlayerPauseTimerButton(scope_, std::nullopt, right);
         buttons << new ShareButton(true, audio_, right);
-        buttons << new VolumeSliderPopup(std::nullopt, right);
+        buttons << new VolumeSliderPopup(scope_, std::nullopt, right);
         queueButton_ = new PlayerIconButton(right);
         const bool station = audio_.audioType() == AudioType::radio;
         queueButton_->setGlyph(
@@ -100,7 +102,7 @@ void BottomPlayerRow::build() {
         queueButton_->setToolTip(station ? l10n.hearingHistory() : l10n.queue());
         queueButton_->setSelected(isFullWindow_);
         queueButton_->setAction(
-            [] { StateScope::root().read(fullWindowModeManagerProvider).toggleFullWindowMode(); });
+            [this] { scope_.read(fullWindowModeManagerProvider).toggleFullWindowMode(); });
         buttons << queueButton_;
         for (QWidget* b : buttons) rightRow->addWidget(b);
         row->addWidget(right, 4);

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class StateScope;
+
 class BottomPlayerImage;
 class PlayerIconButton;
 class PlayerMainControls;
@@ -20,7 +22,7 @@ class BottomPlayerRow : public QWidget {
 public:
     static constexpr int narrowBreakpoint = 830;
 
-    BottomPlayerRow(Audio audio, bool isVideo, bool active, bool isFullWindow,
+    BottomPlayerRow(StateScope& scope, Audio audio, bool isVideo, bool active, bool isFullWindow,
                     QWidget* parent = nullptr);
 
     static bool isNarrowWidth(int width) { return width <= narrowBreakpoint; }
@@ -42,6 +44,7 @@ private:
     void build();
     void rebuildLater();
 
+    StateScope& scope_;
     Audio audio_;
     bool isVideo_, active_, isFullWindow_;
     bool narrow_ = false;

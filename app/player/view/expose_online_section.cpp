@@ -30,8 +30,8 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kExposeTag = u"ExposeOnlineSection"_s;
 
-QString exposeStored(const QString& key) {
-    return StateScope::root().read(settingsStringManagerProvider(key)).state().value_or(QString());
+QString exposeStored(StateScope& scope, const QString& key) {
+    return scope.read(settingsStringManagerProvider(key)).state().value_or(QString());
 }
 
 QLabel* exposeConnectedLabel(QWidget* parent) {
@@ -54,13 +54,12 @@ QString exposeFailureText(const std::exception_ptr& error) {
 }
 }  // namespace
 
-ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
-    : SettingsSection(AppLocalizations::of().exposeOnlineHeadline(), {}, parent) {
+ExposeOnlineSection::ExposeOnlineSection(StateScope& scope, QWidget* parent)
+    : SettingsSection(AppLocalizations::of().exposeOnlineHeadline(), {}, parent), scope_(scope) {
     setObjectName(u"exposeOnlineSection"_s);
     const auto& l10n = AppLocalizations::of();
 
-    lastFm_ =
-        new PreferenceSwitch(StateScope::root(), PreferenceKeys::enableLastFmScrobbling, false);
+    lastFm_ = new PreferenceSwitch(scope_, PreferenceKeys::enableLastFmScrobbling, false);
     lastFmTile_ = new SettingsListTile(ListTilePosition::first, {}, l10n.exposeToLastfmTitle(),
                                        l10n.exposeToLastfmSubTitle(), lastFm_);
     lastFmConnected_ = exposeConnectedLabel(lastFmTile_);
@@ -73,11 +72,11 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     auto* column = new QVBoxLayout(lastFmForm);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    state_.lastFmKey = new CredentialField(l10n.lastfmApiKey(),
-                                           exposeStored(PreferenceKeys::lastFmApiKey), lastFmForm);
+    state_.lastFmKey = new CredentialField(
+        l10n.lastfmApiKey(), exposeStored(scope, PreferenceKeys::lastFmApiKey), lastFmForm);
     state_.lastFmKey->setObjectName(PreferenceKeys::lastFmApiKey);
     state_.lastFmSecret = new CredentialField(
-        l10n.lastfmSecret(), exposeStored(PreferenceKeys::lastFmSecret), lastFmForm);
+        l10n.lastfmSecret(), exposeStored(scope, PreferenceKeys::lastFmSecret), lastFmForm);
     state_.lastFmSecret->setObjectName(PreferenceKeys::lastFmSecret);
     state_.lastFmForm.fields = {state_.lastFmKey, state_.lastFmSecret};
     state_.lastFmForm.emptyMessages = {l10n.lastfmApiKeyEmpty(), l10n.lastfmSecretEmpty()};
@@ -105,8 +104,8 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     lastFmFormTile_->setBody(lastFmForm);
     addEntry(lastFmFormTile_);
 
-    listenBrainz_ = new PreferenceSwitch(StateScope::root(),
-                                         PreferenceKeys::enableListenBrainzScrobbling, false);
+    listenBrainz_ =
+        new PreferenceSwitch(scope_, PreferenceKeys::enableListenBrainzScrobbling, false);
     listenBrainzTile_ =
         new SettingsListTile(ListTilePosition::last, {}, l10n.exposeToListenBrainzTitle(),
                              l10n.exposeToListenBrainzSubTitle(), listenBrainz_);
@@ -119,8 +118,9 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     auto* tokenColumn = new QVBoxLayout(tokenForm);
     tokenColumn->setContentsMargins(0, 0, 0, 0);
     tokenColumn->setSpacing(10);
-    state_.listenBrainzToken = new CredentialField(
-        l10n.listenBrainzApiKey(), exposeStored(PreferenceKeys::listenBrainzApiKey), tokenForm);
+    state_.listenBrainzToken =
+        new CredentialField(l10n.listenBrainzApiKey(),
+                            exposeStored(scope, PreferenceKeys::listenBrainzApiKey), tokenForm);
     state_.listenBrainzToken->setObjectName(PreferenceKeys::listenBrainzApiKey);
     state_.listenBrainzForm.fields = {state_.listenBrainzToken};
     state_.listenBrainzForm.emptyMessages = {l10n.listenBrainzApiKeyEmpty()};
@@ -165,8 +165,8 @@ ExposeOnlineSection::ExposeOnlineSection(QWidget* parent)
     connect(saveToken_, &QPushButton::clicked, this, [this] { setUpListenBrainz(); });
     connect(lastFm_, &PreferenceSwitch::storedChanged, this, [this] { refresh(); });
     connect(listenBrainz_, &PreferenceSwitch::storedChanged, this, [this] { refresh(); });
-    StateScope::root().watch(exposeManagerProvider, this, [this] { refresh(); });
-    auto& registry = ServiceRegistry::instance();
+    scope.watch(exposeManagerProvider, this, [this] { refresh(); });
+    auto& registry = scope.services();
     listenBrainzReady_ = registry.isRegistered<ListenBrainzService>() &&
                          registry.get<ListenBrainzService>()->hasClient();
     refresh();
@@ -186,7 +186,7 @@ bool ExposeOnlineSection::validate(const ExposeOnlineSectionState::Form& form) {
 void ExposeOnlineSection::refresh() {
     const bool lastFmOn = lastFm_->shownValue();
     const bool listenBrainzOn = listenBrainz_->shownValue();
-    const bool authorized = StateScope::root().read(exposeManagerProvider).state();
+    const bool authorized = scope_.read(exposeManagerProvider).state();
     lastFmConnected_->setVisible(lastFmOn && authorized);
     lastFmFormTile_->setVisible(lastFmOn);
     listenBrainzTile_->setPosition(listenBrainzOn ? ListTilePosition::middle
@@ -205,7 +205,7 @@ void ExposeOnlineSection::submit(const ExposeOnlineSectionState::Form& form, Cre
     if (!validate(form)) return;
     // A store that refuses the value says so under the field.
     QLabel* error = form.errors.value(form.fields.indexOf(field));
-    detachLogged(CredentialField::store(StateScope::root(), key, field->text(), error), kExposeTag);
+    detachLogged(CredentialField::store(scope_, key, field->text(), error), kExposeTag);
 }
 
 void ExposeOnlineSection::authorizeLastFm() {
@@ -220,7 +220,7 @@ void ExposeOnlineSection::authorizeLastFm() {
         std::exception_ptr failure;
         try {
             auto authorizing =
-                StateScope::root().read(exposeManagerProvider).authorizeLastFm(credentials);
+                self->scope_.read(exposeManagerProvider).authorizeLastFm(credentials);
             co_await std::move(authorizing);
         } catch (const LastfmAuthorizationException& error) {
             // A newer press took over; its own outcome is shown.
@@ -249,7 +249,7 @@ void ExposeOnlineSection::setUpListenBrainz() {
     auto running = [](QPointer<ExposeOnlineSection> self, QString token) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
-            auto setting = StateScope::root().read(exposeManagerProvider).initListenBrains(token);
+            auto setting = self->scope_.read(exposeManagerProvider).initListenBrains(token);
             co_await std::move(setting);
         } catch (...) {
             failure = std::current_exception();

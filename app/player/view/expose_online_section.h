@@ -4,6 +4,8 @@
 
 #include <QList>
 
+class StateScope;
+
 class CredentialField;
 class PreferenceSwitch;
 class Progress;
@@ -31,7 +33,7 @@ struct ExposeOnlineSectionState {
 class ExposeOnlineSection : public SettingsSection {
     Q_OBJECT
 public:
-    explicit ExposeOnlineSection(QWidget* parent = nullptr);
+    explicit ExposeOnlineSection(StateScope& scope, QWidget* parent = nullptr);
 
     const ExposeOnlineSectionState& state() const { return state_; }
     PreferenceSwitch* lastFmSwitch() const { return lastFm_; }
@@ -60,6 +62,7 @@ private:
     void authorizeLastFm();
     void setUpListenBrainz();
 
+    StateScope& scope_;
     ExposeOnlineSectionState state_;
     PreferenceSwitch* lastFm_ = nullptr;
     PreferenceSwitch* listenBrainz_ = nullptr;

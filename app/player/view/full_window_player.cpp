@@ -9,11 +9,10 @@
 
 #include <QVBoxLayout>
 
-FullWindowPlayer::FullWindowPlayer(PlayerPosition position, QWidget* parent)
-    : QWidget(parent), position_(position), column_(new QVBoxLayout(this)) {
+FullWindowPlayer::FullWindowPlayer(StateScope& scope, PlayerPosition position, QWidget* parent)
+    : QWidget(parent), scope_(scope), position_(position), column_(new QVBoxLayout(this)) {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    auto& scope = StateScope::root();
     audio_ = scope
                  .watch(currentAudioManagerProvider, this,
                         [this](const std::optional<Audio>& audio) {
@@ -41,12 +40,12 @@ void FullWindowPlayer::rebuild() {
     while (column_->count() > 0) delete column_->takeAt(0);
     delete header_;
     delete body_;
-    header_ = new FullWindowPlayerHeaderBar(isVideo_, this);
+    header_ = new FullWindowPlayerHeaderBar(scope_, isVideo_, this);
     column_->addWidget(header_);
     column_->addSpacing(headerGap());
     if (isVideo_)
-        body_ = new FullWindowVideoPlayer(audio_, audio_.has_value(), this);
+        body_ = new FullWindowVideoPlayer(scope_, audio_, audio_.has_value(), this);
     else
-        body_ = new FullWindowPlayerBody(this);
+        body_ = new FullWindowPlayerBody(scope_, this);
     column_->addWidget(body_, 1);
 }

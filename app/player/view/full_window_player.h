@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class StateScope;
+
 class FullWindowVideoPlayer;
 class QVBoxLayout;
 
@@ -18,7 +20,8 @@ class QVBoxLayout;
 class FullWindowPlayer : public QWidget {
     Q_OBJECT
 public:
-    explicit FullWindowPlayer(PlayerPosition position = PlayerPosition::fullWindow,
+    explicit FullWindowPlayer(StateScope& scope,
+                              PlayerPosition position = PlayerPosition::fullWindow,
                               QWidget* parent = nullptr);
 
     FullWindowPlayerHeaderBar* headerBar() const { return header_; }
@@ -29,6 +32,7 @@ public:
 private:
     void rebuild();
 
+    StateScope& scope_;
     PlayerPosition position_;
     std::optional<Audio> audio_;
     bool isVideo_ = false;

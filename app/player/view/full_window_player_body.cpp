@@ -8,7 +8,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-FullWindowPlayerBody::FullWindowPlayerBody(QWidget* parent) : QWidget(parent) {
+FullWindowPlayerBody::FullWindowPlayerBody(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     relayout();
@@ -36,8 +37,8 @@ QWidget* FullWindowPlayerBody::pictureColumn(QWidget* parent) const {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(20);
-    layout->addWidget(new FullWindowPlayerImage(column), 0, Qt::AlignHCenter);
-    layout->addWidget(new PlayerTitleAndArtist(PlayerPosition::fullWindow, column));
+    layout->addWidget(new FullWindowPlayerImage(scope_, column), 0, Qt::AlignHCenter);
+    layout->addWidget(new PlayerTitleAndArtist(scope_, PlayerPosition::fullWindow, column));
     return column;
 }
 
@@ -55,7 +56,7 @@ void FullWindowPlayerBody::build(bool wide) {
         auto* picture = pictureColumn(content_);
         picture->setFixedWidth(500);
         row->addWidget(picture, 0, Qt::AlignVCenter);
-        explorer_ = new PlayerExplorer(onSurface, nullptr, content_);
+        explorer_ = new PlayerExplorer(scope_, onSurface, nullptr, content_);
         explorer_->setFixedWidth(500);
         explorer_->setMaximumHeight(int(window()->height() * 0.7));
         row->addWidget(explorer_, 0, Qt::AlignVCenter);
@@ -70,7 +71,7 @@ void FullWindowPlayerBody::build(bool wide) {
         column->setMaximumWidth(500);
         artsLayout->addWidget(column);
         artsLayout->addStretch(1);
-        explorer_ = new PlayerExplorer(onSurface, arts, this);
+        explorer_ = new PlayerExplorer(scope_, onSurface, arts, this);
         content_ = explorer_;
     }
     layout()->addWidget(content_);

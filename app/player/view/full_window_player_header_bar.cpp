@@ -8,13 +8,14 @@
 
 using namespace Qt::StringLiterals;
 
-FullWindowPlayerHeaderBar::FullWindowPlayerHeaderBar(bool isVideo, QWidget* parent)
+FullWindowPlayerHeaderBar::FullWindowPlayerHeaderBar(StateScope& scope, bool isVideo,
+                                                     QWidget* parent)
     : QWidget(parent), isVideo_(isVideo) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Without a video the icons take the on-surface colour of the theme (also after a change).
     controls_ = new FullWindowPlayerTopControls(
-        isVideo ? std::optional<QColor>(Qt::white) : std::nullopt, isVideo);
+        scope, isVideo ? std::optional<QColor>(Qt::white) : std::nullopt, isVideo);
     bar_ = new HeaderBar(new QLabel(QString()), {controls_}, false, false, this);
     bar_->setHeroTag(u"fullWindowPlayerHeaderBar"_s);
     if (isVideo) {

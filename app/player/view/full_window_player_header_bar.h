@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+class StateScope;
+
 class FullWindowPlayerTopControls;
 class HeaderBar;
 
@@ -11,7 +13,7 @@ class HeaderBar;
 class FullWindowPlayerHeaderBar : public QWidget {
     Q_OBJECT
 public:
-    explicit FullWindowPlayerHeaderBar(bool isVideo, QWidget* parent = nullptr);
+    FullWindowPlayerHeaderBar(StateScope& scope, bool isVideo, QWidget* parent = nullptr);
 
     bool isVideo() const { return isVideo_; }
     HeaderBar* headerBar() const { return bar_; }

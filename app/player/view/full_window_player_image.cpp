@@ -16,9 +16,10 @@ constexpr int kImageRadius = 12;
 constexpr int kImageShadow = 4;
 }  // namespace
 
-FullWindowPlayerImage::FullWindowPlayerImage(QWidget* parent) : QWidget(parent) {
+FullWindowPlayerImage::FullWindowPlayerImage(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setFixedSize(size + 2 * kImageShadow, size + 2 * kImageShadow);
-    audio_ = StateScope::root()
+    audio_ = scope
                  .watch(currentAudioManagerProvider, this,
                         [this](const std::optional<Audio>& audio) {
                             if (audio == audio_) return;
@@ -34,14 +35,14 @@ void FullWindowPlayerImage::rebuild() {
     const std::optional<AudioType> type =
         audio_ ? std::optional<AudioType>(audio_->audioType()) : std::nullopt;
     const auto fallBack = [type] { return new PlayerFallBackImage(type, size, size); };
-    const auto& slots = PlayerViewSlots::current();
+    const auto& slots = PlayerViewSlots::of(scope_.services());
     if (audio_ && audio_->canHaveLocalCover()) {
         content_ = Content::localCover;
         picture_ = slots.localCover ? slots.localCover(*audio_->albumDbId(), size, fallBack(), this)
                                     : fallBack();
     } else {
         content_ = audio_ ? Content::remote : Content::none;
-        picture_ = new PlayerRemoteSourceImage(size, size, fallBack, fallBack, this);
+        picture_ = new PlayerRemoteSourceImage(scope_, size, size, fallBack, fallBack, this);
     }
     picture_->setParent(this);
     picture_->setGeometry(kImageShadow, kImageShadow, size, size);

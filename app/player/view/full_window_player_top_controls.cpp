@@ -17,13 +17,13 @@
 
 using namespace Qt::StringLiterals;
 
-FullWindowPlayerTopControls::FullWindowPlayerTopControls(std::optional<QColor> iconColor,
+FullWindowPlayerTopControls::FullWindowPlayerTopControls(StateScope& scope,
+                                                         std::optional<QColor> iconColor,
                                                          bool isVideo, QWidget* parent)
-    : QWidget(parent), iconColor_(iconColor), isVideo_(isVideo) {
+    : QWidget(parent), scope_(scope), iconColor_(iconColor), isVideo_(isVideo) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(ThemeDataX::playerTopControlsPadding());
     row->setSpacing(5);
-    auto& scope = StateScope::root();
     audioWatch_ = scope.listen(
         currentAudioManagerProvider,
         [this](const std::optional<Audio>*, const std::optional<Audio>& audio) {
@@ -55,8 +55,9 @@ void FullWindowPlayerTopControls::rebuild() {
     const QColor color = iconColor();
     if (isVideo_) {
         if (audio_ && audio_->audioType() == AudioType::podcast)
-            controls_ << new PlaybackRateButton(color, this);
-        controls_ << new VolumeSliderPopup(color, this) << new PlayerPauseTimerButton(color, this);
+            controls_ << new PlaybackRateButton(scope_, color, this);
+        controls_ << new VolumeSliderPopup(scope_, color, this)
+                  << new PlayerPauseTimerButton(scope_, color, this);
     }
     // In the video's full screen the window is the video's: nothing to leave.
     if (!(isVideo_ && videoFullScreen_)) {
@@ -64,9 +65,8 @@ void FullWindowPlayerTopControls::rebuild() {
         leave_->setObjectName(u"leaveFullWindowButton"_s);
         leave_->setGlyph(Iconz::fullWindowExit(), color);
         leave_->setToolTip(AppLocalizations::of().leaveFullWindow());
-        leave_->setAction([] {
-            StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false);
-        });
+        leave_->setAction(
+            [this] { scope_.read(fullWindowModeManagerProvider).setFullWindowMode(false); });
         controls_ << leave_;
     }
     for (QWidget* w : std::as_const(controls_)) row->addWidget(w);

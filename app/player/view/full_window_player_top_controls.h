@@ -12,13 +12,15 @@
 
 #include <optional>
 
+class StateScope;
+
 // The full-window player's buttons at the top right, spacing 5: for a video the rate (an
 // episode only), the volume and the pause timer; then, unless the video fills the screen,
 // the button that leaves full-window mode.
 class FullWindowPlayerTopControls : public QWidget {
     Q_OBJECT
 public:
-    FullWindowPlayerTopControls(std::optional<QColor> iconColor, bool isVideo,
+    FullWindowPlayerTopControls(StateScope& scope, std::optional<QColor> iconColor, bool isVideo,
                                 QWidget* parent = nullptr);
 
     // The controls from left to right.
@@ -29,6 +31,7 @@ private:
     void rebuild();
     QColor iconColor() const;
 
+    StateScope& scope_;
     std::optional<QColor> iconColor_;
     bool isVideo_;
     std::optional<Audio> audio_;

@@ -10,16 +10,15 @@
 
 using namespace Qt::StringLiterals;
 
-FullWindowVideoPlayer::FullWindowVideoPlayer(std::optional<Audio> audio, bool active,
-                                             QWidget* parent)
-    : QWidget(parent), audio_(std::move(audio)), active_(active) {
+FullWindowVideoPlayer::FullWindowVideoPlayer(StateScope& scope, std::optional<Audio> audio,
+                                             bool active, QWidget* parent)
+    : QWidget(parent), scope_(scope), audio_(std::move(audio)), active_(active) {
     rebuild();
 }
 
 FullWindowVideoPlayer::~FullWindowVideoPlayer() {
     // The screen the video filled goes back to the window.
-    if (StateScope::hasRoot())
-        StateScope::root().read(videoFullScreenManagerProvider).setVideoFullScreen(false);
+    scope_.read(videoFullScreenManagerProvider).setVideoFullScreen(false);
 }
 
 QString FullWindowVideoPlayer::videoTitle(const std::optional<Audio>& audio) {
@@ -45,12 +44,12 @@ void FullWindowVideoPlayer::rebuild() {
     const QString title = videoTitle(audio_);
     const bool active = active_;
     QPointer<FullWindowVideoPlayer> self(this);
-    auto overlay = [self, title, active](QWidget* parent) -> QWidget* {
-        auto* controls = new VideoOverlayControls(title, active, parent);
+    auto overlay = [self, scope = &scope_, title, active](QWidget* parent) -> QWidget* {
+        auto* controls = new VideoOverlayControls(*scope, title, active, parent);
         if (self) self->overlay_ = controls;
         return controls;
     };
-    auto* service = ServiceRegistry::instance().peek<PlayerService>();
+    auto* service = scope_.services().peek<PlayerService>();
     VideoController* controller = service ? service->videoController().get() : nullptr;
     player_ = new SimpleFullHeightVideoPlayer(controller, std::move(overlay), this);
     if (service && service->engine()) {

@@ -10,12 +10,15 @@
 
 #include <optional>
 
+class StateScope;
+
 // The video in the full-window player, with its overlay controls. Each new media (by its URL)
 // gets a new video view. The video's full screen ends when this view goes.
 class FullWindowVideoPlayer : public QWidget {
     Q_OBJECT
 public:
-    FullWindowVideoPlayer(std::optional<Audio> audio, bool active, QWidget* parent = nullptr);
+    FullWindowVideoPlayer(StateScope& scope, std::optional<Audio> audio, bool active,
+                          QWidget* parent = nullptr);
     ~FullWindowVideoPlayer() override;
 
     void setAudio(std::optional<Audio> audio, bool active);
@@ -31,6 +34,7 @@ protected:
 private:
     void rebuild();
 
+    StateScope& scope_;
     std::optional<Audio> audio_;
     bool active_;
     QPointer<SimpleFullHeightVideoPlayer> player_;

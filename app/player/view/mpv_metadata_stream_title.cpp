@@ -6,19 +6,19 @@
 #include "player/service/player_service.h"
 
 QString MpvMetadataStreamTitle::icyTitle() const {
+    StateScope* scope = scope_ ? scope_() : nullptr;
     // Before the player exists there is no stream title.
-    if (!StateScope::hasRoot() || !ServiceRegistry::instance().isRegistered<PlayerService>())
-        return {};
-    follow();
-    const auto& metadata = StateScope::root().read(mpvMetadataManagerProvider).state();
+    if (!scope || !scope->services().isRegistered<PlayerService>()) return {};
+    follow(*scope);
+    const auto& metadata = scope->read(mpvMetadataManagerProvider).state();
     return metadata ? metadata->icyTitle() : QString();
 }
 
-void MpvMetadataStreamTitle::follow() const {
-    // A new root scope (after a restart of the shell) ends the old subscription.
+void MpvMetadataStreamTitle::follow(StateScope& scope) const {
+    // A new scope (after a restart of the shell) ends the old subscription.
     if (subscription_.isActive()) return;
     auto* self = const_cast<MpvMetadataStreamTitle*>(this);
-    subscription_ = StateScope::root().listen(
+    subscription_ = scope.listen(
         mpvMetadataManagerProvider,
         [self](const std::optional<MpvMetaData>* previous, const std::optional<MpvMetaData>& next) {
             const QString before = previous && *previous ? (*previous)->icyTitle() : QString();

@@ -17,15 +17,16 @@
 
 using namespace Qt::StringLiterals;
 
-QDateTime PauseTimerDialog::now() {
-    const auto* registered = ServiceRegistry::instance().peek<Now>();
+QDateTime PauseTimerDialog::now(ServiceRegistry& services) {
+    const auto* registered = services.peek<Now>();
     if (registered && registered->read) return registered->read();
     return QDateTime::currentDateTime();
 }
 
-PauseTimerDialog::PauseTimerDialog(QWidget* parent) : QFrame(parent) {
+PauseTimerDialog::PauseTimerDialog(StateScope& scope, QWidget* parent)
+    : QFrame(parent), scope_(scope) {
     const auto& l10n = AppLocalizations::of();
-    const QTime present = now().time();
+    const QTime present = now(scope.services()).time();
     chosen_ = QTime(present.hour(), present.minute());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);
@@ -53,18 +54,15 @@ PauseTimerDialog::PauseTimerDialog(QWidget* parent) : QFrame(parent) {
 }
 
 void PauseTimerDialog::cancel() {
-    StateScope::root()
-        .read(pauseTimerManagerProvider)
+    scope_.read(pauseTimerManagerProvider)
         .setTimer(std::nullopt, AppLocalizations::of().playbackTimerCancelled());
     BuildContextX::pop(this);
 }
 
 void PauseTimerDialog::confirm() {
     const auto& l10n = AppLocalizations::of();
-    const Duration duration = durationUntilNextTimeOfDay(now(), chosen_);
-    StateScope::root()
-        .read(pauseTimerManagerProvider)
-        .setTimer(duration, l10n.playbackWasPausedByTimer());
+    const Duration duration = durationUntilNextTimeOfDay(now(scope_.services()), chosen_);
+    scope_.read(pauseTimerManagerProvider).setTimer(duration, l10n.playbackWasPausedByTimer());
     BuildContextX::toast(
         this, l10n.playbackWillStopIn(DurationX::formattedTime(duration),
                                       QLocale().toString(chosen_, QLocale::ShortFormat)));

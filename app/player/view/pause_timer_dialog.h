@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class ServiceRegistry;
+class StateScope;
+
 class QPushButton;
 class QTimeEdit;
 
@@ -14,24 +17,25 @@ class QTimeEdit;
 class PauseTimerDialog : public QFrame {
     Q_OBJECT
 public:
-    explicit PauseTimerDialog(QWidget* parent = nullptr);
+    explicit PauseTimerDialog(StateScope& scope, QWidget* parent = nullptr);
 
     QTime chosenTime() const { return chosen_; }
     QTimeEdit* timeEdit() const { return edit_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-    // Where the present moment (local time) comes from, looked up in the service registry;
-    // the system's time when none is registered.
+    // Where the present moment (local time) comes from, looked up in `services`; the
+    // system's time when none is registered.
     struct Now {
         std::function<QDateTime()> read;
     };
-    static QDateTime now();
+    static QDateTime now(ServiceRegistry& services);
 
 private:
     void cancel();
     void confirm();
 
+    StateScope& scope_;
     QTime chosen_;
     QTimeEdit* edit_;
     QPushButton* ok_;

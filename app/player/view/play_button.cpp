@@ -12,17 +12,18 @@
 
 using namespace Qt::StringLiterals;
 
-PlayButton::PlayButton(bool active, QColor iconColor, std::optional<Avatar> avatar, QWidget* parent)
+PlayButton::PlayButton(StateScope& scope, bool active, QColor iconColor,
+                       std::optional<Avatar> avatar, QWidget* parent)
     : PlayerIconButton(parent), iconColor_(iconColor), avatar_(avatar) {
     setCheckable(false);
     setEnabled(active);
-    auto& manager = StateScope::root().watch(playPauseManagerProvider, this, [this](bool playing) {
+    auto& manager = scope.watch(playPauseManagerProvider, this, [this](bool playing) {
         playing_ = playing;
         refresh();
     });
     playing_ = manager.state();
-    setAction([this] {
-        auto& player = StateScope::root().read(playPauseManagerProvider);
+    setAction([&scope] {
+        auto& player = scope.read(playPauseManagerProvider);
         if (player.state()) {
             detachLogged(player.pause(), u"PlayButton"_s);
         } else {

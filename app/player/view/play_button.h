@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class StateScope;
+
 // Play or pause: the pause glyph while playing, else the filled play glyph. With `avatar`
 // it is a filled circle of that diameter.
 class PlayButton : public PlayerIconButton {
@@ -13,8 +15,8 @@ public:
         QColor background;
         int diameter = 46;
     };
-    PlayButton(bool active, QColor iconColor, std::optional<Avatar> avatar = std::nullopt,
-               QWidget* parent = nullptr);
+    PlayButton(StateScope& scope, bool active, QColor iconColor,
+               std::optional<Avatar> avatar = std::nullopt, QWidget* parent = nullptr);
 
 protected:
     void refresh() override;

@@ -22,7 +22,8 @@ QString PlaybackRateButton::rateLabel(double rate) {
     return u"x"_s + text;
 }
 
-PlaybackRateButton::PlaybackRateButton(std::optional<QColor> color, QWidget* parent)
+PlaybackRateButton::PlaybackRateButton(StateScope& scope, std::optional<QColor> color,
+                                       QWidget* parent)
     : QToolButton(parent), color_(color), menu_(new QMenu(this)), group_(new QActionGroup(this)) {
     setAutoRaise(true);
     setIconSize(QSize(20, 20));
@@ -35,13 +36,12 @@ PlaybackRateButton::PlaybackRateButton(std::optional<QColor> color, QWidget* par
         action->setCheckable(true);
         action->setData(rate);
         group_->addAction(action);
-        connect(action, &QAction::triggered, this, [rate] {
-            detachLogged(StateScope::root().read(rateManagerProvider).setRate(rate),
-                         u"PlaybackRateButton"_s);
+        connect(action, &QAction::triggered, this, [&scope, rate] {
+            detachLogged(scope.read(rateManagerProvider).setRate(rate), u"PlaybackRateButton"_s);
         });
     }
     setMenu(menu_);
-    rate_ = StateScope::root()
+    rate_ = scope
                 .watch(rateManagerProvider, this,
                        [this](double rate) {
                            rate_ = rate;

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class StateScope;
+
 class QActionGroup;
 class QMenu;
 
@@ -16,7 +18,7 @@ class QMenu;
 class PlaybackRateButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit PlaybackRateButton(std::optional<QColor> color = std::nullopt,
+    explicit PlaybackRateButton(StateScope& scope, std::optional<QColor> color = std::nullopt,
                                 QWidget* parent = nullptr);
 
     static const QList<double>& rates();

@@ -39,8 +39,9 @@ int PlayerExplorer::initialIndex(std::optional<qint64> stored, int tabCount) {
     return index >= tabCount ? tabCount - 1 : int(index);
 }
 
-PlayerExplorer::PlayerExplorer(QColor color, QWidget* arts, QWidget* parent)
+PlayerExplorer::PlayerExplorer(StateScope& scope, QColor color, QWidget* arts, QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       color_(color),
       arts_(arts),
       tabs_(new QTabBar(this)),
@@ -53,7 +54,6 @@ PlayerExplorer::PlayerExplorer(QColor color, QWidget* arts, QWidget* parent)
     layout->addWidget(tabs_);
     layout->addWidget(stack_, 1);
 
-    auto& scope = StateScope::root();
     radio_ = explorerShowsStation(scope.read(currentAudioManagerProvider).state());
     const auto& l10n = AppLocalizations::of();
     if (arts_) {
@@ -63,19 +63,20 @@ PlayerExplorer::PlayerExplorer(QColor color, QWidget* arts, QWidget* parent)
     tabs_->addTab(QString());
     stack_->addWidget(new QWidget);  // filled by refreshListTab
     tabs_->addTab(l10n.lyrics());
-    stack_->addWidget(explorerSlotOrEmpty(PlayerViewSlots::current().lyricsViewer, stack_));
+    stack_->addWidget(
+        explorerSlotOrEmpty(PlayerViewSlots::of(scope_.services()).lyricsViewer, stack_));
     refreshListTab();
 
     std::optional<qint64> stored;
-    if (auto* settings = ServiceRegistry::instance().peek<SettingsService>())
+    if (auto* settings = scope.services().peek<SettingsService>())
         stored = settings->getInt(tabIndexKey);
     const int first = initialIndex(stored, tabCount());
     tabs_->setCurrentIndex(first);
     stack_->setCurrentIndex(first);
     connect(tabs_, &QTabBar::currentChanged, stack_, &QStackedWidget::setCurrentIndex);
-    connect(tabs_, &QTabBar::tabBarClicked, this, [](int index) {
+    connect(tabs_, &QTabBar::tabBarClicked, this, [&scope](int index) {
         if (index < 0) return;
-        auto stored = StateScope::root().read(settingsIntManagerProvider(tabIndexKey)).set(index);
+        auto stored = scope.read(settingsIntManagerProvider(tabIndexKey)).set(index);
         detachLogged(std::move(stored), u"PlayerExplorer"_s);
     });
 
@@ -94,8 +95,9 @@ void PlayerExplorer::refreshListTab() {
     const int index = listTabIndex();
     tabs_->setTabText(index, radio_ ? l10n.hearingHistory() : l10n.queue());
     QWidget* old = stack_->widget(index);
-    list_ = radio_ ? explorerSlotOrEmpty(PlayerViewSlots::current().radioHistoryList, stack_)
-                   : static_cast<QWidget*>(new QueueBody(color_, stack_));
+    list_ = radio_ ? explorerSlotOrEmpty(PlayerViewSlots::of(scope_.services()).radioHistoryList,
+                                         stack_)
+                   : static_cast<QWidget*>(new QueueBody(scope_, color_, stack_));
     const bool wasCurrent = stack_->currentIndex() == index;
     stack_->insertWidget(index, list_);
     if (old) {

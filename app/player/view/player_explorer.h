@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class StateScope;
+
 class QStackedWidget;
 class QTabBar;
 
@@ -19,7 +21,7 @@ public:
     static const QString tabIndexKey;
 
     // Takes `arts` over.
-    PlayerExplorer(QColor color, QWidget* arts, QWidget* parent = nullptr);
+    PlayerExplorer(StateScope& scope, QColor color, QWidget* arts, QWidget* parent = nullptr);
 
     int tabCount() const;
     int currentIndex() const;
@@ -34,6 +36,7 @@ private:
     void refreshListTab();
     int listTabIndex() const { return arts_ ? 1 : 0; }
 
+    StateScope& scope_;
     QColor color_;
     QPointer<QWidget> arts_;
     bool radio_ = false;

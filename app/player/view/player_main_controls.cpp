@@ -28,10 +28,12 @@ std::optional<AudioType> typeOf(const std::optional<Audio>& audio) {
 
 }  // namespace
 
-PlayerMainControls::PlayerMainControls(bool active, std::optional<QColor> iconColor,
+PlayerMainControls::PlayerMainControls(StateScope& scope, bool active,
+                                       std::optional<QColor> iconColor,
                                        std::optional<QColor> avatarColor, bool avatarPlayButton,
                                        QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       active_(active),
       iconColor_(iconColor),
       avatarColor_(avatarColor),
@@ -39,7 +41,6 @@ PlayerMainControls::PlayerMainControls(bool active, std::optional<QColor> iconCo
       row_(new QHBoxLayout(this)) {
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(10);
-    auto& scope = StateScope::root();
     // Only the type of the audio and the length of the queue decide the row.
     typeWatch_ = scope.select(currentAudioManagerProvider, typeOf,
                               [this](const std::optional<AudioType>& type) {
@@ -103,26 +104,25 @@ void PlayerMainControls::rebuild() {
         b->setGlyph(next ? Iconz::skipForward() : Iconz::skipBackward(), icons);
         b->setToolTip(next ? l10n.next() : l10n.back());
         b->setEnabled(next ? active_ && manyInQueue_ : active_);
-        b->setAction([next] {
-            auto& queue = StateScope::root().read(queueManagerProvider);
+        b->setAction([this, next] {
+            auto& queue = scope_.read(queueManagerProvider);
             detachLogged(next ? queue.playNext() : queue.playPrevious(), u"PlayerMainControls"_s);
         });
         return b;
     };
 
     if (type_ == AudioType::local) {
-        controls_ << new ShuffleButton(active_, icons, this);
+        controls_ << new ShuffleButton(scope_, active_, icons, this);
     } else if (type_ == AudioType::podcast) {
-        controls_ << new SeekButton(active_, false, icons, this);
+        controls_ << new SeekButton(scope_, active_, false, icons, this);
     } else if (type_ == AudioType::radio) {
         auto* live = new PlayerIconButton(this);
         live->setCheckable(false);
         live->setGlyph(Iconz::refresh(), icons);
         live->setToolTip(l10n.skipToLivStream());
         live->setEnabled(active_);
-        live->setAction([] {
-            detachLogged(StateScope::root().read(queueManagerProvider).playNext(),
-                         u"PlayerMainControls"_s);
+        live->setAction([this] {
+            detachLogged(scope_.read(queueManagerProvider).playNext(), u"PlayerMainControls"_s);
         });
         controls_ << live;
     }
@@ -133,14 +133,14 @@ void PlayerMainControls::rebuild() {
             ThemeDataX::isLight(theme) ? QColor(Qt::black) : QColor(Qt::white));
         avatar = PlayButton::Avatar{background, 2 * ThemeDataX::bigAvatarButtonRadius(verdel_)};
     }
-    controls_ << new PlayButton(active_, playColor(), avatar, this);
+    controls_ << new PlayButton(scope_, active_, playColor(), avatar, this);
     if (showSkips) controls_ << skip(true);
     if (type_ == AudioType::local) {
-        controls_ << new PlaylistModeButton(active_, icons, this);
+        controls_ << new PlaylistModeButton(scope_, active_, icons, this);
     } else if (type_ == AudioType::podcast) {
-        controls_ << new SeekButton(active_, true, icons, this);
+        controls_ << new SeekButton(scope_, active_, true, icons, this);
     } else if (type_ == AudioType::radio) {
-        const auto& factory = PlayerViewSlots::current().nextStationButton;
+        const auto& factory = PlayerViewSlots::of(scope_.services()).nextStationButton;
         if (QWidget* next = factory ? factory(icons, active_, this) : nullptr) controls_ << next;
     }
 

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class StateScope;
+
 class QHBoxLayout;
 
 // The transport row, chosen by the type of the current audio: shuffle, back, play, next and
@@ -18,7 +20,8 @@ class QHBoxLayout;
 class PlayerMainControls : public QWidget {
     Q_OBJECT
 public:
-    PlayerMainControls(bool active, std::optional<QColor> iconColor = std::nullopt,
+    PlayerMainControls(StateScope& scope, bool active,
+                       std::optional<QColor> iconColor = std::nullopt,
                        std::optional<QColor> avatarColor = std::nullopt,
                        bool avatarPlayButton = false, QWidget* parent = nullptr);
 
@@ -31,6 +34,7 @@ private:
     void rebuild();
     void scheduleRebuild();
 
+    StateScope& scope_;
     bool active_;
     std::optional<QColor> iconColor_, avatarColor_;
     bool avatarPlayButton_;

@@ -11,17 +11,18 @@
 
 using namespace Qt::StringLiterals;
 
-PlayerPauseTimerButton::PlayerPauseTimerButton(std::optional<QColor> color, QWidget* parent)
+PlayerPauseTimerButton::PlayerPauseTimerButton(StateScope& scope, std::optional<QColor> color,
+                                               QWidget* parent)
     : PlayerIconButton(parent), color_(color) {
-    running_ = StateScope::root()
+    running_ = scope
                    .watch(pauseTimerManagerProvider, this,
                           [this](bool running) {
                               running_ = running;
                               refresh();
                           })
                    .state();
-    setAction([this] {
-        detachLogged(showModal(new PauseTimerDialog(), this), u"PlayerPauseTimerButton"_s);
+    setAction([this, &scope] {
+        detachLogged(showModal(new PauseTimerDialog(scope), this), u"PlayerPauseTimerButton"_s);
     });
     refresh();
 }

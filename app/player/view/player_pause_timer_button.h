@@ -4,12 +4,14 @@
 
 #include <optional>
 
+class StateScope;
+
 // Opens the pause-timer dialog; drawn selected with the filled moon while a timer runs.
 // Always enabled.
 class PlayerPauseTimerButton : public PlayerIconButton {
     Q_OBJECT
 public:
-    explicit PlayerPauseTimerButton(std::optional<QColor> color = std::nullopt,
+    explicit PlayerPauseTimerButton(StateScope& scope, std::optional<QColor> color = std::nullopt,
                                     QWidget* parent = nullptr);
 
 protected:

@@ -16,9 +16,11 @@
 
 using namespace Qt::StringLiterals;
 
-PlayerRemoteSourceImage::PlayerRemoteSourceImage(int height, int width, ViewFactory placeholder,
-                                                 ViewFactory fallBack, QWidget* parent)
+PlayerRemoteSourceImage::PlayerRemoteSourceImage(StateScope& scope, int height, int width,
+                                                 ViewFactory placeholder, ViewFactory fallBack,
+                                                 QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       height_(height),
       width_(width),
       placeholder_(std::move(placeholder)),
@@ -29,14 +31,13 @@ PlayerRemoteSourceImage::PlayerRemoteSourceImage(int height, int width, ViewFact
     const int spinner = std::clamp(int(0.4 * height), 14, 48);
     progress_->setFixedSize(spinner, spinner);
     progress_->hide();
-    auto& scope = StateScope::root();
     audio_ = scope.read(currentAudioManagerProvider).state();
     audioWatch_ = scope.listen(currentAudioManagerProvider,
                                [this](const std::optional<Audio>*, const std::optional<Audio>& a) {
                                    audio_ = a;
                                    refresh();
                                });
-    if (const auto& titles = PlayerViewSlots::current().streamTitle) {
+    if (const auto& titles = PlayerViewSlots::of(scope_.services()).streamTitle) {
         streamTitle_ = titles->icyTitle();
         connect(titles.get(), &StreamTitleSource::changed, this, [this, titles = titles.get()] {
             streamTitle_ = titles->icyTitle();
@@ -66,7 +67,7 @@ void PlayerRemoteSourceImage::refresh() {
 void PlayerRemoteSourceImage::lookUpArt(const QString& streamTitle) {
     artFor_ = streamTitle;
     artUrl_.reset();
-    const auto& onlineArt = PlayerViewSlots::current().onlineArt;
+    const auto& onlineArt = PlayerViewSlots::of(scope_.services()).onlineArt;
     if (!onlineArt) return;
     artLoadingFor_ = streamTitle;
     QPointer<PlayerRemoteSourceImage> self(this);
@@ -86,18 +87,17 @@ void PlayerRemoteSourceImage::show(const QString& url) {
     shown_ = true;
     url_ = url;
     delete picture_;
-    const auto& remote = PlayerViewSlots::current().remoteImage;
+    const auto& remote = PlayerViewSlots::of(scope_.services()).remoteImage;
     if (url.isEmpty() || !remote) {
         picture_ = placeholder_ ? placeholder_() : nullptr;
         if (picture_) picture_->setParent(this);
     } else {
         picture_ = remote(
             url, std::min(width_, height_), fallBack_ ? fallBack_() : nullptr,
-            [](const QImage& image) {
-                detachLogged(StateScope::root()
-                                 .read(playerColorManagerProvider)
-                                 .setRemoteColorFromImageProvider(image),
-                             u"PlayerRemoteSourceImage"_s);
+            [scope = &scope_](const QImage& image) {
+                detachLogged(
+                    scope->read(playerColorManagerProvider).setRemoteColorFromImageProvider(image),
+                    u"PlayerRemoteSourceImage"_s);
             },
             this);
     }

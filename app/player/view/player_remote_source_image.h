@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class StateScope;
+
 class Progress;
 
 // The remote picture of the current audio: the cover art of the title a station announces
@@ -18,8 +20,8 @@ class PlayerRemoteSourceImage : public QWidget {
     Q_OBJECT
 public:
     using ViewFactory = std::function<QWidget*()>;
-    PlayerRemoteSourceImage(int height, int width, ViewFactory placeholder, ViewFactory fallBack,
-                            QWidget* parent = nullptr);
+    PlayerRemoteSourceImage(StateScope& scope, int height, int width, ViewFactory placeholder,
+                            ViewFactory fallBack, QWidget* parent = nullptr);
     ~PlayerRemoteSourceImage() override;
 
     // The address drawn now, or empty.
@@ -36,6 +38,7 @@ private:
     void lookUpArt(const QString& streamTitle);
     void show(const QString& url);
 
+    StateScope& scope_;
     int height_, width_;
     ViewFactory placeholder_, fallBack_;
     std::optional<Audio> audio_;

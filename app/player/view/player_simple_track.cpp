@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-PlayerSimpleTrack::PlayerSimpleTrack(QWidget* parent) : QWidget(parent) {
+PlayerSimpleTrack::PlayerSimpleTrack(StateScope& scope, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -32,7 +32,6 @@ PlayerSimpleTrack::PlayerSimpleTrack(QWidget* parent) : QWidget(parent) {
     row->addWidget(position_);
     row->addWidget(slash);
     row->addWidget(duration_);
-    auto& scope = StateScope::root();
     positionValue_ = scope
                          .watch(positionManagerProvider, this,
                                 [this](const std::optional<Duration>& v) {

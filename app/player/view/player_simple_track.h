@@ -6,13 +6,15 @@
 
 #include <optional>
 
+class StateScope;
+
 class QLabel;
 
 // The compact "position/duration" text under the artist in the bottom bar.
 class PlayerSimpleTrack : public QWidget {
     Q_OBJECT
 public:
-    explicit PlayerSimpleTrack(QWidget* parent = nullptr);
+    explicit PlayerSimpleTrack(StateScope& scope, QWidget* parent = nullptr);
 
     QLabel* positionLabel() const { return position_; }
     QLabel* durationLabel() const { return duration_; }

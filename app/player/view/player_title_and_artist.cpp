@@ -36,8 +36,9 @@ QString trimmed(const std::optional<QString>& text) {
 }
 
 // Pushes a detail page unless it is the selected page already.
-void pushPage(const QString& pageId, std::function<QWidget*()> builder, bool unlessSelected) {
-    auto& routing = StateScope::root().read(routingManagerProvider);
+void pushPage(StateScope& scope, const QString& pageId, std::function<QWidget*()> builder,
+              bool unlessSelected) {
+    auto& routing = scope.read(routingManagerProvider);
     if (unlessSelected && routing.state() == pageId) return;
     if (!builder) {
         Logger::w(u"No page to open for "_s + pageId, tag);
@@ -51,16 +52,18 @@ std::function<QWidget*()> groupPage(const ShellPages::Group& group, const QStrin
     return [page = group.page, pageId] { return page(pageId); };
 }
 
-QCoro::Task<std::optional<qint64>> findAlbumId(QString album, QString artist) {
-    const auto& find = PlayerViewSlots::current().findAlbumId;
+QCoro::Task<std::optional<qint64>> findAlbumId(ServiceRegistry* services, QString album,
+                                               QString artist) {
+    const auto& find = PlayerViewSlots::of(*services).findAlbumId;
     if (!find) co_return std::nullopt;
     co_return co_await find(album, artist);
 }
 
 }  // namespace
 
-PlayerTitleAndArtist::PlayerTitleAndArtist(PlayerPosition position, QWidget* parent)
-    : QWidget(parent), position_(position) {
+PlayerTitleAndArtist::PlayerTitleAndArtist(StateScope& scope, PlayerPosition position,
+                                           QWidget* parent)
+    : QWidget(parent), scope_(scope), position_(position) {
     const bool bottom = position == PlayerPosition::bottom;
     const Qt::Alignment alignment = bottom ? Qt::AlignLeft : Qt::AlignHCenter;
     // The full-window player has room for two lines before it elides.
@@ -84,7 +87,6 @@ PlayerTitleAndArtist::PlayerTitleAndArtist(PlayerPosition position, QWidget* par
     }
     applyStyles();
 
-    auto& scope = StateScope::root();
     audio_ = scope.read(currentAudioManagerProvider).state();
     audioWatch_ =
         scope.listen(currentAudioManagerProvider,
@@ -92,7 +94,7 @@ PlayerTitleAndArtist::PlayerTitleAndArtist(PlayerPosition position, QWidget* par
                          audio_ = audio;
                          refresh();
                      });
-    if (const auto& titles = PlayerViewSlots::current().streamTitle) {
+    if (const auto& titles = PlayerViewSlots::of(scope.services()).streamTitle) {
         streamTitle_ = titles->icyTitle();
         connect(titles.get(), &StreamTitleSource::changed, this, [this, source = titles.get()] {
             streamTitle_ = source->icyTitle();
@@ -108,7 +110,7 @@ PlayerTitleAndArtist::PlayerTitleAndArtist(PlayerPosition position, QWidget* par
                    })
             .state()
             .value_or(false);
-    if (ServiceRegistry::instance().isRegistered<ShellPages>()) {
+    if (scope.services().isRegistered<ShellPages>()) {
         library_ = ShellPages::current().libraryLoading.watch(scope, [this] {
             libraryLoading_ = library_.snapshot().loading;
             refresh();
@@ -162,7 +164,7 @@ void PlayerTitleAndArtist::updateThirdElement() {
         third_ = new QWidget(this);
         auto* box = new QVBoxLayout(third_);
         box->setContentsMargins(0, 2, 0, 5);
-        simpleTrack_ = new PlayerSimpleTrack(third_);
+        simpleTrack_ = new PlayerSimpleTrack(scope_, third_);
         box->addWidget(simpleTrack_);
     } else {
         third_ = new QWidget(this);
@@ -203,21 +205,21 @@ void PlayerTitleAndArtist::tapTitle() {
         // The lookup needs both texts; without one there is no album to find.
         const QString album = trimmed(audio.album()), artist = trimmed(audio.artist());
         if (!albumId && !album.isEmpty() && !artist.isEmpty())
-            albumId = co_await findAlbumId(album, artist);
+            albumId = co_await findAlbumId(&self->scope_.services(), album, artist);
         if (!self) co_return;
         if (!albumId) {
             BuildContextX::toast(self, AppLocalizations::of().albumNotFound());
             co_return;
         }
-        StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false);
+        self->scope_.read(fullWindowModeManagerProvider).setFullWindowMode(false);
         const QString pageId = QString::number(*albumId);
         std::function<QWidget*()> builder;
-        if (const auto& page = PlayerViewSlots::current().albumPage) {
+        if (const auto& page = PlayerViewSlots::of(self->scope_.services()).albumPage) {
             builder = [page, id = *albumId] { return page(id); };
         } else {
             builder = groupPage(ShellPages::current().albums, pageId);
         }
-        pushPage(pageId, std::move(builder), false);
+        pushPage(self->scope_, pageId, std::move(builder), false);
     };
     detachLogged(open(QPointer(this), audio), tag);
 }
@@ -225,12 +227,12 @@ void PlayerTitleAndArtist::tapTitle() {
 void PlayerTitleAndArtist::tapArtist() {
     if (!tapsEnabled()) return;
     const Audio audio = *audio_;
-    const auto& slots = PlayerViewSlots::current();
+    const auto& slots = PlayerViewSlots::of(scope_.services());
     switch (audio.audioType()) {
         case AudioType::podcast: {
             if (!audio.feedUrl()) return;
             const QString feed = *audio.feedUrl();
-            pushPage(feed,
+            pushPage(scope_, feed,
                      slots.podcastPage ? std::function<QWidget*()>([page = slots.podcastPage,
                                                                     feed] { return page(feed); })
                                        : groupPage(ShellPages::current().podcasts, feed),
@@ -240,7 +242,7 @@ void PlayerTitleAndArtist::tapArtist() {
         case AudioType::radio: {
             if (!audio.url() || !audio.uuid()) return;
             const QString uuid = *audio.uuid();
-            pushPage(uuid,
+            pushPage(scope_, uuid,
                      slots.stationPage ? std::function<QWidget*()>([page = slots.stationPage,
                                                                     uuid] { return page(uuid); })
                                        : groupPage(ShellPages::current().stations, uuid),
@@ -250,11 +252,11 @@ void PlayerTitleAndArtist::tapArtist() {
         case AudioType::local: {
             const QString artist = audio.artist().value_or(QString());
             if (artist.isEmpty()) return;
-            StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false);
+            scope_.read(fullWindowModeManagerProvider).setFullWindowMode(false);
             std::function<QWidget*()> builder;
             if (slots.artistPage)
                 builder = [page = slots.artistPage, artist] { return page(artist); };
-            pushPage(artist, std::move(builder), false);
+            pushPage(scope_, artist, std::move(builder), false);
             return;
         }
     }

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class StateScope;
+
 class PlayerSimpleTrack;
 class PlayerTextLine;
 class QVBoxLayout;
@@ -21,7 +23,7 @@ class QVBoxLayout;
 class PlayerTitleAndArtist : public QWidget {
     Q_OBJECT
 public:
-    explicit PlayerTitleAndArtist(PlayerPosition position, QWidget* parent = nullptr);
+    PlayerTitleAndArtist(StateScope& scope, PlayerPosition position, QWidget* parent = nullptr);
     ~PlayerTitleAndArtist() override;
 
     QString titleText() const;
@@ -40,6 +42,7 @@ private:
     void applyStyles();
     void updateThirdElement();
 
+    StateScope& scope_;
     PlayerPosition position_;
     std::optional<Audio> audio_;
     QString streamTitle_;

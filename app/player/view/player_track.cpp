@@ -34,7 +34,7 @@ QLabel* timeLabel(Qt::Alignment alignment, QWidget* parent) {
 
 }  // namespace
 
-PlayerTrack::PlayerTrack(bool bottomPlayer, bool active, QWidget* parent)
+PlayerTrack::PlayerTrack(StateScope& scope, bool bottomPlayer, bool active, QWidget* parent)
     : QWidget(parent), bottomPlayer_(bottomPlayer) {
     input_.active = active;
     stack_ = new QStackedLayout(this);
@@ -45,11 +45,10 @@ PlayerTrack::PlayerTrack(bool bottomPlayer, bool active, QWidget* parent)
     row->setSpacing(0);
     slider_ = new TrackSlider(sliderRow_);
     slider_->setLook(bottomPlayer ? 4 : 5, bottomPlayer ? 0 : 8, !bottomPlayer);
-    slider_->setOnSeek([this](qint64 seconds) {
+    slider_->setOnSeek([this, &scope](qint64 seconds) {
         if (!track_.seekable) return;
-        detachLogged(
-            StateScope::root().read(positionManagerProvider).seek(std::chrono::seconds(seconds)),
-            u"PlayerTrack"_s);
+        detachLogged(scope.read(positionManagerProvider).seek(std::chrono::seconds(seconds)),
+                     u"PlayerTrack"_s);
     });
     if (bottomPlayer) {
         row->setContentsMargins(0, 0, 0, 0);
@@ -73,7 +72,6 @@ PlayerTrack::PlayerTrack(bool bottomPlayer, bool active, QWidget* parent)
     liveLayout->addStretch();
     stack_->addWidget(liveHolder);
 
-    auto& scope = StateScope::root();
     input_.playing = scope
                          .watch(playPauseManagerProvider, this,
                                 [this](bool v) {

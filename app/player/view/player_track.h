@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class StateScope;
+
 class LinearProgress;
 class QLabel;
 class QStackedLayout;
@@ -17,7 +19,7 @@ class TrackSlider;
 class PlayerTrack : public QWidget {
     Q_OBJECT
 public:
-    PlayerTrack(bool bottomPlayer, bool active, QWidget* parent = nullptr);
+    PlayerTrack(StateScope& scope, bool bottomPlayer, bool active, QWidget* parent = nullptr);
 
     const PlayerTrackRules::Track& track() const { return track_; }
     bool showsLiveIndicator() const { return track_.liveIndicator; }

@@ -13,19 +13,18 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-PlayerView::PlayerView(PlayerPosition position, QWidget* parent)
+PlayerView::PlayerView(StateScope& scope, PlayerPosition position, QWidget* parent)
     : QWidget(parent), position_(position) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (position == PlayerPosition::bottom) {
-        content_ = new BottomPlayer(this);
+        content_ = new BottomPlayer(scope, this);
         // As high as the bar shows itself (nothing without an audio).
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     } else {
-        content_ = new FullWindowPlayer(position, this);
+        content_ = new FullWindowPlayer(scope, position, this);
     }
     layout->addWidget(content_);
-    auto& scope = StateScope::root();
     playerColor_ = scope
                        .watch(playerColorManagerProvider, this,
                               [this](const std::optional<QColor>& c) {

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class StateScope;
+
 // The frame the player is drawn in: the bottom bar, or the full-window player over the page
 // area. Filled with a gradient from the base colour (the player background blended from the
 // player colour, or the card colour when "usePlayerColor" is off) to nearly transparent:
@@ -15,7 +17,7 @@
 class PlayerView : public QWidget {
     Q_OBJECT
 public:
-    explicit PlayerView(PlayerPosition position, QWidget* parent = nullptr);
+    PlayerView(StateScope& scope, PlayerPosition position, QWidget* parent = nullptr);
 
     PlayerPosition position() const { return position_; }
     QWidget* content() const { return content_; }

@@ -3,9 +3,8 @@
 #include "platform/service_registry.h"
 #include "player/view/stream_title_source.h"
 
-const PlayerViewSlots& PlayerViewSlots::current() {
-    if (const auto* registered = ServiceRegistry::instance().peek<PlayerViewSlots>())
-        return *registered;
+const PlayerViewSlots& PlayerViewSlots::of(ServiceRegistry& services) {
+    if (const auto* registered = services.peek<PlayerViewSlots>()) return *registered;
     static const PlayerViewSlots none;
     return none;
 }

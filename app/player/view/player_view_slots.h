@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class ServiceRegistry;
 class StreamTitleSource;
 
 // What the player's views take from the library, radio and podcast features and from the
@@ -53,7 +54,6 @@ struct PlayerViewSlots {
     std::function<QWidget*(QWidget* parent)> lyricsViewer;
     std::function<QWidget*(QWidget* parent)> radioHistoryList;
 
-    // The slots registered in the service registry (the shell fills them at start-up), else
-    // empty ones.
-    static const PlayerViewSlots& current();
+    // The slots registered in `services` (the shell fills them at start-up), else empty ones.
+    static const PlayerViewSlots& of(ServiceRegistry& services);
 };

@@ -5,12 +5,16 @@
 #include "common/view/buttons/stared_station_icon_button.h"
 #include "common/view/images/safe_network_image.h"
 #include "common/view/stream_provider/stream_provider_toast.h"
+#include "platform/state/state_scope.h"
 #include "player/view/player_view.h"
 #include "player/view/player_view_slots.h"
 
 void PlayerViews::install(ShellPages& pages, PlayerViewSlots& slots) {
-    pages.bottomPlayer = [] { return new PlayerView(PlayerPosition::bottom); };
-    pages.fullWindowPlayer = [] { return new PlayerView(PlayerPosition::fullWindow); };
+    // Made where the shell places them, over the root scope of that moment.
+    pages.bottomPlayer = [] { return new PlayerView(StateScope::root(), PlayerPosition::bottom); };
+    pages.fullWindowPlayer = [] {
+        return new PlayerView(StateScope::root(), PlayerPosition::fullWindow);
+    };
     StreamProviderToast::installAsDefault();
 
     // The shared buttons and pictures; the radio, podcast and library pages plug in their

@@ -7,17 +7,18 @@
 #include "platform/state/state_scope.h"
 #include "player/manager/playlist_mode_manager.h"
 
-PlaylistModeButton::PlaylistModeButton(bool active, QColor iconColor, QWidget* parent)
+PlaylistModeButton::PlaylistModeButton(StateScope& scope, bool active, QColor iconColor,
+                                       QWidget* parent)
     : PlayerIconButton(parent), iconColor_(iconColor) {
     setEnabled(active);
-    mode_ = StateScope::root()
+    mode_ = scope
                 .watch(playlistModeManagerProvider, this,
                        [this](RepeatMode mode) {
                            mode_ = mode;
                            refresh();
                        })
                 .state();
-    setAction([] { StateScope::root().read(playlistModeManagerProvider).cycle(); });
+    setAction([&scope] { scope.read(playlistModeManagerProvider).cycle(); });
     refresh();
 }
 

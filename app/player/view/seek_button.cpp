@@ -9,14 +9,14 @@
 
 using namespace Qt::StringLiterals;
 
-SeekButton::SeekButton(bool active, bool forward, QColor iconColor, QWidget* parent)
+SeekButton::SeekButton(StateScope& scope, bool active, bool forward, QColor iconColor,
+                       QWidget* parent)
     : PlayerIconButton(parent), forward_(forward), iconColor_(iconColor) {
     setCheckable(false);
     setEnabled(active);
-    setAction([this] {
-        detachLogged(
-            StateScope::root().read(positionManagerProvider).seekInSeconds(forward_ ? 30 : -10),
-            u"SeekButton"_s);
+    setAction([this, &scope] {
+        detachLogged(scope.read(positionManagerProvider).seekInSeconds(forward_ ? 30 : -10),
+                     u"SeekButton"_s);
     });
     refresh();
 }

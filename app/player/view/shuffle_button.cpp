@@ -10,18 +10,18 @@
 
 using namespace Qt::StringLiterals;
 
-ShuffleButton::ShuffleButton(bool active, QColor iconColor, QWidget* parent)
+ShuffleButton::ShuffleButton(StateScope& scope, bool active, QColor iconColor, QWidget* parent)
     : PlayerIconButton(parent), iconColor_(iconColor) {
     setEnabled(active);
-    on_ = StateScope::root()
+    on_ = scope
               .watch(shuffleManagerProvider, this,
                      [this](bool on) {
                          on_ = on;
                          refresh();
                      })
               .state();
-    setAction([] {
-        detachLogged(StateScope::root().read(shuffleManagerProvider).toggle(), u"ShuffleButton"_s);
+    setAction([&scope] {
+        detachLogged(scope.read(shuffleManagerProvider).toggle(), u"ShuffleButton"_s);
     });
     refresh();
 }

@@ -11,11 +11,10 @@
 
 using namespace Qt::StringLiterals;
 
-StopButton::StopButton(bool active, QWidget* parent) : PlayerIconButton(parent) {
+StopButton::StopButton(StateScope& scope, bool active, QWidget* parent) : PlayerIconButton(parent) {
     setCheckable(false);
     setEnabled(active);
-    setAction([] {
-        auto& scope = StateScope::root();
+    setAction([&scope] {
         scope.read(fullWindowModeManagerProvider).setFullWindowMode(false);
         detachLogged(scope.read(playPauseManagerProvider).stop(), u"StopButton"_s);
         scope.read(queueManagerProvider).clearQueue();

@@ -21,8 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
-VideoOverlayControls::VideoOverlayControls(QString title, bool active, QWidget* parent,
-                                           Clock* clock)
+VideoOverlayControls::VideoOverlayControls(StateScope& scope, QString title, bool active,
+                                           QWidget* parent, Clock* clock)
     : QWidget(parent), clock_(clock ? *clock : Clock::instance()), fullTitle_(std::move(title)) {
     setMouseTracking(true);
     auto* column = new QVBoxLayout(this);
@@ -37,20 +37,20 @@ VideoOverlayControls::VideoOverlayControls(QString title, bool active, QWidget* 
     fullScreen_->setObjectName(u"videoFullScreenButton"_s);
     fullScreen_->setIconSize(QSize(24, 24));
     fullScreen_->setToolTip(AppLocalizations::of().fullScreen());
-    fullScreen_->setAction(
-        [] { StateScope::root().read(videoFullScreenManagerProvider).toggle(); });
+    fullScreen_->setAction([&scope] { scope.read(videoFullScreenManagerProvider).toggle(); });
     fullScreenBox_ = new OverlayContainer(fullScreen_, this);
     top->addWidget(fullScreenBox_);
     column->addLayout(top);
     column->addStretch(1);
 
     // The transport buttons in a box 300 wide.
-    controls_ = new PlayerMainControls(active, QColor(Qt::white), QColor(255, 255, 255, 26), true);
+    controls_ =
+        new PlayerMainControls(scope, active, QColor(Qt::white), QColor(255, 255, 255, 26), true);
     controls_->setFixedWidth(300);
     column->addWidget(controls_, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    seekBar_ = new VideoSeekBar(this);
+    seekBar_ = new VideoSeekBar(scope, this);
     column->addWidget(seekBar_);
     auto* bottom = new QWidget(this);
     bottom->setFixedHeight(56);
@@ -81,7 +81,6 @@ VideoOverlayControls::VideoOverlayControls(QString title, bool active, QWidget* 
         w->installEventFilter(this);
     }
 
-    auto& scope = StateScope::root();
     fullScreenWatch_ = scope.listen(videoFullScreenManagerProvider,
                                     [this](const bool*, const bool& on) { refreshFullScreen(on); });
     refreshFullScreen(scope.read(videoFullScreenManagerProvider).state());

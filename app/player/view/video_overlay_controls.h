@@ -8,6 +8,8 @@
 #include <chrono>
 #include <memory>
 
+class StateScope;
+
 class Clock;
 class ClockTimer;
 class OverlayContainer;
@@ -28,7 +30,7 @@ public:
     static constexpr std::chrono::milliseconds hideAfter{10000};
     static constexpr int fadeMs = 300;
 
-    VideoOverlayControls(QString title, bool active, QWidget* parent = nullptr,
+    VideoOverlayControls(StateScope& scope, QString title, bool active, QWidget* parent = nullptr,
                          Clock* clock = nullptr);
     ~VideoOverlayControls() override;
 

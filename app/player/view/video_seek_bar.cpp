@@ -25,10 +25,9 @@ double seekFraction(std::optional<Duration> value, std::optional<Duration> total
 }
 }  // namespace
 
-VideoSeekBar::VideoSeekBar(QWidget* parent) : QWidget(parent) {
+VideoSeekBar::VideoSeekBar(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setFixedHeight(areaHeight);
     setCursor(Qt::PointingHandCursor);
-    auto& scope = StateScope::root();
     positionWatch_ =
         scope.listen(positionManagerProvider,
                      [this](const std::optional<Duration>*, const std::optional<Duration>& v) {
@@ -106,6 +105,6 @@ void VideoSeekBar::mouseMoveEvent(QMouseEvent* event) {
 void VideoSeekBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragged_) return QWidget::mouseReleaseEvent(event);
     const Duration target = *std::exchange(dragged_, std::nullopt);
-    detachLogged(StateScope::root().read(positionManagerProvider).seek(target), u"VideoSeekBar"_s);
+    detachLogged(scope_.read(positionManagerProvider).seek(target), u"VideoSeekBar"_s);
     update();
 }

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class StateScope;
+
 // The seek bar over the video: a thin track (white 30 %), the buffered stretch (white 60 %), the
 // played stretch (white 90 %) and a round white thumb; a press or drag seeks by whole seconds.
 class VideoSeekBar : public QWidget {
@@ -14,7 +16,7 @@ class VideoSeekBar : public QWidget {
 public:
     static constexpr int areaHeight = 36;
 
-    explicit VideoSeekBar(QWidget* parent = nullptr);
+    explicit VideoSeekBar(StateScope& scope, QWidget* parent = nullptr);
 
     std::optional<Duration> position() const { return position_; }
     std::optional<Duration> duration() const { return duration_; }
@@ -33,6 +35,7 @@ private:
     QRectF trackRect() const;
     void seekTo(double x);
 
+    StateScope& scope_;
     std::optional<Duration> position_, duration_, buffer_;
     std::optional<Duration> dragged_;
     Subscription positionWatch_, durationWatch_, bufferWatch_;

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-VolumeSlider::VolumeSlider(QWidget* parent) : QSlider(Qt::Vertical, parent) {
+VolumeSlider::VolumeSlider(StateScope& scope, QWidget* parent) : QSlider(Qt::Vertical, parent) {
     setRange(0, 100);
     setMinimumHeight(130);
     const auto show = [this](const std::optional<double>& volume) {
@@ -16,10 +16,9 @@ VolumeSlider::VolumeSlider(QWidget* parent) : QSlider(Qt::Vertical, parent) {
         setValue(int(std::lround(volume.value_or(100.0))));
         updating_ = false;
     };
-    show(StateScope::root().watch(volumeManagerProvider, this, show).state());
-    connect(this, &QSlider::valueChanged, this, [this](int value) {
+    show(scope.watch(volumeManagerProvider, this, show).state());
+    connect(this, &QSlider::valueChanged, this, [this, &scope](int value) {
         if (updating_) return;
-        detachLogged(StateScope::root().read(volumeManagerProvider).setVolume(value),
-                     u"VolumeSlider"_s);
+        detachLogged(scope.read(volumeManagerProvider).setVolume(value), u"VolumeSlider"_s);
     });
 }

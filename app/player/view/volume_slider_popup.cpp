@@ -23,7 +23,8 @@ IconData VolumeSliderPopup::glyphFor(std::optional<double> volume) {
     return Iconz::speakerHighFilled();
 }
 
-VolumeSliderPopup::VolumeSliderPopup(std::optional<QColor> color, QWidget* parent)
+VolumeSliderPopup::VolumeSliderPopup(StateScope& scope, std::optional<QColor> color,
+                                     QWidget* parent)
     : QToolButton(parent), color_(color), menu_(new QMenu(this)) {
     setAutoRaise(true);
     setIconSize(QSize(20, 20));
@@ -33,7 +34,7 @@ VolumeSliderPopup::VolumeSliderPopup(std::optional<QColor> color, QWidget* paren
     auto* holder = new QWidget(menu_);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(8, 8, 8, 8);
-    slider_ = new VolumeSlider(holder);
+    slider_ = new VolumeSlider(scope, holder);
     layout->addWidget(slider_);
     auto* item = new QWidgetAction(menu_);
     item->setDefaultWidget(holder);
@@ -42,7 +43,7 @@ VolumeSliderPopup::VolumeSliderPopup(std::optional<QColor> color, QWidget* paren
     // The button places the menu by the screen, which lets it open below the bottom bar,
     // outside the window: it is moved inside before it appears.
     menu_->installEventFilter(this);
-    volume_ = StateScope::root()
+    volume_ = scope
                   .watch(volumeManagerProvider, this,
                          [this](const std::optional<double>& volume) {
                              volume_ = volume;

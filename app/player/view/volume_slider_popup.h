@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class StateScope;
+
 class QMenu;
 class VolumeSlider;
 
@@ -15,7 +17,7 @@ class VolumeSlider;
 class VolumeSliderPopup : public QToolButton {
     Q_OBJECT
 public:
-    explicit VolumeSliderPopup(std::optional<QColor> color = std::nullopt,
+    explicit VolumeSliderPopup(StateScope& scope, std::optional<QColor> color = std::nullopt,
                                QWidget* parent = nullptr);
 
     // The speaker glyph of a volume: muted at 0 or less, low up to 20, medium up to 50, else

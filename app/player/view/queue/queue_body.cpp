@@ -42,7 +42,8 @@ bool queueHasLocal(const QList<Audio>& audios) {
 
 }  // namespace
 
-QueueBody::QueueBody(QColor color, QWidget* parent) : QWidget(parent), color_(std::move(color)) {
+QueueBody::QueueBody(StateScope& scope, QColor color, QWidget* parent)
+    : QWidget(parent), scope_(scope), color_(std::move(color)) {
     // Fills its tab: a fixed box left a corner of the full-window player used and clipped rows.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(this);
@@ -72,7 +73,7 @@ QueueBody::QueueBody(QColor color, QWidget* parent) : QWidget(parent), color_(st
     clear_->setCheckable(false);
     clear_->setToolTip(l10n.clearQueue());
     clear_->setAccessibleName(l10n.clearQueue());
-    clear_->setAction([] { StateScope::root().read(queueManagerProvider).clearQueue(); });
+    clear_->setAction([this] { scope_.read(queueManagerProvider).clearQueue(); });
     autoScroll_ = new PlayerIconButton(this);
     autoScroll_->setToolTip(l10n.autoScrolling());
     autoScroll_->setGlyph(Iconz::autoScrollOn(), ThemeController::current().colorScheme.onSurface);
@@ -93,16 +94,14 @@ QueueBody::QueueBody(QColor color, QWidget* parent) : QWidget(parent), color_(st
     list_->onPlay = [this](int r) { playRow(r); };
     list_->onRemove = [this](int r) {
         if (r < 0 || r >= model_->audios().size()) return;
-        detachLogged(StateScope::root().read(queueManagerProvider).remove(model_->audios().at(r)),
+        detachLogged(scope_.read(queueManagerProvider).remove(model_->audios().at(r)),
                      queueBodyTag);
     };
-    list_->onMove = [](int oldIndex, int newIndex) {
-        detachLogged(
-            StateScope::root().read(queueManagerProvider).moveAudioInQueue(oldIndex, newIndex),
-            queueBodyTag);
+    list_->onMove = [this](int oldIndex, int newIndex) {
+        detachLogged(scope_.read(queueManagerProvider).moveAudioInQueue(oldIndex, newIndex),
+                     queueBodyTag);
     };
 
-    auto& scope = StateScope::root();
     setQueue(scope
                  .watch(queueManagerProvider, this,
                         [this](const Queue& queue) {
@@ -133,11 +132,11 @@ QueueBody::QueueBody(QColor color, QWidget* parent) : QWidget(parent), color_(st
 
 QueueBody::~QueueBody() {
     // A jump cut short by the view's end must not block the next view's jumps.
-    if (jumpEnd_ && jumpEnd_->isActive() && StateScope::hasRoot()) finishJump();
+    if (jumpEnd_ && jumpEnd_->isActive()) finishJump();
 }
 
 QueueScrollManager& QueueBody::scroll() const {
-    return StateScope::root().read(queueScrollManagerProvider);
+    return scope_.read(queueScrollManagerProvider);
 }
 
 void QueueBody::setQueue(const Queue& queue) {
@@ -154,8 +153,7 @@ void QueueBody::refreshButtons() {
     const bool canCreate = queueHasLocal(audios);
     createPlaylist_->setEnabled(canCreate);
     createPlaylist_->setGlyph(Iconz::createPlaylist(), canCreate ? color_ : theme.disabledColor);
-    const bool hasCurrent =
-        StateScope::root().read(currentAudioManagerProvider).state().has_value();
+    const bool hasCurrent = scope_.read(currentAudioManagerProvider).state().has_value();
     clear_->setEnabled(!audios.isEmpty() && hasCurrent);
     clear_->setGlyph(Iconz::clearAll(),
                      clear_->isEnabled() ? theme.colorScheme.onSurface : theme.disabledColor);
@@ -172,10 +170,9 @@ void QueueBody::refreshSpinner(const QueueScrollState& state) {
 
 void QueueBody::jumpToCurrent(bool autoScroll, bool isJumping, bool showSpinner) {
     if (isJumping || !autoScroll) return;
-    auto& scope = StateScope::root();
-    const std::optional<Audio>& audio = scope.read(currentAudioManagerProvider).state();
+    const std::optional<Audio>& audio = scope_.read(currentAudioManagerProvider).state();
     if (!audio) return;
-    const Queue& queue = scope.read(queueManagerProvider).state();
+    const Queue& queue = scope_.read(queueManagerProvider).state();
     if (queue.isEmpty() || !list_->model()) return;
     const qsizetype index = queue.indexOf(*audio);
     if (index < 0) return;
@@ -213,13 +210,13 @@ void QueueBody::playRow(int row) {
     const Queue queue = model_->queue();
     const QList<Audio> audios = model_->audios();
     const int index = int(audios.indexOf(audios.at(row)));
-    auto play = [](QList<Audio> audios, QString name, int index) -> QCoro::Task<void> {
-        auto& scope = StateScope::root();
-        co_await scope.read(shuffleManagerProvider).setShuffle(false);
-        co_await scope.read(currentAudioManagerProvider)
+    auto play = [](StateScope* scope, QList<Audio> audios, QString name,
+                   int index) -> QCoro::Task<void> {
+        co_await scope->read(shuffleManagerProvider).setShuffle(false);
+        co_await scope->read(currentAudioManagerProvider)
             .play(std::move(audios), std::move(name), index);
     };
-    detachLogged(play(audios, queue.name(), index), queueBodyTag);
+    detachLogged(play(&scope_, audios, queue.name(), index), queueBodyTag);
 }
 
 QString QueueBody::playlistName(const QString& word, const QDateTime& localTime, int microseconds) {
@@ -254,8 +251,8 @@ void QueueBody::confirmCreatePlaylist(const QString& name) {
     ConfirmationDialogOptions<bool> options;
     options.title = l10n.createNewPlaylist() + u"?"_s;
     options.contentWidget = content;
-    options.onConfirm = [name, locals] {
-        if (auto port = QueuePlaylistPort::find())
+    options.onConfirm = [services = &scope_.services(), name, locals] {
+        if (auto port = QueuePlaylistPort::find(*services))
             detachLogged(port->createPlaylist(name, locals), queueBodyTag);
     };
     ConfirmationDialog<bool>::open(this, std::move(options));

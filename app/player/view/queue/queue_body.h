@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class StateScope;
+
 class PlayerIconButton;
 class Progress;
 class QTimer;
@@ -24,7 +26,7 @@ class QueueBody : public QWidget {
     Q_OBJECT
 public:
     // `color`: the create-playlist icon's colour while that button is enabled.
-    explicit QueueBody(QColor color, QWidget* parent = nullptr);
+    QueueBody(StateScope& scope, QColor color, QWidget* parent = nullptr);
     ~QueueBody() override;
 
     QueueListView* list() const { return list_; }
@@ -57,6 +59,7 @@ private:
     void playRow(int row);
     QueueScrollManager& scroll() const;
 
+    StateScope& scope_;
     QColor color_;
     QueueListModel* model_ = nullptr;
     QueueListView* list_ = nullptr;

@@ -2,8 +2,7 @@
 
 #include "platform/service_registry.h"
 
-std::shared_ptr<QueuePlaylistPort> QueuePlaylistPort::find() {
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<QueuePlaylistPort>()) return nullptr;
-    return registry.get<QueuePlaylistPort>();
+std::shared_ptr<QueuePlaylistPort> QueuePlaylistPort::find(ServiceRegistry& services) {
+    if (!services.isRegistered<QueuePlaylistPort>()) return nullptr;
+    return services.get<QueuePlaylistPort>();
 }

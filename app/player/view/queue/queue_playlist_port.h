@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class ServiceRegistry;
+
 // Saves the queue's titles as a new playlist of the library, which the player cannot reach
 // itself; the application registers the library's side.
 class QueuePlaylistPort {
@@ -16,6 +18,6 @@ public:
     virtual ~QueuePlaylistPort() = default;
     virtual QCoro::Task<void> createPlaylist(QString name, QList<Audio> audios) = 0;
 
-    // The registered port, else null (the button then does nothing).
-    static std::shared_ptr<QueuePlaylistPort> find();
+    // The port registered in `services`, else null (the button then does nothing).
+    static std::shared_ptr<QueuePlaylistPort> find(ServiceRegistry& services);
 };
