@@ -19,8 +19,6 @@ class NextStationButtonTest : public RadioScopeTest {
 protected:
     void SetUp() override {
         RadioScopeTest::SetUp();
-        // The player's parts are registered in the process's registry.
-        services = &ServiceRegistry::instance();
         serveHosts({u"de1.directory.test"_s});
         start();
         player = PlayerParts::make(engine, playerDao, &clock);

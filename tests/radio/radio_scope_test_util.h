@@ -7,12 +7,12 @@
 #include "platform/state/state_scope.h"
 
 // The radio fixture with the service in the scope's registry, where managers fetch it, and a
-// state scope of the test's own. The registry is the test's own too, unless a fixture points
-// `services` at the process's before start(): views of other folders look there.
+// state scope of the test's own. The registry is the process's, where views and seams of
+// other folders look too, unless a fixture points `services` at its own before start().
 class RadioScopeTest : public RadioTest {
 protected:
     ServiceRegistry ownServices;
-    ServiceRegistry* services = &ownServices;
+    ServiceRegistry* services = &ServiceRegistry::instance();
     LoggingStateObserver observer;
     std::shared_ptr<RadioService> radio;
     std::unique_ptr<StateScope> scope;

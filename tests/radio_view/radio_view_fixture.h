@@ -89,7 +89,6 @@ protected:
         RadioScopeTest::SetUp();
         serveHosts({u"de1.directory.test"_s});
         auto& registry = ServiceRegistry::instance();
-        services = &registry;
         registry.registerInstance<SettingsService>(settings.service);
         registry.registerInstance<SearchPort>(search);
         start();
