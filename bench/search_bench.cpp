@@ -92,7 +92,7 @@ void BM_LibrarySearchShown(benchmark::State& state) {
     auto watch = world.scope.watch(searchManagerProvider);
     SearchManager& manager = watch.manager();
     manager.setAudioType(AudioType::local);
-    SearchPage page;
+    SearchPage page(world.scope);
     page.resize(1200, 800);
     page.show();
     // Each round a new query that finds the same titles (the case differs).
@@ -131,7 +131,7 @@ void BM_PublishState(benchmark::State& state) {
     SearchBenchWorld& world = searchBenchWorld();
     auto watch = world.scope.watch(searchManagerProvider);
     SearchManager& manager = watch.manager();
-    SearchPage page;
+    SearchPage page(world.scope);
     page.show();
     // The library result of the search before stays in the state.
     for (auto _ : state) {

@@ -46,7 +46,8 @@ void RadioShellSeams::install(ServiceRegistry& registry) {
     auto dialogs = registry.get<AudioTileDialogHooks>();
     if (!dialogs->stationTagBar) {
         dialogs->stationTagBar = [](Audio station, QWidget* parent) -> QWidget* {
-            return new RadioPageTagBar(std::move(station), std::nullopt, std::nullopt, parent);
+            return new RadioPageTagBar(StateScope::root(), std::move(station), std::nullopt,
+                                       std::nullopt, parent);
         };
     }
     if (!registry.isRegistered<StarredStationsSource>()) {

@@ -13,20 +13,23 @@
 #include "search/view/search_page_slots.h"
 
 void SearchShellSeams::install(ServiceRegistry& registry) {
-    if (!registry.isRegistered<SearchPort>())
-        registry.registerInstance<SearchPort>(std::make_shared<SearchPortForwarder>());
+    if (!registry.isRegistered<SearchPort>()) {
+        // Built on first use: the root scope exists by then.
+        registry.registerLazySingleton<SearchPort>(
+            [] { return std::make_shared<SearchPortForwarder>(StateScope::root()); });
+    }
     if (!registry.isRegistered<ShellCommandHooks>())
         registry.registerInstance(std::make_shared<ShellCommandHooks>());
     auto hooks = registry.get<ShellCommandHooks>();
     if (!hooks->setSearchAudioType) {
         hooks->setSearchAudioType = [](AudioType type) {
-            SearchPortForwarder().setAudioType(type);
+            SearchPortForwarder(StateScope::root()).setAudioType(type);
         };
     }
     if (registry.isRegistered<ShellPages>()) {
         auto pages = registry.get<ShellPages>();
         if (!pages->hasPage(PageIds::search))
-            pages->setPage(PageIds::search, [] { return new SearchPage; });
+            pages->setPage(PageIds::search, [] { return new SearchPage(StateScope::root()); });
     }
     if (!registry.isRegistered<SearchPageSlots>()) {
         // The podcast and station pages are the ones the player's title opens.

@@ -100,7 +100,7 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     if (!slots->nextStationButton) {
         slots->nextStationButton = [](const QColor& iconColor, bool active,
                                       QWidget* parent) -> QWidget* {
-            return new NextStationButton(iconColor, active, parent);
+            return new NextStationButton(StateScope::root(), iconColor, active, parent);
         };
     }
     // The stream titles look their art up where the player's picture does.

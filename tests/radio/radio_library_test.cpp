@@ -152,8 +152,9 @@ TEST_F(RadioLibrary, SetsKeepInsertionOrderAndTheWipeEmptiesBoth) {
 }
 
 TEST_F(RadioLibrary, ManagersToggleAndReload) {
-    ServiceRegistry::instance().registerInstance(std::shared_ptr<RadioService>(std::move(service)));
-    StateScope scope(std::vector<StateObserver*>{});
+    ServiceRegistry services;
+    services.registerInstance(std::shared_ptr<RadioService>(std::move(service)));
+    StateScope scope(services, {});
 
     auto stars = scope.watch(radioStarStationManagerProvider);
     EXPECT_TRUE(radioSync(scope.future(radioStarStationManagerProvider)).isEmpty());

@@ -22,8 +22,11 @@
 
 namespace {
 
+// The managers need nothing of the process's registry: the scope's is the test's own.
 class RadioManagers : public RadioScopeTest {
 protected:
+    RadioManagers() { services = &ownServices; }
+
     LocalizationScope english{QStringList{u"en"_s}};
 
     static QStringList toastTexts(QWidget* page) {

@@ -2,12 +2,18 @@
 
 #include "radio_test_util.h"
 
+#include "platform/service_registry.h"
+#include "platform/state/logging_state_observer.h"
 #include "platform/state/state_scope.h"
 
-// The radio fixture with the service in the registry, where managers fetch it, and a state
-// scope of the test's own.
+// The radio fixture with the service in the scope's registry, where managers fetch it, and a
+// state scope of the test's own. The registry is the process's, where views and seams of
+// other folders look too, unless a fixture points `services` at its own before start().
 class RadioScopeTest : public RadioTest {
 protected:
+    ServiceRegistry ownServices;
+    ServiceRegistry* services = &ServiceRegistry::instance();
+    LoggingStateObserver observer;
     std::shared_ptr<RadioService> radio;
     std::unique_ptr<StateScope> scope;
 
@@ -19,8 +25,8 @@ protected:
         };
         radio = std::make_shared<RadioService>(dao, std::make_shared<QNetworkAccessManager>(), e,
                                                [this](qsizetype count) { return pick(count); });
-        ServiceRegistry::instance().registerInstance(radio);
-        scope = std::make_unique<StateScope>();
+        services->registerInstance(radio);
+        scope = std::make_unique<StateScope>(*services, std::vector<StateObserver*>{&observer});
     }
 
     void TearDown() override {

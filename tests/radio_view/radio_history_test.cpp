@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(RadioHistoryTest, OneEntryGivesOneTileAndNoneTheMessage) {
-    auto* list = show(new RadioHistoryList);
+    auto* list = show(new RadioHistoryList(*scope));
     EXPECT_TRUE(list->showsEmptyMessage());
     EXPECT_EQ(list->emptyMessageText(), u"You did not listen to radio in this app session yet"_s);
     QAbstractItemModelTester tester(list->model(),
@@ -78,7 +78,7 @@ TEST_F(RadioHistoryTest, TheStationFilterMatchesBothWaysNewestFirst) {
     EXPECT_EQ(RadioHistoryListView::titlesFor(entries, u"Pop"_s), QStringList());
 
     for (const auto& [title, metadata] : entries) history().add(title, metadata);
-    auto* list = show(new SliverRadioHistoryList(u"Jazz FM"_s, false));
+    auto* list = show(new SliverRadioHistoryList(*scope, u"Jazz FM"_s, false));
     EXPECT_EQ(list->titles(), (QStringList{u"four"_s, u"two"_s, u"one"_s}));
     EXPECT_EQ(list->contentAt(0).variant, RadioHistoryTile::Variant::regular);
 }
@@ -86,13 +86,13 @@ TEST_F(RadioHistoryTest, TheStationFilterMatchesBothWaysNewestFirst) {
 TEST_F(RadioHistoryTest, AStationNameOpensTheFirstStationFoundOnlyWhenNavigating) {
     hear(u"Jazz FM"_s, u"So What"_s);
     search->nameResults = {radioAudio(u"jazz-uuid"_s, u"jazz"_s)};
-    auto* still = show(new SliverRadioHistoryList(std::nullopt, false));
+    auto* still = show(new SliverRadioHistoryList(*scope, std::nullopt, false));
     auto content = still->contentAt(0);
     still->tapAt(RadioHistoryTile::subTitleRect(still->tileRect(0), content).center());
     QCoreApplication::processEvents();
     EXPECT_TRUE(search->calls.isEmpty());
 
-    auto* list = show(new SliverRadioHistoryList(std::nullopt, true));
+    auto* list = show(new SliverRadioHistoryList(*scope, std::nullopt, true));
     content = list->contentAt(0);
     list->tapAt(RadioHistoryTile::subTitleRect(list->tileRect(0), content).center());
     ASSERT_TRUE(waitUntil([&] { return detailPage() == u"jazz-uuid"_s; }));
@@ -104,11 +104,12 @@ TEST_F(RadioHistoryTest, AStationNameOpensTheFirstStationFoundOnlyWhenNavigating
 TEST_F(RadioHistoryTest, IgnoringATitleMovesItToTheIgnoredListUntilRemovedThere) {
     hear(u"Jazz FM"_s, u"Jingle of the day"_s);
     hear(u"Jazz FM"_s, u"So What"_s);
-    auto* list = show(new SliverRadioHistoryList(std::nullopt, true));
-    auto* blocked = show(new BlockedHearinyHistoryList);
+    auto* list = show(new SliverRadioHistoryList(*scope, std::nullopt, true));
+    auto* blocked = show(new BlockedHearinyHistoryList(*scope));
     const int before = int(blocked->titles().size());
 
-    RadioHistoryTile::choose(RadioHistoryTileOption::ignoreTitle, u"Jingle of the day"_s, list);
+    RadioHistoryTile::choose(*scope, RadioHistoryTileOption::ignoreTitle, u"Jingle of the day"_s,
+                             list);
     ASSERT_TRUE(waitUntil([&] {
         return blocked->titles().contains(u"Jingle of the day"_s) &&
                list->titles() == QStringList{u"So What"_s};
@@ -126,6 +127,7 @@ TEST_F(RadioHistoryTest, TheCopyButtonCopiesTheStationsTitlesNewestFirst) {
     hear(u"Rock"_s, u"other"_s);
     hear(u"Jazz FM"_s, u"<b>second</b>"_s);
     auto* button = show(new RadioPageCopyHistoryButton(
+        *scope,
         Audio(AudioData{.audioType = AudioType::radio, .title = u"Jazz FM"_s, .uuid = u"j"_s})));
     EXPECT_EQ(button->toolTip(), u"Copy to clipboard"_s);
     EXPECT_EQ(button->historyText(), u"<b>second</b>\nfirst\n"_s);
@@ -144,7 +146,7 @@ TEST_F(RadioHistoryTest, TheTagBarShortensLongTagsAndHidesManyBehindTheDisclaime
         return Audio(
             AudioData{.audioType = AudioType::radio, .uuid = u"s"_s, .radioTags = tags.join(u',')});
     };
-    auto* bar = show(new RadioPageTagBar(station({longTag, u"jazz"_s})));
+    auto* bar = show(new RadioPageTagBar(*scope, station({longTag, u"jazz"_s})));
     EXPECT_EQ(bar->shownTexts(), (QStringList{longTag.left(19) + u"…"_s, u" · "_s, u"jazz"_s}));
     // A tap on the shortened text searches by the whole tag.
     const auto texts = bar->findChildren<TapAbleText*>();
@@ -156,10 +158,10 @@ TEST_F(RadioHistoryTest, TheTagBarShortensLongTagsAndHidesManyBehindTheDisclaime
 
     QStringList tags;
     for (int i = 0; i < 300; ++i) tags << u"t%1"_s.arg(i);
-    auto* twenty = show(new RadioPageTagBar(station(tags.mid(0, 20))));
+    auto* twenty = show(new RadioPageTagBar(*scope, station(tags.mid(0, 20))));
     EXPECT_FALSE(twenty->isCollapsible());
     EXPECT_TRUE(twenty->isExpanded());
-    auto* many = show(new RadioPageTagBar(station(tags.mid(0, 21))));
+    auto* many = show(new RadioPageTagBar(*scope, station(tags.mid(0, 21))));
     EXPECT_TRUE(many->isCollapsible());
     EXPECT_FALSE(many->isExpanded());
     EXPECT_EQ(
@@ -167,12 +169,12 @@ TEST_F(RadioHistoryTest, TheTagBarShortensLongTagsAndHidesManyBehindTheDisclaime
         u"Sometimes stations send tags that do not match music genres. Tavelune is not responsible for the content!"_s);
     many->setExpanded(true);
     EXPECT_TRUE(many->isExpanded());
-    auto* all = show(new RadioPageTagBar(station(tags)));
+    auto* all = show(new RadioPageTagBar(*scope, station(tags)));
     EXPECT_EQ(all->tags().size(), 300);
 
-    auto* limited = show(new RadioPageTagBar(station({u"a"_s, u"b"_s, u"c"_s}), 2));
+    auto* limited = show(new RadioPageTagBar(*scope, station({u"a"_s, u"b"_s, u"c"_s}), 2));
     EXPECT_EQ(limited->shownTexts(), (QStringList{u"a"_s, u" · "_s, u"b"_s}));
-    auto* none = show(new RadioPageTagBar(station({})));
+    auto* none = show(new RadioPageTagBar(*scope, station({})));
     EXPECT_TRUE(none->shownTexts().isEmpty());
 }
 

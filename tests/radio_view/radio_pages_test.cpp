@@ -35,7 +35,7 @@ namespace {
 class RadioPagesTest : public RadioViewTest {};
 
 TEST_F(RadioPagesTest, WithoutStarredStationsDiscoverOpensANameSearch) {
-    auto* grid = show(new StarredStationsGrid);
+    auto* grid = show(new StarredStationsGrid(*scope));
     ASSERT_TRUE(
         waitUntil([&] { return scope->read(radioStarStationManagerProvider).state().isData(); }));
     ASSERT_TRUE(grid->showsEmptyMessage());
@@ -55,7 +55,7 @@ TEST_F(RadioPagesTest, TwoStarredStationsGiveTwoCardsAndThePlayingOneShowsPause)
     const Audio a = radioAudio(u"a"_s, u"rock"_s), b = radioAudio(u"b"_s, u"jazz"_s);
     star(a);
     star(b);
-    auto* page = show(new StarredStationsGrid);
+    auto* page = show(new StarredStationsGrid(*scope));
     ASSERT_FALSE(page->showsEmptyMessage());
     StationCardGridView* grid = page->grid();
     ASSERT_TRUE(grid);
@@ -90,7 +90,7 @@ TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
         response.delay = 200ms;
         return response;
     });
-    auto* page = show(new StationPage(u"s1"_s));
+    auto* page = show(new StationPage(*scope, u"s1"_s));
     EXPECT_EQ(page->body(), StationPage::Body::loading);
     EXPECT_EQ(page->titleText(), u"Station"_s);
     ASSERT_TRUE(waitUntil([&] { return page->body() == StationPage::Body::station; }));
@@ -106,7 +106,7 @@ TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
 
     // Not known to the directory.
     answer({});
-    auto* unknown = show(new StationPage(u"gone"_s));
+    auto* unknown = show(new StationPage(*scope, u"gone"_s));
     ASSERT_TRUE(waitUntil([&] { return unknown->body() == StationPage::Body::notFound; }));
     EXPECT_EQ(
         unknown->findChild<QLabel*>(u"stationNotFound"_s)->text(),
@@ -116,7 +116,7 @@ TEST_F(RadioPagesTest, AStationPageGoesThroughItsStates) {
 
 TEST_F(RadioPagesTest, OfflineTheStationPageCountsDownToItsRetry) {
     offline();
-    auto* page = show(new StationPage(u"s1"_s));
+    auto* page = show(new StationPage(*scope, u"s1"_s));
     ASSERT_TRUE(waitUntil([&] { return page->body() == StationPage::Body::error; }));
     auto* error = page->findChild<StationErrorPage*>();
     ASSERT_TRUE(error);
@@ -158,16 +158,16 @@ TEST_F(RadioPagesTest, TheSubTitleLineNamesTheCodecOnlyWhenThereIsOne) {
 TEST_F(RadioPagesTest, SearchButtonsPrepareARadioNameSearch) {
     // The station page's button starts over even when the search is on radio already.
     search->type = AudioType::radio;
-    StationPage::openSearch();
+    StationPage::openSearch(*scope);
     const QStringList fresh{u"setAudioType(radio)"_s, u"setSearchType(radioName)"_s,
                             u"setSearchQuery()"_s, u"search(clear)"_s};
     EXPECT_EQ(search->calls, fresh);
     // The radio page's keeps a radio search as it stands, and replaces any other.
     search->calls.clear();
-    RadioPage::openSearch();
+    RadioPage::openSearch(*scope);
     EXPECT_TRUE(search->calls.isEmpty());
     search->type = AudioType::podcast;
-    RadioPage::openSearch();
+    RadioPage::openSearch(*scope);
     EXPECT_EQ(search->calls, fresh);
     EXPECT_EQ(pageIds->writes.value(pageIds->writes.size() - 1), u"searchPageId"_s);
 }
@@ -175,7 +175,7 @@ TEST_F(RadioPagesTest, SearchButtonsPrepareARadioNameSearch) {
 TEST_F(RadioPagesTest, AFavouriteTagSearchesRadioByTheTagInLowerCase) {
     search->type = AudioType::podcast;
     awaitSync(scope->read(radioFavTagManagerProvider).toggleFavRadioTag(u"Jazz"_s));
-    auto* tags = show(new FavoriteRadioTagsGrid);
+    auto* tags = show(new FavoriteRadioTagsGrid(*scope));
     ASSERT_TRUE(waitUntil([&] { return tags->grid() != nullptr; }));
     EXPECT_EQ(tags->grid()->tags(), QStringList{u"Jazz"_s});
     QTest::mouseClick(tags->grid()->viewport(), Qt::LeftButton, {},
@@ -194,7 +194,7 @@ TEST_F(RadioPagesTest, AFavouriteTagSearchesRadioByTheTagInLowerCase) {
 }
 
 TEST_F(RadioPagesTest, TheChipsChooseTheViewAndTheSettingsButtonOpensTheRadioSection) {
-    auto* page = show(new RadioPage);
+    auto* page = show(new RadioPage(*scope));
     RadioLibPage* lib = page->libPage();
     EXPECT_EQ(qobject_cast<QLabel*>(page->headerBar()->findChild<QLabel*>(u"pageTitle"_s))->text(),
               u"Radio Collection"_s);

@@ -140,7 +140,7 @@ protected:
     SearchManager& manager() { return scope->read(searchManagerProvider); }
 
     void openPage() {
-        page = std::make_unique<SearchPage>();
+        page = std::make_unique<SearchPage>(*scope);
         page->resize(1000, 700);
         page->show();
         QCoreApplication::processEvents();

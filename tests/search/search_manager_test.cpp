@@ -35,8 +35,11 @@ QList<Audio> searchStations(int count) {
     return list;
 }
 
+// The manager needs nothing of the process's registry: the scope's is the test's own.
 class SearchManagerTest : public SearchFixture {
 protected:
+    SearchManagerTest() { services = &ownServices; }
+
     Watch<SearchManager> watch;
     SearchManager& manager() {
         if (!watch.isActive()) watch = scope->watch(searchManagerProvider);
@@ -75,11 +78,11 @@ TEST_F(SearchManagerTest, InitialStateFromTheSettings) {
         auto store = awaitSync(PreferencesStore::load(dir.filePath(u"row%1.json"_s.arg(++n))));
         settings =
             awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        ServiceRegistry::instance().registerInstance(settings);
+        services->registerInstance(settings);
         if (row.audioType) set(PreferenceKeys::selectedSearchAudioType, *row.audioType);
         if (row.country) set(PreferenceKeys::lastCountryCode, *row.country);
         if (row.language) set(PreferenceKeys::lastLanguageCode, *row.language);
-        StateScope fresh{std::vector<StateObserver*>{}};
+        StateScope fresh{*services, std::vector<StateObserver*>{}};
         auto w = fresh.watch(searchManagerProvider);
         const SearchState& s = w.state();
         EXPECT_EQ(s.audioType, row.expectedType);

@@ -116,7 +116,7 @@ protected:
     const SearchState& state() { return watch.state(); }
 
     void openPage(int width = 1000) {
-        page = std::make_unique<SearchPage>();
+        page = std::make_unique<SearchPage>(*scope);
         page->resize(width, 700);
         page->show();
         settle();
@@ -354,7 +354,7 @@ TEST_F(SearchPageTest, RadioEmptyStates) {
          SliverRadioSearchResults::Shown::list},
         {"stations", u"abc"_s, searchPageStations(1), false, SliverRadioSearchResults::Shown::list},
     };
-    SliverRadioSearchResults results;
+    SliverRadioSearchResults results(*scope);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SearchState s;
@@ -522,7 +522,7 @@ TEST_F(SearchPageTest, SourceSwitchAndCountryPickerWithFavouritesFirst) {
     EXPECT_EQ(picker->shownCountries()[0], DirectoryCountry::france);
     EXPECT_EQ(picker->shownCountries()[1], DirectoryCountry::germany);
     EXPECT_FALSE(picker->shownCountries().contains(DirectoryCountry::none));
-    CountryAutoCompleteWithSuffix::choose(DirectoryCountry::austria);
+    CountryAutoCompleteWithSuffix::choose(*scope, DirectoryCountry::austria);
     settle();
     EXPECT_EQ(state().country, DirectoryCountry::austria);
     EXPECT_EQ(settings->getString(PreferenceKeys::lastCountryCode), u"at"_s);
@@ -621,9 +621,9 @@ TEST_F(SearchPageTest, PodcastPrefixAndBothLocationFilters) {
 
     // Without the Podcast Index directory: countries, and a new country clears the results.
     {
-        LocationFilter filter;
+        LocationFilter filter(*scope);
         EXPECT_FALSE(filter.isLanguagePicker());
-        LocationFilter::chooseCountry(nullptr, int(DirectoryCountry::japan));
+        LocationFilter::chooseCountry(*scope, nullptr, int(DirectoryCountry::japan));
         settle();
         EXPECT_EQ(state().country, DirectoryCountry::japan);
         EXPECT_FALSE(state().podcastSearchResult);
@@ -635,16 +635,16 @@ TEST_F(SearchPageTest, PodcastPrefixAndBothLocationFilters) {
 
     // With it: languages, and the old results stay while searching.
     set(PreferenceKeys::usePodcastIndex, true);
-    LocationFilter filter;
+    LocationFilter filter(*scope);
     EXPECT_TRUE(filter.isLanguagePicker());
-    LocationFilter::chooseLanguage(nullptr, u"de"_s);
+    LocationFilter::chooseLanguage(*scope, nullptr, u"de"_s);
     settle();
     EXPECT_EQ(state().language->name, u"German"_s);
     EXPECT_TRUE(state().podcastSearchResult);
     EXPECT_TRUE(state().isLoading);
     EXPECT_EQ(settings->getString(PreferenceKeys::lastLanguageCode), u"de"_s);
     EXPECT_EQ(sources->calls.last().language, u"de"_s);
-    PodcastSearchInputPrefix again;
+    PodcastSearchInputPrefix again(*scope);
     EXPECT_EQ(again.toolTip(), u"Language"_s);
 }
 
@@ -702,7 +702,7 @@ TEST_F(SearchPageTest, ResultsLeadToPlayingAndToTheirPages) {
 TEST_F(SearchPageTest, AStationsFirstTwoTagsEachSearchByTheWholeTag) {
     // The tags go through the search port, which is this manager.
     ServiceRegistry::instance().registerInstance<SearchPort>(
-        std::make_shared<SearchPortForwarder>());
+        std::make_shared<SearchPortForwarder>(*scope));
     const QString longTag = u"progressive-psychedelic-xx"_s;  // past 20 characters
     AudioData data;
     data.audioType = AudioType::radio;

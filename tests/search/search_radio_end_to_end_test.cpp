@@ -76,7 +76,7 @@ protected:
 TEST_F(SearchRadioEndToEnd, NameSearchListsStationsThatPlayAndOpen) {
     auto& manager = scope->read(searchManagerProvider);
     manager.setAudioType(AudioType::radio);
-    page = std::make_unique<SearchPage>();
+    page = std::make_unique<SearchPage>(*scope);
     page->resize(1000, 700);
     page->show();
     SearchInput* field = page->input()->textField();

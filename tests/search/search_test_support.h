@@ -100,7 +100,8 @@ inline Audio searchStation(const QString& uuid, const QString& title = {}) {
 }
 
 // A scope of its own as the root, the manual clock, settings in a temporary folder and the
-// fake sources, all in the registry.
+// fake sources, all in the registry. The scope's registry is the process's, where the page's
+// other views look too, unless a fixture points `services` at its own before SetUp.
 class SearchFixture : public ::testing::Test {
 protected:
     ManualClock clock;  // outlives every timer below
@@ -109,16 +110,17 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<SettingsService> settings;
     std::shared_ptr<FakeSearchSources> sources = std::make_shared<FakeSearchSources>();
+    ServiceRegistry ownServices;
+    ServiceRegistry* services = &ServiceRegistry::instance();
     std::unique_ptr<StateScope> scope;
 
     void SetUp() override {
         auto store = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
         settings =
             awaitSync(SettingsService::create(store, std::make_shared<InMemorySecureStore>()));
-        auto& registry = ServiceRegistry::instance();
-        registry.registerInstance(settings);
-        registry.registerInstance<SearchSources>(sources);
-        scope = std::make_unique<StateScope>(std::vector<StateObserver*>{});
+        services->registerInstance(settings);
+        services->registerInstance<SearchSources>(sources);
+        scope = std::make_unique<StateScope>(*services, std::vector<StateObserver*>{});
         StateScope::setRoot(scope.get());
     }
 

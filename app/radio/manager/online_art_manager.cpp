@@ -7,15 +7,20 @@
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
+std::unique_ptr<OnlineArtManager> OnlineArtManager::fromServices(
+    ServiceRegistry& services, const std::optional<QString>& title) {
+    return std::make_unique<OnlineArtManager>(LazyService<OnlineArtService>::in(services),
+                                              services.isRegistered<SettingsService>(), title);
+}
+
 QCoro::Task<std::optional<QString>> OnlineArtManager::build(Ref& ref) {
     RefX::cacheFor(ref, cacheTime);
-    auto& registry = ServiceRegistry::instance();
-    if (registry.isRegistered<SettingsService>()) {
+    if (watchDataSafeMode_) {
         const auto& dataSafe = ref.watch(settingsBoolManagerProvider(PreferenceKeys::dataSafeMode));
         if (dataSafe.state().value_or(false)) co_return std::nullopt;
     }
     if (!title_ || title_->isEmpty()) co_return std::nullopt;
-    auto service = registry.get<OnlineArtService>();
+    auto service = service_.get();
     auto lookup = service->fetchAlbumArt(*title_);
     co_return co_await std::move(lookup);
 }

@@ -5,13 +5,17 @@
 
 #include <QPointer>
 
+std::unique_ptr<RadioFavTagManager> RadioFavTagManager::fromServices(ServiceRegistry& services) {
+    return std::make_unique<RadioFavTagManager>(LazyService<RadioService>::in(services));
+}
+
 QCoro::Task<QStringList> RadioFavTagManager::build(Ref&) {
-    return ServiceRegistry::instance().get<RadioService>()->getFavRadioTags();
+    return radio_.get()->getFavRadioTags();
 }
 
 QCoro::Task<void> RadioFavTagManager::toggleFavRadioTag(QString name) {
     QPointer<QObject> alive(this);
-    auto service = ServiceRegistry::instance().get<RadioService>();
+    auto service = radio_.get();
     auto toggling = service->toggleFavRadioTag(std::move(name));
     co_await std::move(toggling);
     auto reading = service->getFavRadioTags();

@@ -11,9 +11,13 @@ QCoro::Task<void> awaitRadioConnection(Future<QString> connection) {
 }
 }  // namespace
 
+std::unique_ptr<RadioManager> RadioManager::fromServices(ServiceRegistry& services) {
+    return std::make_unique<RadioManager>(LazyService<RadioService>::in(services));
+}
+
 std::shared_ptr<RadioService> RadioManager::radio() {
-    if (!radio_) radio_ = ServiceRegistry::instance().get<RadioService>();
-    return radio_;
+    if (!resolved_) resolved_ = radio_.get();
+    return resolved_;
 }
 
 QCoro::Task<QString> RadioManager::build(Ref&) {

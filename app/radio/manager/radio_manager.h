@@ -2,6 +2,7 @@
 
 #include "common/data/audio.h"
 #include "common/data/radio_tag_record.h"
+#include "platform/lazy_service.h"
 #include "platform/state/state_scope.h"
 
 #include <QList>
@@ -17,6 +18,10 @@ class RadioService;
 // operation waits for it and fails with its error.
 class RadioManager : public AsyncManager<QString> {
 public:
+    explicit RadioManager(LazyService<RadioService> radio) : radio_(std::move(radio)) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<RadioManager> fromServices(ServiceRegistry& services);
+
     // Loading, then the host of connectToServer: the same host while connected, a new
     // discovery after a failure.
     QCoro::Task<void> reconnect();
@@ -39,7 +44,9 @@ private:
     // Completes when the connection is there; fails with its error.
     QCoro::Task<void> connected();
 
-    std::shared_ptr<RadioService> radio_;
+    LazyService<RadioService> radio_;
+    std::shared_ptr<RadioService> resolved_;
 };
 
-inline const Provider<RadioManager> radioManagerProvider{"radioManagerProvider"};
+inline const Provider<RadioManager> radioManagerProvider{
+    "radioManagerProvider", Lifetime::keepAlive, &RadioManager::fromServices};

@@ -5,13 +5,18 @@
 
 #include <QPointer>
 
+std::unique_ptr<RadioStarStationManager> RadioStarStationManager::fromServices(
+    ServiceRegistry& services) {
+    return std::make_unique<RadioStarStationManager>(LazyService<RadioService>::in(services));
+}
+
 QCoro::Task<QStringList> RadioStarStationManager::build(Ref&) {
-    return ServiceRegistry::instance().get<RadioService>()->getStarredStations();
+    return radio_.get()->getStarredStations();
 }
 
 QCoro::Task<void> RadioStarStationManager::toggleStarredStation(std::optional<Audio> station) {
     QPointer<QObject> alive(this);
-    auto service = ServiceRegistry::instance().get<RadioService>();
+    auto service = radio_.get();
     if (station) {
         auto toggling = service->toggleStarredStation(*station);
         co_await std::move(toggling);

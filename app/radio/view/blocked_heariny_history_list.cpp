@@ -58,8 +58,8 @@ public:
 
 }  // namespace
 
-BlockedHearinyHistoryList::BlockedHearinyHistoryList(QWidget* parent)
-    : QListView(parent), model_(new QStringListModel(this)) {
+BlockedHearinyHistoryList::BlockedHearinyHistoryList(StateScope& scope, QWidget* parent)
+    : QListView(parent), scope_(scope), model_(new QStringListModel(this)) {
     setObjectName(u"blockedHearinyHistoryList"_s);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -71,7 +71,7 @@ BlockedHearinyHistoryList::BlockedHearinyHistoryList(QWidget* parent)
     viewport()->setAttribute(Qt::WA_Hover);
     setModel(model_);
     setItemDelegate(new BlockedTitleDelegate(this));
-    blocked_ = StateScope::root().watch(blockedIcyTitlesManagerProvider, [this] { reload(); });
+    blocked_ = scope_.watch(blockedIcyTitlesManagerProvider, [this] { reload(); });
     reload();
 }
 
@@ -92,7 +92,7 @@ QRect BlockedHearinyHistoryList::rowRect(int row) const {
 
 void BlockedHearinyHistoryList::removeAt(int row) {
     if (row < 0 || row >= titles_.size()) return;
-    detachLogged(StateScope::root().read(blockedIcyTitlesManagerProvider).remove(titles_.at(row)),
+    detachLogged(scope_.read(blockedIcyTitlesManagerProvider).remove(titles_.at(row)),
                  u"BlockedHearinyHistoryList"_s);
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QStringListModel;
+class StateScope;
 
 // The ignored titles, in the order they were ignored: each with a leading button that lets
 // the title into the history again.
@@ -16,7 +17,7 @@ public:
     static constexpr int rowHeight = 56;
     static constexpr int padding = 20;
 
-    explicit BlockedHearinyHistoryList(QWidget* parent = nullptr);
+    explicit BlockedHearinyHistoryList(StateScope& scope, QWidget* parent = nullptr);
 
     QStringList titles() const { return titles_; }
     static QRect removeButtonRect(const QRect& row);
@@ -33,6 +34,7 @@ protected:
 private:
     void reload();
 
+    StateScope& scope_;
     Watch<BlockedIcyTitlesManager> blocked_;
     QStringList titles_;
     QStringListModel* model_;

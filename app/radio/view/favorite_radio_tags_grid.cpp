@@ -61,8 +61,8 @@ private:
 
 }  // namespace
 
-FavoriteTagGridView::FavoriteTagGridView(QWidget* parent)
-    : QListView(parent), model_(new QStringListModel(this)) {
+FavoriteTagGridView::FavoriteTagGridView(StateScope& scope, QWidget* parent)
+    : QListView(parent), scope_(scope), model_(new QStringListModel(this)) {
     setObjectName(u"favoriteRadioTagsGrid"_s);
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
@@ -102,7 +102,7 @@ QColor FavoriteTagGridView::circleColor(const QString& tag) {
 
 void FavoriteTagGridView::activate(int row) {
     if (row < 0 || row >= tags_.size()) return;
-    RadioNavigation::searchFavoriteTag(tags_.at(row));
+    RadioNavigation::searchFavoriteTag(scope_, tags_.at(row));
 }
 
 void FavoriteTagGridView::relayout() {
@@ -136,11 +136,12 @@ void FavoriteTagGridView::mouseReleaseEvent(QMouseEvent* event) {
         activate(index.row());
 }
 
-FavoriteRadioTagsGrid::FavoriteRadioTagsGrid(QWidget* parent) : QWidget(parent) {
+FavoriteRadioTagsGrid::FavoriteRadioTagsGrid(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"favoriteRadioTags"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    tags_ = StateScope::root().watch(radioFavTagManagerProvider, [this] { refresh(); });
+    tags_ = scope_.watch(radioFavTagManagerProvider, [this] { refresh(); });
     refresh();
 }
 
@@ -149,9 +150,11 @@ void FavoriteRadioTagsGrid::refresh() {
     const QStringList* value = tags_.state().valueOrNull();
     const QStringList tags = value ? *value : QStringList();
     const auto makeEmpty = [this] {
-        return OpenRadioSearchButton::emptyState(
-            u"noStarredTags"_s, AppLocalizations::of().noStarredTags(), SearchType::radioTag, this);
+        return OpenRadioSearchButton::emptyState(scope_, u"noStarredTags"_s,
+                                                 AppLocalizations::of().noStarredTags(),
+                                                 SearchType::radioTag, this);
     };
-    if (auto* grid = showRadioCollectionSlot(this, tags.isEmpty(), empty_, grid_, makeEmpty))
+    if (auto* grid =
+            showRadioCollectionSlot(scope_, this, tags.isEmpty(), empty_, grid_, makeEmpty))
         grid->setTags(tags);
 }

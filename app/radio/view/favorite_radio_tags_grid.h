@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QStringListModel;
+class StateScope;
 
 // The favourite tags as round cells (at most 160 across, 10 apart) in the colour of their
 // first letter; a tap searches stations by the tag.
@@ -17,7 +18,7 @@ public:
     static constexpr int maxCellExtent = 160;
     static constexpr int spacing = 10;
 
-    explicit FavoriteTagGridView(QWidget* parent = nullptr);
+    explicit FavoriteTagGridView(StateScope& scope, QWidget* parent = nullptr);
     void setTags(const QStringList& tags);
     QStringList tags() const { return tags_; }
     QRect cellRect(int row) const;
@@ -34,6 +35,7 @@ protected:
 private:
     void relayout();
 
+    StateScope& scope_;
     QStringList tags_;
     QStringListModel* model_;
 };
@@ -43,7 +45,7 @@ private:
 class FavoriteRadioTagsGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit FavoriteRadioTagsGrid(QWidget* parent = nullptr);
+    explicit FavoriteRadioTagsGrid(StateScope& scope, QWidget* parent = nullptr);
 
     bool showsEmptyMessage() const { return empty_ != nullptr; }
     QWidget* emptyMessage() const { return empty_; }
@@ -52,6 +54,7 @@ public:
 private:
     void refresh();
 
+    StateScope& scope_;
     Watch<RadioFavTagManager> tags_;
     QWidget* empty_ = nullptr;
     FavoriteTagGridView* grid_ = nullptr;

@@ -14,9 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-NextStationButton::NextStationButton(QColor iconColor, bool active, QWidget* parent)
-    : NextStationButton(StateScope::root(), iconColor, active, parent) {}
-
 NextStationButton::NextStationButton(StateScope& scope, QColor iconColor, bool active,
                                      QWidget* parent)
     : PlayerIconButton(parent), scope_(scope), iconColor_(iconColor), active_(active) {

@@ -16,7 +16,6 @@ class StateScope;
 class NextStationButton : public PlayerIconButton {
     Q_OBJECT
 public:
-    NextStationButton(QColor iconColor, bool active, QWidget* parent = nullptr);
     NextStationButton(StateScope& scope, QColor iconColor, bool active, QWidget* parent = nullptr);
 
 protected:

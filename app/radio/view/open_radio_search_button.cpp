@@ -9,15 +9,20 @@
 
 using namespace Qt::StringLiterals;
 
-OpenRadioSearchButton::OpenRadioSearchButton(SearchType searchType, QWidget* parent)
-    : QPushButton(AppLocalizations::of().discover(), parent), searchType_(searchType) {
+OpenRadioSearchButton::OpenRadioSearchButton(StateScope& scope, SearchType searchType,
+                                             QWidget* parent)
+    : QPushButton(AppLocalizations::of().discover(), parent),
+      scope_(scope),
+      searchType_(searchType) {
     setObjectName(u"openRadioSearchButton"_s);
     setProperty("variant", u"elevated"_s);
-    connect(this, &QPushButton::clicked, this, [this] { RadioNavigation::discover(searchType_); });
+    connect(this, &QPushButton::clicked, this,
+            [this] { RadioNavigation::discover(scope_, searchType_); });
 }
 
-QWidget* OpenRadioSearchButton::emptyState(const QString& objectName, const QString& message,
-                                           SearchType searchType, QWidget* parent) {
+QWidget* OpenRadioSearchButton::emptyState(StateScope& scope, const QString& objectName,
+                                           const QString& message, SearchType searchType,
+                                           QWidget* parent) {
     auto* empty = new QWidget(parent);
     empty->setObjectName(objectName);
     auto* column = new QVBoxLayout(empty);
@@ -27,7 +32,7 @@ QWidget* OpenRadioSearchButton::emptyState(const QString& objectName, const QStr
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
-    column->addWidget(new OpenRadioSearchButton(searchType, empty), 0, Qt::AlignCenter);
+    column->addWidget(new OpenRadioSearchButton(scope, searchType, empty), 0, Qt::AlignCenter);
     column->addStretch();
     return empty;
 }

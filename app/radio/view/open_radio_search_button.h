@@ -4,16 +4,19 @@
 
 #include <QPushButton>
 
+class StateScope;
+
 // "Discover": a station search of the given type from scratch, then the search page.
 class OpenRadioSearchButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit OpenRadioSearchButton(SearchType searchType, QWidget* parent = nullptr);
+    OpenRadioSearchButton(StateScope& scope, SearchType searchType, QWidget* parent = nullptr);
 
     // The empty state of the radio collection's grids: the message, and this button below it.
-    static QWidget* emptyState(const QString& objectName, const QString& message,
+    static QWidget* emptyState(StateScope& scope, const QString& objectName, const QString& message,
                                SearchType searchType, QWidget* parent);
 
 private:
+    StateScope& scope_;
     SearchType searchType_;
 };

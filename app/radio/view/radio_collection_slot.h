@@ -3,12 +3,14 @@
 #include <QLayout>
 #include <QWidget>
 
+class StateScope;
+
 // The radio collection's views hold either their grid or, while there is nothing to show, the
 // empty state: one of the two sits in the host's layout at a time. Returns the grid to fill, or
 // null while the empty state shows.
 template <class Grid, class MakeEmpty>
-Grid* showRadioCollectionSlot(QWidget* host, bool isEmpty, QWidget*& empty, Grid*& grid,
-                              MakeEmpty makeEmpty) {
+Grid* showRadioCollectionSlot(StateScope& scope, QWidget* host, bool isEmpty, QWidget*& empty,
+                              Grid*& grid, MakeEmpty makeEmpty) {
     if (isEmpty) {
         if (grid) {
             grid->deleteLater();
@@ -25,7 +27,7 @@ Grid* showRadioCollectionSlot(QWidget* host, bool isEmpty, QWidget*& empty, Grid
         empty = nullptr;
     }
     if (!grid) {
-        grid = new Grid(host);
+        grid = new Grid(scope, host);
         host->layout()->addWidget(grid);
     }
     return grid;

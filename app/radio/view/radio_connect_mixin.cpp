@@ -32,10 +32,6 @@ void showRadioConnectToast(QWidget* page, StateScope* scope, const AsyncValue<QS
 }
 }  // namespace
 
-void RadioConnectMixin::registerRadioConnectHandler(QWidget* page) {
-    registerRadioConnectHandler(page, StateScope::root());
-}
-
 void RadioConnectMixin::registerRadioConnectHandler(QWidget* page, StateScope& scope) {
     using State = AsyncValue<QString>;
     QPointer<QWidget> context(page);

@@ -10,6 +10,4 @@ public:
     // Called from the page's build; listens until the page is destroyed. The state the
     // connection has now is not toasted, so a page opened when connected stays quiet.
     static void registerRadioConnectHandler(QWidget* page, StateScope& scope);
-    // The same on the root scope.
-    static void registerRadioConnectHandler(QWidget* page);
 };

@@ -9,5 +9,5 @@ class RadioHistoryList : public RadioHistoryListView {
 public:
     static constexpr int padding = 20;
 
-    explicit RadioHistoryList(QWidget* parent = nullptr);
+    explicit RadioHistoryList(StateScope& scope, QWidget* parent = nullptr);
 };

@@ -41,9 +41,11 @@ private:
     RadioHistoryListView* list_;
 };
 
-RadioHistoryListView::RadioHistoryListView(std::optional<QString> stationFilter, bool navigate,
-                                           RadioHistoryTile::Variant variant, QWidget* parent)
+RadioHistoryListView::RadioHistoryListView(StateScope& scope, std::optional<QString> stationFilter,
+                                           bool navigate, RadioHistoryTile::Variant variant,
+                                           QWidget* parent)
     : QListView(parent),
+      scope_(scope),
       filter_(std::move(stationFilter)),
       navigate_(navigate),
       variant_(variant),
@@ -70,7 +72,6 @@ RadioHistoryListView::RadioHistoryListView(std::optional<QString> stationFilter,
     layout->addWidget(empty_);
 
     connect(images_, &TileImageLoader::imageReady, viewport(), qOverload<>(&QWidget::update));
-    StateScope& scope = StateScope::root();
     history_ = scope.watch(mpvMetadataHistoryManagerProvider, [this] { reload(); });
     current_ = scope.watch(mpvMetadataManagerProvider, [this] { viewport()->update(); });
     reload();
@@ -143,7 +144,7 @@ const RadioHistoryTileImage* RadioHistoryListView::imageOf(const QString& title)
 
 RadioHistoryTileImage* RadioHistoryListView::imageFor(const QString& title) {
     if (auto* image = tileImages_.value(title)) return image;
-    auto* image = new RadioHistoryTileImage(title, this);
+    auto* image = new RadioHistoryTileImage(scope_, title, this);
     connect(image, &RadioHistoryTileImage::changed, viewport(), qOverload<>(&QWidget::update));
     tileImages_.insert(title, image);
     return image;
@@ -161,16 +162,16 @@ void RadioHistoryListView::tapAt(const QPoint& viewportPos) {
         case RadioHistoryTile::Part::subTitle:
             if (content.variant == RadioHistoryTile::Variant::regular && content.navigate &&
                 content.stationName && !content.stationName->isEmpty()) {
-                RadioHistoryTile::openStationNamed(*content.stationName, this);
+                RadioHistoryTile::openStationNamed(scope_, *content.stationName, this);
             }
             break;
         case RadioHistoryTile::Part::image:
-            RadioHistoryTile::showMetadata(content.title, this);
+            RadioHistoryTile::showMetadata(scope_, content.title, this);
             break;
         case RadioHistoryTile::Part::menu: {
             const QRect menu = RadioHistoryTile::menuRect(tile, content);
-            RadioHistoryTile::openMenu(content.title, viewport()->mapToGlobal(menu.bottomLeft()),
-                                       this);
+            RadioHistoryTile::openMenu(scope_, content.title,
+                                       viewport()->mapToGlobal(menu.bottomLeft()), this);
             break;
         }
         case RadioHistoryTile::Part::none:

@@ -15,6 +15,7 @@
 class QLabel;
 class QStringListModel;
 class RadioHistoryTileImage;
+class StateScope;
 class TileImageLoader;
 
 // What both history lists share: the heard titles that pass the station filter, newest
@@ -23,7 +24,7 @@ class TileImageLoader;
 class RadioHistoryListView : public QListView {
     Q_OBJECT
 public:
-    RadioHistoryListView(std::optional<QString> stationFilter, bool navigate,
+    RadioHistoryListView(StateScope& scope, std::optional<QString> stationFilter, bool navigate,
                          RadioHistoryTile::Variant variant, QWidget* parent = nullptr);
     ~RadioHistoryListView() override;
 
@@ -54,6 +55,7 @@ private:
     void reload();
     RadioHistoryTileImage* imageFor(const QString& title);
 
+    StateScope& scope_;
     std::optional<QString> filter_;
     bool navigate_;
     RadioHistoryTile::Variant variant_;

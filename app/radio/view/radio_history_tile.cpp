@@ -212,7 +212,8 @@ void RadioHistoryTile::copyTitle(const QString& title, QWidget* context) {
     BuildContextX::toast(context, new CopyClipboardContent(title));
 }
 
-void RadioHistoryTile::openStationNamed(const QString& stationName, QWidget* context) {
+void RadioHistoryTile::openStationNamed(StateScope& scope, const QString& stationName,
+                                        QWidget* context) {
     auto port = SearchPort::find();
     if (!port) return;
     port->setSearchType(SearchType::radioName);
@@ -220,20 +221,19 @@ void RadioHistoryTile::openStationNamed(const QString& stationName, QWidget* con
     port->setAudioType(AudioType::radio);
     QPointer<QWidget> guard(context);
     detachLogged(
-        [](std::shared_ptr<SearchPort> port, QString name,
+        [](StateScope* scope, std::shared_ptr<SearchPort> port, QString name,
            QPointer<QWidget> guard) -> QCoro::Task<void> {
             auto searching = port->radioNameSearch(name);
             const std::optional<QList<Audio>> found = co_await std::move(searching);
             if (!guard) co_return;
             if (!found || found->isEmpty() || !found->first().uuid()) co_return;
-            RadioNavigation::openStation(*found->first().uuid());
-        }(port, stationName, guard),
+            RadioNavigation::openStation(*scope, *found->first().uuid());
+        }(&scope, port, stationName, guard),
         kHistoryTileTag);
 }
 
-void RadioHistoryTile::showMetadata(const QString& title, QWidget* context) {
+void RadioHistoryTile::showMetadata(StateScope& scope, const QString& title, QWidget* context) {
     if (!context) return;
-    StateScope& scope = StateScope::root();
     const std::optional<MpvMetaData> metadata =
         scope.read(mpvMetadataHistoryManagerProvider).getMetadata(title);
     if (!metadata) return;
@@ -245,27 +245,26 @@ void RadioHistoryTile::showMetadata(const QString& title, QWidget* context) {
     MpvMetadataDialog::show(art, *metadata, context);
 }
 
-void RadioHistoryTile::ignoreTitle(const QString& title) {
-    detachLogged(StateScope::root().read(blockedIcyTitlesManagerProvider).add(title),
-                 kHistoryTileTag);
+void RadioHistoryTile::ignoreTitle(StateScope& scope, const QString& title) {
+    detachLogged(scope.read(blockedIcyTitlesManagerProvider).add(title), kHistoryTileTag);
 }
 
-void RadioHistoryTile::choose(RadioHistoryTileOption option, const QString& title,
-                              QWidget* context) {
+void RadioHistoryTile::choose(StateScope& scope, RadioHistoryTileOption option,
+                              const QString& title, QWidget* context) {
     switch (option) {
         case RadioHistoryTileOption::streamprovider:
             break;
         case RadioHistoryTileOption::showMetadata:
-            showMetadata(title, context);
+            showMetadata(scope, title, context);
             break;
         case RadioHistoryTileOption::ignoreTitle:
-            ignoreTitle(title);
+            ignoreTitle(scope, title);
             break;
     }
 }
 
-QWidget* RadioHistoryTile::openMenu(const QString& title, const QPoint& globalPos,
-                                    QWidget* context) {
+QWidget* RadioHistoryTile::openMenu(StateScope& scope, const QString& title,
+                                    const QPoint& globalPos, QWidget* context) {
     const auto& l10n = AppLocalizations::of();
     const ColorScheme& colors = ThemeController::current().colorScheme;
     auto* menu = new QMenu(context);
@@ -295,10 +294,11 @@ QWidget* RadioHistoryTile::openMenu(const QString& title, const QPoint& globalPo
         auto* action = new QAction(Iconz::icon(icon), text, menu);
         action->setData(int(option));
         menu->addAction(action);
-        QObject::connect(action, &QAction::triggered, menu, [menu, option, title, guardContext] {
-            menu->close();
-            choose(option, title, guardContext);
-        });
+        QObject::connect(action, &QAction::triggered, menu,
+                         [scope = &scope, menu, option, title, guardContext] {
+                             menu->close();
+                             choose(*scope, option, title, guardContext);
+                         });
     };
     add(RadioHistoryTileOption::showMetadata, Iconz::info(), l10n.metadata());
     add(RadioHistoryTileOption::ignoreTitle, Iconz::remove(),

@@ -12,6 +12,7 @@ class QPainter;
 class QPoint;
 class QWidget;
 class RadioHistoryTileImage;
+class StateScope;
 class TileImageLoader;
 
 // One heard title of a history list, painted by the list. `regular`: the cover art, the
@@ -54,10 +55,12 @@ public:
     // The actions of the tile, shown over `context`.
     static void copyTitle(const QString& title, QWidget* context);
     // Looks the station up by name and opens the first one found that has a uuid.
-    static void openStationNamed(const QString& stationName, QWidget* context);
-    static void showMetadata(const QString& title, QWidget* context);
-    static void ignoreTitle(const QString& title);
-    static void choose(RadioHistoryTileOption option, const QString& title, QWidget* context);
+    static void openStationNamed(StateScope& scope, const QString& stationName, QWidget* context);
+    static void showMetadata(StateScope& scope, const QString& title, QWidget* context);
+    static void ignoreTitle(StateScope& scope, const QString& title);
+    static void choose(StateScope& scope, RadioHistoryTileOption option, const QString& title,
+                       QWidget* context);
     // The menu of the trailing button; it deletes itself when closed.
-    static QWidget* openMenu(const QString& title, const QPoint& globalPos, QWidget* context);
+    static QWidget* openMenu(StateScope& scope, const QString& title, const QPoint& globalPos,
+                             QWidget* context);
 };

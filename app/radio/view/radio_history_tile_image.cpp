@@ -11,10 +11,10 @@
 
 using namespace Qt::StringLiterals;
 
-RadioHistoryTileImage::RadioHistoryTileImage(QString title, QObject* parent)
+RadioHistoryTileImage::RadioHistoryTileImage(StateScope& scope, QString title, QObject* parent)
     : QObject(parent), title_(std::move(title)) {
-    art_ = StateScope::root().watch(onlineArtManagerProvider(std::optional<QString>(title_)),
-                                    [this] { Q_EMIT changed(); });
+    art_ = scope.watch(onlineArtManagerProvider(std::optional<QString>(title_)),
+                       [this] { Q_EMIT changed(); });
 }
 
 RadioHistoryTileImage::Phase RadioHistoryTileImage::phase() const {

@@ -10,6 +10,7 @@
 
 class QPainter;
 class QRect;
+class StateScope;
 class TileImageLoader;
 
 // The cover art beside a heard title, 40 by 40 with corners of radius 4: a small progress
@@ -23,7 +24,7 @@ public:
     static constexpr double cornerRadius = 4;
     enum class Phase { loading, noArt, art };
 
-    RadioHistoryTileImage(QString title, QObject* parent = nullptr);
+    RadioHistoryTileImage(StateScope& scope, QString title, QObject* parent = nullptr);
 
     const QString& title() const { return title_; }
     Phase phase() const;

@@ -20,13 +20,13 @@
 
 using namespace Qt::StringLiterals;
 
-RadioLibPage::RadioLibPage(QWidget* parent) : QWidget(parent) {
+RadioLibPage::RadioLibPage(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(u"radioLibPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    RadioConnectMixin::registerRadioConnectHandler(this);
-    view_ = StateScope::root().watch(radioCollectionViewManagerProvider, [this] {
+    RadioConnectMixin::registerRadioConnectHandler(this, scope_);
+    view_ = scope_.watch(radioCollectionViewManagerProvider, [this] {
         // A chip's press rebuilds the panel it sits in: not while its signal runs.
         QPointer<RadioLibPage> self(this);
         QMetaObject::invokeMethod(
@@ -46,21 +46,22 @@ void RadioLibPage::rebuild() {
         body_->hide();
         body_->deleteLater();
     }
-    controlPanel_ = new RadioLibPageControlPanel(shown_, [](RadioCollectionView view) {
-        StateScope::root().read(radioCollectionViewManagerProvider).setRadioCollectionView(view);
-    });
+    controlPanel_ =
+        new RadioLibPageControlPanel(shown_, [scope = &scope_](RadioCollectionView view) {
+            scope->read(radioCollectionViewManagerProvider).setRadioCollectionView(view);
+        });
     switch (shown_) {
         case RadioCollectionView::stations:
-            content_ = new StarredStationsGrid;
+            content_ = new StarredStationsGrid(scope_);
             break;
         case RadioCollectionView::tags:
-            content_ = new FavoriteRadioTagsGrid;
+            content_ = new FavoriteRadioTagsGrid(scope_);
             break;
         case RadioCollectionView::history:
-            content_ = new SliverRadioHistoryList(std::nullopt, true);
+            content_ = new SliverRadioHistoryList(scope_, std::nullopt, true);
             break;
         case RadioCollectionView::ignoredIcyTitles:
-            content_ = new BlockedHearinyHistoryList;
+            content_ = new BlockedHearinyHistoryList(scope_);
             break;
     }
     settingsButton_ = new QToolButton;
@@ -69,11 +70,10 @@ void RadioLibPage::rebuild() {
     settingsButton_->setIcon(Iconz::icon(Iconz::settings()));
     settingsButton_->setIconSize(QSize(20, 20));
     settingsButton_->setToolTip(AppLocalizations::of().settings());
-    connect(settingsButton_, &QToolButton::clicked, this, [] {
+    connect(settingsButton_, &QToolButton::clicked, this, [scope = &scope_] {
         // The settings page opens at its radio section.
-        StateScope& scope = StateScope::root();
-        scope.read(settingsScrollIndexProvider).set(radioSettingsIndex);
-        scope.read(routingManagerProvider).push(PageIds::settings);
+        scope->read(settingsScrollIndexProvider).set(radioSettingsIndex);
+        scope->read(routingManagerProvider).push(PageIds::settings);
     });
     body_ = new DefaultPageBody(controlPanel_, content_, settingsButton_, this);
     column_->addWidget(body_, 1);

@@ -9,6 +9,7 @@
 class QToolButton;
 class QVBoxLayout;
 class RadioLibPageControlPanel;
+class StateScope;
 
 // The body of the radio page: the chips, the chosen view (starred stations, favourite tags,
 // the hearing history, the ignored titles) and a button to the radio settings. Toasts the
@@ -18,7 +19,7 @@ class RadioLibPage : public QWidget {
 public:
     static constexpr int radioSettingsIndex = 3;
 
-    explicit RadioLibPage(QWidget* parent = nullptr);
+    explicit RadioLibPage(StateScope& scope, QWidget* parent = nullptr);
 
     RadioCollectionView shownView() const { return shown_; }
     QWidget* content() const { return content_; }
@@ -28,6 +29,7 @@ public:
 private:
     void rebuild();
 
+    StateScope& scope_;
     Watch<RadioCollectionViewManager> view_;
     RadioCollectionView shown_ = RadioCollectionView::stations;
     QVBoxLayout* column_ = nullptr;

@@ -28,54 +28,54 @@ void radioStartSearch(SearchPort& port) {
 
 }  // namespace
 
-void RadioNavigation::openSearchPage() {
-    StateScope::root().read(routingManagerProvider).push(PageIds::search);
+void RadioNavigation::openSearchPage(StateScope& scope) {
+    scope.read(routingManagerProvider).push(PageIds::search);
 }
 
-void RadioNavigation::discover(SearchType searchType) {
+void RadioNavigation::discover(StateScope& scope, SearchType searchType) {
     if (auto port = radioSearchPort()) {
         port->setAudioType(AudioType::radio);
         port->setSearchType(searchType);
         radioStartSearch(*port);
     }
-    openSearchPage();
+    openSearchPage(scope);
 }
 
-void RadioNavigation::radioNameSearch() {
+void RadioNavigation::radioNameSearch(StateScope& scope) {
     if (auto port = radioSearchPort()) {
         port->setAudioType(AudioType::radio);
         port->setSearchType(SearchType::radioName);
         port->setSearchQuery(QString());
         radioStartSearch(*port);
     }
-    openSearchPage();
+    openSearchPage(scope);
 }
 
-void RadioNavigation::searchFavoriteTag(const QString& tag) {
+void RadioNavigation::searchFavoriteTag(StateScope& scope, const QString& tag) {
     if (auto port = radioSearchPort()) {
         port->setAudioType(AudioType::radio);
         port->setSearchType(SearchType::radioTag);
         port->setTag(RadioTagRecord{tag.toLower(), 1});
         radioStartSearch(*port);
     }
-    openSearchPage();
+    openSearchPage(scope);
 }
 
-void RadioNavigation::searchStationTag(const QString& tag) {
+void RadioNavigation::searchStationTag(StateScope& scope, const QString& tag) {
     if (auto port = radioSearchPort()) {
         port->setTag(RadioTagRecord{tag, 1});
         port->setAudioType(AudioType::radio);
         port->setSearchType(SearchType::radioTag);
         radioStartSearch(*port);
     }
-    openSearchPage();
+    openSearchPage(scope);
 }
 
-void RadioNavigation::openStation(const QString& uuid, bool starred) {
-    auto& routing = StateScope::root().read(routingManagerProvider);
+void RadioNavigation::openStation(StateScope& scope, const QString& uuid, bool starred) {
+    auto& routing = scope.read(routingManagerProvider);
     if (starred) {
         routing.push(uuid);
         return;
     }
-    routing.push(uuid, [uuid] { return new StationPage(uuid); });
+    routing.push(uuid, [scope = &scope, uuid] { return new StationPage(*scope, uuid); });
 }

@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-RadioPage::RadioPage(QWidget* parent) : QWidget(parent) {
+RadioPage::RadioPage(StateScope& scope, QWidget* parent) : QWidget(parent) {
     setObjectName(u"radioPage"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -21,20 +21,20 @@ RadioPage::RadioPage(QWidget* parent) : QWidget(parent) {
     const auto& l10n = AppLocalizations::of();
     auto* title = new QLabel(l10n.radio() + u" "_s + l10n.collection(), this);
     title->setObjectName(u"pageTitle"_s);
-    auto* search = new SearchButton([] { openSearch(); }, false, this);
+    auto* search = new SearchButton([scope = &scope] { openSearch(*scope); }, false, this);
     search->setObjectName(u"radioSearchButton"_s);
     search->setContentsMargins(5, 0, 5, 0);
     header_ = new HeaderBar(title, {search}, true, true, this);
     column->addWidget(header_);
-    lib_ = new RadioLibPage(this);
+    lib_ = new RadioLibPage(scope, this);
     column->addWidget(lib_, 1);
 }
 
-void RadioPage::openSearch() {
+void RadioPage::openSearch(StateScope& scope) {
     auto port = SearchPort::find();
     if (port && port->audioType() != AudioType::radio) {
-        RadioNavigation::radioNameSearch();
+        RadioNavigation::radioNameSearch(scope);
         return;
     }
-    RadioNavigation::openSearchPage();
+    RadioNavigation::openSearchPage(scope);
 }

@@ -11,8 +11,9 @@
 
 using namespace Qt::StringLiterals;
 
-RadioPageCopyHistoryButton::RadioPageCopyHistoryButton(Audio station, QWidget* parent)
-    : QToolButton(parent), station_(std::move(station)) {
+RadioPageCopyHistoryButton::RadioPageCopyHistoryButton(StateScope& scope, Audio station,
+                                                       QWidget* parent)
+    : QToolButton(parent), scope_(scope), station_(std::move(station)) {
     setObjectName(u"radioPageCopyHistoryButton"_s);
     setAutoRaise(true);
     setIcon(Iconz::icon(Iconz::copy()));
@@ -31,7 +32,5 @@ RadioPageCopyHistoryButton::RadioPageCopyHistoryButton(Audio station, QWidget* p
 }
 
 QString RadioPageCopyHistoryButton::historyText() const {
-    return StateScope::root()
-        .read(mpvMetadataHistoryManagerProvider)
-        .getHistoryList(station_.title());
+    return scope_.read(mpvMetadataHistoryManagerProvider).getHistoryList(station_.title());
 }

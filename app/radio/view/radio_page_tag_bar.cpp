@@ -41,9 +41,9 @@ private:
 
 }  // namespace
 
-RadioPageTagBar::RadioPageTagBar(Audio station, std::optional<int> limit,
+RadioPageTagBar::RadioPageTagBar(StateScope& scope, Audio station, std::optional<int> limit,
                                  std::optional<TextStyle> style, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"radioPageTagBar"_s);
     tags_ = station.tags().value_or(QStringList());
     if (limit) tags_ = tags_.mid(0, qMax(0, *limit));
@@ -57,7 +57,9 @@ RadioPageTagBar::RadioPageTagBar(Audio station, std::optional<int> limit,
     for (int i = 0; i < tags_.size(); ++i) {
         const QString tag = tags_.at(i);
         items_ << new TapAbleText(
-            shortTag(tag), [tag] { RadioNavigation::searchStationTag(tag); }, textStyle, 1);
+            shortTag(tag),
+            [scope = &scope_, tag] { RadioNavigation::searchStationTag(*scope, tag); }, textStyle,
+            1);
         if (i + 1 < tags_.size()) {
             auto* separator = WidgetX::plainLabel(u" · "_s);
             separator->setFont(textStyle.font());
@@ -143,5 +145,5 @@ void RadioPageTagBar::setExpanded(bool expanded) {
 
 void RadioPageTagBar::tapTag(int index) {
     if (index < 0 || index >= tags_.size()) return;
-    RadioNavigation::searchStationTag(tags_.at(index));
+    RadioNavigation::searchStationTag(scope_, tags_.at(index));
 }

@@ -10,6 +10,7 @@
 
 class QToolButton;
 class QLabel;
+class StateScope;
 
 // A station's tags as a centred, wrapping row of tappable names separated by " · "; a tap
 // searches stations by the whole tag. Past 20 tags the row waits, collapsed, under a
@@ -20,7 +21,7 @@ public:
     static constexpr int maxTagLength = 20;
     static constexpr int collapseFrom = 21;
 
-    RadioPageTagBar(Audio station, std::optional<int> limit = std::nullopt,
+    RadioPageTagBar(StateScope& scope, Audio station, std::optional<int> limit = std::nullopt,
                     std::optional<TextStyle> style = std::nullopt, QWidget* parent = nullptr);
 
     // The tags shown: the first `limit` of the station's.
@@ -43,6 +44,7 @@ private:
     // As high as the tags need at this width, up to a few lines; more scroll.
     void fitHeight();
 
+    StateScope& scope_;
     QStringList tags_;
     QList<QWidget*> items_;
     QWidget* row_ = nullptr;

@@ -2,10 +2,11 @@
 
 #include <QAbstractItemModel>
 
-SliverRadioHistoryList::SliverRadioHistoryList(std::optional<QString> stationFilter, bool navigate,
+SliverRadioHistoryList::SliverRadioHistoryList(StateScope& scope,
+                                               std::optional<QString> stationFilter, bool navigate,
                                                QWidget* parent)
-    : RadioHistoryListView(std::move(stationFilter), navigate, RadioHistoryTile::Variant::regular,
-                           parent) {}
+    : RadioHistoryListView(scope, std::move(stationFilter), navigate,
+                           RadioHistoryTile::Variant::regular, parent) {}
 
 QSize SliverRadioHistoryList::viewportSizeHint() const {
     if (!model() || model()->rowCount() == 0) return QListView::viewportSizeHint();

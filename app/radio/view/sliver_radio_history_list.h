@@ -8,7 +8,7 @@
 class SliverRadioHistoryList : public RadioHistoryListView {
     Q_OBJECT
 public:
-    SliverRadioHistoryList(std::optional<QString> stationFilter, bool navigate,
+    SliverRadioHistoryList(StateScope& scope, std::optional<QString> stationFilter, bool navigate,
                            QWidget* parent = nullptr);
 
 protected:

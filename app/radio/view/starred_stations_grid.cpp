@@ -45,8 +45,11 @@ private:
     StationCardGridView* grid_;
 };
 
-StationCardGridView::StationCardGridView(QWidget* parent)
-    : QListView(parent), model_(new QStringListModel(this)), images_(new TileImageLoader(this)) {
+StationCardGridView::StationCardGridView(StateScope& scope, QWidget* parent)
+    : QListView(parent),
+      scope_(scope),
+      model_(new QStringListModel(this)),
+      images_(new TileImageLoader(this)) {
     setObjectName(u"starredStationsGrid"_s);
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
@@ -61,7 +64,6 @@ StationCardGridView::StationCardGridView(QWidget* parent)
     setModel(model_);
     setItemDelegate(new StationCardDelegate(this));
     connect(images_, &TileImageLoader::imageReady, viewport(), qOverload<>(&QWidget::update));
-    StateScope& scope = StateScope::root();
     audio_ = scope.watch(currentAudioManagerProvider, [this] { viewport()->update(); });
     playing_ = scope.watch(playPauseManagerProvider, [this] { viewport()->update(); });
     relayout();
@@ -94,7 +96,7 @@ StationCard* StationCardGridView::cardFor(int row) {
     if (row < 0 || row >= uuids_.size()) return nullptr;
     const QString& uuid = uuids_.at(row);
     if (auto* card = cards_.value(uuid)) return card;
-    auto* card = new StationCard(uuid, this);
+    auto* card = new StationCard(scope_, uuid, this);
     connect(card, &StationCard::changed, viewport(), qOverload<>(&QWidget::update));
     cards_.insert(uuid, card);
     return card;
@@ -124,7 +126,7 @@ void StationCardGridView::clickAt(const QPoint& viewportPos) {
         return;
     }
     if (StationCard::cardRect(visualRect(index)).contains(viewportPos))
-        RadioNavigation::openStation(uuid, true);
+        RadioNavigation::openStation(scope_, uuid, true);
 }
 
 void StationCardGridView::relayout() {
@@ -163,11 +165,12 @@ void StationCardGridView::leaveEvent(QEvent* event) {
     viewport()->update();
 }
 
-StarredStationsGrid::StarredStationsGrid(QWidget* parent) : QWidget(parent) {
+StarredStationsGrid::StarredStationsGrid(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"starredStations"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    starred_ = StateScope::root().watch(radioStarStationManagerProvider, [this] { refresh(); });
+    starred_ = scope_.watch(radioStarStationManagerProvider, [this] { refresh(); });
     refresh();
 }
 
@@ -176,10 +179,11 @@ void StarredStationsGrid::refresh() {
     const QStringList* value = starred_.state().valueOrNull();
     const QStringList uuids = value ? *value : QStringList();
     const auto makeEmpty = [this] {
-        return OpenRadioSearchButton::emptyState(u"noStarredStations"_s,
+        return OpenRadioSearchButton::emptyState(scope_, u"noStarredStations"_s,
                                                  AppLocalizations::of().noStarredStations(),
                                                  SearchType::radioName, this);
     };
-    if (auto* grid = showRadioCollectionSlot(this, uuids.isEmpty(), empty_, grid_, makeEmpty))
+    if (auto* grid =
+            showRadioCollectionSlot(scope_, this, uuids.isEmpty(), empty_, grid_, makeEmpty))
         grid->setUuids(uuids);
 }

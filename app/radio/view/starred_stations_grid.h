@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QStringListModel;
+class StateScope;
 class StationCard;
 class TileImageLoader;
 
@@ -22,7 +23,7 @@ public:
     static constexpr int maxCellWidth = 190;
     static constexpr int cellHeight = 208;
 
-    explicit StationCardGridView(QWidget* parent = nullptr);
+    explicit StationCardGridView(StateScope& scope, QWidget* parent = nullptr);
 
     void setUuids(const QStringList& uuids);
     QStringList uuids() const { return uuids_; }
@@ -45,6 +46,7 @@ private:
     friend class StationCardDelegate;
     void relayout();
 
+    StateScope& scope_;
     QStringList uuids_;
     QStringListModel* model_;
     TileImageLoader* images_;
@@ -59,7 +61,7 @@ private:
 class StarredStationsGrid : public QWidget {
     Q_OBJECT
 public:
-    explicit StarredStationsGrid(QWidget* parent = nullptr);
+    explicit StarredStationsGrid(StateScope& scope, QWidget* parent = nullptr);
 
     bool showsEmptyMessage() const { return empty_ != nullptr; }
     QWidget* emptyMessage() const { return empty_; }
@@ -68,6 +70,7 @@ public:
 private:
     void refresh();
 
+    StateScope& scope_;
     Watch<RadioStarStationManager> starred_;
     QWidget* empty_ = nullptr;
     StationCardGridView* grid_ = nullptr;

@@ -19,8 +19,8 @@ constexpr int kStationCardColumnGap = 10;
 constexpr double kStationCardRadius = 12;
 }  // namespace
 
-StationCard::StationCard(QString uuid, QObject* parent) : QObject(parent), uuid_(std::move(uuid)) {
-    StateScope& scope = StateScope::root();
+StationCard::StationCard(StateScope& scope, QString uuid, QObject* parent)
+    : QObject(parent), uuid_(std::move(uuid)) {
     auto changed = [this] { Q_EMIT this->changed(); };
     station_ = scope.watch(stationManagerProvider(uuid_), changed);
     image_ = scope.watch(stationImageManagerProvider(uuid_), changed);

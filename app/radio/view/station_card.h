@@ -10,6 +10,7 @@
 #include <QString>
 
 class QPainter;
+class StateScope;
 class TileImageLoader;
 
 // The card of a starred station in the stations grid, which paints it: the station's picture
@@ -23,7 +24,7 @@ public:
     static constexpr int imageSize = 150;
     static constexpr int missingIconSize = 70;
 
-    explicit StationCard(QString uuid, QObject* parent = nullptr);
+    StationCard(StateScope& scope, QString uuid, QObject* parent = nullptr);
 
     const QString& uuid() const { return uuid_; }
     Face face() const;

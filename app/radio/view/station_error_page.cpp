@@ -11,28 +11,28 @@
 
 using namespace Qt::StringLiterals;
 
-StationErrorPage::StationErrorPage(QString uuid, std::exception_ptr error, QWidget* parent)
+StationErrorPage::StationErrorPage(StateScope& scope, QString uuid, std::exception_ptr error,
+                                   QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"stationErrorPage"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     RetryCapsule capsule;
     capsule.id = uuid;
-    // Runs after the page may be gone: it needs nothing of it.
-    capsule.onRetry = [uuid] {
-        if (!StateScope::hasRoot()) return;
-        StateScope& scope = StateScope::root();
+    // Runs after the page may be gone: it needs nothing of it, only the scope, whose retry
+    // manager calls it.
+    capsule.onRetry = [scope = &scope, uuid] {
         // A failed connection stays failed until something reconnects: without this every
         // automatic retry would only meet the old error again.
-        auto& radio = scope.read(radioManagerProvider);
+        auto& radio = scope->read(radioManagerProvider);
         if (radio.state().hasError()) detachLogged(radio.reconnect(), u"StationErrorPage"_s);
-        scope.invalidate(stationManagerProvider(uuid));
+        scope->invalidate(stationManagerProvider(uuid));
     };
     capsule.attempt = 1;
     capsule.autoRetry = true;
     capsule.stepSeconds = 5;
     capsule.maxSeconds = 60;
-    body_ = new ErrorRetryBody(StateScope::root(), std::move(error), std::move(capsule),
-                               std::nullopt, {}, std::nullopt, false, false, this);
+    body_ = new ErrorRetryBody(scope, std::move(error), std::move(capsule), std::nullopt, {},
+                               std::nullopt, false, false, this);
     layout->addWidget(body_);
 }

@@ -36,19 +36,20 @@ QWidget* stationPageFallBack(const Audio& station) {
 
 }  // namespace
 
-StationPage::StationPage(QString uuid, QWidget* parent) : QWidget(parent), uuid_(std::move(uuid)) {
+StationPage::StationPage(StateScope& scope, QString uuid, QWidget* parent)
+    : QWidget(parent), scope_(scope), uuid_(std::move(uuid)) {
     setObjectName(u"stationPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     title_ = WidgetX::plainLabel(AppLocalizations::of().station(), this);
     title_->setObjectName(u"pageTitle"_s);
-    auto* search = new SearchButton([] { openSearch(); }, false, this);
+    auto* search = new SearchButton([this] { openSearch(scope_); }, false, this);
     search->setObjectName(u"stationSearchButton"_s);
     search->setContentsMargins(5, 0, 5, 0);
     header_ = new HeaderBar(title_, {search}, true, true, this);
     column_->addWidget(header_);
-    station_ = StateScope::root().watch(stationManagerProvider(uuid_), [this] { rebuild(); });
+    station_ = scope_.watch(stationManagerProvider(uuid_), [this] { rebuild(); });
     rebuild();
 }
 
@@ -74,8 +75,8 @@ QString StationPage::subTitleLine(const Audio& station) {
     return AppLocalizations::of().station() + u" · "_s + subTitle(station);
 }
 
-void StationPage::openSearch() {
-    RadioNavigation::radioNameSearch();
+void StationPage::openSearch(StateScope& scope) {
+    RadioNavigation::radioNameSearch(scope);
 }
 
 void StationPage::rebuild() {
@@ -105,7 +106,7 @@ void StationPage::rebuild() {
             body_ = new SliverFillRemainingProgress(this);
             break;
         case Body::error:
-            body_ = new StationErrorPage(uuid_, state.error(), this);
+            body_ = new StationErrorPage(scope_, uuid_, state.error(), this);
             break;
         case Body::notFound: {
             auto* message = WidgetX::plainLabel(AppLocalizations::of().stationNotFound(), this);
@@ -145,7 +146,7 @@ QWidget* StationPage::stationBody(const Audio& station) {
     tagBox->setMaximumWidth(tagBarWidth);
     auto* tagLayout = new QVBoxLayout(tagBox);
     tagLayout->setContentsMargins(0, 0, 0, 0);
-    tagLayout->addWidget(new RadioPageTagBar(station));
+    tagLayout->addWidget(new RadioPageTagBar(scope_, station));
 
     AudioPageHeader::Params header;
     header.title = stationTitle(station, QString());
@@ -162,11 +163,11 @@ QWidget* StationPage::stationBody(const Audio& station) {
     row->addWidget(new StaredStationIconButton(station));
     if (station.uuid()) {
         row->addWidget(new AvatarPlayButton(*station.uuid(), AudioPageType::radio));
-        row->addWidget(new RadioPageCopyHistoryButton(station));
+        row->addWidget(new RadioPageCopyHistoryButton(scope_, station));
     }
     row->addStretch();
 
-    auto* list = new SliverRadioHistoryList(station.title(), false);
+    auto* list = new SliverRadioHistoryList(scope_, station.title(), false);
     return new AdaptiveMultiLayoutBody(new AudioPageHeader(std::move(header)), panel, list, nullptr,
                                        nullptr, this);
 }

@@ -10,6 +10,7 @@
 class HeaderBar;
 class QLabel;
 class QVBoxLayout;
+class StateScope;
 
 // One station by uuid: while it is looked up a progress ring, then its picture, name, bit
 // rate, codec and tags with the star, play and copy buttons over the titles it announced;
@@ -22,7 +23,7 @@ public:
     static constexpr int headerImageSize = 200;
     static constexpr int tagBarWidth = 400;
 
-    explicit StationPage(QString uuid, QWidget* parent = nullptr);
+    StationPage(StateScope& scope, QString uuid, QWidget* parent = nullptr);
 
     const QString& uuid() const { return uuid_; }
     Body body() const { return bodyKind_; }
@@ -37,12 +38,13 @@ public:
     // The bit rate and codec, after "Station · ".
     static QString subTitle(const Audio& station);
     // The search button's action: always a fresh radio name search.
-    static void openSearch();
+    static void openSearch(StateScope& scope);
 
 private:
     void rebuild();
     QWidget* stationBody(const Audio& station);
 
+    StateScope& scope_;
     QString uuid_;
     Watch<StationManager> station_;
     HeaderBar* header_ = nullptr;

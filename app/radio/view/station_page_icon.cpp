@@ -33,13 +33,14 @@ private:
 
 }  // namespace
 
-StationPageIcon::StationPageIcon(QString uuid, bool selected, int size, QWidget* parent)
+StationPageIcon::StationPageIcon(StateScope& scope, QString uuid, bool selected, int size,
+                                 QWidget* parent)
     : QWidget(parent), uuid_(std::move(uuid)), selected_(selected), size_(size) {
     setObjectName(u"stationPageIcon"_s);
     setFixedSize(size, size);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    urlWatch_ = StateScope::root().watch(stationImageManagerProvider(uuid_), [this] { refresh(); });
+    urlWatch_ = scope.watch(stationImageManagerProvider(uuid_), [this] { refresh(); });
     refresh();
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPainter;
+class StateScope;
 
 // A starred station's picture by uuid: a square of the given side in the card colour with
 // corners of radius 6; its stored image when there is one, else a star (filled when
@@ -18,7 +19,8 @@ class StationPageIcon : public QWidget {
 public:
     static constexpr double cornerRadius = 6;
 
-    StationPageIcon(QString uuid, bool selected, int size, QWidget* parent = nullptr);
+    StationPageIcon(StateScope& scope, QString uuid, bool selected, int size,
+                    QWidget* parent = nullptr);
 
     // The picture's address, or none while loading, on error and without one.
     std::optional<QString> imageUrl() const;

@@ -5,12 +5,12 @@
 
 using namespace Qt::StringLiterals;
 
-StationTitle::StationTitle(QString uuid, QWidget* parent)
+StationTitle::StationTitle(StateScope& scope, QString uuid, QWidget* parent)
     : ElidedLabel(parent), uuid_(std::move(uuid)) {
     setObjectName(u"stationTitle"_s);
     setTextFormat(Qt::PlainText);
-    name_ = StateScope::root().watch(stationNameManagerProvider(uuid_),
-                                     [this] { setFullText(textFor(name_.state())); });
+    name_ = scope.watch(stationNameManagerProvider(uuid_),
+                        [this] { setFullText(textFor(name_.state())); });
     setFullText(textFor(name_.state()));
 }
 

@@ -9,12 +9,14 @@
 
 #include <optional>
 
+class StateScope;
+
 // The stored name of a station by uuid, as plain text: "..." while it loads or when there
 // is none, "Station" when it cannot be read.
 class StationTitle : public ElidedLabel {
     Q_OBJECT
 public:
-    explicit StationTitle(QString uuid, QWidget* parent = nullptr);
+    StationTitle(StateScope& scope, QString uuid, QWidget* parent = nullptr);
 
     static QString textFor(const AsyncValue<std::optional<QString>>& name);
 

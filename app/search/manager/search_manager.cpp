@@ -19,19 +19,10 @@
 
 using namespace Qt::StringLiterals;
 
-const Provider<SearchManager> searchManagerProvider{"searchManagerProvider", Lifetime::autoDispose};
+const Provider<SearchManager> searchManagerProvider{"searchManagerProvider", Lifetime::autoDispose,
+                                                    &SearchManager::fromServices};
 
 namespace {
-
-std::shared_ptr<SettingsService> searchSettings() {
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<SettingsService>()) return nullptr;
-    try {
-        return registry.get<SettingsService>();
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 std::optional<DirectoryCountry> searchInitialCountry(const SettingsService* settings) {
     std::optional<QString> code =
@@ -53,6 +44,20 @@ std::optional<SimpleLanguage> searchInitialLanguage(const SettingsService* setti
 
 }  // namespace
 
+std::unique_ptr<SearchManager> SearchManager::fromServices(ServiceRegistry& services) {
+    ServiceRegistry* registry = &services;
+    LazyService<SettingsService> settings([registry]() -> std::shared_ptr<SettingsService> {
+        if (!registry->isRegistered<SettingsService>()) return nullptr;
+        try {
+            return registry->get<SettingsService>();
+        } catch (...) {
+            return nullptr;
+        }
+    });
+    LazyService<SearchSources> sources([registry] { return SearchSources::in(*registry); });
+    return std::make_unique<SearchManager>(std::move(settings), std::move(sources));
+}
+
 struct SearchManager::Answer {
     // Exactly one of the three is filled; the radio list stays empty for a name search
     // without a query.
@@ -66,7 +71,7 @@ struct SearchManager::Answer {
 
 SearchState SearchManager::build(Ref& ref) {
     RefX::cacheFor(ref, keepAlive);
-    auto settings = searchSettings();
+    auto settings = settings_.get();
     SearchState s;
     const auto stored =
         settings ? settings->getString(PreferenceKeys::selectedSearchAudioType) : std::nullopt;
@@ -90,7 +95,7 @@ void SearchManager::reopenPaging() {
 
 void SearchManager::setAudioType(AudioType audioType) {
     if (audioType == state().audioType) return;
-    if (auto settings = searchSettings()) {
+    if (auto settings = settings_.get()) {
         detachLogged(
             settings->setValue(PreferenceKeys::selectedSearchAudioType, audioTypeName(audioType)),
             u"SearchManager"_s);
@@ -194,7 +199,7 @@ QCoro::Task<void> SearchManager::loadMore(int n) {
 }
 
 QCoro::Task<SearchManager::Answer> SearchManager::ask(SearchState read) {
-    auto sources = SearchSources::find();
+    auto sources = sources_.get();
     Answer answer;
     switch (read.searchType) {
         case SearchType::radioName:
@@ -310,7 +315,7 @@ QCoro::Task<void> SearchManager::search(bool clear, bool manualFilter) {
 
 QCoro::Task<std::optional<QList<Audio>>> SearchManager::radioNameSearch(QString name) {
     const int limit = state().radioLimit;
-    auto sources = SearchSources::find();
+    auto sources = sources_.get();
     QList<Audio> stations = co_await sources->searchStations(limit, std::move(name), std::nullopt,
                                                              std::nullopt, std::nullopt);
     co_return stations;
@@ -318,8 +323,8 @@ QCoro::Task<std::optional<QList<Audio>>> SearchManager::radioNameSearch(QString 
 
 // --- The registry's port ---------------------------------------------------------------------
 
-SearchManager& SearchPortForwarder::manager() {
-    return StateScope::root().read(searchManagerProvider);
+SearchManager& SearchPortForwarder::manager() const {
+    return scope_->read(searchManagerProvider);
 }
 
 AudioType SearchPortForwarder::audioType() const {

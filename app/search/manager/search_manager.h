@@ -2,13 +2,17 @@
 
 #include "common/navigation/search_port.h"
 #include "platform/clock.h"
+#include "platform/lazy_service.h"
 #include "platform/state/provider.h"
 #include "platform/state/state_manager.h"
 #include "search/data/search_state.h"
 
 #include <chrono>
+#include <memory>
 
 class SearchSources;
+class SettingsService;
+class StateScope;
 
 // The search page's state: source, kind of search, query, filters, how many results to ask
 // for, the last result of each source, and whether a search runs or failed. Only the newest
@@ -20,6 +24,13 @@ public:
     // What the directories give at most, whatever is asked.
     static constexpr int podcastCap = 80;
     static constexpr int radioCap = 300;
+
+    // Without settings (their look-up gives null) the search starts from its defaults and
+    // stores nothing.
+    SearchManager(LazyService<SettingsService> settings, LazyService<SearchSources> sources)
+        : settings_(std::move(settings)), sources_(std::move(sources)) {}
+    // Built by the provider with the services of the scope's registry.
+    static std::unique_ptr<SearchManager> fromServices(ServiceRegistry& services);
 
     AudioType audioType() const override { return state().audioType; }
     void setAudioType(AudioType audioType) override;
@@ -57,6 +68,8 @@ private:
     void publish(const SearchStatePatch& patch);
     void reopenPaging();
 
+    LazyService<SettingsService> settings_;
+    LazyService<SearchSources> sources_;
     int generation_ = 0;
     bool radioExhausted_ = false;
     bool podcastExhausted_ = false;
@@ -65,9 +78,12 @@ private:
 // Dropped 10 s after its last watcher.
 extern const Provider<SearchManager> searchManagerProvider;
 
-// The search port of the registry: the root scope's search manager, created on demand.
+// The search port of the registry: the scope's search manager, created on demand.
 class SearchPortForwarder : public SearchPort {
 public:
+    // The scope must outlive the forwarder.
+    explicit SearchPortForwarder(StateScope& scope) : scope_(&scope) {}
+
     AudioType audioType() const override;
     void setAudioType(AudioType audioType) override;
     void setSearchType(SearchType searchType) override;
@@ -80,5 +96,7 @@ public:
     QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString name) override;
 
 private:
-    static SearchManager& manager();
+    SearchManager& manager() const;
+
+    StateScope* scope_;
 };

@@ -5,26 +5,27 @@
 #include "podcasts/service/podcast_service.h"
 #include "radio/service/radio_service.h"
 
-std::shared_ptr<SearchSources> SearchSources::find() {
-    auto& registry = ServiceRegistry::instance();
-    if (registry.isRegistered<SearchSources>()) return registry.get<SearchSources>();
-    return std::make_shared<RegistrySearchSources>();
+std::shared_ptr<SearchSources> SearchSources::in(ServiceRegistry& services) {
+    if (services.isRegistered<SearchSources>()) return services.get<SearchSources>();
+    return std::make_shared<RegistrySearchSources>(LazyService<LibraryQueryDao>::in(services),
+                                                   LazyService<PodcastService>::in(services),
+                                                   LazyService<RadioService>::in(services));
 }
 
 QCoro::Task<LocalSearchResult> RegistrySearchSources::searchLibrary(QString query) {
-    auto dao = ServiceRegistry::instance().get<LibraryQueryDao>();
+    auto dao = library_.get();
     co_return co_await dao->search(std::move(query));
 }
 
 QCoro::Task<QList<std::optional<Audio>>> RegistrySearchSources::findTitles(QList<qint64> ids) {
-    auto dao = ServiceRegistry::instance().get<LibraryQueryDao>();
+    auto dao = library_.get();
     co_return co_await dao->findTracksByIds(std::move(ids));
 }
 
 QCoro::Task<PodcastSearchResult> RegistrySearchSources::searchPodcasts(
     std::optional<QString> country, std::optional<QString> language, int limit, PodcastGenre genre,
     std::optional<QString> query) {
-    auto service = ServiceRegistry::instance().get<PodcastService>();
+    auto service = podcasts_.get();
     co_return co_await service->search(std::move(country), std::move(language), limit, genre,
                                        std::move(query));
 }
@@ -34,12 +35,12 @@ QCoro::Task<QList<Audio>> RegistrySearchSources::searchStations(int limit,
                                                                 std::optional<QString> country,
                                                                 std::optional<QString> tag,
                                                                 std::optional<QString> language) {
-    auto service = ServiceRegistry::instance().get<RadioService>();
+    auto service = radio_.get();
     co_return co_await service->search(limit, std::move(name), std::move(country), std::move(tag),
                                        std::move(language));
 }
 
 QCoro::Task<QList<PodcastGenre>> RegistrySearchSources::loadPodcastGenres() {
-    auto service = ServiceRegistry::instance().get<PodcastService>();
+    auto service = podcasts_.get();
     co_return co_await service->loadGenres();
 }

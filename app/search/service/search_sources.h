@@ -3,6 +3,7 @@
 #include "common/data/audio.h"
 #include "common/data/podcast_genre.h"
 #include "local_audio/data/local_search_result.h"
+#include "platform/lazy_service.h"
 #include "podcasts/data/podcast_search_result.h"
 
 #include <QList>
@@ -13,8 +14,13 @@
 
 #include <qcoro/qcorotask.h>
 
+class LibraryQueryDao;
+class PodcastService;
+class RadioService;
+class ServiceRegistry;
+
 // The three places a search can ask: the library, the podcast directory and the radio
-// directory. The search manager finds it in the service registry (tests put a fake there);
+// directory. The search manager finds it in its scope's registry (tests put a fake there);
 // without one it asks the registered services.
 class SearchSources {
 public:
@@ -36,14 +42,17 @@ public:
     // The genres of the active podcast directory, for the genre chips.
     virtual QCoro::Task<QList<PodcastGenre>> loadPodcastGenres() = 0;
 
-    // The registered sources, else the services of the registry.
-    static std::shared_ptr<SearchSources> find();
+    // The sources registered in `services`, else its services.
+    static std::shared_ptr<SearchSources> in(ServiceRegistry& services);
 };
 
-// The library's queries, the podcast service and the radio service, looked up in the registry
-// at each search.
+// The library's queries, the podcast service and the radio service, looked up at each search.
 class RegistrySearchSources : public SearchSources {
 public:
+    RegistrySearchSources(LazyService<LibraryQueryDao> library,
+                          LazyService<PodcastService> podcasts, LazyService<RadioService> radio)
+        : library_(std::move(library)), podcasts_(std::move(podcasts)), radio_(std::move(radio)) {}
+
     QCoro::Task<LocalSearchResult> searchLibrary(QString query) override;
     QCoro::Task<QList<std::optional<Audio>>> findTitles(QList<qint64> ids) override;
     QCoro::Task<PodcastSearchResult> searchPodcasts(std::optional<QString> country,
@@ -55,4 +64,9 @@ public:
                                              std::optional<QString> tag,
                                              std::optional<QString> language) override;
     QCoro::Task<QList<PodcastGenre>> loadPodcastGenres() override;
+
+private:
+    LazyService<LibraryQueryDao> library_;
+    LazyService<PodcastService> podcasts_;
+    LazyService<RadioService> radio_;
 };

@@ -9,7 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-AudioTypeFilterBottomSheetButton::AudioTypeFilterBottomSheetButton(QWidget* parent)
+AudioTypeFilterBottomSheetButton::AudioTypeFilterBottomSheetButton(StateScope& scope,
+                                                                   QWidget* parent)
     : QToolButton(parent), sheet_(new QMenu(this)) {
     setObjectName(u"audioTypeFilterBottomSheetButton"_s);
     setIconSize(QSize(20, 20));
@@ -18,7 +19,8 @@ AudioTypeFilterBottomSheetButton::AudioTypeFilterBottomSheetButton(QWidget* pare
     for (AudioType type : {AudioType::local, AudioType::radio, AudioType::podcast}) {
         QAction* row =
             sheet_->addAction(iconData(type), l10n.search() + u": "_s + localize(type, l10n));
-        connect(row, &QAction::triggered, this, [type] { AudioTypeFilterSwitcher::choose(type); });
+        connect(row, &QAction::triggered, this,
+                [scope = &scope, type] { AudioTypeFilterSwitcher::choose(*scope, type); });
     }
     connect(this, &QToolButton::clicked, this,
             [this] { sheet_->popup(mapToGlobal(rect().bottomLeft())); });

@@ -4,15 +4,15 @@
 #include "search/manager/search_manager.h"
 #include "search/view/audio_type_filter_switcher.h"
 
-QWidget* AudioTypeFilterButton::create(OverlayMode mode, QWidget* parent) {
+QWidget* AudioTypeFilterButton::create(StateScope& scope, OverlayMode mode, QWidget* parent) {
     switch (mode) {
         case OverlayMode::popup:
             break;
     }
-    auto* switcher = new AudioTypeFilterSwitcher(parent);
-    auto& manager = StateScope::root().watch(
-        searchManagerProvider, switcher,
-        [switcher](const SearchState& s) { switcher->setAudioType(s.audioType); });
+    auto* switcher = new AudioTypeFilterSwitcher(scope, parent);
+    auto& manager = scope.watch(searchManagerProvider, switcher, [switcher](const SearchState& s) {
+        switcher->setAudioType(s.audioType);
+    });
     switcher->setAudioType(manager.state().audioType);
     return switcher;
 }

@@ -13,7 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-AudioTypeFilterSwitcher::AudioTypeFilterSwitcher(QWidget* parent) : QWidget(parent) {
+AudioTypeFilterSwitcher::AudioTypeFilterSwitcher(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"audioTypeFilterSwitcher"_s);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -28,7 +29,7 @@ AudioTypeFilterSwitcher::AudioTypeFilterSwitcher(QWidget* parent) : QWidget(pare
         button->setToolTip(type == AudioType::local   ? l10n.localAudio()
                            : type == AudioType::radio ? l10n.radio()
                                                       : l10n.podcast());
-        connect(button, &QToolButton::clicked, this, [type] { choose(type); });
+        connect(button, &QToolButton::clicked, this, [this, type] { choose(scope_, type); });
         row->addWidget(button);
         buttons_ << button;
     }
@@ -73,8 +74,8 @@ void AudioTypeFilterSwitcher::applyLook() {
     }
 }
 
-void AudioTypeFilterSwitcher::choose(AudioType audioType) {
-    auto& manager = StateScope::root().read(searchManagerProvider);
+void AudioTypeFilterSwitcher::choose(StateScope& scope, AudioType audioType) {
+    auto& manager = scope.read(searchManagerProvider);
     manager.setAudioType(audioType);
     detachLogged(manager.search(true, false), u"AudioTypeFilterSwitcher"_s);
 }

@@ -6,13 +6,14 @@
 #include <QWidget>
 
 class QToolButton;
+class StateScope;
 
 // Three square icon buttons, local, radio and podcast; the source searched is filled in the
 // primary colour. A press switches the source and searches it afresh.
 class AudioTypeFilterSwitcher : public QWidget {
     Q_OBJECT
 public:
-    explicit AudioTypeFilterSwitcher(QWidget* parent = nullptr);
+    explicit AudioTypeFilterSwitcher(StateScope& scope, QWidget* parent = nullptr);
 
     const QList<QToolButton*>& buttons() const { return buttons_; }
     void setAudioType(AudioType audioType);
@@ -22,11 +23,12 @@ public:
     int endRadius() const { return endRadius_; }
 
     // What a press does.
-    static void choose(AudioType audioType);
+    static void choose(StateScope& scope, AudioType audioType);
 
 private:
     void applyLook();
 
+    StateScope& scope_;
     QList<QToolButton*> buttons_;
     AudioType selected_ = AudioType::podcast;
     int endRadius_ = 0;

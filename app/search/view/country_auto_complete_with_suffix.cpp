@@ -10,38 +10,43 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-CountryAutoComplete::Params countrySuffixParams() {
+CountryAutoComplete::Params countrySuffixParams(StateScope& scope) {
     CountryAutoComplete::Params p;
-    const QSet<QString> favourites = SearchSettings::stringSet(PreferenceKeys::favCountryCodes);
+    const QSet<QString> favourites =
+        SearchSettings::stringSet(scope, PreferenceKeys::favCountryCodes);
     p.favoriteCountryCodes = favourites;
     p.countries = CountryAutoComplete::favoritesFirst(favourites);
-    p.value = StateScope::root().read(searchManagerProvider).state().country;
-    p.onSelected = [](DirectoryCountry c) { CountryAutoCompleteWithSuffix::choose(c); };
-    p.addFavorite = [](DirectoryCountry c) {
-        SearchSettings::addToList(PreferenceKeys::favCountryCodes, DirectoryCountries::code(c));
+    p.value = scope.read(searchManagerProvider).state().country;
+    p.onSelected = [scope = &scope](DirectoryCountry c) {
+        CountryAutoCompleteWithSuffix::choose(*scope, c);
     };
-    p.removeFavorite = [](DirectoryCountry c) {
-        SearchSettings::removeFromList(PreferenceKeys::favCountryCodes,
+    p.addFavorite = [scope = &scope](DirectoryCountry c) {
+        SearchSettings::addToList(*scope, PreferenceKeys::favCountryCodes,
+                                  DirectoryCountries::code(c));
+    };
+    p.removeFavorite = [scope = &scope](DirectoryCountry c) {
+        SearchSettings::removeFromList(*scope, PreferenceKeys::favCountryCodes,
                                        DirectoryCountries::code(c));
     };
     p.field.dense = false;
     p.field.autofocus = false;
-    p.field.suffix = AudioTypeFilterButton::create(OverlayMode::popup);
+    p.field.suffix = AudioTypeFilterButton::create(scope, OverlayMode::popup);
     return p;
 }
 }  // namespace
 
-CountryAutoCompleteWithSuffix::CountryAutoCompleteWithSuffix(QWidget* parent)
-    : CountryAutoComplete(countrySuffixParams(), parent) {
+CountryAutoCompleteWithSuffix::CountryAutoCompleteWithSuffix(StateScope& scope, QWidget* parent)
+    : CountryAutoComplete(countrySuffixParams(scope), parent) {
     setObjectName(u"countryAutoCompleteWithSuffix"_s);
     SearchSettings::watchSet(
-        PreferenceKeys::favCountryCodes, this,
+        scope, PreferenceKeys::favCountryCodes, this,
         [this](const QSet<QString>& codes) { setFavoriteCountryCodes(codes); });
 }
 
-void CountryAutoCompleteWithSuffix::choose(DirectoryCountry country) {
-    auto& manager = StateScope::root().read(searchManagerProvider);
+void CountryAutoCompleteWithSuffix::choose(StateScope& scope, DirectoryCountry country) {
+    auto& manager = scope.read(searchManagerProvider);
     manager.setCountry(country);
-    SearchSettings::setString(PreferenceKeys::lastCountryCode, DirectoryCountries::code(country));
+    SearchSettings::setString(scope, PreferenceKeys::lastCountryCode,
+                              DirectoryCountries::code(country));
     detachLogged(manager.search(false, false), u"CountryAutoCompleteWithSuffix"_s);
 }

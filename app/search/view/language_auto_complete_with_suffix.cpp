@@ -10,36 +10,38 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-LanguageAutoComplete::Params languageSuffixParams() {
+LanguageAutoComplete::Params languageSuffixParams(StateScope& scope) {
     LanguageAutoComplete::Params p;
-    p.favoriteLanguageCodes = SearchSettings::stringSet(PreferenceKeys::favLanguageCodes);
-    p.value = StateScope::root().read(searchManagerProvider).state().language;
-    p.onSelected = [](const SimpleLanguage& l) { LanguageAutoCompleteWithSuffix::choose(l); };
-    p.addFavorite = [](const SimpleLanguage& l) {
-        SearchSettings::addToList(PreferenceKeys::favLanguageCodes, l.code);
+    p.favoriteLanguageCodes = SearchSettings::stringSet(scope, PreferenceKeys::favLanguageCodes);
+    p.value = scope.read(searchManagerProvider).state().language;
+    p.onSelected = [scope = &scope](const SimpleLanguage& l) {
+        LanguageAutoCompleteWithSuffix::choose(*scope, l);
     };
-    p.removeFavorite = [](const SimpleLanguage& l) {
-        SearchSettings::removeFromList(PreferenceKeys::favLanguageCodes, l.code);
+    p.addFavorite = [scope = &scope](const SimpleLanguage& l) {
+        SearchSettings::addToList(*scope, PreferenceKeys::favLanguageCodes, l.code);
+    };
+    p.removeFavorite = [scope = &scope](const SimpleLanguage& l) {
+        SearchSettings::removeFromList(*scope, PreferenceKeys::favLanguageCodes, l.code);
     };
     p.field.dense = false;
     p.field.filled = true;
     p.field.autofocus = false;
-    p.field.suffix = AudioTypeFilterButton::create(OverlayMode::popup);
+    p.field.suffix = AudioTypeFilterButton::create(scope, OverlayMode::popup);
     return p;
 }
 }  // namespace
 
-LanguageAutoCompleteWithSuffix::LanguageAutoCompleteWithSuffix(QWidget* parent)
-    : LanguageAutoComplete(languageSuffixParams(), parent) {
+LanguageAutoCompleteWithSuffix::LanguageAutoCompleteWithSuffix(StateScope& scope, QWidget* parent)
+    : LanguageAutoComplete(languageSuffixParams(scope), parent) {
     setObjectName(u"languageAutoCompleteWithSuffix"_s);
     SearchSettings::watchSet(
-        PreferenceKeys::favLanguageCodes, this,
+        scope, PreferenceKeys::favLanguageCodes, this,
         [this](const QSet<QString>& codes) { setFavoriteLanguageCodes(codes); });
 }
 
-void LanguageAutoCompleteWithSuffix::choose(const SimpleLanguage& language) {
-    auto& manager = StateScope::root().read(searchManagerProvider);
+void LanguageAutoCompleteWithSuffix::choose(StateScope& scope, const SimpleLanguage& language) {
+    auto& manager = scope.read(searchManagerProvider);
     manager.setLanguage(language);
     detachLogged(manager.search(false, false), u"LanguageAutoCompleteWithSuffix"_s);
-    SearchSettings::setString(PreferenceKeys::lastLanguageCode, language.code);
+    SearchSettings::setString(scope, PreferenceKeys::lastLanguageCode, language.code);
 }

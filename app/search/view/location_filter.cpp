@@ -15,45 +15,52 @@
 
 using namespace Qt::StringLiterals;
 
-LocationFilter::LocationFilter(int width, QWidget* parent) : QWidget(parent) {
+LocationFilter::LocationFilter(StateScope& scope, int width, QWidget* parent) : QWidget(parent) {
     setObjectName(u"locationFilter"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    const SearchState& state = StateScope::root().read(searchManagerProvider).state();
+    const SearchState& state = scope.read(searchManagerProvider).state();
     PickerFieldParams field;
     field.width = width;
     field.height = height;
     field.dense = true;
     field.autofocus = true;
-    const int vertical = SearchSettings::useVerdelTheme() ? 9 : 11;
+    const int vertical = SearchSettings::useVerdelTheme(scope) ? 9 : 11;
     field.contentPadding = QMargins(15, vertical, 15, vertical);
     QPointer<LocationFilter> self(this);
-    languagePicker_ = SearchSettings::usePodcastIndex();
+    languagePicker_ = SearchSettings::usePodcastIndex(scope);
     if (languagePicker_) {
         LanguageAutoComplete::Params p;
-        p.favoriteLanguageCodes = SearchSettings::stringSet(PreferenceKeys::favLanguageCodes);
+        p.favoriteLanguageCodes =
+            SearchSettings::stringSet(scope, PreferenceKeys::favLanguageCodes);
         p.value = state.language;
-        p.onSelected = [self](const SimpleLanguage& l) { chooseLanguage(self, l.code); };
-        p.addFavorite = [](const SimpleLanguage& l) {
-            SearchSettings::addToList(PreferenceKeys::favLanguageCodes, l.code);
+        p.onSelected = [scope = &scope, self](const SimpleLanguage& l) {
+            chooseLanguage(*scope, self, l.code);
         };
-        p.removeFavorite = [](const SimpleLanguage& l) {
-            SearchSettings::removeFromList(PreferenceKeys::favLanguageCodes, l.code);
+        p.addFavorite = [scope = &scope](const SimpleLanguage& l) {
+            SearchSettings::addToList(*scope, PreferenceKeys::favLanguageCodes, l.code);
+        };
+        p.removeFavorite = [scope = &scope](const SimpleLanguage& l) {
+            SearchSettings::removeFromList(*scope, PreferenceKeys::favLanguageCodes, l.code);
         };
         p.field = field;
         picker_ = new LanguageAutoComplete(std::move(p), this);
     } else {
         CountryAutoComplete::Params p;
-        const QSet<QString> favourites = SearchSettings::stringSet(PreferenceKeys::favCountryCodes);
+        const QSet<QString> favourites =
+            SearchSettings::stringSet(scope, PreferenceKeys::favCountryCodes);
         p.favoriteCountryCodes = favourites;
         p.countries = CountryAutoComplete::favoritesFirst(favourites);
         p.value = state.country;
-        p.onSelected = [self](DirectoryCountry c) { chooseCountry(self, int(c)); };
-        p.addFavorite = [](DirectoryCountry c) {
-            SearchSettings::addToList(PreferenceKeys::favCountryCodes, DirectoryCountries::code(c));
+        p.onSelected = [scope = &scope, self](DirectoryCountry c) {
+            chooseCountry(*scope, self, int(c));
         };
-        p.removeFavorite = [](DirectoryCountry c) {
-            SearchSettings::removeFromList(PreferenceKeys::favCountryCodes,
+        p.addFavorite = [scope = &scope](DirectoryCountry c) {
+            SearchSettings::addToList(*scope, PreferenceKeys::favCountryCodes,
+                                      DirectoryCountries::code(c));
+        };
+        p.removeFavorite = [scope = &scope](DirectoryCountry c) {
+            SearchSettings::removeFromList(*scope, PreferenceKeys::favCountryCodes,
                                            DirectoryCountries::code(c));
         };
         p.field = field;
@@ -62,24 +69,24 @@ LocationFilter::LocationFilter(int width, QWidget* parent) : QWidget(parent) {
     column->addWidget(picker_);
 }
 
-void LocationFilter::chooseCountry(QWidget* context, int country) {
+void LocationFilter::chooseCountry(StateScope& scope, QWidget* context, int country) {
     const auto c = static_cast<DirectoryCountry>(country);
     if (context) BuildContextX::pop(context);
-    auto& manager = StateScope::root().read(searchManagerProvider);
+    auto& manager = scope.read(searchManagerProvider);
     manager.setCountry(c);
-    SearchSettings::setString(PreferenceKeys::lastCountryCode, DirectoryCountries::code(c));
+    SearchSettings::setString(scope, PreferenceKeys::lastCountryCode, DirectoryCountries::code(c));
     detachLogged(manager.search(true, false), u"LocationFilter"_s);
 }
 
-void LocationFilter::chooseLanguage(QWidget* context, const QString& code) {
+void LocationFilter::chooseLanguage(StateScope& scope, QWidget* context, const QString& code) {
     std::optional<SimpleLanguage> language;
     for (const SimpleLanguage& l : Languages::defaultLanguages()) {
         if (l.code == code) language = l;
     }
     if (!language) return;
     if (context) BuildContextX::pop(context);
-    auto& manager = StateScope::root().read(searchManagerProvider);
+    auto& manager = scope.read(searchManagerProvider);
     manager.setLanguage(language);
-    SearchSettings::setString(PreferenceKeys::lastLanguageCode, code);
+    SearchSettings::setString(scope, PreferenceKeys::lastLanguageCode, code);
     detachLogged(manager.search(false, false), u"LocationFilter"_s);
 }

@@ -9,7 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-LocationFilterDialog::LocationFilterDialog(ModalMode mode, QWidget* parent) : QFrame(parent) {
+LocationFilterDialog::LocationFilterDialog(StateScope& scope, ModalMode mode, QWidget* parent)
+    : QFrame(parent) {
     setObjectName(u"locationFilterDialog"_s);
     switch (mode) {
         case ModalMode::dialog:
@@ -17,7 +18,7 @@ LocationFilterDialog::LocationFilterDialog(ModalMode mode, QWidget* parent) : QF
     }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
-    filter_ = new LocationFilter(LocationFilter::defaultWidth, this);
+    filter_ = new LocationFilter(scope, LocationFilter::defaultWidth, this);
     column->addWidget(filter_);
     setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -11,16 +11,17 @@
 
 using namespace Qt::StringLiterals;
 
-PodcastSearchInputPrefix::PodcastSearchInputPrefix(QWidget* parent) : QToolButton(parent) {
+PodcastSearchInputPrefix::PodcastSearchInputPrefix(StateScope& scope, QWidget* parent)
+    : QToolButton(parent), scope_(scope) {
     setObjectName(u"podcastSearchInputPrefix"_s);
     setAutoRaise(true);
     QFont font = this->font();
     font.setPixelSize(20);
     setFont(font);
     const AppLocalizations& l10n = AppLocalizations::of();
-    setToolTip(SearchSettings::usePodcastIndex() ? l10n.language() : l10n.country());
-    auto& manager = StateScope::root().watch(
-        searchManagerProvider, this, [this](const SearchState& s) { setCountry(s.country); });
+    setToolTip(SearchSettings::usePodcastIndex(scope) ? l10n.language() : l10n.country());
+    auto& manager = scope.watch(searchManagerProvider, this,
+                                [this](const SearchState& s) { setCountry(s.country); });
     setCountry(manager.state().country);
     connect(this, &QToolButton::clicked, this, [this] { openFilter(); });
 }
@@ -35,6 +36,6 @@ void PodcastSearchInputPrefix::setCountry(const std::optional<DirectoryCountry>&
 }
 
 void PodcastSearchInputPrefix::openFilter() {
-    detachLogged(showModal(new LocationFilterDialog(ModalMode::dialog), this),
+    detachLogged(showModal(new LocationFilterDialog(scope_, ModalMode::dialog), this),
                  u"PodcastSearchInputPrefix"_s);
 }

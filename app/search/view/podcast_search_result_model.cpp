@@ -2,7 +2,6 @@
 
 #include "common/service/image_cache.h"
 #include "platform/logger.h"
-#include "platform/service_registry.h"
 
 #include <QPointer>
 
@@ -57,9 +56,9 @@ const QImage* PodcastSearchResultModel::artwork(int row) {
     if (auto it = images_.constFind(url); it != images_.constEnd()) return &*it;
     if (requested_.contains(url)) return nullptr;
     requested_.insert(url);
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<ImageCache>() || !ImageCache::isLoadableAddress(url)) return nullptr;
-    auto loading = registry.get<ImageCache>()->load(url, ImagePixelSize{150, 150});
+    auto cache = imageCache_.get();
+    if (!cache || !ImageCache::isLoadableAddress(url)) return nullptr;
+    auto loading = cache->load(url, ImagePixelSize{150, 150});
     QPointer<PodcastSearchResultModel> self(this);
     [](Future<QImage> f, QPointer<PodcastSearchResultModel> self,
        QString url) -> QCoro::Task<void> {

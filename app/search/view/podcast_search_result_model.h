@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/lazy_service.h"
 #include "podcasts/data/podcast_item.h"
 
 #include <QAbstractListModel>
@@ -7,6 +8,8 @@
 #include <QImage>
 #include <QList>
 #include <QSet>
+
+class ImageCache;
 
 // The podcasts of a search as grid cells, or placeholders while the first answer is awaited.
 // Artwork is loaded once per address when a cell first asks for it.
@@ -16,7 +19,9 @@ public:
     enum Role { keyRole = Qt::UserRole + 1 };
     static constexpr int placeholderCount = 50;
 
-    using QAbstractListModel::QAbstractListModel;
+    // Without a cache (its look-up gives null) no artwork loads.
+    explicit PodcastSearchResultModel(LazyService<ImageCache> images, QObject* parent = nullptr)
+        : QAbstractListModel(parent), imageCache_(std::move(images)) {}
 
     void setItems(const QList<PodcastItem>& items);
     void setPlaceholders();
@@ -35,6 +40,7 @@ public:
     static std::optional<QString> genreOf(const PodcastItem& item);
 
 private:
+    LazyService<ImageCache> imageCache_;
     QList<PodcastItem> items_;
     bool placeholders_ = false;
     QHash<QString, QImage> images_;

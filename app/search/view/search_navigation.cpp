@@ -4,13 +4,14 @@
 #include "common/navigation/play_anywhere_port.h"
 #include "common/navigation/routing_manager.h"
 #include "platform/logger.h"
+#include "platform/state/state_scope.h"
 #include "search/view/search_page_slots.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-void searchPush(const QString& pageId, std::function<QWidget*()> builder) {
-    RoutingManager* routing = rootRoutingManager();
+void searchPush(StateScope& scope, const QString& pageId, std::function<QWidget*()> builder) {
+    RoutingManager* routing = routingManagerIn(scope);
     if (!routing) return;
     try {
         routing->push(pageId, std::move(builder));
@@ -20,16 +21,17 @@ void searchPush(const QString& pageId, std::function<QWidget*()> builder) {
 }
 }  // namespace
 
-void SearchNavigation::openStation(const QString& uuid) {
-    auto slots = SearchPageSlots::find();
+void SearchNavigation::openStation(StateScope& scope, const QString& uuid) {
+    auto slots = SearchPageSlots::in(scope.services());
     if (!slots || !slots->stationPage) return;
-    searchPush(uuid, [page = slots->stationPage, uuid] { return page(uuid); });
+    searchPush(scope, uuid, [page = slots->stationPage, uuid] { return page(uuid); });
 }
 
-void SearchNavigation::openPodcast(const QString& feedUrl, const std::optional<QString>& genre) {
-    auto slots = SearchPageSlots::find();
+void SearchNavigation::openPodcast(StateScope& scope, const QString& feedUrl,
+                                   const std::optional<QString>& genre) {
+    auto slots = SearchPageSlots::in(scope.services());
     if (!slots || !slots->podcastPage) return;
-    searchPush(feedUrl,
+    searchPush(scope, feedUrl,
                [page = slots->podcastPage, feedUrl, genre] { return page(feedUrl, genre); });
 }
 
@@ -41,6 +43,6 @@ void SearchNavigation::playPodcast(const QString& feedUrl) {
     if (auto port = PlayAnywherePort::find()) port->play(AudioPageType::podcast, feedUrl);
 }
 
-void SearchNavigation::pop() {
-    if (RoutingManager* routing = rootRoutingManager()) routing->pop();
+void SearchNavigation::pop(StateScope& scope) {
+    if (RoutingManager* routing = routingManagerIn(scope)) routing->pop();
 }

@@ -4,13 +4,16 @@
 
 #include <optional>
 
-// Where search results lead: the station and podcast pages through the root router under
+class StateScope;
+
+// Where search results lead: the station and podcast pages through the scope's router under
 // their uuid or feed URL, and play-anywhere.
 class SearchNavigation {
 public:
-    static void openStation(const QString& uuid);
-    static void openPodcast(const QString& feedUrl, const std::optional<QString>& genre);
+    static void openStation(StateScope& scope, const QString& uuid);
+    static void openPodcast(StateScope& scope, const QString& feedUrl,
+                            const std::optional<QString>& genre);
     static void playStation(const QString& uuid);
     static void playPodcast(const QString& feedUrl);
-    static void pop();
+    static void pop(StateScope& scope);
 };

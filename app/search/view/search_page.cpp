@@ -34,10 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SearchManager& searchPageManager() {
-    return StateScope::root().read(searchManagerProvider);
-}
-
 // A small round bubble with a ring, over the results while a search runs.
 class SearchLoadingBubble : public QWidget {
 public:
@@ -63,13 +59,13 @@ protected:
 
 }  // namespace
 
-SearchPage::SearchPage(QWidget* parent) : QWidget(parent) {
+SearchPage::SearchPage(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setObjectName(u"searchPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    input_ = new SearchPageInput;
-    auto* close = new SearchButton([] { SearchNavigation::pop(); }, true);
+    input_ = new SearchPageInput(scope_);
+    auto* close = new SearchButton([scope = &scope_] { SearchNavigation::pop(*scope); }, true);
     close->setObjectName(u"searchPageCloseButton"_s);
     header_ = new HeaderBar(input_, {close});
     column_->addWidget(header_);
@@ -78,25 +74,28 @@ SearchPage::SearchPage(QWidget* parent) : QWidget(parent) {
     paging_ = new SearchPaging(
         [self](int n) {
             if (!self || self->shownAudioType_ == AudioType::local) return;
-            detachLogged(searchPageManager().loadMore(n), u"SearchPage"_s);
+            detachLogged(self->manager().loadMore(n), u"SearchPage"_s);
         },
         [self] {
-            if (self && self->isVisible())
-                detachLogged(searchPageManager().refresh(), u"SearchPage"_s);
+            if (self && self->isVisible()) detachLogged(self->manager().refresh(), u"SearchPage"_s);
         },
         this);
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this,
-            [] { detachLogged(searchPageManager().refresh(), u"SearchPage"_s); });
+            [this] { detachLogged(manager().refresh(), u"SearchPage"_s); });
 
     bubble_ = new SearchLoadingBubble(this);
     bubble_->hide();
-    auto& manager = StateScope::root().watch(searchManagerProvider, this,
-                                             [this](const SearchState& s) { onState(s); });
-    onState(manager.state());
+    auto& watched =
+        scope_.watch(searchManagerProvider, this, [this](const SearchState& s) { onState(s); });
+    onState(watched.state());
 }
 
 SearchPage::~SearchPage() = default;
+
+SearchManager& SearchPage::manager() const {
+    return scope_.read(searchManagerProvider);
+}
 
 SearchTypeFilterBar* SearchPage::searchTypeFilterBar() const {
     return typeBar_;
@@ -157,11 +156,11 @@ void SearchPage::showError(const SearchState& s) {
     capsule.id = PageIds::search;
     capsule.attempt = 1;
     capsule.autoRetry = false;
-    capsule.onRetry = [] {
-        detachLogged(searchPageManager().search(true, false), u"SearchPage"_s);
+    capsule.onRetry = [scope = &scope_] {
+        detachLogged(scope->read(searchManagerProvider).search(true, false), u"SearchPage"_s);
     };
     const QString message = ObjectX::localizedErrorMessage(s.error->exception);
-    error_ = new ErrorRetryBody(StateScope::root(), s.error->exception, capsule, message,
+    error_ = new ErrorRetryBody(scope_, s.error->exception, capsule, message,
                                 s.stackTrace.value_or(QString()));
     body_ = error_;
     column_->addWidget(error_, 1);
@@ -176,19 +175,20 @@ void SearchPage::showResults(const SearchState& s) {
         QWidget* results = nullptr;
         switch (s.audioType) {
             case AudioType::podcast:
-                bar = genreBar_ = new SliverPodcastFilterBar;
+                bar = genreBar_ = new SliverPodcastFilterBar(scope_);
                 // The list asks once when first shown; a theme or language change asks nothing.
-                results = podcasts_ = new SliverPodcastSearchResults([] {
-                    detachLogged(searchPageManager().search(false, false), u"SearchPage"_s);
+                results = podcasts_ = new SliverPodcastSearchResults(scope_, [scope = &scope_] {
+                    detachLogged(scope->read(searchManagerProvider).search(false, false),
+                                 u"SearchPage"_s);
                 });
                 break;
             case AudioType::radio:
-                bar = typeBar_ = new SearchTypeFilterBar;
-                results = radio_ = new SliverRadioSearchResults;
+                bar = typeBar_ = new SearchTypeFilterBar(scope_);
+                results = radio_ = new SliverRadioSearchResults(scope_);
                 break;
             case AudioType::local:
-                bar = typeBar_ = new SearchTypeFilterBar;
-                results = local_ = new SliverLocalSearchResult;
+                bar = typeBar_ = new SearchTypeFilterBar(scope_);
+                results = local_ = new SliverLocalSearchResult(scope_);
                 break;
         }
         auto* body = new DefaultPageBody(bar, results);

@@ -9,6 +9,7 @@ class DefaultPageBody;
 class ErrorRetryBody;
 class HeaderBar;
 class QVBoxLayout;
+class SearchManager;
 class SearchPageInput;
 class SearchPaging;
 class SearchTypeFilterBar;
@@ -16,6 +17,7 @@ class SliverLocalSearchResult;
 class SliverPodcastFilterBar;
 class SliverPodcastSearchResults;
 class SliverRadioSearchResults;
+class StateScope;
 
 // The page of "searchPageId": the input in the header with the selected search button that
 // closes the page; below it the pinned filter bar and the results of the source, a loading
@@ -24,7 +26,7 @@ class SliverRadioSearchResults;
 class SearchPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SearchPage(QWidget* parent = nullptr);
+    explicit SearchPage(StateScope& scope, QWidget* parent = nullptr);
     ~SearchPage() override;
 
     HeaderBar* header() const { return header_; }
@@ -48,7 +50,9 @@ private:
     void showError(const SearchState& state);
     void clearBody();
     void placeBubble();
+    SearchManager& manager() const;
 
+    StateScope& scope_;
     HeaderBar* header_;
     SearchPageInput* input_;
     QVBoxLayout* column_;

@@ -24,14 +24,15 @@ namespace {
 constexpr int switchInset = 2;
 }  // namespace
 
-SearchPageInput::SearchPageInput(QWidget* parent) : QFrame(parent) {
+SearchPageInput::SearchPageInput(StateScope& scope, QWidget* parent)
+    : QFrame(parent), scope_(scope) {
     setObjectName(u"searchPageInput"_s);
     setFixedSize(width, height);
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
-    auto& manager = StateScope::root().watch(searchManagerProvider, this,
-                                             [this](const SearchState& s) { rebuild(s); });
+    auto& manager =
+        scope_.watch(searchManagerProvider, this, [this](const SearchState& s) { rebuild(s); });
     rebuild(manager.state());
 }
 
@@ -66,11 +67,11 @@ void SearchPageInput::fitTextMargins() {
 }
 
 int SearchPageInput::cornerRadius() const {
-    return SearchSettings::useVerdelTheme() ? 8 : 100;
+    return SearchSettings::useVerdelTheme(scope_) ? 8 : 100;
 }
 
-void SearchPageInput::onTextChanged(const QString& text) {
-    auto& manager = StateScope::root().read(searchManagerProvider);
+void SearchPageInput::onTextChanged(StateScope& scope, const QString& text) {
+    auto& manager = scope.read(searchManagerProvider);
     manager.setSearchQuery(text);
     if (text.isEmpty()) manager.setPodcastGenre(PodcastGenre::all);
     detachLogged(manager.search(false, false), u"SearchPageInput"_s);
@@ -92,22 +93,23 @@ void SearchPageInput::rebuild(const SearchState& s) {
     QWidget* content = nullptr;
     switch (s.searchType) {
         case SearchType::radioCountry:
-            content = new CountryAutoCompleteWithSuffix(this);
+            content = new CountryAutoCompleteWithSuffix(scope_, this);
             break;
         case SearchType::radioTag:
-            content = new TagAutoCompleteWithSuffix(this);
+            content = new TagAutoCompleteWithSuffix(scope_, this);
             break;
         case SearchType::radioLanguage:
-            content = new LanguageAutoCompleteWithSuffix(this);
+            content = new LanguageAutoCompleteWithSuffix(scope_, this);
             break;
         default: {
             auto* box = new QWidget(this);
             auto* row = new QHBoxLayout(box);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(0);
-            auto* field =
-                new SearchInput(s.searchQuery.value_or(QString()), &SearchPageInput::onTextChanged,
-                                localizedSearchHint(s.audioType, AppLocalizations::of()), box);
+            auto* field = new SearchInput(
+                s.searchQuery.value_or(QString()),
+                [scope = &scope_](const QString& text) { onTextChanged(*scope, text); },
+                localizedSearchHint(s.audioType, AppLocalizations::of()), box);
             const int radius = std::min(cornerRadius(), height / 2);
             field->setBoxShape(height, radius);
             // Prefix and switch sit inside the field's frame; the switch's buttons keep the same
@@ -117,12 +119,12 @@ void SearchPageInput::rebuild(const SearchState& s) {
             inner->setContentsMargins(4, 0, switchInset, 0);
             prefix_ = nullptr;
             if (s.audioType == AudioType::podcast) {
-                prefix_ = new PodcastSearchInputPrefix(field);
+                prefix_ = new PodcastSearchInputPrefix(scope_, field);
                 inner->addWidget(prefix_);
                 prefix_->installEventFilter(this);
             }
             inner->addStretch();
-            switcher_ = AudioTypeFilterButton::create(OverlayMode::popup, field);
+            switcher_ = AudioTypeFilterButton::create(scope_, OverlayMode::popup, field);
             if (auto* buttons = qobject_cast<AudioTypeFilterSwitcher*>(switcher_.data()))
                 buttons->setEndRadius(std::max(0, radius - switchInset));
             inner->addWidget(switcher_);

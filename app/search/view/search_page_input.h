@@ -7,6 +7,7 @@
 
 class SearchInput;
 class QHBoxLayout;
+class StateScope;
 
 // The input in the search page's header, 335 by 36: the country, tag or language picker for
 // those radio searches, else the debounced text field with the source switch at its end and,
@@ -17,14 +18,14 @@ public:
     static constexpr int width = 335;
     static constexpr int height = 36;
 
-    explicit SearchPageInput(QWidget* parent = nullptr);
+    explicit SearchPageInput(StateScope& scope, QWidget* parent = nullptr);
 
     QWidget* content() const { return content_; }
     SearchInput* textField() const;
     int cornerRadius() const;
 
     // What the text field does 500 ms after the last change.
-    static void onTextChanged(const QString& text);
+    static void onTextChanged(StateScope& scope, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +36,7 @@ private:
     // put them (a colour-emoji flag can be wider than its first measure).
     void fitTextMargins();
 
+    StateScope& scope_;
     QHBoxLayout* row_;
     QPointer<QWidget> content_;
     QPointer<SearchInput> textField_;

@@ -2,8 +2,7 @@
 
 #include "platform/service_registry.h"
 
-std::shared_ptr<SearchPageSlots> SearchPageSlots::find() {
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<SearchPageSlots>()) return nullptr;
-    return registry.get<SearchPageSlots>();
+std::shared_ptr<SearchPageSlots> SearchPageSlots::in(ServiceRegistry& services) {
+    if (!services.isRegistered<SearchPageSlots>()) return nullptr;
+    return services.get<SearchPageSlots>();
 }

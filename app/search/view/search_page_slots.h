@@ -7,6 +7,7 @@
 #include <optional>
 
 class QWidget;
+class ServiceRegistry;
 
 // The pages a search result opens, which live in higher folders: the shell fills them. A
 // result whose page is missing opens nothing.
@@ -15,6 +16,6 @@ struct SearchPageSlots {
         podcastPage;
     std::function<QWidget*(const QString& uuid)> stationPage;
 
-    // The registered slots, or null.
-    static std::shared_ptr<SearchPageSlots> find();
+    // The slots registered in `services`, or null.
+    static std::shared_ptr<SearchPageSlots> in(ServiceRegistry& services);
 };

@@ -9,54 +9,52 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-bool searchSettingsAvailable() {
-    return ServiceRegistry::instance().isRegistered<SettingsService>() && StateScope::hasRoot();
+bool searchSettingsAvailable(StateScope& scope) {
+    return scope.services().isRegistered<SettingsService>();
 }
 }  // namespace
 
-std::optional<bool> SearchSettings::getBool(const QString& key) {
-    if (!searchSettingsAvailable()) return std::nullopt;
-    return ServiceRegistry::instance().get<SettingsService>()->getBool(key);
+std::optional<bool> SearchSettings::getBool(StateScope& scope, const QString& key) {
+    if (!searchSettingsAvailable(scope)) return std::nullopt;
+    return scope.services().get<SettingsService>()->getBool(key);
 }
 
-QSet<QString> SearchSettings::stringSet(const QString& key) {
-    if (!searchSettingsAvailable()) return {};
-    const auto list = ServiceRegistry::instance().get<SettingsService>()->getStringList(key);
+QSet<QString> SearchSettings::stringSet(StateScope& scope, const QString& key) {
+    if (!searchSettingsAvailable(scope)) return {};
+    const auto list = scope.services().get<SettingsService>()->getStringList(key);
     if (!list) return {};
     return QSet<QString>(list->begin(), list->end());
 }
 
-void SearchSettings::setString(const QString& key, const QString& value) {
-    if (!searchSettingsAvailable()) return;
-    detachLogged(StateScope::root().read(settingsStringManagerProvider(key)).set(value),
+void SearchSettings::setString(StateScope& scope, const QString& key, const QString& value) {
+    if (!searchSettingsAvailable(scope)) return;
+    detachLogged(scope.read(settingsStringManagerProvider(key)).set(value), u"SearchSettings"_s);
+}
+
+void SearchSettings::addToList(StateScope& scope, const QString& key, const QString& value) {
+    if (!searchSettingsAvailable(scope)) return;
+    detachLogged(scope.read(settingsStringListManagerProvider(key)).add(value),
                  u"SearchSettings"_s);
 }
 
-void SearchSettings::addToList(const QString& key, const QString& value) {
-    if (!searchSettingsAvailable()) return;
-    detachLogged(StateScope::root().read(settingsStringListManagerProvider(key)).add(value),
+void SearchSettings::removeFromList(StateScope& scope, const QString& key, const QString& value) {
+    if (!searchSettingsAvailable(scope)) return;
+    detachLogged(scope.read(settingsStringListManagerProvider(key)).remove(value),
                  u"SearchSettings"_s);
 }
 
-void SearchSettings::removeFromList(const QString& key, const QString& value) {
-    if (!searchSettingsAvailable()) return;
-    detachLogged(StateScope::root().read(settingsStringListManagerProvider(key)).remove(value),
-                 u"SearchSettings"_s);
-}
-
-void SearchSettings::watchSet(const QString& key, QObject* owner,
+void SearchSettings::watchSet(StateScope& scope, const QString& key, QObject* owner,
                               std::function<void(const QSet<QString>&)> onChange) {
-    if (!searchSettingsAvailable()) return;
-    StateScope::root().watch(
-        settingsStringListManagerProvider(key), owner,
-        [onChange = std::move(onChange)](const std::optional<QStringList>& list) {
-            onChange(list ? QSet<QString>(list->begin(), list->end()) : QSet<QString>{});
-        });
+    if (!searchSettingsAvailable(scope)) return;
+    scope.watch(settingsStringListManagerProvider(key), owner,
+                [onChange = std::move(onChange)](const std::optional<QStringList>& list) {
+                    onChange(list ? QSet<QString>(list->begin(), list->end()) : QSet<QString>{});
+                });
 }
 
-bool SearchSettings::useVerdelTheme() {
-    return getBool(PreferenceKeys::useVerdelTheme).value_or(false);
+bool SearchSettings::useVerdelTheme(StateScope& scope) {
+    return getBool(scope, PreferenceKeys::useVerdelTheme).value_or(false);
 }
-bool SearchSettings::usePodcastIndex() {
-    return getBool(PreferenceKeys::usePodcastIndex).value_or(false);
+bool SearchSettings::usePodcastIndex(StateScope& scope) {
+    return getBool(scope, PreferenceKeys::usePodcastIndex).value_or(false);
 }

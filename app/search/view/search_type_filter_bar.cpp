@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-SearchTypeFilterBar::SearchTypeFilterBar(QWidget* parent) : QWidget(parent) {
+SearchTypeFilterBar::SearchTypeFilterBar(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"searchTypeFilterBar"_s);
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +78,7 @@ void SearchTypeFilterBar::setSearchState(const SearchState& s) {
 
 void SearchTypeFilterBar::choose(int index) {
     if (index < 0 || index >= types_.size()) return;
-    auto& manager = StateScope::root().read(searchManagerProvider);
+    auto& manager = scope_.read(searchManagerProvider);
     manager.setSearchType(types_.at(index));
     detachLogged(manager.search(false, true), u"SearchTypeFilterBar"_s);
 }

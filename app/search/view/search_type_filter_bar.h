@@ -8,6 +8,7 @@
 class AppLocalizations;
 class CommonControlPanel;
 class QHBoxLayout;
+class StateScope;
 
 // Chips for the search types of the source, the active one selected; library chips count
 // their matches once there is a query ("Titles (12)"). A chip searches with the chosen type
@@ -15,7 +16,7 @@ class QHBoxLayout;
 class SearchTypeFilterBar : public QWidget {
     Q_OBJECT
 public:
-    explicit SearchTypeFilterBar(QWidget* parent = nullptr);
+    explicit SearchTypeFilterBar(StateScope& scope, QWidget* parent = nullptr);
 
     static QStringList labels(const SearchState& state, const AppLocalizations& l10n);
     void setSearchState(const SearchState& state);
@@ -23,6 +24,7 @@ public:
     void choose(int index);
 
 private:
+    StateScope& scope_;
     QHBoxLayout* row_;
     CommonControlPanel* panel_ = nullptr;
     QStringList shownLabels_;

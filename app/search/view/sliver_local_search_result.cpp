@@ -18,7 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
-SliverLocalSearchResult::SliverLocalSearchResult(QWidget* parent) : QWidget(parent) {
+SliverLocalSearchResult::SliverLocalSearchResult(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"localSearchResult"_s);
     // Its lists and grids scroll themselves and take the whole height.
     DefaultPageBody::setScrollsItself(this);
@@ -26,10 +27,10 @@ SliverLocalSearchResult::SliverLocalSearchResult(QWidget* parent) : QWidget(pare
     column_->setContentsMargins(0, 0, 0, 0);
     // The library load decides between the ring and the results; without a library service
     // (nothing to load) there is no ring.
-    if (ServiceRegistry::instance().isRegistered<LocalAudioService>() && StateScope::hasRoot()) {
+    if (scope.services().isRegistered<LocalAudioService>()) {
         QPointer<SliverLocalSearchResult> self(this);
         auto watch = std::make_shared<Watch<LocalAudioManager>>(
-            StateScope::root().watch(localAudioManagerProvider, [self] {
+            scope.watch(localAudioManagerProvider, [self] {
                 if (self && self->last_) self->setSearchState(*self->last_);
             }));
         libraryWatch_ = watch;
@@ -97,7 +98,7 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
             SliverLocalAudioTileList::Params params;
             // Only the rows in sight are read.
             params.ids = r.titleIds;
-            params.fetch = [sources = SearchSources::find()](QList<qint64> ids) {
+            params.fetch = [sources = SearchSources::in(scope_.services())](QList<qint64> ids) {
                 return sources->findTitles(std::move(ids));
             };
             params.pageId = u"searchPageId"_s;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QVBoxLayout;
+class StateScope;
 
 // The library results: a progress ring while the library itself loads, the library's own view
 // of the search type (titles, artists, albums, genres or playlists) for a query, else "Search".
@@ -17,7 +18,7 @@ class SliverLocalSearchResult : public QWidget {
 public:
     enum class Shown { progress, results, search };
 
-    explicit SliverLocalSearchResult(QWidget* parent = nullptr);
+    explicit SliverLocalSearchResult(StateScope& scope, QWidget* parent = nullptr);
     ~SliverLocalSearchResult() override;
 
     void setSearchState(const SearchState& state);
@@ -28,6 +29,7 @@ private:
     bool libraryLoading() const;
     void show(QWidget* widget, Shown shown);
 
+    StateScope& scope_;
     QVBoxLayout* column_;
     QPointer<QWidget> content_;
     Shown shown_ = Shown::search;

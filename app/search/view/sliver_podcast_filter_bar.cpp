@@ -15,13 +15,14 @@
 
 using namespace Qt::StringLiterals;
 
-SliverPodcastFilterBar::SliverPodcastFilterBar(QWidget* parent) : QWidget(parent) {
+SliverPodcastFilterBar::SliverPodcastFilterBar(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(scope) {
     setObjectName(u"podcastFilterBar"_s);
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
     rebuild();
     QPointer<SliverPodcastFilterBar> self(this);
-    auto sources = SearchSources::find();
+    auto sources = SearchSources::in(scope.services());
     [](std::shared_ptr<SearchSources> sources,
        QPointer<SliverPodcastFilterBar> self) -> QCoro::Task<void> {
         try {
@@ -80,7 +81,7 @@ void SliverPodcastFilterBar::rebuild() {
 
 void SliverPodcastFilterBar::choose(int index) {
     if (index < 0 || index >= genres_.size()) return;
-    auto& manager = StateScope::root().read(searchManagerProvider);
+    auto& manager = scope_.read(searchManagerProvider);
     manager.setSearchQuery(std::nullopt);
     manager.setPodcastGenre(genres_.at(index));
     detachLogged(manager.search(true, false), u"SliverPodcastFilterBar"_s);

@@ -9,6 +9,7 @@
 
 class CommonControlPanel;
 class QHBoxLayout;
+class StateScope;
 
 // Chips for the genres of the podcast directory, the chosen genre selected: a ring while they
 // load, nothing when they failed. A chip asks for the charts of its genre, never a text search.
@@ -17,7 +18,7 @@ class SliverPodcastFilterBar : public QWidget {
 public:
     enum class Shown { loading, chips, nothing };
 
-    explicit SliverPodcastFilterBar(QWidget* parent = nullptr);
+    explicit SliverPodcastFilterBar(StateScope& scope, QWidget* parent = nullptr);
 
     void setGenre(PodcastGenre genre);
     Shown shown() const { return shown_; }
@@ -28,6 +29,7 @@ public:
 private:
     void rebuild();
 
+    StateScope& scope_;
     QHBoxLayout* row_;
     QWidget* content_ = nullptr;
     CommonControlPanel* panel_ = nullptr;

@@ -1,8 +1,11 @@
 #include "search/view/sliver_podcast_search_results.h"
 
+#include "common/service/image_cache.h"
 #include "common/view/build_context_x.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "l10n/app_localizations.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "search/view/podcast_card.h"
 #include "search/view/podcast_search_result_model.h"
 #include "search/view/search_navigation.h"
@@ -13,11 +16,18 @@
 
 using namespace Qt::StringLiterals;
 
-SliverPodcastSearchResults::SliverPodcastSearchResults(std::function<void()> onFirstShown,
+SliverPodcastSearchResults::SliverPodcastSearchResults(StateScope& scope,
+                                                       std::function<void()> onFirstShown,
                                                        QWidget* parent)
     : QListView(parent),
+      scope_(scope),
       onFirstShown_(std::move(onFirstShown)),
-      model_(new PodcastSearchResultModel(this)),
+      model_(new PodcastSearchResultModel(
+          LazyService<ImageCache>([services = &scope.services()]() -> std::shared_ptr<ImageCache> {
+              if (!services->isRegistered<ImageCache>()) return nullptr;
+              return services->get<ImageCache>();
+          }),
+          this)),
       card_(new PodcastCard(this)) {
     setObjectName(u"podcastSearchResults"_s);
     setViewMode(QListView::IconMode);
@@ -111,7 +121,7 @@ void SliverPodcastSearchResults::pressCard(int row) {
         BuildContextX::toast(this, AppLocalizations::of().podcastFeedIsEmpty());
         return;
     }
-    SearchNavigation::openPodcast(*item.feedUrl, PodcastSearchResultModel::genreOf(item));
+    SearchNavigation::openPodcast(scope_, *item.feedUrl, PodcastSearchResultModel::genreOf(item));
 }
 
 void SliverPodcastSearchResults::pressPlay(int row) {

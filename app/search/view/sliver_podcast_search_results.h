@@ -9,6 +9,7 @@
 class NoSearchResultPage;
 class PodcastCard;
 class PodcastSearchResultModel;
+class StateScope;
 
 // The podcast results as a grid of cards, placeholders while the first answer is awaited, or
 // a text. It searches once, when first shown; a new theme or language does not search again.
@@ -18,8 +19,8 @@ public:
     enum class Shown { grid, placeholders, search, noPodcastFound };
 
     // `onFirstShown` runs once, after the first frame.
-    explicit SliverPodcastSearchResults(std::function<void()> onFirstShown,
-                                        QWidget* parent = nullptr);
+    SliverPodcastSearchResults(StateScope& scope, std::function<void()> onFirstShown,
+                               QWidget* parent = nullptr);
 
     static Shown shownFor(const SearchState& state);
     void setSearchState(const SearchState& state);
@@ -40,6 +41,7 @@ protected:
 private:
     void relayoutCells();
 
+    StateScope& scope_;
     std::function<void()> onFirstShown_;
     bool searched_ = false;
     PodcastSearchResultModel* model_;

@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "platform/logger.h"
 #include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "radio/view/radio_connect_mixin.h"
 #include "radio/view/radio_navigation.h"
 #include "search/view/radio_search_result_model.h"
@@ -17,15 +18,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-TileListEnvironment* radioResultsEnvironment() {
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<TileListEnvironment>()) return nullptr;
-    return registry.get<TileListEnvironment>().get();
+TileListEnvironment* radioResultsEnvironment(ServiceRegistry& services) {
+    if (!services.isRegistered<TileListEnvironment>()) return nullptr;
+    return services.get<TileListEnvironment>().get();
 }
 }  // namespace
 
-SliverRadioSearchResults::SliverRadioSearchResults(QWidget* parent)
+SliverRadioSearchResults::SliverRadioSearchResults(StateScope& scope, QWidget* parent)
     : QListView(parent),
+      scope_(scope),
       model_(new RadioSearchResultModel(this)),
       tile_(new RadioSearchResultTile(this)) {
     setObjectName(u"radioSearchResults"_s);
@@ -37,7 +38,7 @@ SliverRadioSearchResults::SliverRadioSearchResults(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::NoSelection);
     message_ = new NoSearchResultPage(QString(), nullptr, viewport());
-    if (auto* env = radioResultsEnvironment()) {
+    if (auto* env = radioResultsEnvironment(scope.services())) {
         connect(env, &TileListEnvironment::currentAudioChanged, this, [this] { refreshCurrent(); });
         connect(env, &TileListEnvironment::playingChanged, this, [this] { refreshCurrent(); });
     }
@@ -45,7 +46,7 @@ SliverRadioSearchResults::SliverRadioSearchResults(QWidget* parent)
         connect(starred.get(), &StarredStationsSource::changed, viewport(),
                 qOverload<>(&QWidget::update));
     try {
-        RadioConnectMixin::registerRadioConnectHandler(this);
+        RadioConnectMixin::registerRadioConnectHandler(this, scope);
     } catch (const std::exception& e) {
         Logger::w(QString::fromUtf8(e.what()), u"SliverRadioSearchResults"_s);
     }
@@ -85,7 +86,7 @@ QString SliverRadioSearchResults::messageText() const {
 }
 
 void SliverRadioSearchResults::refreshCurrent() {
-    auto* env = radioResultsEnvironment();
+    auto* env = radioResultsEnvironment(scope_.services());
     if (!env) return;
     const auto current = env->currentAudio();
     model_->setCurrent(current ? current->uuid() : std::nullopt, env->isPlaying());
@@ -93,7 +94,7 @@ void SliverRadioSearchResults::refreshCurrent() {
 
 void SliverRadioSearchResults::pressTitle(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
-    SearchNavigation::openStation(*model_->station(row).uuid());
+    SearchNavigation::openStation(scope_, *model_->station(row).uuid());
 }
 
 void SliverRadioSearchResults::pressTile(int row) {
@@ -105,7 +106,7 @@ void SliverRadioSearchResults::pressTag(int row, int tag) {
     if (row < 0 || row >= model_->rowCount()) return;
     const QStringList tags = RadioSearchResultTile::tags(model_->station(row));
     if (tag < 0 || tag >= tags.size()) return;
-    RadioNavigation::searchStationTag(tags.at(tag));
+    RadioNavigation::searchStationTag(scope_, tags.at(tag));
 }
 
 int SliverRadioSearchResults::extraColumnCount(int row) const {

@@ -8,6 +8,7 @@
 class NoSearchResultPage;
 class RadioSearchResultModel;
 class RadioSearchResultTile;
+class StateScope;
 
 // The radio results: a tile per station with a uuid, or a text when there is nothing to list.
 // A press on a tile plays the station, on its title opens the station's page, on one of its
@@ -18,7 +19,7 @@ class SliverRadioSearchResults : public QListView {
 public:
     enum class Shown { hint, list, noStationFound };
 
-    explicit SliverRadioSearchResults(QWidget* parent = nullptr);
+    explicit SliverRadioSearchResults(StateScope& scope, QWidget* parent = nullptr);
 
     // Which of the four situations a state is in.
     static Shown shownFor(const SearchState& state);
@@ -47,6 +48,7 @@ private:
     int tagAt(int row, const QPoint& at) const;
     int extraColumnCount(int row) const;
 
+    StateScope& scope_;
     RadioSearchResultModel* model_;
     RadioSearchResultTile* tile_;
     NoSearchResultPage* message_ = nullptr;

@@ -21,34 +21,32 @@ struct TagPickerWatches {
     Watch<RadioFavTagManager> favourites;
 };
 
-bool tagPickerHasRadio() {
-    return ServiceRegistry::instance().isRegistered<RadioService>();
+bool tagPickerHasRadio(StateScope& scope) {
+    return scope.services().isRegistered<RadioService>();
 }
 }  // namespace
 
-TagAutoComplete::Params TagAutoCompleteWithSuffix::searchParams() {
+TagAutoComplete::Params TagAutoCompleteWithSuffix::searchParams(StateScope& scope) {
     Params params;
-    params.onSelected = &TagAutoCompleteWithSuffix::choose;
-    params.addFavorite = [](const RadioTagRecord& tag) {
-        if (!tagPickerHasRadio()) return;
-        detachLogged(
-            StateScope::root().read(radioFavTagManagerProvider).toggleFavRadioTag(tag.name),
-            kTagSuffixLogTag);
+    params.onSelected = [scope = &scope](const RadioTagRecord& tag) { choose(*scope, tag); };
+    params.addFavorite = [scope = &scope](const RadioTagRecord& tag) {
+        if (!tagPickerHasRadio(*scope)) return;
+        detachLogged(scope->read(radioFavTagManagerProvider).toggleFavRadioTag(tag.name),
+                     kTagSuffixLogTag);
     };
-    params.value = StateScope::root().read(searchManagerProvider).state().tag;
-    params.suffix = AudioTypeFilterButton::create(OverlayMode::popup);
+    params.value = scope.read(searchManagerProvider).state().tag;
+    params.suffix = AudioTypeFilterButton::create(scope, OverlayMode::popup);
     return params;
 }
 
-TagAutoCompleteWithSuffix::TagAutoCompleteWithSuffix(QWidget* parent)
-    : TagAutoComplete(searchParams(), parent) {
+TagAutoCompleteWithSuffix::TagAutoCompleteWithSuffix(StateScope& scope, QWidget* parent)
+    : TagAutoComplete(searchParams(scope), parent) {
     setObjectName(u"tagAutoCompleteWithSuffix"_s);
     // A tag set elsewhere (a tapped station tag) shows in the field at once.
-    StateScope::root().watch(searchManagerProvider, this,
-                             [this](const SearchState& s) { setValue(s.tag); });
+    scope.watch(searchManagerProvider, this, [this](const SearchState& s) { setValue(s.tag); });
     // The lists come from the radio directory and the radio library; without a radio
     // service the field offers nothing.
-    if (!tagPickerHasRadio()) return;
+    if (!tagPickerHasRadio(scope)) return;
     auto watches = std::make_shared<TagPickerWatches>();
     QPointer<TagAutoCompleteWithSuffix> self(this);
     auto refresh = [self, weak = std::weak_ptr<TagPickerWatches>(watches)] {
@@ -61,8 +59,8 @@ TagAutoCompleteWithSuffix::TagAutoCompleteWithSuffix(QWidget* parent)
         self->setFavoriteTags(favourites);
         self->setTags(ordered(tags ? *tags : QList<RadioTagRecord>{}, favourites));
     };
-    watches->tags = StateScope::root().watch(radioLoadTagsManagerProvider, refresh);
-    watches->favourites = StateScope::root().watch(radioFavTagManagerProvider, refresh);
+    watches->tags = scope.watch(radioLoadTagsManagerProvider, refresh);
+    watches->favourites = scope.watch(radioFavTagManagerProvider, refresh);
     watches_ = watches;
     refresh();
 }
@@ -74,8 +72,8 @@ QList<RadioTagRecord> TagAutoCompleteWithSuffix::ordered(const QList<RadioTagRec
     return first + rest;
 }
 
-void TagAutoCompleteWithSuffix::choose(const RadioTagRecord& tag) {
-    auto& manager = StateScope::root().read(searchManagerProvider);
+void TagAutoCompleteWithSuffix::choose(StateScope& scope, const RadioTagRecord& tag) {
+    auto& manager = scope.read(searchManagerProvider);
     manager.setTag(tag);
     detachLogged(manager.search(false, false), kTagSuffixLogTag);
 }
