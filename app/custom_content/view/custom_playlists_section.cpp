@@ -39,10 +39,9 @@ QFrame* playlistsSectionLine(QWidget* parent) {
 
 CustomPlaylistsSection::Navigation CustomPlaylistsSection::defaultNavigation(StateScope& scope) {
     Navigation n;
-    // Without the application's scope (a page shown on its own) there is nowhere to go. The
-    // library's navigation goes through the application's scope itself.
-    n.openPlaylist = [](const QString& name) {
-        if (StateScope::hasRoot()) LibraryNavigation::openPlaylist(StateScope::root(), name);
+    // Without a router (a page shown on its own) there is nowhere to go.
+    n.openPlaylist = [s = &scope](const QString& name) {
+        if (routingManagerIn(*s)) LibraryNavigation::openPlaylist(*s, name);
     };
     n.openLibrarySettings = [s = &scope] {
         RoutingManager* routing = routingManagerIn(*s);

@@ -79,16 +79,16 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
     QWidget* view = nullptr;
     switch (s.searchType) {
         case SearchType::localArtist:
-            view = RoundCellViews::artists(StateScope::root(), r.artists);
+            view = RoundCellViews::artists(scope_, r.artists);
             break;
         case SearchType::localAlbum:
-            view = AlbumsView::create(StateScope::root(), r.albums);
+            view = AlbumsView::create(scope_, r.albums);
             break;
         case SearchType::localGenreName:
-            view = RoundCellViews::genres(StateScope::root(), r.genres);
+            view = RoundCellViews::genres(scope_, r.genres);
             break;
         case SearchType::localPlaylists:
-            view = RoundCellViews::playlists(StateScope::root(), r.playlists);
+            view = RoundCellViews::playlists(scope_, r.playlists);
             break;
         default: {
             if (r.titleIds.isEmpty()) {
@@ -103,13 +103,12 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
             };
             params.pageId = u"searchPageId"_s;
             params.audioPageType = AudioPageType::allTitlesView;
-            params.onSubTitleTap = [](const QString& artist) {
-                LibraryNavigation::openArtist(StateScope::root(), artist);
+            params.onSubTitleTap = [scope = &scope_](const QString& artist) {
+                LibraryNavigation::openArtist(*scope, artist);
             };
             auto context = std::make_shared<QPointer<QWidget>>();
-            params.onAlbumTap = [context](const Audio& audio) {
-                LibraryNavigation::openAlbumOf(StateScope::root(), audio.album(), audio.artist(),
-                                               *context);
+            params.onAlbumTap = [context, scope = &scope_](const Audio& audio) {
+                LibraryNavigation::openAlbumOf(*scope, audio.album(), audio.artist(), *context);
             };
             auto* list = new SliverLocalAudioTileList(std::move(params));
             *context = list;
