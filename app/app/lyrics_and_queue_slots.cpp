@@ -28,7 +28,9 @@ public:
 
 void LyricsAndQueueSlots::install(ServiceRegistry& registry, PlayerViewSlots& slots) {
     if (!slots.lyricsViewer)
-        slots.lyricsViewer = [](QWidget* parent) -> QWidget* { return new LyricsViewer(parent); };
+        slots.lyricsViewer = [](QWidget* parent) -> QWidget* {
+            return new LyricsViewer(StateScope::root(), parent);
+        };
     if (!registry.isRegistered<QueuePlaylistPort>())
         registry.registerInstance<QueuePlaylistPort>(std::make_shared<LibraryQueuePlaylistPort>());
 }

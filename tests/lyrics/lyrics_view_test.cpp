@@ -141,7 +141,7 @@ TEST_F(LyricsViewTest, TheViewersRequest) {
 
 TEST_F(LyricsViewTest, ALocalTitleShowsItsLinesAndFollowsThePosition) {
     play({lyricsAudio(u"Local"_s, lyricsSynced)});
-    LyricsViewer viewer;
+    LyricsViewer viewer(*scope);
     viewer.resize(400, 300);
     viewer.show();
     ASSERT_TRUE(waitUntil([&] { return viewer.lyrics()->lineViewer() != nullptr; }, 2s));
@@ -185,7 +185,7 @@ TEST_F(LyricsViewTest, HighlightRules) {
     play({lyricsAudio(u"Local"_s)});
     Q_EMIT engine->positionChanged(9s);
     settle();
-    LrcLineViewer viewer(lines, true, true);
+    LrcLineViewer viewer(*scope, lines, true, true);
     QAbstractItemModelTester tester(viewer.lineModel(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     viewer.resize(300, 60);
@@ -201,7 +201,7 @@ TEST_F(LyricsViewTest, HighlightRules) {
     viewer.setLines(lines, true);
     EXPECT_EQ(viewer.highlightedIndex(), 2);
     // Lines that do not follow the position are never highlighted.
-    LrcLineViewer station(lines, false, false);
+    LrcLineViewer station(*scope, lines, false, false);
     Q_EMIT engine->positionChanged(1s);
     settle();
     EXPECT_EQ(station.highlightedIndex(), std::nullopt);
@@ -211,7 +211,7 @@ TEST_F(LyricsViewTest, AutoScrollKeepsTheSungLineInTheMiddle) {
     QList<LrcLine> lines;
     for (int i = 0; i < 60; ++i) lines.append({i * 1000, u"line %1"_s.arg(i)});
     play({lyricsAudio(u"Local"_s)});
-    LrcLineViewer viewer(lines, true, true);
+    LrcLineViewer viewer(*scope, lines, true, true);
     viewer.resize(300, 200);
     viewer.show();
     settle();
@@ -229,11 +229,11 @@ TEST_F(LyricsViewTest, AutoScrollKeepsTheSungLineInTheMiddle) {
 
 TEST_F(LyricsViewTest, StatesOfTheLyricsArea) {
     // Plain text, trimmed.
-    PlayerLyrics plain({lyricsAudio(u"p"_s, u"  Words \n"_s), {}, {}, true}, true, true);
+    PlayerLyrics plain(*scope, {lyricsAudio(u"p"_s, u"  Words \n"_s), {}, {}, true}, true, true);
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<QPlainTextEdit*>(plain.body()); }, 2s));
     EXPECT_EQ(qobject_cast<QPlainTextEdit*>(plain.body())->toPlainText(), u"Words"_s);
     // None found, online off: at once, no request.
-    PlayerLyrics none({lyricsAudio(u"n"_s), {}, {}, false}, true, true);
+    PlayerLyrics none(*scope, {lyricsAudio(u"n"_s), {}, {}, false}, true, true);
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<NoLyricsFound*>(none.body()); }, 2s));
     EXPECT_TRUE(online->calls->isEmpty());
     // Switching online lookup on makes a new request.
@@ -256,8 +256,8 @@ TEST_F(LyricsViewTest, TwoFailingTitlesEachRetryTheirOwnLookup) {
     EXPECT_EQ(LyricsAndArtParam({stationAudio(u"R"_s), u"T"_s, u"S"_s, true}).retryId(),
               u"http://radio.test/R_T_S"_s);
 
-    PlayerLyrics first(a, true, true);
-    PlayerLyrics second(b, true, true);
+    PlayerLyrics first(*scope, a, true, true);
+    PlayerLyrics second(*scope, b, true, true);
     ASSERT_TRUE(waitUntil(
         [&] {
             return qobject_cast<ErrorRetryBody*>(first.body()) &&

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-LrcLineViewer::LrcLineViewer(QList<LrcLine> lines, bool autoScroll, bool followPosition,
-                             QWidget* parent)
+LrcLineViewer::LrcLineViewer(StateScope& scope, QList<LrcLine> lines, bool autoScroll,
+                             bool followPosition, QWidget* parent)
     : QListView(parent), autoScroll_(autoScroll), followPosition_(followPosition) {
     model_ = new LrcLineModel(this);
     model_->setLines(std::move(lines));
@@ -23,7 +23,7 @@ LrcLineViewer::LrcLineViewer(QList<LrcLine> lines, bool autoScroll, bool followP
     setStyleSheet(
         QStringLiteral("QListView { background: transparent; }"
                        " QListView::item { padding: 6px 16px; }"));
-    position_ = StateScope::root()
+    position_ = scope
                     .watch(positionManagerProvider, this,
                            [this](const std::optional<Duration>& position) { follow(position); })
                     .state();

@@ -8,6 +8,7 @@
 #include <optional>
 
 class LrcLineModel;
+class StateScope;
 
 // Synced lyrics: the line whose second is playing is highlighted and, with auto scroll,
 // brought back to the middle at every position tick. A line stays highlighted until the
@@ -15,7 +16,7 @@ class LrcLineModel;
 class LrcLineViewer : public QListView {
     Q_OBJECT
 public:
-    LrcLineViewer(QList<LrcLine> lines, bool autoScroll, bool followPosition,
+    LrcLineViewer(StateScope& scope, QList<LrcLine> lines, bool autoScroll, bool followPosition,
                   QWidget* parent = nullptr);
 
     // Other lyrics shown in place: the highlighted index carries over until a line matches.

@@ -10,10 +10,9 @@
 
 #include <QVBoxLayout>
 
-LyricsViewer::LyricsViewer(QWidget* parent) : QWidget(parent) {
+LyricsViewer::LyricsViewer(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto& scope = StateScope::root();
     audio_ = scope
                  .watch(currentAudioManagerProvider, this,
                         [this](const std::optional<Audio>& audio) {
@@ -57,7 +56,7 @@ void LyricsViewer::refresh() {
     LyricsAndArtParam request = requestFor(audio_, metadata_, fetchOnline_);
     const bool local = audio_ && audio_->audioType() == AudioType::local;
     if (!lyrics_) {
-        lyrics_ = new PlayerLyrics(std::move(request), local, local, this);
+        lyrics_ = new PlayerLyrics(scope_, std::move(request), local, local, this);
         layout()->addWidget(lyrics_);
     } else {
         lyrics_->setRequest(std::move(request), local);

@@ -9,13 +9,14 @@
 #include <optional>
 
 class PlayerLyrics;
+class StateScope;
 
 // The full-window player's lyrics tab: the lyrics of the current audio or, for a station,
 // of the title it announces.
 class LyricsViewer : public QWidget {
     Q_OBJECT
 public:
-    explicit LyricsViewer(QWidget* parent = nullptr);
+    explicit LyricsViewer(StateScope& scope, QWidget* parent = nullptr);
 
     PlayerLyrics* lyrics() const { return lyrics_; }
 
@@ -31,5 +32,6 @@ private:
     std::optional<Audio> audio_;
     std::optional<MpvMetaData> metadata_;
     std::optional<bool> fetchOnline_;
+    StateScope& scope_;
     PlayerLyrics* lyrics_ = nullptr;
 };

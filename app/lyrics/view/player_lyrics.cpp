@@ -22,9 +22,10 @@
 
 using namespace Qt::StringLiterals;
 
-PlayerLyrics::PlayerLyrics(LyricsAndArtParam request, bool autoScroll, bool followPosition,
-                           QWidget* parent)
+PlayerLyrics::PlayerLyrics(StateScope& scope, LyricsAndArtParam request, bool autoScroll,
+                           bool followPosition, QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       request_(std::move(request)),
       autoScroll_(autoScroll),
       followPosition_(followPosition) {
@@ -55,8 +56,8 @@ LrcLineViewer* PlayerLyrics::lineViewer() const {
 
 void PlayerLyrics::watchRequest() {
     // The new watch first: going back to an earlier request finds its manager alive.
-    auto next = StateScope::root().watch(lyricsManagerProvider(request_),
-                                         [this](const LyricsState& state) { show(state); });
+    auto next = scope_.watch(lyricsManagerProvider(request_),
+                             [this](const LyricsState& state) { show(state); });
     lyrics_ = std::move(next);
     show(lyrics_.state());
 }
@@ -69,11 +70,10 @@ void PlayerLyrics::show(const LyricsState& state) {
     }
     if (state.hasError()) {
         const LyricsAndArtParam request = request_;
-        RetryCapsule capsule{.id = request.retryId(), .onRetry = [request] {
-                                 if (StateScope::hasRoot())
-                                     StateScope::root().invalidate(lyricsManagerProvider(request));
+        RetryCapsule capsule{.id = request.retryId(), .onRetry = [scope = &scope_, request] {
+                                 scope->invalidate(lyricsManagerProvider(request));
                              }};
-        return setBody(new ErrorRetryBody(StateScope::root(), state.error(), std::move(capsule),
+        return setBody(new ErrorRetryBody(scope_, state.error(), std::move(capsule),
                                           AppLocalizations::of().fetchingLyricsOnlineFailed(),
                                           state.trace(), theme.textTheme.bodyLarge));
     }
@@ -81,7 +81,7 @@ void PlayerLyrics::show(const LyricsState& state) {
     const LyricsAndArtResult* result = value && *value ? &**value : nullptr;
     if (result && result->hasLines()) {
         if (auto* lines = lineViewer()) return lines->setLines(*result->lrc, followPosition_);
-        return setBody(new LrcLineViewer(*result->lrc, autoScroll_, followPosition_));
+        return setBody(new LrcLineViewer(scope_, *result->lrc, autoScroll_, followPosition_));
     }
     if (result && result->hasText()) {
         auto* text = new QPlainTextEdit();
@@ -143,10 +143,9 @@ QWidget* PlayerLyrics::buildSettings() {
     };
     onlineSwitch_ = new CommonSwitch(
         request_.fetchOnline,
-        [](bool on) {
+        [this](bool on) {
             detachLogged(
-                StateScope::root()
-                    .read(settingsBoolManagerProvider(PreferenceKeys::tryToFetchLyricsOnline))
+                scope_.read(settingsBoolManagerProvider(PreferenceKeys::tryToFetchLyricsOnline))
                     .set(on),
                 u"PlayerLyrics"_s);
         },

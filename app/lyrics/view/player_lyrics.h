@@ -13,6 +13,7 @@ class CommonSwitch;
 class LrcLineViewer;
 class QToolButton;
 class QVBoxLayout;
+class StateScope;
 
 // The lyrics of one request by the state of its lookup (progress, error with retry, none,
 // synced lines or plain text), and below them the lyrics settings. The auto-scroll choice
@@ -20,7 +21,7 @@ class QVBoxLayout;
 class PlayerLyrics : public QWidget {
     Q_OBJECT
 public:
-    PlayerLyrics(LyricsAndArtParam request, bool autoScroll, bool followPosition,
+    PlayerLyrics(StateScope& scope, LyricsAndArtParam request, bool autoScroll, bool followPosition,
                  QWidget* parent = nullptr);
 
     void setRequest(LyricsAndArtParam request, bool followPosition);
@@ -42,6 +43,7 @@ private:
     void setBody(QWidget* body);
     QWidget* buildSettings();
 
+    StateScope& scope_;
     LyricsAndArtParam request_;
     bool autoScroll_;
     bool followPosition_;
