@@ -3,6 +3,7 @@
 #include "app/master_detail_shell.h"
 #include "app/master_item_page.h"
 #include "common/navigation/page_ids.h"
+#include "platform/state/state_scope.h"
 
 std::unique_ptr<AppRouter> createAppRouter(const QString& initialLocation,
                                            QList<NavigatorObserver*> observers) {
@@ -17,11 +18,13 @@ std::unique_ptr<AppRouter> createAppRouter(const QString& initialLocation,
         Route route;
         route.name = AppRouter::pathOf(location);
         route.key = pageId;
-        route.build = [pageId]() -> QWidget* { return new MasterItemPage(pageId); };
+        route.build = [pageId]() -> QWidget* {
+            return new MasterItemPage(StateScope::root(), pageId);
+        };
         return route;
     };
     config.shell = [](AppRouter& router, QWidget* shellView) -> QWidget* {
-        return new MasterDetailShell(router, shellView);
+        return new MasterDetailShell(StateScope::root(), router, shellView);
     };
     return std::make_unique<AppRouter>(std::move(config));
 }

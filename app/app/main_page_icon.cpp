@@ -27,10 +27,13 @@ MainPageIcon::Kind MainPageIcon::kindFor(AudioType type, bool selected, bool pla
     return selected ? Kind::selectedIcon : Kind::icon;
 }
 
-MainPageIcon::MainPageIcon(bool selected, AudioType type, QWidget* parent)
-    : QWidget(parent), selected_(selected), type_(type), layout_(new QHBoxLayout(this)) {
+MainPageIcon::MainPageIcon(StateScope& scope, bool selected, AudioType type, QWidget* parent)
+    : QWidget(parent),
+      scope_(scope),
+      selected_(selected),
+      type_(type),
+      layout_(new QHBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 4, 0);
-    StateScope& scope = StateScope::root();
     scope.watch(currentAudioManagerProvider, this, [this] { refresh(); });
     scope.watch(playPauseManagerProvider, this, [this] { refresh(); });
     scope.watch(settingsBoolManagerProvider(PreferenceKeys::useMoreAnimations), this,
@@ -60,7 +63,7 @@ void MainPageIcon::drawIcon() {
 }
 
 void MainPageIcon::refresh() {
-    StateScope& scope = StateScope::root();
+    StateScope& scope = scope_;
     const std::optional<Audio>& audio = scope.read(currentAudioManagerProvider).state();
     const std::optional<AudioType> current =
         audio ? std::optional(audio->audioType()) : std::nullopt;

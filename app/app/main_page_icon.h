@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class StateScope;
 class QHBoxLayout;
 
 // The side-panel icon of the library, radio and podcasts pages: it shows what plays.
@@ -17,7 +18,7 @@ class MainPageIcon : public QWidget {
 public:
     enum class Kind { progress, indicator, playFilled, selectedIcon, icon };
 
-    MainPageIcon(bool selected, AudioType type, QWidget* parent = nullptr);
+    MainPageIcon(StateScope& scope, bool selected, AudioType type, QWidget* parent = nullptr);
 
     // Radio and podcasts: the animated indicator (or, without animations, the play icon)
     // while their kind of audio plays. The library: a ring while it loads, the indicator
@@ -30,6 +31,7 @@ private:
     void refresh();
     void drawIcon();
 
+    StateScope& scope_;
     bool selected_;
     AudioType type_;
     Kind kind_ = Kind::icon;

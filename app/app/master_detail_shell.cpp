@@ -43,14 +43,15 @@ private:
 
 }  // namespace
 
-MasterDetailShell::MasterDetailShell(AppRouter&, QWidget* page, QWidget* parent)
+MasterDetailShell::MasterDetailShell(StateScope& scope, AppRouter&, QWidget* page, QWidget* parent)
     : QWidget(parent),
       page_(page),
       row_(new QWidget),
-      panel_(new MasterPanel),
+      panel_(new MasterPanel(scope)),
       divider_(new QFrame),
       drawer_(new QWidget(this)),
-      scrim_(new Scrim(this)) {
+      scrim_(new Scrim(this)),
+      scope_(scope) {
     setObjectName(u"masterDetailShell"_s);
     currentShell = this;
     auto* column = new QVBoxLayout(this);
@@ -79,9 +80,8 @@ MasterDetailShell::MasterDetailShell(AppRouter&, QWidget* page, QWidget* parent)
 
     // The full-window player covers the row, which grows when the bar hides (a video).
     row_->installEventFilter(this);
-    StateScope::root().watch(fullWindowModeManagerProvider, this,
-                             [this](bool on) { setFullWindow(on); });
-    setFullWindow(StateScope::root().read(fullWindowModeManagerProvider).state());
+    scope_.watch(fullWindowModeManagerProvider, this, [this](bool on) { setFullWindow(on); });
+    setFullWindow(scope_.read(fullWindowModeManagerProvider).state());
     layOut();
 }
 
@@ -103,7 +103,7 @@ void MasterDetailShell::openEndDrawer() {
     if (!drawerPanel()) {
         auto* layout = new QVBoxLayout(drawer_);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* panel = new MasterPanel;
+        auto* panel = new MasterPanel(scope_);
         layout->addWidget(panel);
         auto* close = new QToolButton(drawer_);
         close->setObjectName(u"drawerCloseButton"_s);
@@ -178,7 +178,7 @@ void MasterDetailShell::showEvent(QShowEvent* event) {
     if (guarded_) return;
     // Placed by the router's view by now: guard the route that holds the frame.
     guarded_ = NavigatorView::addPopGuard(this, [this] {
-        auto& fullWindow = StateScope::root().read(fullWindowModeManagerProvider);
+        auto& fullWindow = scope_.read(fullWindowModeManagerProvider);
         if (!fullWindow.state()) return true;
         fullWindow.setFullWindowMode(false);
         return false;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class StateScope;
 class AppRouter;
 class MasterPanel;
 class QFrame;
@@ -19,7 +20,8 @@ class MasterDetailShell : public QWidget {
 public:
     static constexpr int drawerWidth = 250;
 
-    MasterDetailShell(AppRouter& router, QWidget* page, QWidget* parent = nullptr);
+    MasterDetailShell(StateScope& scope, AppRouter& router, QWidget* page,
+                      QWidget* parent = nullptr);
     ~MasterDetailShell() override;
 
     // The shell's frame while one exists (the key through which views reach the drawer).
@@ -55,6 +57,7 @@ private:
     QWidget* bottomBar_ = nullptr;
     bool guarded_ = false;
     bool firstFrameDone_ = false;
+    StateScope& scope_;
 };
 
 // The shell's frame, or null (views use it to open and close the drawer).

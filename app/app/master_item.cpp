@@ -11,6 +11,7 @@
 #include "common/view/palette_change_hook.h"
 #include "common/view/theme/color_x.h"
 #include "l10n/app_localizations.h"
+#include "platform/state/state_scope.h"
 
 #include <QLabel>
 
@@ -89,11 +90,17 @@ const QList<MasterItem>& permanentMasterItems() {
         fixed(PageIds::search, &AppLocalizations::search, nullptr,
               [](bool) { return iconLabel(Iconz::search()); }),
         fixed(PageIds::localAudio, &AppLocalizations::local, nullptr,
-              [](bool selected) { return new MainPageIcon(selected, AudioType::local); }),
+              [](bool selected) {
+                  return new MainPageIcon(StateScope::root(), selected, AudioType::local);
+              }),
         fixed(PageIds::radio, &AppLocalizations::radio, nullptr,
-              [](bool selected) { return new MainPageIcon(selected, AudioType::radio); }),
+              [](bool selected) {
+                  return new MainPageIcon(StateScope::root(), selected, AudioType::radio);
+              }),
         fixed(PageIds::podcasts, &AppLocalizations::podcasts, nullptr,
-              [](bool selected) { return new MainPageIcon(selected, AudioType::podcast); }),
+              [](bool selected) {
+                  return new MainPageIcon(StateScope::root(), selected, AudioType::podcast);
+              }),
         fixed(PageIds::newCustomContent, &AppLocalizations::add, nullptr,
               [](bool) { return iconLabel(Iconz::plus()); }),
         fixed(

@@ -6,12 +6,11 @@
 
 #include <QVBoxLayout>
 
-MasterItemPage::MasterItemPage(QString pageId, QWidget* parent)
+MasterItemPage::MasterItemPage(StateScope& scope, QString pageId, QWidget* parent)
     : QWidget(parent), pageId_(std::move(pageId)) {
     setObjectName(QStringLiteral("masterItemPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    StateScope& scope = StateScope::root();
     const ShellPages& pages = ShellPages::current();
     for (const ShellPages::Group* group :
          {&pages.playlists, &pages.podcasts, &pages.albums, &pages.stations})

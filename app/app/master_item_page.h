@@ -9,11 +9,12 @@
 // The page the router shows for a page id: the page of the first side-panel entry with that
 // id; while no entry has it and a list is still loading, a progress indicator; else the
 // first entry's page, the search page. The page is kept while its entry stays the same.
+class StateScope;
 class MasterItemPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MasterItemPage(QString pageId, QWidget* parent = nullptr);
+    MasterItemPage(StateScope& scope, QString pageId, QWidget* parent = nullptr);
 
     const QString& pageId() const { return pageId_; }
     // The page shown, or null while the progress indicator is.

@@ -22,8 +22,8 @@ namespace {
 int savedScroll = 0;
 }  // namespace
 
-MasterPanel::MasterPanel(QWidget* parent)
-    : QWidget(parent), scroll_(new QScrollArea), settingsSlot_(new QWidget) {
+MasterPanel::MasterPanel(StateScope& scope, QWidget* parent)
+    : QWidget(parent), scroll_(new QScrollArea), settingsSlot_(new QWidget), scope_(scope) {
     setObjectName(u"masterPanel"_s);
     setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
@@ -59,11 +59,10 @@ MasterPanel::MasterPanel(QWidget* parent)
     if (pages.settingsTile) {
         settingsLayout->addWidget(pages.settingsTile());
     } else {
-        settingsLayout->addWidget(new MasterTile(permanentMasterItems().last(), {}));
+        settingsLayout->addWidget(new MasterTile(scope, permanentMasterItems().last(), {}));
     }
     column->addWidget(settingsSlot_);
 
-    StateScope& scope = StateScope::root();
     // The lists rebuild once per turn, however many of them change together.
     auto queue = [this] {
         if (rebuildQueued_) return;
@@ -96,7 +95,7 @@ MasterTile* MasterPanel::tileFor(const QString& pageId) const {
 void MasterPanel::rebuild() {
     // A list may still answer while the registry is taken down with the shell.
     if (!ShellPages::find()) return;
-    const QString selected = StateScope::root().read(routingManagerProvider).state();
+    const QString selected = scope_.read(routingManagerProvider).state();
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -108,7 +107,7 @@ void MasterPanel::rebuild() {
         auto* holder = new QWidget;
         auto* margins = new QVBoxLayout(holder);
         margins->setContentsMargins(10, 0, 10, framed ? 0 : 5);
-        margins->addWidget(new MasterTile(item, selected));
+        margins->addWidget(new MasterTile(scope_, item, selected));
         layout->addWidget(holder);
         if (framed) layout->addWidget(new SpacedDivider(10));
     };
@@ -128,6 +127,6 @@ void MasterPanel::rebuild() {
 }
 
 void MasterPanel::select() {
-    const QString selected = StateScope::root().read(routingManagerProvider).state();
+    const QString selected = scope_.read(routingManagerProvider).state();
     for (MasterTile* tile : tiles()) tile->setSelectedPageId(selected);
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+class StateScope;
 class MasterTile;
 class QLabel;
 class QScrollArea;
@@ -19,7 +20,7 @@ class MasterPanel : public QWidget {
 public:
     static constexpr int panelWidth = 250;
 
-    explicit MasterPanel(QWidget* parent = nullptr);
+    explicit MasterPanel(StateScope& scope, QWidget* parent = nullptr);
 
     QList<MasterTile*> tiles() const;
     // The first tile with the page id, or null.
@@ -37,4 +38,5 @@ private:
     QWidget* settingsSlot_;
     QList<MasterSource::Live> sources_;
     bool rebuildQueued_ = false;
+    StateScope& scope_;
 };

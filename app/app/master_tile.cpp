@@ -17,8 +17,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-MasterTile::MasterTile(MasterItem item, const QString& selectedPageId, QWidget* parent)
+MasterTile::MasterTile(StateScope& scope, MasterItem item, const QString& selectedPageId,
+                       QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       item_(std::move(item)),
       selected_(selectedPageId == item_.pageId),
       row_(new QHBoxLayout) {
@@ -55,8 +57,8 @@ MasterTile::MasterTile(MasterItem item, const QString& selectedPageId, QWidget* 
     connect(playButton_, &QToolButton::clicked, this,
             [this, playAnywhere] { playAnywhere->play(*item_.pageType, item_.pageId); });
     connect(playAnywhere.get(), &MasterPlayAnywhere::changed, this, &MasterTile::refreshPlayButton);
-    StateScope::root().watch(queueManagerProvider, this, [this] { refreshPlayButton(); });
-    StateScope::root().watch(playPauseManagerProvider, this, [this] { refreshPlayButton(); });
+    scope_.watch(queueManagerProvider, this, [this] { refreshPlayButton(); });
+    scope_.watch(playPauseManagerProvider, this, [this] { refreshPlayButton(); });
     refreshPlayButton();
 }
 
@@ -78,7 +80,7 @@ void MasterTile::setSelectedPageId(const QString& selectedPageId) {
 void MasterTile::refreshPlayButton() {
     if (!playButton_) return;
     auto playAnywhere = ShellPages::current().playAnywhere;
-    StateScope& scope = StateScope::root();
+    StateScope& scope = scope_;
     const bool isQueue = scope.read(queueManagerProvider).state().name() == item_.pageId;
     const bool playing = scope.read(playPauseManagerProvider).state();
     const bool loading = playAnywhere && playAnywhere->isLoading();
@@ -120,5 +122,5 @@ void MasterTile::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
     if (MasterDetailShell* shell = masterScaffold()) shell->closeEndDrawer();
     Q_EMIT tapped(item_.pageId);
-    StateScope::root().read(routingManagerProvider).push(item_.pageId);
+    scope_.read(routingManagerProvider).push(item_.pageId);
 }

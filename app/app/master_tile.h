@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class StateScope;
 class QHBoxLayout;
 class QToolButton;
 
@@ -19,7 +20,8 @@ class MasterTile : public QWidget {
 public:
     enum class PlayContent { spinner, pause, play };
 
-    MasterTile(MasterItem item, const QString& selectedPageId, QWidget* parent = nullptr);
+    MasterTile(StateScope& scope, MasterItem item, const QString& selectedPageId,
+               QWidget* parent = nullptr);
 
     const MasterItem& item() const { return item_; }
     bool isSelected() const { return selected_; }
@@ -49,6 +51,7 @@ private:
     void rebuildIcon();
     void refreshPlayButton();
 
+    StateScope& scope_;
     MasterItem item_;
     bool selected_ = false;
     QHBoxLayout* row_;

@@ -39,7 +39,7 @@ TEST_F(PodcastSidePanelTest, OpeningAMarkedPodcastClearsItsBadge) {
     auto& updates = scope->read(podcastUpdatesManagerProvider);
     awaitSync(updates.run(PodcastUpdateCapsule()));
 
-    auto* panel = new MasterPanel;
+    auto* panel = new MasterPanel(*scope);
     show(panel);
     ASSERT_TRUE(waitUntil([&] { return titleOf(panel, a) && titleOf(panel, b); }));
     ASSERT_TRUE(waitUntil([&] { return titleOf(panel, a)->showsBadge(); }));
@@ -58,7 +58,7 @@ TEST_F(PodcastSidePanelTest, OpeningAMarkedPodcastClearsItsBadge) {
 }
 
 TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
-    auto* panel = new MasterPanel;
+    auto* panel = new MasterPanel(*scope);
     show(panel);
     auto* button = panel->findChild<RecentDownloadsButton*>();
     ASSERT_TRUE(button);

@@ -155,7 +155,9 @@ const QList<PodcastGenre>& PodcastGenreX::values() {
 }
 
 QString PodcastGenreX::name(PodcastGenre genre) {
-    return QString::fromLatin1(genreNames[int(genre)]);
+    const int index = int(genre);
+    if (index < 0 || index >= count) return {};
+    return QString::fromLatin1(genreNames[index]);
 }
 
 QString PodcastGenreX::id(PodcastGenre genre) {
