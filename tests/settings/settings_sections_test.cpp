@@ -619,7 +619,29 @@ namespace {
 
 // Saves pictures of the settings page in both theme families, light and dark, when
 // TAVELUNE_SCREENSHOT_DIR names a folder (scripts/settings-screenshots runs it on a display).
-class SettingsScreenshotTest : public PodcastSectionTest {};
+// The whole page, with every section's services over one loopback server.
+class SettingsScreenshotTest : public PodcastSectionTest {
+protected:
+    void registerPageServices(LoopbackHttpServer& server) {
+        auto network = std::make_shared<QNetworkAccessManager>();
+        auto& registry = ServiceRegistry::instance();
+        const QUrl base = server.baseUrl();
+        registry.registerFactory<ReleaseApiClient>(
+            [network, base] { return std::make_shared<ReleaseApiClient>(network, base); });
+        ScrobblingOptions options;
+        options.lastFmApiRoot = server.url(u"/2.0/"_s);
+        auto lastfm = std::make_shared<LastfmService>(settings->service, network, options, &clock);
+        auto listenBrainz =
+            std::make_shared<ListenBrainzService>(settings->service, network, options);
+        registry.registerInstance(lastfm);
+        registry.registerInstance(listenBrainz);
+        registry.registerInstance(std::make_shared<ExposeService>(lastfm, listenBrainz));
+        auto sections = std::make_shared<SettingsSections>();
+        SettingsSectionRegistrations::registerWith(*sections);
+        sections->set(ResetSection::index, [this] { return new ResetSection(*scope); });
+        registry.registerInstance(sections);
+    }
+};
 
 TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
     const QString out = qEnvironmentVariable("TAVELUNE_SCREENSHOT_DIR");
@@ -628,22 +650,7 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
     server.on(
         "GET", u"/repos/brimwell/tavelune/releases"_s,
         LoopbackResponse::json(R"([{"tag_name":"v3.1.0","assets":[{"download_count":1234}]}])"));
-    auto network = std::make_shared<QNetworkAccessManager>();
-    auto& registry = ServiceRegistry::instance();
-    const QUrl base = server.baseUrl();
-    registry.registerFactory<ReleaseApiClient>(
-        [network, base] { return std::make_shared<ReleaseApiClient>(network, base); });
-    ScrobblingOptions options;
-    options.lastFmApiRoot = server.url(u"/2.0/"_s);
-    auto lastfm = std::make_shared<LastfmService>(settings->service, network, options, &clock);
-    auto listenBrainz = std::make_shared<ListenBrainzService>(settings->service, network, options);
-    registry.registerInstance(lastfm);
-    registry.registerInstance(listenBrainz);
-    registry.registerInstance(std::make_shared<ExposeService>(lastfm, listenBrainz));
-    auto sections = std::make_shared<SettingsSections>();
-    SettingsSectionRegistrations::registerWith(*sections);
-    sections->set(ResetSection::index, [this] { return new ResetSection(*scope); });
-    registry.registerInstance(sections);
+    registerPageServices(server);
     ThemeController controller;
     Registered<ThemeController> themeRegistration(controller);
     controller.install(qApp);
@@ -686,14 +693,7 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageAfterASwitchToDark) {
     if (out.isEmpty()) GTEST_SKIP() << "TAVELUNE_SCREENSHOT_DIR is not set";
     LoopbackHttpServer server;
     server.on("GET", u"/repos/brimwell/tavelune/releases"_s, LoopbackResponse::json("[]"));
-    auto network = std::make_shared<QNetworkAccessManager>();
-    const QUrl base = server.baseUrl();
-    ServiceRegistry::instance().registerFactory<ReleaseApiClient>(
-        [network, base] { return std::make_shared<ReleaseApiClient>(network, base); });
-    auto sections = std::make_shared<SettingsSections>();
-    SettingsSectionRegistrations::registerWith(*sections);
-    sections->set(ResetSection::index, [this] { return new ResetSection(*scope); });
-    ServiceRegistry::instance().registerInstance(sections);
+    registerPageServices(server);
     ThemeController controller;
     Registered<ThemeController> themeRegistration(controller);
     controller.install(qApp);
