@@ -77,6 +77,23 @@ protected:
         qApp->setStyleSheet({});
         qApp->setPalette(QPalette());
     }
+    // One section with one tile in a column that a scroll area will show.
+    struct Page {
+        QScrollArea* scroll;
+        QVBoxLayout* column;
+        SettingsListTile* tile;
+        SettingsSection* section;
+    };
+    static Page sectionInAScrollArea() {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto* column = new QVBoxLayout(new QWidget);
+        auto* tile = new SettingsListTile(ListTilePosition::single, {}, u"Save window size"_s,
+                                          u"Remembers it"_s);
+        auto* section = new SettingsSection(u"Theme"_s, {tile});
+        column->addWidget(section);
+        return {scroll, column, tile, section};
+    }
     void switchTo(int themeIndex) {
         ThemeInputs inputs = controller.inputs();
         inputs.themeIndex = themeIndex;
@@ -86,14 +103,11 @@ protected:
 };
 
 TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    auto* tile = new SettingsListTile(ListTilePosition::single, {}, u"Save window size"_s,
-                                      u"Remembers it"_s);
-    auto* section = new SettingsSection(u"Theme"_s, {tile});
-    column->addWidget(section);
+    Page page = sectionInAScrollArea();
+    auto* scroll = page.scroll;
+    auto* column = page.column;
+    auto* tile = page.tile;
+    auto* section = page.section;
     auto* sideEntry = new SettingsTile(*scope);
     column->addWidget(sideEntry);
     QStringListModel model({u"English"_s, u"Deutsch"_s});
@@ -102,7 +116,7 @@ TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
     list->setItemDelegate(new AutoCompleteOptionDelegate({}, list));
     list->setFixedHeight(120);
     column->addWidget(list);
-    scroll->setWidget(content);
+    scroll->setWidget(column->parentWidget());
     show(scroll);
 
     for (const int mode : {2, 1, 2}) {
@@ -144,15 +158,10 @@ TEST_F(ThemeSwitchTest, LabelsIconsAndPaintedRowsFollowASwitchToDarkAndBack) {
 // The texts keep the sizes of their styles from the first paint on: a switch repolishes every
 // widget, and the page must not change its layout because of it.
 TEST_F(ThemeSwitchTest, TextsKeepTheSizesOfTheirStylesBeforeAndAfterASwitch) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    auto* tile = new SettingsListTile(ListTilePosition::single, {}, u"Save window size"_s,
-                                      u"Remembers it"_s);
-    column->addWidget(new SettingsSection(u"Theme"_s, {tile}));
-    scroll->setWidget(content);
-    show(scroll);
+    Page page = sectionInAScrollArea();
+    auto* tile = page.tile;
+    page.scroll->setWidget(page.column->parentWidget());
+    show(page.scroll);
     auto sizes = [&] {
         QList<int> out;
         for (QLabel* label : tile->findChildren<QLabel*>())
