@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <sys/resource.h>
+
 // Runs blocking work (file listing, tag and file reads) on the shared thread pool and
 // hands its value or its exception back to the awaiting coroutine on the UI thread. The
 // work must capture copies only and touch no object of the UI thread.
@@ -18,11 +20,20 @@ public:
         return runOn(*QThreadPool::globalInstance(), std::move(work));
     }
 
-    // The same on one thread of the lowest priority, for checks that may wait for an idle
-    // processor (the music folder compared with the library).
+    // The same on one thread of low priority, for checks that should yield to the rest (the
+    // music folder compared with the library). A nice value, not the idle class: an idle
+    // thread can wait for as long as the processor stays busy.
     template <typename F, typename R = std::invoke_result_t<F&>>
     static Future<R> runLowPriority(F work) {
-        return runOn(lowPriorityPool(), std::move(work));
+        return runOn(lowPriorityPool(), [work = std::move(work)]() mutable {
+            static thread_local const bool lowered = [] {
+                // On Linux the nice value belongs to the calling thread.
+                setpriority(PRIO_PROCESS, 0, 10);
+                return true;
+            }();
+            (void)lowered;
+            return work();
+        });
     }
 
     // Waits until no work of either pool runs (for owners of what the work borrows, as tests).
@@ -36,7 +47,6 @@ private:
         static QThreadPool* pool = [] {
             auto* p = new QThreadPool;  // lives for the process, as the global pool does
             p->setMaxThreadCount(1);
-            p->setThreadPriority(QThread::IdlePriority);
             return p;
         }();
         return *pool;
