@@ -20,6 +20,12 @@ public:
     static LazyService in(ServiceRegistry& registry) {
         return LazyService([registry = &registry] { return registry->get<T>(); });
     }
+    // For a service that may be absent: null then, rather than a throw.
+    static LazyService inOrNull(ServiceRegistry& registry) {
+        return LazyService([registry = &registry]() -> std::shared_ptr<T> {
+            return registry->isRegistered<T>() ? registry->get<T>() : nullptr;
+        });
+    }
     static LazyService of(std::shared_ptr<T> object) {
         return LazyService([object = std::move(object)] { return object; });
     }

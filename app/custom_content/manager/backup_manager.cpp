@@ -27,11 +27,8 @@ void BackupManager::setRadio(bool value) {
 }
 
 std::unique_ptr<BackupManager> BackupManager::fromServices(ServiceRegistry& services) {
-    LazyService<PackageInfo> package([registry = &services]() -> std::shared_ptr<PackageInfo> {
-        return registry->isRegistered<PackageInfo>() ? registry->get<PackageInfo>() : nullptr;
-    });
     return std::make_unique<BackupManager>(LazyService<SettingsService>::in(services),
-                                           std::move(package));
+                                           LazyService<PackageInfo>::inOrNull(services));
 }
 
 QString BackupManager::backupSavedKey() const {

@@ -32,13 +32,6 @@ constexpr qsizetype kMetadataTextLimit = 64 * 1024;
 // The player's picture is small; the colour needs no more.
 constexpr int kStreamArtColorSide = 96;
 
-template <typename T>
-LazyService<T> registeredOrNull(ServiceRegistry& registry) {
-    return LazyService<T>([registry = &registry]() -> std::shared_ptr<T> {
-        return registry->isRegistered<T>() ? registry->get<T>() : nullptr;
-    });
-}
-
 }  // namespace
 
 const QString MpvMetadataManager::propertyTag = u"MpvProperty:metadata"_s;
@@ -46,10 +39,10 @@ const QString MpvMetadataManager::propertyTag = u"MpvProperty:metadata"_s;
 std::unique_ptr<MpvMetadataManager> MpvMetadataManager::fromServices(ServiceRegistry& services) {
     return std::make_unique<MpvMetadataManager>(Services{
         .player = LazyService<PlayerService>::in(services),
-        .art = registeredOrNull<StreamTitleArt>(services),
-        .colors = registeredOrNull<PlayerColorTracker>(services),
-        .reporter = registeredOrNull<TitleReporter>(services),
-        .images = registeredOrNull<ImageCache>(services),
+        .art = LazyService<StreamTitleArt>::inOrNull(services),
+        .colors = LazyService<PlayerColorTracker>::inOrNull(services),
+        .reporter = LazyService<TitleReporter>::inOrNull(services),
+        .images = LazyService<ImageCache>::inOrNull(services),
     });
 }
 

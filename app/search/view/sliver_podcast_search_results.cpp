@@ -22,12 +22,8 @@ SliverPodcastSearchResults::SliverPodcastSearchResults(StateScope& scope,
     : QListView(parent),
       scope_(scope),
       onFirstShown_(std::move(onFirstShown)),
-      model_(new PodcastSearchResultModel(
-          LazyService<ImageCache>([services = &scope.services()]() -> std::shared_ptr<ImageCache> {
-              if (!services->isRegistered<ImageCache>()) return nullptr;
-              return services->get<ImageCache>();
-          }),
-          this)),
+      model_(
+          new PodcastSearchResultModel(LazyService<ImageCache>::inOrNull(scope.services()), this)),
       card_(new PodcastCard(this)) {
     setObjectName(u"podcastSearchResults"_s);
     setViewMode(QListView::IconMode);
