@@ -23,6 +23,7 @@
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/loopback_http_server.h"
+#include "support/test_environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -186,7 +187,7 @@ TEST(CrashChild, WritesUntilKilled) {
 void crashKillChildOnce(const QString& kind, const QString& dir, const QString& serverUrl,
                         QRandomGenerator& random) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = TestEnvironment::forChildRun();
     env.insert(u"TAVELUNE_CRASH_KIND"_s, kind);
     env.insert(u"TAVELUNE_CRASH_DIR"_s, dir);
     env.insert(u"TAVELUNE_CRASH_SERVER"_s, serverUrl);

@@ -2,6 +2,8 @@
 
 #include "platform/standard_dirs.h"
 
+#include "support/test_environment.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -68,7 +70,7 @@ TEST(SettingsService, EveryTypeSurvivesARestartInAnotherProcess) {
 
     // A second process reads the file with nothing cached.
     QProcess child;
-    auto env = QProcessEnvironment::systemEnvironment();
+    auto env = TestEnvironment::forChildRun();
     env.insert(u"TAVELUNE_PREFERENCES_UNDER_TEST"_s, f.path);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),

@@ -56,3 +56,12 @@ void TestEnvironment::afterApplication() {
 QString TestEnvironment::home() {
     return homeDir->path();
 }
+
+QProcessEnvironment TestEnvironment::forChildRun() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name :
+         {u"GTEST_TOTAL_SHARDS"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_SHARD_STATUS_FILE"_s}) {
+        env.remove(name);
+    }
+    return env;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 
 // Sets up the process so that no test touches the real user's files or screen.
@@ -13,4 +14,8 @@ public:
     static void afterApplication();
     // The temporary folder that stands in for the user's home.
     static QString home();
+    // For running this test executable again as a child on one test: the process's
+    // environment without GoogleTest's sharding, which would hand that test to another shard
+    // and let the child run nothing.
+    static QProcessEnvironment forChildRun();
 };

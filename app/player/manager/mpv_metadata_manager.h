@@ -19,7 +19,7 @@
 class ImageCache;
 class PlayerColorTracker;
 class PlayerService;
-class StreamTitleArt;
+struct StreamTitleArt;
 class TitleReporter;
 
 // The title the current radio station announces, cleaned and checked; null for any other

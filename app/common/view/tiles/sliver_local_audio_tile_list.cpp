@@ -297,7 +297,7 @@ void SliverLocalAudioTileList::mouseMoveEvent(QMouseEvent* event) {
     if (params_.onMove && !model_->isPaged() && pressedRow_ >= 0 &&
         event->buttons().testFlag(Qt::LeftButton)) {
         if (!dragging_ && (pos - pressPos_).manhattanLength() >= QApplication::startDragDistance())
-            startDrag();
+            beginRowDrag();
         if (dragging_) {
             dragTo(pos);
             event->accept();
@@ -325,7 +325,7 @@ int SliverLocalAudioTileList::dropIndexAt(int y) const {
     return y < rect.center().y() ? index.row() : index.row() + 1;
 }
 
-void SliverLocalAudioTileList::startDrag() {
+void SliverLocalAudioTileList::beginRowDrag() {
     dragging_ = true;
     setHovered(-1);
     const QRect rect = visualRect(model_->index(pressedRow_));

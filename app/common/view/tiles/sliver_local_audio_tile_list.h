@@ -120,7 +120,7 @@ private:
     void toggleLike(const Audio& audio);
     void playFrom(int row);
     std::pair<int, int> visibleRows() const;
-    void startDrag();
+    void beginRowDrag();
     void dragTo(const QPoint& pos);
     void endDrag(bool drop);
     void autoScroll();
