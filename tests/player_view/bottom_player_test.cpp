@@ -85,7 +85,7 @@ protected:
         slots.artistPage = page(u"artist"_s);
         slots.podcastPage = page(u"podcast"_s);
         slots.stationPage = page(u"station"_s);
-        slots.findAlbumId = [this](QString album,
+        slots.findAlbumId = [this](ServiceRegistry&, QString album,
                                    QString artist) -> QCoro::Task<std::optional<qint64>> {
             lookups << album + u'|' + artist;
             co_return std::nullopt;

@@ -56,7 +56,7 @@ QCoro::Task<std::optional<qint64>> findAlbumId(ServiceRegistry* services, QStrin
                                                QString artist) {
     const auto& find = PlayerViewSlots::of(*services).findAlbumId;
     if (!find) co_return std::nullopt;
-    co_return co_await find(album, artist);
+    co_return co_await find(*services, album, artist);
 }
 
 }  // namespace

@@ -43,7 +43,10 @@ struct PlayerViewSlots {
     std::shared_ptr<StreamTitleSource> streamTitle;
     // The library: whether it is loading, and the album id of an album and artist text.
     std::function<bool()> libraryLoading;
-    std::function<QCoro::Task<std::optional<qint64>>(QString album, QString artist)> findAlbumId;
+    // Looks in the asking view's registry.
+    std::function<QCoro::Task<std::optional<qint64>>(ServiceRegistry& services, QString album,
+                                                     QString artist)>
+        findAlbumId;
     // The pages the title and artist open.
     std::function<QWidget*(qint64 albumId)> albumPage;
     std::function<QWidget*(const QString& artist)> artistPage;
