@@ -69,10 +69,10 @@ protected:
         });
         viewSlots->streamTitle = titles;
         auto& slots = *viewSlots;
-        slots.likeButton = [](const Audio&, const QColor&, QWidget* parent) {
+        slots.likeButton = [](StateScope&, const Audio&, const QColor&, QWidget* parent) {
             return new QLabel(u"heart"_s, parent);
         };
-        slots.starButton = [](const Audio&, QWidget* parent) {
+        slots.starButton = [](StateScope&, const Audio&, QWidget* parent) {
             return new QLabel(u"star"_s, parent);
         };
         const auto page = [this](const QString& kind) {
