@@ -50,7 +50,8 @@ QWidget* buildGallery() {
     auto* col = new QVBoxLayout(window);
     col->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(u"Gallery"_s);
-    col->addWidget(new HeaderBar(title, {new SearchButton([] {})}, false, false));
+    col->addWidget(
+        new HeaderBar(StateScope::root(), title, {new SearchButton([] {})}, false, false));
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(20, 10, 20, 10);
@@ -112,7 +113,8 @@ QWidget* buildGallery() {
     dialog->setFixedWidth(480);
     lower->addWidget(dialog, 0, Qt::AlignTop);
     lower->addWidget(
-        new ErrorBody(std::make_exception_ptr(std::runtime_error("Server unavailable")), {}, [] {}),
+        new ErrorBody(StateScope::root().services(),
+                      std::make_exception_ptr(std::runtime_error("Server unavailable")), {}, [] {}),
         1);
     col->addLayout(lower);
     RetryCapsule capsule{.id = u"gallery"_s, .onRetry = [] {}, .autoRetry = false};

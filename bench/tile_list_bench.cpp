@@ -3,6 +3,8 @@
 // titles themselves (the list must add a constant, not a cost per title).
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "l10n/localization_scope.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "support/bench_tile_environment.h"
 #include "support/run_benchmarks.h"
 
@@ -48,13 +50,14 @@ double residentMiB() {
                : 0;
 }
 
-std::unique_ptr<SliverLocalAudioTileList> makeList(QList<Audio> titles, BenchTileEnvironment& env) {
+std::unique_ptr<SliverLocalAudioTileList> makeList(StateScope& scope, QList<Audio> titles,
+                                                   BenchTileEnvironment& env) {
     SliverLocalAudioTileList::Params p;
     p.audios = std::move(titles);
     p.pageId = u"localAudio"_s;
     p.audioPageType = AudioPageType::allTitlesView;
     p.environment = &env;
-    auto list = std::make_unique<SliverLocalAudioTileList>(std::move(p));
+    auto list = std::make_unique<SliverLocalAudioTileList>(scope, std::move(p));
     list->resize(1280, 900);
     list->show();
     QCoreApplication::processEvents();
@@ -64,13 +67,15 @@ std::unique_ptr<SliverLocalAudioTileList> makeList(QList<Audio> titles, BenchTil
 // Resident memory: the titles alone, then the shown list over them. The list's own share
 // must be about the same for 5,000 and 50,000 titles.
 void BM_ResidentMemory(benchmark::State& state) {
+    ServiceRegistry services;
+    StateScope scope(services, {});
     BenchTileEnvironment env;
     env.playing = true;
     for (auto _ : state) {
         const double before = residentMiB();
         QList<Audio> titles = makeTitles(int(state.range(0)));
         const double withTitles = residentMiB();
-        auto list = makeList(titles, env);
+        auto list = makeList(scope, titles, env);
         list->show();
         list->repaint();
         list->scrollToBottom();
@@ -88,11 +93,13 @@ void BM_ResidentMemory(benchmark::State& state) {
 BENCHMARK(BM_ResidentMemory)->Arg(5'000)->Arg(50'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ShowList(benchmark::State& state) {
+    ServiceRegistry services;
+    StateScope scope(services, {});
     BenchTileEnvironment env;
     env.playing = true;
     const QList<Audio> titles = makeTitles(int(state.range(0)));
     for (auto _ : state) {
-        auto list = makeList(titles, env);
+        auto list = makeList(scope, titles, env);
         list->show();
         list->repaint();
         benchmark::DoNotOptimize(list->paintedRows());
@@ -102,9 +109,11 @@ void BM_ShowList(benchmark::State& state) {
 BENCHMARK(BM_ShowList)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollEndToEnd(benchmark::State& state) {
+    ServiceRegistry services;
+    StateScope scope(services, {});
     BenchTileEnvironment env;
     env.playing = true;
-    auto list = makeList(makeTitles(int(state.range(0))), env);
+    auto list = makeList(scope, makeTitles(int(state.range(0))), env);
     list->show();
     list->repaint();
     QScrollBar* bar = list->verticalScrollBar();

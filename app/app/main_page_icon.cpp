@@ -39,7 +39,8 @@ MainPageIcon::MainPageIcon(StateScope& scope, bool selected, AudioType type, QWi
     scope.watch(settingsBoolManagerProvider(PreferenceKeys::useMoreAnimations), this,
                 [this] { refresh(); });
     if (type_ == AudioType::local) {
-        auto live = ShellPages::current().libraryLoading.watch(scope, [this] { refresh(); });
+        auto live =
+            ShellPages::in(scope.services()).libraryLoading.watch(scope, [this] { refresh(); });
         library_ = std::make_shared<MasterSource::Live>(std::move(live));
     }
     refresh();

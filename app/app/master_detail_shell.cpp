@@ -66,7 +66,7 @@ MasterDetailShell::MasterDetailShell(StateScope& scope, AppRouter&, QWidget* pag
     row->addWidget(divider_);
     row->addWidget(page_, 1);
     column->addWidget(row_, 1);
-    ShellPages& pages = ShellPages::current();
+    ShellPages& pages = ShellPages::in(scope.services());
     if (pages.bottomPlayer) {
         bottomBar_ = pages.bottomPlayer();
         column->addWidget(bottomBar_);
@@ -133,7 +133,7 @@ bool MasterDetailShell::isEndDrawerOpen() const {
 }
 
 void MasterDetailShell::setFullWindow(bool on) {
-    ShellPages& pages = ShellPages::current();
+    ShellPages& pages = ShellPages::in(scope_.services());
     if (on && !fullWindowPlayer_ && pages.fullWindowPlayer) {
         fullWindowPlayer_ = pages.fullWindowPlayer();
         fullWindowPlayer_->setParent(this);
@@ -173,7 +173,7 @@ void MasterDetailShell::showEvent(QShowEvent* event) {
     layOut();
     if (!firstFrameDone_) {
         firstFrameDone_ = true;
-        if (auto firstFrame = ShellPages::current().firstFrame) firstFrame(this);
+        if (auto firstFrame = ShellPages::in(scope_.services()).firstFrame) firstFrame(this);
     }
     if (guarded_) return;
     // Placed by the router's view by now: guard the route that holds the frame.

@@ -31,9 +31,9 @@ QWidget* iconLabel(const IconData& icon, const QColor& color = {}) {
 using Text = QString (AppLocalizations::*)() const;
 
 // A page no feature has registered yet shows its title.
-QWidget* pageOrPlaceholder(const QString& pageId, const QString& title) {
-    if (QWidget* page = ShellPages::current().createPage(pageId)) return page;
-    return new PlaceholderPage(title);
+QWidget* pageOrPlaceholder(StateScope& scope, const QString& pageId, const QString& title) {
+    if (QWidget* page = ShellPages::in(scope.services()).createPage(pageId)) return page;
+    return new PlaceholderPage(scope, title);
 }
 
 MasterItem fixed(const QString& pageId, Text title, Text subtitle,
@@ -45,19 +45,20 @@ MasterItem fixed(const QString& pageId, Text title, Text subtitle,
     if (subtitle)
         item.subtitle = [subtitle] { return masterTileText((AppLocalizations::of().*subtitle)()); };
     item.page = [pageId, title] {
-        return pageOrPlaceholder(pageId, (AppLocalizations::of().*title)());
+        return pageOrPlaceholder(StateScope::root(), pageId, (AppLocalizations::of().*title)());
     };
     // A feature may draw the icon itself.
     item.icon = [pageId, icon](bool selected) -> QWidget* {
-        if (auto own = ShellPages::current().icon(pageId)) return own(pageId, selected);
+        if (auto own = ShellPages::in(StateScope::root().services()).icon(pageId))
+            return own(pageId, selected);
         return icon(selected);
     };
     item.pageType = pageType;
     return item;
 }
 
-MasterItem content(const QString& id, MasterItem::Group group, AudioPageType pageType,
-                   const ShellPages::Group& views, Text subtitle,
+MasterItem content(StateScope& scope, const QString& id, MasterItem::Group group,
+                   AudioPageType pageType, const ShellPages::Group& views, Text subtitle,
                    std::function<QWidget*(const QString&, bool)> fallbackIcon) {
     MasterItem item;
     item.pageId = id;
@@ -69,7 +70,9 @@ MasterItem content(const QString& id, MasterItem::Group group, AudioPageType pag
     } else if (subtitle) {
         item.subtitle = [subtitle] { return masterTileText((AppLocalizations::of().*subtitle)()); };
     }
-    item.page = [id, views] { return views.page ? views.page(id) : pageOrPlaceholder(id, id); };
+    item.page = [scope = &scope, id, views] {
+        return views.page ? views.page(id) : pageOrPlaceholder(*scope, id, id);
+    };
     item.icon = [id, views, fallbackIcon](bool selected) {
         return views.icon ? views.icon(id, selected) : fallbackIcon(id, selected);
     };
@@ -117,31 +120,32 @@ const QList<MasterItem>& permanentMasterItems() {
     return items;
 }
 
-QList<MasterItem> getAllMasterItems(const QStringList& pinnedAlbumIds,
+QList<MasterItem> getAllMasterItems(StateScope& scope, const QStringList& pinnedAlbumIds,
                                     const QStringList& playlistNames,
                                     const QStringList& starredStationUuids,
                                     const QStringList& subscribedFeedUrls) {
-    const ShellPages& pages = ShellPages::current();
+    const ShellPages& pages = ShellPages::in(scope.services());
     QList<MasterItem> items = permanentMasterItems();
     for (const QString& name : playlistNames) {
         items << content(
-            name, MasterItem::Group::playlist, AudioPageType::playlist, pages.playlists,
+            scope, name, MasterItem::Group::playlist, AudioPageType::playlist, pages.playlists,
             &AppLocalizations::playlist, [](const QString& id, bool) -> QWidget* {
                 return new SideBarFallBackImage(Iconz::playlist(), getAlphabetColor(id));
             });
     }
     for (const QString& feed : subscribedFeedUrls) {
-        items << content(feed, MasterItem::Group::podcast, AudioPageType::podcast, pages.podcasts,
-                         nullptr, [](const QString&, bool) { return iconLabel(Iconz::podcast()); });
+        items << content(scope, feed, MasterItem::Group::podcast, AudioPageType::podcast,
+                         pages.podcasts, nullptr,
+                         [](const QString&, bool) { return iconLabel(Iconz::podcast()); });
     }
     for (const QString& album : pinnedAlbumIds) {
-        items << content(album, MasterItem::Group::album, AudioPageType::album, pages.albums,
+        items << content(scope, album, MasterItem::Group::album, AudioPageType::album, pages.albums,
                          nullptr,
                          [](const QString&, bool) { return iconLabel(Iconz::startPlayList()); });
     }
     for (const QString& uuid : starredStationUuids) {
-        items << content(uuid, MasterItem::Group::station, AudioPageType::radio, pages.stations,
-                         &AppLocalizations::station,
+        items << content(scope, uuid, MasterItem::Group::station, AudioPageType::radio,
+                         pages.stations, &AppLocalizations::station,
                          [](const QString&, bool) { return iconLabel(Iconz::radio()); });
     }
     return items;

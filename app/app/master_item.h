@@ -10,6 +10,7 @@
 #include <optional>
 
 class QWidget;
+class StateScope;
 
 // One entry of the side panel. Its views are built on demand, so an entry costs nothing
 // until it is drawn.
@@ -34,7 +35,7 @@ const QList<MasterItem>& permanentMasterItems();
 
 // The permanent entries, then the playlists, the podcasts, the pinned albums and the
 // starred stations, each in the order of its source. Album ids come as decimal text.
-QList<MasterItem> getAllMasterItems(const QStringList& pinnedAlbumIds,
+QList<MasterItem> getAllMasterItems(StateScope& scope, const QStringList& pinnedAlbumIds,
                                     const QStringList& playlistNames,
                                     const QStringList& starredStationUuids,
                                     const QStringList& subscribedFeedUrls);

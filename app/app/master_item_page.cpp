@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 MasterItemPage::MasterItemPage(StateScope& scope, QString pageId, QWidget* parent)
-    : QWidget(parent), pageId_(std::move(pageId)) {
+    : QWidget(parent), scope_(scope), pageId_(std::move(pageId)) {
     setObjectName(QStringLiteral("masterItemPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const ShellPages& pages = ShellPages::current();
+    const ShellPages& pages = ShellPages::in(scope.services());
     for (const ShellPages::Group* group :
          {&pages.playlists, &pages.podcasts, &pages.albums, &pages.stations})
         sources_ << group->source.watch(scope, [this] { refresh(); });
@@ -20,12 +20,12 @@ MasterItemPage::MasterItemPage(StateScope& scope, QString pageId, QWidget* paren
 
 void MasterItemPage::refresh() {
     // A list may still answer while the registry is taken down with the shell.
-    if (!ShellPages::find()) return;
+    if (!ShellPages::find(scope_.services())) return;
     const MasterSource::Snapshot playlists = sources_[0].snapshot(),
                                  podcasts = sources_[1].snapshot(), albums = sources_[2].snapshot(),
                                  stations = sources_[3].snapshot();
     const QList<MasterItem> items =
-        getAllMasterItems(albums.ids, playlists.ids, stations.ids, podcasts.ids);
+        getAllMasterItems(scope_, albums.ids, playlists.ids, stations.ids, podcasts.ids);
     const MasterItem* match = nullptr;
     for (const MasterItem& item : items) {
         if (item.pageId == pageId_) {

@@ -25,6 +25,7 @@ private:
     void refresh();
     void show(QWidget* widget);
 
+    StateScope& scope_;
     QString pageId_;
     QList<MasterSource::Live> sources_;
     QPointer<QWidget> page_;

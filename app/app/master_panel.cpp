@@ -31,7 +31,7 @@ MasterPanel::MasterPanel(StateScope& scope, QWidget* parent)
     column->setSpacing(0);
 
     QList<QWidget*> actions;
-    ShellPages& pages = ShellPages::current();
+    ShellPages& pages = ShellPages::in(scope.services());
     if (pages.headerAction) {
         auto* action = new QWidget;
         auto* row = new QHBoxLayout(action);
@@ -40,7 +40,7 @@ MasterPanel::MasterPanel(StateScope& scope, QWidget* parent)
         actions << action;
     }
     title_ = new QLabel(u"Tavelune"_s);
-    auto* header = new HeaderBar(title_, actions, false, false);
+    auto* header = new HeaderBar(scope, title_, actions, false, false);
     header->setBackgroundColor(Qt::transparent);
     header->setWindowButtonsAllowed(false);
     column->addWidget(header);
@@ -94,7 +94,7 @@ MasterTile* MasterPanel::tileFor(const QString& pageId) const {
 
 void MasterPanel::rebuild() {
     // A list may still answer while the registry is taken down with the shell.
-    if (!ShellPages::find()) return;
+    if (!ShellPages::find(scope_.services())) return;
     const QString selected = scope_.read(routingManagerProvider).state();
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -115,7 +115,7 @@ void MasterPanel::rebuild() {
                                               sources_[2].snapshot(), sources_[3].snapshot()};
     // getAllMasterItems takes albums, playlists, stations, podcasts.
     const QList<MasterItem> items =
-        getAllMasterItems(lists[2].ids, lists[0].ids, lists[3].ids, lists[1].ids);
+        getAllMasterItems(scope_, lists[2].ids, lists[0].ids, lists[3].ids, lists[1].ids);
     for (const MasterItem& item : items)
         if (!(item.group == MasterItem::Group::permanent && item.pageId == PageIds::settings))
             add(item);

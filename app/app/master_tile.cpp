@@ -39,7 +39,7 @@ MasterTile::MasterTile(StateScope& scope, MasterItem item, const QString& select
     row_->addLayout(texts, 1);
     rebuildIcon();
 
-    auto playAnywhere = ShellPages::current().playAnywhere;
+    auto playAnywhere = ShellPages::in(scope_.services()).playAnywhere;
     if (!item_.pageType || !playAnywhere) return;
     playButton_ = new QToolButton(this);
     playButton_->setObjectName(QStringLiteral("masterTilePlayButton"));
@@ -79,7 +79,7 @@ void MasterTile::setSelectedPageId(const QString& selectedPageId) {
 
 void MasterTile::refreshPlayButton() {
     if (!playButton_) return;
-    auto playAnywhere = ShellPages::current().playAnywhere;
+    auto playAnywhere = ShellPages::in(scope_.services()).playAnywhere;
     StateScope& scope = scope_;
     const bool isQueue = scope.read(queueManagerProvider).state().name() == item_.pageId;
     const bool playing = scope.read(playPauseManagerProvider).state();

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PlaceholderPage::PlaceholderPage(const QString& title, QWidget* parent)
+PlaceholderPage::PlaceholderPage(StateScope& scope, const QString& title, QWidget* parent)
     : QWidget(parent), title_(title) {
     setObjectName(QStringLiteral("placeholderPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HeaderBar(new QLabel(title)));
+    layout->addWidget(new HeaderBar(scope, new QLabel(title)));
     layout->addStretch(1);
 }

@@ -101,12 +101,14 @@ QCoro::Task<QList<Audio>> ScopeAudioTileOptionEnvironment::findAlbum(qint64 albu
 }
 
 void ScopeAudioTileOptionEnvironment::addToPlaylist(QList<Audio> audios, QWidget* context) {
-    if (auto hooks = AudioTileDialogHooks::registered(); hooks && hooks->addToPlaylist)
+    if (auto hooks = AudioTileDialogHooks::registered(scope_.services());
+        hooks && hooks->addToPlaylist)
         hooks->addToPlaylist(std::move(audios), context);
 }
 
 void ScopeAudioTileOptionEnvironment::showMetaData(Audio audio, QWidget* context) {
-    if (auto hooks = AudioTileDialogHooks::registered(); hooks && hooks->showMetaData)
+    if (auto hooks = AudioTileDialogHooks::registered(scope_.services());
+        hooks && hooks->showMetaData)
         hooks->showMetaData(std::move(audio), context);
 }
 

@@ -36,7 +36,7 @@ constexpr int kSettleLimitMs = 2000;
 // The error splash's body: without a retry action it shows the localized message only,
 // without buttons (it logs the error itself).
 QWidget* errorBody(std::exception_ptr error) {
-    return new ErrorBody(error, {}, {}, true);
+    return new ErrorBody(ServiceRegistry::instance(), error, {}, {}, true);
 }
 }  // namespace
 

@@ -353,10 +353,10 @@ TEST_F(ShellTest, ThePageFrameNavigatesThroughTheShell) {
     load();
     open(u"radio"_s, 700);
     QPointer<HeaderBar> bar;
-    routingManager->push(u"album"_s, [&bar] {
+    routingManager->push(u"album"_s, [this, &bar] {
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
-        bar = new HeaderBar(new QLabel(u"album"_s), {}, true, true);
+        bar = new HeaderBar(*scope, new QLabel(u"album"_s), {}, true, true);
         column->addWidget(bar);
         return page;
     });
@@ -370,7 +370,7 @@ TEST_F(ShellTest, ThePageFrameNavigatesThroughTheShell) {
     shell->closeEndDrawer();
 
     ASSERT_TRUE(routingManager->canPop());
-    NavBackButton back;
+    NavBackButton back(*scope);
     back.click();
     settle();
     EXPECT_FALSE(routingManager->canPop());

@@ -134,7 +134,7 @@ TEST_F(RadioShellSeamsTest, StarButtonsFollowTheStarredStations) {
     start();
     install();
     radioSync(dao->insertStarredStation(radioAudio(u"old"_s, u"jazz"_s)));
-    auto stars = StarredStationsSource::find();
+    auto stars = StarredStationsSource::find(scope->services());
     ASSERT_TRUE(stars);
     // The source may have its first set by the time it is returned.
     int changes = 0;

@@ -69,10 +69,10 @@ protected:
         });
         viewSlots->streamTitle = titles;
         auto& slots = *viewSlots;
-        slots.likeButton = [](const Audio&, const QColor&, QWidget* parent) {
+        slots.likeButton = [](StateScope&, const Audio&, const QColor&, QWidget* parent) {
             return new QLabel(u"heart"_s, parent);
         };
-        slots.starButton = [](const Audio&, QWidget* parent) {
+        slots.starButton = [](StateScope&, const Audio&, QWidget* parent) {
             return new QLabel(u"star"_s, parent);
         };
         const auto page = [this](const QString& kind) {
@@ -85,7 +85,7 @@ protected:
         slots.artistPage = page(u"artist"_s);
         slots.podcastPage = page(u"podcast"_s);
         slots.stationPage = page(u"station"_s);
-        slots.findAlbumId = [this](QString album,
+        slots.findAlbumId = [this](ServiceRegistry&, QString album,
                                    QString artist) -> QCoro::Task<std::optional<qint64>> {
             lookups << album + u'|' + artist;
             co_return std::nullopt;

@@ -1,5 +1,7 @@
 #include "player/view/mpv_metadata_dialog.h"
 #include "l10n/localization_scope.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "support/recording_url_opener.h"
 
 #include <QAction>
@@ -19,7 +21,9 @@ MpvMetaData mpvDialogMetadata(const QString& icyUrl) {
 
 TEST(MpvMetadataDialogTest, RowsRunFromTheTitleToTheBitRate) {
     LocalizationScope l10n{QStringList{u"en"_s}};
-    MpvMetadataDialog dialog(std::nullopt, mpvDialogMetadata(u"https://night.test"_s));
+    ServiceRegistry services;
+    StateScope scope(services, {});
+    MpvMetadataDialog dialog(scope, std::nullopt, mpvDialogMetadata(u"https://night.test"_s));
     QStringList keys;
     for (auto* row : dialog.findChildren<QPushButton*>())
         if (row->objectName().startsWith(u"icy-"_s)) keys << row->objectName();
@@ -33,10 +37,13 @@ TEST(MpvMetadataDialogTest, RowsRunFromTheTitleToTheBitRate) {
 // stays in the address that opens.
 TEST(MpvMetadataDialogTest, AmpersandsInTheStreamsTextsShowAsTheyAre) {
     LocalizationScope l10n{QStringList{u"en"_s}};
+    ServiceRegistry services;
+    StateScope scope(services, {});
     RecordingUrlOpener::Installed browser;
-    MpvMetadataDialog dialog(std::nullopt, MpvMetaData(u"128"_s, u"Jazz & Blues"_s, u"Night FM"_s,
-                                                       u"https://h.test/s?a=1&b=2"_s, u""_s, u""_s,
-                                                       u""_s, u"Simon & Garfunkel - Song"_s));
+    MpvMetadataDialog dialog(
+        scope, std::nullopt,
+        MpvMetaData(u"128"_s, u"Jazz & Blues"_s, u"Night FM"_s, u"https://h.test/s?a=1&b=2"_s,
+                    u""_s, u""_s, u""_s, u"Simon & Garfunkel - Song"_s));
     const auto shown = [&](const QString& key) {
         return QAction(dialog.row(key)->text()).iconText();
     };
@@ -50,12 +57,14 @@ TEST(MpvMetadataDialogTest, AmpersandsInTheStreamsTextsShowAsTheyAre) {
 
 TEST(MpvMetadataDialogTest, TheAnnouncedUrlOpensOnlyAsAWebAddress) {
     LocalizationScope l10n{QStringList{u"en"_s}};
+    ServiceRegistry services;
+    StateScope scope(services, {});
     RecordingUrlOpener::Installed browser;
     for (const auto& [url, opens] :
          {std::pair{u"https://night.test/home"_s, true}, std::pair{u"http://night.test"_s, true},
           std::pair{u"file:///etc/passwd"_s, false}, std::pair{u"javascript:alert(1)"_s, false},
           std::pair{u"smb://night.test/share"_s, false}, std::pair{u""_s, false}}) {
-        MpvMetadataDialog dialog(std::nullopt, mpvDialogMetadata(url));
+        MpvMetadataDialog dialog(scope, std::nullopt, mpvDialogMetadata(url));
         dialog.row(u"icy-url"_s)->click();
         dialog.row(u"icy-name"_s)->click();  // other rows open nothing
         EXPECT_EQ(browser.opener->opened, opens ? QList<QUrl>{QUrl(url)} : QList<QUrl>{})

@@ -4,23 +4,24 @@
 
 #include <memory>
 
-// Puts an object the test owns into the service registry as T for the life of the guard:
-// a ManualClock as the Clock, a stack ThemeController as the application's. The registry does
-// not own it; a registry reset before the guard goes is fine.
+// Puts an object the test owns into a service registry (the process's unless given) as T
+// for the life of the guard: a ManualClock as the Clock, a stack ThemeController as the
+// application's. The registry does not own it; a registry reset before the guard goes is
+// fine, and a given registry must outlive the guard.
 template <typename T>
 class Registered {
 public:
-    explicit Registered(T& object) : object_(&object) {
-        ServiceRegistry::instance().registerInstance<T>(
-            std::shared_ptr<T>(std::shared_ptr<T>(), &object));
+    explicit Registered(T& object, ServiceRegistry& registry = ServiceRegistry::instance())
+        : registry_(&registry), object_(&object) {
+        registry.registerInstance<T>(std::shared_ptr<T>(std::shared_ptr<T>(), &object));
     }
     ~Registered() {
-        auto& registry = ServiceRegistry::instance();
-        if (registry.peek<T>() == object_) registry.remove<T>();
+        if (registry_->peek<T>() == object_) registry_->remove<T>();
     }
     Registered(const Registered&) = delete;
     Registered& operator=(const Registered&) = delete;
 
 private:
+    ServiceRegistry* registry_;
     T* object_;
 };

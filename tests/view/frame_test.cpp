@@ -54,7 +54,6 @@ namespace {
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StateScope::setRoot(&scope);
         scope.overrideWith(routingManagerProvider, [this] {
             return std::make_unique<RoutingManager>(store, &labelRouter);
         });
@@ -68,17 +67,15 @@ protected:
             return b;
         };
         shell->resetSettingsScrollIndex = [this] { resetsOn << routing->currentRouteName(); };
-        ServiceRegistry::instance().registerInstance<ShellPages>(shell);
+        services.registerInstance<ShellPages>(shell);
     }
-    void TearDown() override {
-        ServiceRegistry::instance().reset();
-        StateScope::setRoot(nullptr);
-    }
+    void TearDown() override { ServiceRegistry::instance().reset(); }
 
     ManualClock clock;
     Registered<Clock> clockRegistration{clock};
     LocalizationScope l10n{QStringList{u"en"_s}};
-    StateScope scope{std::vector<StateObserver*>{}};
+    ServiceRegistry services;
+    StateScope scope{services, {}};
     std::shared_ptr<FakePageIdStore> store = std::make_shared<FakePageIdStore>(u"radio"_s);
     RoutingManager* routing = nullptr;
     std::shared_ptr<ShellPages> shell = std::make_shared<ShellPages>();
@@ -150,8 +147,8 @@ TEST_F(FrameTest, HeaderLeadingControl) {
 
     QWidget window;
     window.resize(1000, 600);
-    auto* bar =
-        new HeaderBar(new QLabel(u"Title"_s), {new QPushButton(u"a"_s)}, true, true, &window);
+    auto* bar = new HeaderBar(scope, new QLabel(u"Title"_s), {new QPushButton(u"a"_s)}, true, true,
+                              &window);
     window.show();
     settle();
     EXPECT_EQ(bar->leadingControl(), L::backButton);
@@ -173,7 +170,7 @@ TEST_F(FrameTest, ALongHeaderTitleYieldsToTheActions) {
     window.resize(400, 100);
     auto* title = new QLabel(long_);
     auto* action = new QPushButton(u"action"_s);
-    auto* bar = new HeaderBar(title, {action}, false, false, &window);
+    auto* bar = new HeaderBar(scope, title, {action}, false, false, &window);
     bar->resize(400, HeaderBar::height);
     window.show();
     settle();
@@ -196,7 +193,7 @@ TEST_F(FrameTest, WindowButtonsComeFromTheDesktopSetInEverySet) {
         ServiceRegistry::instance().registerInstance(
             std::make_shared<Iconz::IndexSource>([index] { return std::optional<int>(index); }));
         QWidget window;
-        auto* bar = new HeaderBar(new QLabel(u"Title"_s), {}, false, false, &window);
+        auto* bar = new HeaderBar(scope, new QLabel(u"Title"_s), {}, false, false, &window);
         window.show();
         settle();
         auto* close = bar->findChild<QToolButton*>(u"close"_s);
@@ -214,13 +211,13 @@ TEST_F(FrameTest, WindowButtonsComeFromTheDesktopSetInEverySet) {
 // Back resets the settings section while the page it leaves is still shown, then pops; the
 // search button without an action of its own opens the search page.
 TEST_F(FrameTest, TheFrameButtonsNavigateThroughTheRoutingManager) {
-    NavBackButton back;
+    NavBackButton back(scope);
     back.click();
     EXPECT_EQ(resetsOn, QStringList{u"album"_s});
     EXPECT_EQ(routing->currentRouteName(), u"radio"_s);
     EXPECT_FALSE(routing->canPop());
 
-    SearchButton search({}, false);
+    SearchButton search(scope);
     search.click();
     EXPECT_EQ(routing->router().currentLocation(), locationForPageId(PageIds::search));
     EXPECT_EQ(store->saved, PageIds::search);
@@ -228,36 +225,34 @@ TEST_F(FrameTest, TheFrameButtonsNavigateThroughTheRoutingManager) {
 
 // Without a routing manager (a page shown outside the application) the buttons go nowhere.
 TEST_F(FrameTest, TheFrameButtonsDoNothingWithoutARoutingManager) {
-    StateScope bare{std::vector<StateObserver*>{}};
-    StateScope::setRoot(&bare);
+    StateScope bare{services, {}};
     QWidget window;
     window.resize(1000, 600);
-    auto* bar = new HeaderBar(new QLabel(u"Title"_s), {}, true, true, &window);
+    auto* bar = new HeaderBar(bare, new QLabel(u"Title"_s), {}, true, true, &window);
     window.show();
     settle();
     EXPECT_EQ(bar->leadingControl(), HeaderBar::LeadingControl::none);
-    NavBackButton back;
+    NavBackButton back(bare);
     back.click();
-    SearchButton({}, false).click();
+    SearchButton(bare).click();
     EXPECT_TRUE(resetsOn.isEmpty());
     EXPECT_FALSE(bare.contains(routingManagerProvider));
-    StateScope::setRoot(&scope);
 }
 
 TEST_F(FrameTest, ErrorBodyOffersButtonsOnlyWithARetry) {
     LogCapture logs;
     const auto error = std::make_exception_ptr(std::runtime_error("boom"));
-    ErrorBody plain(error, {}, {}, true);
+    ErrorBody plain(services, error, {}, {}, true);
     EXPECT_TRUE(plain.buttons().isEmpty());
     EXPECT_EQ(plain.messageText(), u"boom"_s);
     ASSERT_FALSE(logs.records->empty());
     EXPECT_EQ(logs.records->back().tag, u"ErrorPage"_s);
 
     int retries = 0, quits = 0;
-    ServiceRegistry::instance().registerInstance(
+    services.registerInstance(
         std::make_shared<ErrorBody::Quitter>(ErrorBody::Quitter{[&] { ++quits; }}));
     ErrorBody retrying(
-        error, {}, [&] { ++retries; }, true);
+        services, error, {}, [&] { ++retries; }, true);
     ASSERT_EQ(retrying.buttons().size(), 3);
     qobject_cast<QPushButton*>(retrying.buttons()[0])->click();
     qobject_cast<QPushButton*>(retrying.buttons()[2])->click();
@@ -279,7 +274,7 @@ TEST_F(FrameTest, BodiesFollowASwitchToDark) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     auto* withRetry = new ErrorBody(
-        error, {}, [] {}, false);
+        services, error, {}, [] {}, false);
     column->addWidget(withRetry);
     column->addWidget(new ErrorRetryBody(scope, error, capsule));
     column->addWidget(new NoSearchResultPage());

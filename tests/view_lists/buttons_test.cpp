@@ -7,6 +7,7 @@
 #include "common/view/buttons/starred_stations_source.h"
 #include "common/view/icons/iconz.h"
 #include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "support/wait.h"
 
 #include <QTest>
@@ -39,6 +40,8 @@ protected:
             [index]() -> std::optional<int> { return index; }));
     }
     void TearDown() override { ServiceRegistry::instance().remove<Iconz::IndexSource>(); }
+    ServiceRegistry services;
+    StateScope scope{services, {}};
     FakeTileListEnvironment env;
 };
 
@@ -77,7 +80,7 @@ TEST_F(IconSetFixture, OnlyTheDesktopSetAnimatesAndNeverOnFirstDisplay) {
 
 TEST_F(IconSetFixture, LikeButtonLikesUnlikesAndToastsOnlyOnLike) {
     useSet(1);
-    LikeIconButton button(song(u"/a.mp3"_s), std::nullopt, &env);
+    LikeIconButton button(scope, song(u"/a.mp3"_s), std::nullopt, &env);
     EXPECT_FALSE(button.isLiked());
     EXPECT_EQ(button.toolTip(), u"Add to favorites"_s);
     button.click();
@@ -87,19 +90,19 @@ TEST_F(IconSetFixture, LikeButtonLikesUnlikesAndToastsOnlyOnLike) {
     button.click();
     EXPECT_EQ(env.calls, (QStringList{u"like:1"_s, u"toast"_s, u"unlike:1"_s}));
 
-    LikeIconButton none(std::nullopt, std::nullopt, &env);
+    LikeIconButton none(scope, std::nullopt, std::nullopt, &env);
     EXPECT_FALSE(none.isEnabled());
 }
 
 TEST_F(IconSetFixture, LikeAllOfAnEmptyListIsNeverFilledAndAddsNothing) {
     useSet(1);
-    LikeAllIconButton empty({}, &env);
+    LikeAllIconButton empty(scope, {}, &env);
     EXPECT_FALSE(empty.allLiked());
     EXPECT_FALSE(empty.heart()->filled());
     empty.click();
     EXPECT_TRUE(env.liked.isEmpty());
 
-    LikeAllIconButton two({song(u"/a"_s), song(u"/b"_s), Audio()}, &env);
+    LikeAllIconButton two(scope, {song(u"/a"_s), song(u"/b"_s), Audio()}, &env);
     two.click();
     EXPECT_TRUE(two.allLiked());
     EXPECT_TRUE(two.heart()->filled());
@@ -125,12 +128,12 @@ public:
 TEST_F(IconSetFixture, StarButtonNeedsAStationWithUuid) {
     useSet(1);
     auto stars = std::make_shared<FakeStars>();
-    StaredStationIconButton noUuid(station(std::nullopt), std::nullopt, stars);
+    StaredStationIconButton noUuid(scope, station(std::nullopt), std::nullopt, stars);
     EXPECT_FALSE(noUuid.isEnabled());
-    StaredStationIconButton none(std::nullopt, std::nullopt, stars);
+    StaredStationIconButton none(scope, std::nullopt, std::nullopt, stars);
     EXPECT_FALSE(none.isEnabled());
 
-    StaredStationIconButton button(station(u"s1"_s), std::nullopt, stars);
+    StaredStationIconButton button(scope, station(u"s1"_s), std::nullopt, stars);
     EXPECT_TRUE(button.isEnabled());
     EXPECT_EQ(button.toolTip(), u"Add to collection"_s);
     button.click();

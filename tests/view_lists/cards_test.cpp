@@ -316,7 +316,7 @@ TEST_F(AvatarPlayButtonTest, PauseOnlyWhileThisPagesQueuePlays) {
     int pressed = 0;
     ScopeTileListEnvironment environment(*scope);
     AvatarPlayButton button(
-        u"album-1"_s, AudioPageType::album, [&] { ++pressed; }, &environment);
+        *scope, u"album-1"_s, AudioPageType::album, [&] { ++pressed; }, &environment);
     EXPECT_FALSE(button.showsPause());
     AudioData d;
     d.path = u"/a.mp3"_s;
@@ -334,13 +334,15 @@ TEST_F(AvatarPlayButtonTest, PauseOnlyWhileThisPagesQueuePlays) {
     // button keeps its whole circle in a column with room to spare.
     QWidget host;
     auto* column = new QVBoxLayout(&host);
-    auto* inColumn = new AvatarPlayButton(u"album-1"_s, AudioPageType::album, {}, &environment);
+    auto* inColumn =
+        new AvatarPlayButton(*scope, u"album-1"_s, AudioPageType::album, {}, &environment);
     column->addWidget(inColumn);
     // And in a control panel's row, with the layout's own margins.
     auto* panel = new QWidget;
     auto* row = new QHBoxLayout(panel);
     row->addStretch();
-    auto* inRow = new AvatarPlayButton(u"album-1"_s, AudioPageType::album, {}, &environment);
+    auto* inRow =
+        new AvatarPlayButton(*scope, u"album-1"_s, AudioPageType::album, {}, &environment);
     row->addWidget(inRow);
     row->addStretch();
     column->addWidget(panel);

@@ -128,10 +128,8 @@ TEST(FallBackTest, TileImageShowsTheAlbumCoverOfALibraryTitleElseTheFallBack) {
     ImageCache::Options options;
     options.diskFolder = dir.filePath(u"images"_s);
     auto covers = std::make_shared<FakeCovers>();
-    struct DropRegistrations {
-        ~DropRegistrations() { ServiceRegistry::instance().reset(); }
-    } dropRegistrations;
-    ServiceRegistry::instance().registerInstance(std::make_shared<ImageCache>(options, covers));
+    ServiceRegistry services;
+    services.registerInstance(std::make_shared<ImageCache>(options, covers));
 
     auto local = [](qint64 albumId) {
         AudioData d;
@@ -140,17 +138,17 @@ TEST(FallBackTest, TileImageShowsTheAlbumCoverOfALibraryTitleElseTheFallBack) {
         d.title = u"Song"_s;
         return Audio(d);
     };
-    AudioTileImage withCover(local(1), 38);
+    AudioTileImage withCover(services, local(1), 38);
     ASSERT_TRUE(waitUntil([&] { return withCover.showsPicture(); }, std::chrono::seconds(3)));
     const QImage img = render(withCover);
     EXPECT_EQ(img.pixelColor(19, 19).rgb(), QColor(Qt::magenta).rgb());
     EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0);  // rounded corner
 
-    AudioTileImage noCover(local(2), 38);
+    AudioTileImage noCover(services, local(2), 38);
     ASSERT_TRUE(waitUntil([&] { return covers->calls == 2; }));
     settle();
     EXPECT_FALSE(noCover.showsPicture());
-    AudioTileImage nothing(titled(u"x"_s), 38);
+    AudioTileImage nothing(services, titled(u"x"_s), 38);
     EXPECT_FALSE(nothing.showsPicture());
     EXPECT_EQ(covers->calls, 2);
 }

@@ -2,6 +2,8 @@
 
 #include "common/view/tiles/local_audio_page.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -27,9 +29,11 @@ LocalAudioPage::Params likedParams(FakeTileListEnvironment& env) {
 
 TEST(LocalAudioPageTest, ProgressWhileLoadingThenNoResultOrTheList) {
     FakeTileListEnvironment env;
+    ServiceRegistry services;
+    StateScope scope(services, {});
     LocalAudioPage::Params p = likedParams(env);
     p.noSearchResultMessage = u"Nothing here"_s;
-    LocalAudioPage page(std::move(p));
+    LocalAudioPage page(scope, std::move(p));
     EXPECT_EQ(page.body(), LocalAudioPage::Body::loading);
     page.setAudios(QList<Audio>{});
     EXPECT_EQ(page.body(), LocalAudioPage::Body::empty);
@@ -46,8 +50,10 @@ TEST(LocalAudioPageTest, ProgressWhileLoadingThenNoResultOrTheList) {
 // shows first: the list has no scrolling of its own and the page scrolls to its last row.
 TEST(LocalAudioPageTest, ANarrowPageScrollsItsTitlesAsOnePage) {
     FakeTileListEnvironment env;
+    ServiceRegistry services;
+    StateScope scope(services, {});
     LocalAudioPage::Params p = likedParams(env);
-    LocalAudioPage page(std::move(p));
+    LocalAudioPage page(scope, std::move(p));
     page.resize(600, 500);
     page.show();
     QCoreApplication::processEvents();

@@ -217,12 +217,15 @@ TEST(AudioTileOptionButtonTest, ActionsDependOnTheCurrentAudioAndTheAudiosFields
 
 TEST(AudioTileOptionButtonTest, AnEmptyPageIdDisablesTheButton) {
     FakeOptionEnvironment env;
-    AudioTileOptionButton button({QString(), {optionTitle(1)}, {}, false}, &env);
+    ServiceRegistry services;
+    StateScope scope(services, {});
+    AudioTileOptionButton button(scope, {QString(), {optionTitle(1)}, {}, false}, &env);
     EXPECT_FALSE(button.isEnabled());
-    EXPECT_EQ(AudioTileOptionButton::openMenu(button.params(), {}, &button, &env), nullptr);
-    AudioTileOptionButton disallowed({u"feed"_s, {}, {}, false, false}, &env);
+    EXPECT_EQ(AudioTileOptionButton::openMenu(services, button.params(), {}, &button, &env),
+              nullptr);
+    AudioTileOptionButton disallowed(scope, {u"feed"_s, {}, {}, false, false}, &env);
     EXPECT_FALSE(disallowed.isEnabled());
-    AudioTileOptionButton enabled({u"page"_s, {optionTitle(1)}, {}, false}, &env);
+    AudioTileOptionButton enabled(scope, {u"page"_s, {optionTitle(1)}, {}, false}, &env);
     EXPECT_TRUE(enabled.isEnabled());
     EXPECT_EQ(enabled.toolTip(), u"More options"_s);
 }
@@ -247,10 +250,12 @@ QAction* optionMenuAction(QMenu* menu, const QString& text) {
 TEST(AudioTileOptionButtonTest, AnOpenMenuFollowsTheStateAndAClickedToggleRunsItsAction) {
     FakeOptionEnvironment env;
     env.current.downloadsOnly = true;
+    ServiceRegistry services;
+    StateScope scope(services, {});
     QWidget window;
     window.resize(400, 300);
     auto* button = new AudioTileOptionButton(
-        {u"http://feed.invalid/a"_s, {optionEpisode(1)}, {}, false}, &env, &window);
+        scope, {u"http://feed.invalid/a"_s, {optionEpisode(1)}, {}, false}, &env, &window);
     window.show();
     QTest::mouseClick(button, Qt::LeftButton);
     QMenu* menu = button->openedMenu();
@@ -277,9 +282,12 @@ TEST(AudioTileOptionButtonTest, AnOpenMenuFollowsTheStateAndAClickedToggleRunsIt
 // word order of the language.
 TEST(AudioTileOptionButtonTest, AListNameWithAnAmpersandShowsAsItIs) {
     FakeOptionEnvironment env;
+    ServiceRegistry services;
+    StateScope scope(services, {});
     QWidget window;
     window.resize(400, 300);
-    auto* button = new AudioTileOptionButton({u"R&B"_s, {optionTitle(1)}, {}, true}, &env, &window);
+    auto* button =
+        new AudioTileOptionButton(scope, {u"R&B"_s, {optionTitle(1)}, {}, true}, &env, &window);
     window.show();
     const auto shownTexts = [&] {
         QTest::mouseClick(button, Qt::LeftButton);
@@ -294,22 +302,24 @@ TEST(AudioTileOptionButtonTest, AListNameWithAnAmpersandShowsAsItIs) {
     };
     EXPECT_TRUE(shownTexts().contains(u"Remove from R&B"_s))
         << shownTexts().join(u'|').toStdString();
-    auto* scope = LocalizationScope::instance();
-    scope->setPreferredLocales({u"ja"_s});
+    auto* locales = LocalizationScope::instance();
+    locales->setPreferredLocales({u"ja"_s});
     EXPECT_TRUE(shownTexts().contains(u"R&B から削除"_s)) << shownTexts().join(u'|').toStdString();
-    scope->setPreferredLocales({u"en"_s});
+    locales->setPreferredLocales({u"en"_s});
 }
 
 TEST(AudioTileOptionButtonTest, TheOptionButtonOfATitleRowOpensTheRowsMenu) {
     FakeOptionEnvironment env;
-    Registered<AudioTileOptionEnvironment> registered(env);
+    ServiceRegistry services;
+    StateScope scope(services, {});
+    Registered<AudioTileOptionEnvironment> registered(env, services);
     FakeTileListEnvironment tiles;
     SliverLocalAudioTileList::Params p;
     p.audios = {optionTitle(0), optionTitle(1), optionTitle(2)};
     p.pageId = u"Mix"_s;
     p.audioPageType = AudioPageType::playlist;
     p.environment = &tiles;
-    SliverLocalAudioTileList list(std::move(p));
+    SliverLocalAudioTileList list(scope, std::move(p));
     list.resize(800, 400);
     list.show();
     QCoreApplication::processEvents();

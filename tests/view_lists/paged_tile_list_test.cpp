@@ -3,6 +3,8 @@
 #include "common/view/tiles/audio_tile_list_model.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "platform/completer.h"
+#include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 #include "support/wait.h"
 
 #include <QAbstractItemModelTester>
@@ -188,12 +190,14 @@ protected:
         p.audioPageType = AudioPageType::allTitlesView;
         p.playWholeList = playWholeList;
         p.environment = &env;
-        auto view = std::make_unique<SliverLocalAudioTileList>(std::move(p));
+        auto view = std::make_unique<SliverLocalAudioTileList>(scope, std::move(p));
         view->resize(800, 600);
         view->show();
         settle();
         return view;
     }
+    ServiceRegistry services;
+    StateScope scope{services, {}};
     FakeTileListEnvironment env;
 };
 

@@ -71,19 +71,16 @@ protected:
         ASSERT_TRUE(dir.isValid());
         makeCache({});
     }
-    void TearDown() override {
-        ServiceRegistry::instance().reset();
-        FailedImageUrls::clear();
-    }
+    void TearDown() override { FailedImageUrls::clear(); }
 
     void makeCache(std::function<void(ImageCache::Options&)> tweak) {
         ImageCache::Options options;
         options.diskFolder = dir.filePath(u"images"_s);
         if (tweak) tweak(options);
-        ServiceRegistry::instance().registerInstance(std::make_shared<ImageCache>(options));
+        services.registerInstance(std::make_shared<ImageCache>(options));
     }
 
-    static ImageCache& cache() { return *ServiceRegistry::instance().get<ImageCache>(); }
+    ImageCache& cache() { return *services.get<ImageCache>(); }
 
     std::unique_ptr<SafeNetworkImage> image(const QString& url, double side = 40,
                                             std::function<void(const QImage&)> onLoaded = {}) {
@@ -94,7 +91,7 @@ protected:
         p.fit = BoxFit::cover;
         p.pixelRatio = 1;
         p.onImageLoaded = std::move(onLoaded);
-        return std::make_unique<SafeNetworkImage>(std::move(p));
+        return std::make_unique<SafeNetworkImage>(services, std::move(p));
     }
 
     static bool doneLoading(SafeNetworkImage& w, std::chrono::milliseconds limit = 5s) {
@@ -103,6 +100,7 @@ protected:
 
     QTemporaryDir dir;
     LoopbackHttpServer server;
+    ServiceRegistry services;
 };
 
 TEST_F(SafeNetworkImageTest, ManyViewsOfFewAddressesCostOneRequestEach) {
@@ -165,9 +163,9 @@ TEST_F(SafeNetworkImageTest, AddressesThatAreNotHttpShowTheFallBackWithoutAReque
         EXPECT_EQ(qobject_cast<MissingImageIcon*>(view->fallBackView())->iconSize(), 28);
     }
     // The service refuses them too, whoever asks.
-    EXPECT_THROW(awaitSync([]() -> QCoro::Task<QImage> {
-                     co_return co_await cache().load(u"file:///etc/hostname"_s, {10, 10});
-                 }()),
+    EXPECT_THROW(awaitSync([](ImageCache& images) -> QCoro::Task<QImage> {
+                     co_return co_await images.load(u"file:///etc/hostname"_s, {10, 10});
+                 }(cache())),
                  std::exception);
     settle();
     EXPECT_EQ(server.requestCount(), 0);
@@ -218,10 +216,10 @@ TEST_F(SafeNetworkImageTest, AnErrorStatusIsWhatTheUserIsToldWithoutTheAddressQu
     const Size size{40, 40};
     std::exception_ptr failure;
     try {
-        awaitSync([](QString url, Size size) -> QCoro::Task<QImage> {
-            auto loading = cache().load(url, size);
+        awaitSync([](ImageCache& images, QString url, Size size) -> QCoro::Task<QImage> {
+            auto loading = images.load(url, size);
             co_return co_await loading;
-        }(url, size));
+        }(cache(), url, size));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -289,7 +287,7 @@ TEST_F(SafeNetworkImageTest, PicturesAreDecodedAtTheShownSizeAndKeptOnDiskAtMost
     p.height = 50;
     p.fit = BoxFit::cover;
     p.pixelRatio = 2;
-    SafeNetworkImage view(std::move(p));
+    SafeNetworkImage view(services, std::move(p));
     EXPECT_EQ(view.requestSize(), (Size{100, 100}));
     ASSERT_TRUE(doneLoading(view));
     ASSERT_EQ(view.phase(), SafeNetworkImage::Phase::loaded);

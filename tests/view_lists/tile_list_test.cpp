@@ -175,7 +175,7 @@ protected:
         p.environment = &env;
         p.onSubTitleTap = [this](const QString& text) { subTitleTaps << text; };
         p.onAlbumTap = [this](const Audio& a) { albumTaps << *a.album(); };
-        auto view = std::make_unique<SliverLocalAudioTileList>(std::move(p));
+        auto view = std::make_unique<SliverLocalAudioTileList>(scope, std::move(p));
         view->resize(width, 600);
         view->show();
         QCoreApplication::processEvents();
@@ -187,6 +187,8 @@ protected:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
     }
 
+    ServiceRegistry services;
+    StateScope scope{services, {}};
     FakeTileListEnvironment env;
     QStringList subTitleTaps, albumTaps;
 };
@@ -339,7 +341,7 @@ TEST_F(TileListPlayerTest, TapsPlayPauseAndResumeThroughTheManagers) {
     p.pageId = u"album-7"_s;
     p.audioPageType = AudioPageType::album;
     p.environment = environment.get();
-    SliverLocalAudioTileList view(std::move(p));
+    SliverLocalAudioTileList view(*scope, std::move(p));
 
     view.tapRow(4);
     settle();

@@ -2,8 +2,7 @@
 
 #include "platform/service_registry.h"
 
-std::shared_ptr<PlayAnywherePort> PlayAnywherePort::find() {
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<PlayAnywherePort>()) return nullptr;
-    return registry.get<PlayAnywherePort>();
+std::shared_ptr<PlayAnywherePort> PlayAnywherePort::find(ServiceRegistry& services) {
+    if (!services.isRegistered<PlayAnywherePort>()) return nullptr;
+    return services.get<PlayAnywherePort>();
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class ServiceRegistry;
+
 // What the page play button needs of play-anywhere: play the list a page id names, or toggle
 // pause and resume when it is the queue already. The shell registers its implementation in
 // the service registry.
@@ -15,5 +17,5 @@ public:
     virtual void play(AudioPageType audioPageType, const QString& pageId) = 0;
 
     // The registry's implementation, or null.
-    static std::shared_ptr<PlayAnywherePort> find();
+    static std::shared_ptr<PlayAnywherePort> find(ServiceRegistry& services);
 };

@@ -15,10 +15,6 @@ const Provider<RoutingManager> routingManagerProvider{
         return std::make_unique<RoutingManager>(dependencies->store, dependencies->routerFactory);
     }};
 
-RoutingManager* rootRoutingManager() {
-    return StateScope::hasRoot() ? routingManagerIn(StateScope::root()) : nullptr;
-}
-
 RoutingManager* routingManagerIn(StateScope& scope) {
     if (!scope.contains(routingManagerProvider)) return nullptr;
     return &scope.read(routingManagerProvider);

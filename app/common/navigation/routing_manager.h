@@ -78,8 +78,6 @@ struct RoutingDependencies {
 // Built from the registry's RoutingDependencies.
 extern const Provider<RoutingManager> routingManagerProvider;
 
-// The root scope's routing manager once something built it (the application does before its
+// The scope's routing manager once something built it (the application does before its
 // first page), else null: a page shown without the application has nowhere to go.
-RoutingManager* rootRoutingManager();
-// The same for `scope`.
 RoutingManager* routingManagerIn(StateScope& scope);

@@ -2,8 +2,7 @@
 
 #include "platform/service_registry.h"
 
-std::shared_ptr<SearchPort> SearchPort::find() {
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<SearchPort>()) return nullptr;
-    return registry.get<SearchPort>();
+std::shared_ptr<SearchPort> SearchPort::find(ServiceRegistry& services) {
+    if (!services.isRegistered<SearchPort>()) return nullptr;
+    return services.get<SearchPort>();
 }

@@ -16,6 +16,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class ServiceRegistry;
+
 // What other pages need of the search page's manager to prepare a search before they open
 // it. Call the setters in this order: audio type (it resets the search type), search type,
 // then query, tag or genre; then search, then open "searchPageId". The search feature
@@ -40,5 +42,5 @@ public:
     virtual QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString name) = 0;
 
     // The registry's implementation, or null.
-    static std::shared_ptr<SearchPort> find();
+    static std::shared_ptr<SearchPort> find(ServiceRegistry& services);
 };

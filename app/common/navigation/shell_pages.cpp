@@ -2,13 +2,12 @@
 
 #include "platform/service_registry.h"
 
-ShellPages& ShellPages::current() {
-    return *ServiceRegistry::instance().get<ShellPages>();
+ShellPages& ShellPages::in(ServiceRegistry& services) {
+    return *services.get<ShellPages>();
 }
 
-ShellPages* ShellPages::find() {
-    auto& registry = ServiceRegistry::instance();
-    return registry.isRegistered<ShellPages>() ? registry.get<ShellPages>().get() : nullptr;
+ShellPages* ShellPages::find(ServiceRegistry& services) {
+    return services.isRegistered<ShellPages>() ? services.get<ShellPages>().get() : nullptr;
 }
 
 QWidget* ShellPages::createPage(const QString& pageId) const {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QWidget;
+class ServiceRegistry;
 
 // What a play button of the side panel needs of play-anywhere. The feature that plays pages
 // provides it; without it, side-panel entries show no play button.
@@ -48,9 +49,9 @@ public:
     };
 
     // The registry's instance; the shell registers it with the features' views.
-    static ShellPages& current();
+    static ShellPages& in(ServiceRegistry& services);
     // The same, or null before the shell registered it.
-    static ShellPages* find();
+    static ShellPages* find(ServiceRegistry& services);
 
     // The page of a fixed entry ("searchPageId", "localAudio", "radio", "podcasts",
     // "newCustomContent", "likedAudios", "settings").

@@ -22,7 +22,7 @@ CustomContentPage::CustomContentPage(StateScope& scope, QWidget* parent) : QWidg
     auto* title = new QLabel(l10n.customContentTitle(), this);
     title->setObjectName(u"pageTitle"_s);
     // The window's own bar on this page too: in a frameless window it holds the window buttons.
-    outer->addWidget(new HeaderBar(title, {}, true, true, this));
+    outer->addWidget(new HeaderBar(scope, title, {}, true, true, this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -45,6 +45,6 @@ CustomContentWarning::CustomContentWarning(const QString& text, std::function<vo
 }
 
 void CustomContentWarning::searchStations(StateScope& scope) {
-    if (auto search = SearchPort::find()) search->setAudioType(AudioType::radio);
+    if (auto search = SearchPort::find(scope.services())) search->setAudioType(AudioType::radio);
     if (RoutingManager* routing = routingManagerIn(scope)) routing->push(PageIds::search);
 }

@@ -22,7 +22,7 @@ CustomPodcastSection::CustomPodcastSection(Load load, Open open, QWidget* parent
       open_(std::move(open)) {}
 
 void CustomPodcastSection::openPodcastPage(StateScope& scope, const QString& feedUrl) {
-    ShellPages* pages = ShellPages::find();
+    ShellPages* pages = ShellPages::find(scope.services());
     RoutingManager* routing = routingManagerIn(scope);
     if (!pages || !pages->podcasts.page || !routing) return;
     auto page = pages->podcasts.page;

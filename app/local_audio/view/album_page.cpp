@@ -95,20 +95,20 @@ void AlbumPage::rebuild() {
         body_ = Body::loading;
         auto* progress = new Progress;
         progress->setStrokeWidth(3);
-        column_->addWidget(new HeaderBar(nullptr, {}, true, true, this));
+        column_->addWidget(new HeaderBar(scope_, nullptr, {}, true, true, this));
         column_->addWidget(centred(progress, this), 1);
         return;
     }
     if (state.hasError()) {
         body_ = Body::error;
-        column_->addWidget(new HeaderBar(nullptr, {}, true, true, this));
+        column_->addWidget(new HeaderBar(scope_, nullptr, {}, true, true, this));
         column_->addWidget(centred(message(ObjectX::localizedErrorMessage(state.error())), this),
                            1);
         return;
     }
     if (!titles || titles->isEmpty()) {
         body_ = Body::notFound;
-        column_->addWidget(new HeaderBar(nullptr, {}, true, true, this));
+        column_->addWidget(new HeaderBar(scope_, nullptr, {}, true, true, this));
         column_->addWidget(centred(message(l10n.albumNotFound()), this), 1);
         return;
     }
@@ -125,7 +125,7 @@ void AlbumPage::rebuild() {
         [scope = &scope_] { LibraryNavigation::searchLibraryTitlesUnlessLocal(*scope); }, false,
         this);
     search->setContentsMargins(5, 0, 5, 0);
-    column_->addWidget(new HeaderBar(barTitle, {search}, true, true, this));
+    column_->addWidget(new HeaderBar(scope_, barTitle, {search}, true, true, this));
 
     // The shared page header: its title and its "Album · artist" line in the header styles,
     // the same as every other detail page.
@@ -148,24 +148,27 @@ void AlbumPage::rebuild() {
     buttons->addStretch();
     buttons->addWidget(new PinAlbumButton(scope_, albumId_));
     buttons->addWidget(new PagePlayButton(scope_, {AudioPageType::album, pageId}));
-    auto* options = new AudioTileOptionButton(AudioTileOptionParams{
-        .pageId = pageId,
-        .audios = *titles,
-        .searchTerm = artist.value_or(QString()) + u" - "_s + name.value_or(QString()),
-    });
+    auto* options = new AudioTileOptionButton(
+        scope_, AudioTileOptionParams{
+                    .pageId = pageId,
+                    .audios = *titles,
+                    .searchTerm = artist.value_or(QString()) + u" - "_s + name.value_or(QString()),
+                });
     options->setObjectName(u"albumPageOptionButton"_s);
     buttons->addWidget(options);
     buttons->addStretch();
 
-    auto* list = new SliverLocalAudioTileList(SliverLocalAudioTileList::Params{
-        .audios = *titles,
-        .pageId = pageId,
-        .audioPageType = AudioPageType::album,
-        .onSubTitleTap =
-            [scope = &scope_](const QString& a) { LibraryNavigation::openArtist(*scope, a); },
-        .onAlbumTap = {},
-        .playWholeList = true,
-    });
+    auto* list = new SliverLocalAudioTileList(
+        scope_,
+        SliverLocalAudioTileList::Params{
+            .audios = *titles,
+            .pageId = pageId,
+            .audioPageType = AudioPageType::album,
+            .onSubTitleTap =
+                [scope = &scope_](const QString& a) { LibraryNavigation::openArtist(*scope, a); },
+            .onAlbumTap = {},
+            .playWholeList = true,
+        });
     list->setObjectName(u"albumTitles"_s);
     column_->addWidget(new AdaptiveMultiLayoutBody(header, panel, list, nullptr, nullptr, this), 1);
 }

@@ -55,7 +55,7 @@ ArtistPage::ArtistPage(StateScope& scope, QString artist, QWidget* parent)
         [scope = &scope] { LibraryNavigation::searchLibrary(*scope, SearchType::localArtist); },
         false, this);
     search->setContentsMargins(5, 0, 5, 0);
-    column_->addWidget(new HeaderBar(title, {search}, true, true, this));
+    column_->addWidget(new HeaderBar(scope_, title, {search}, true, true, this));
     titles_ = scope.watch(findTitlesOfArtistManagerProvider(ArtistTitlesKey(artist_)),
                           [this] { rebuild(); });
     grid_ = scope.watch(artistGridViewManagerProvider(artist_), [this] { rebuild(); });
@@ -124,12 +124,12 @@ void ArtistPage::rebuild() {
     choice(Iconz::grid(), true, u"gridButton"_s);
     choice(Iconz::list(), false, u"listButton"_s);
     buttons->addWidget(new PagePlayButton(scope_, {AudioPageType::artist, artist_}));
-    buttons->addWidget(new LikeAllIconButton(titles));
-    auto* options = new AudioTileOptionButton(AudioTileOptionParams{
-        .pageId = artist_,
-        .audios = titles,
-        .searchTerm = artist_,
-    });
+    buttons->addWidget(new LikeAllIconButton(scope_, titles));
+    auto* options = new AudioTileOptionButton(scope_, AudioTileOptionParams{
+                                                          .pageId = artist_,
+                                                          .audios = titles,
+                                                          .searchTerm = artist_,
+                                                      });
     options->setObjectName(u"artistPageOptionButton"_s);
     buttons->addWidget(options);
     buttons->addStretch();
@@ -151,17 +151,19 @@ void ArtistPage::rebuild() {
     } else {
         auto context = std::make_shared<QPointer<QWidget>>();
         const QString artist = artist_;
-        auto* list = new SliverLocalAudioTileList(SliverLocalAudioTileList::Params{
-            .audios = titles,
-            .pageId = artist_,
-            .audioPageType = AudioPageType::artist,
-            .onSubTitleTap = {},
-            .onAlbumTap =
-                [scope = &scope_, context, artist](const Audio& audio) {
-                    LibraryNavigation::openAlbumOf(*scope, audio.album(), artist, *context);
-                },
-            .playWholeList = true,
-        });
+        auto* list = new SliverLocalAudioTileList(
+            scope_, SliverLocalAudioTileList::Params{
+                        .audios = titles,
+                        .pageId = artist_,
+                        .audioPageType = AudioPageType::artist,
+                        .onSubTitleTap = {},
+                        .onAlbumTap =
+                            [scope = &scope_, context, artist](const Audio& audio) {
+                                LibraryNavigation::openAlbumOf(*scope, audio.album(), artist,
+                                                               *context);
+                            },
+                        .playWholeList = true,
+                    });
         *context = list;
         body_ = list;
     }

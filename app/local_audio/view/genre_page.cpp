@@ -35,7 +35,7 @@ GenrePage::GenrePage(StateScope& scope, QString genre, QWidget* parent)
     auto* name = new QLabel(genre_, title);
     name->setTextFormat(Qt::PlainText);
     row->addWidget(name);
-    column_->addWidget(new HeaderBar(title, {}, true, true, this));
+    column_->addWidget(new HeaderBar(scope_, title, {}, true, true, this));
     ids_ = scope.watch(albumIDsOfGenreManagerProvider(genre_), [this] { rebuild(); });
     rebuild();
 }

@@ -59,7 +59,7 @@ LibraryLoadError::LibraryLoadError(StateScope& scope, const std::exception_ptr& 
         connect(button_, &QPushButton::clicked, this,
                 [this] { LibraryNavigation::openPage(scope_, u"settings"_s); });
     } catch (...) {
-        auto* body = new ErrorBody(error, {}, {}, false, this);
+        auto* body = new ErrorBody(scope_.services(), error, {}, {}, false, this);
         text_ = body->messageText();
         column->addWidget(body);
     }

@@ -78,7 +78,7 @@ void LikedAudioPage::rebuild() {
         params.onSubTitleTap = [scope = &scope_](const QString& artist) {
             LibraryNavigation::openArtist(*scope, artist);
         };
-        content_ = new LocalAudioPage(std::move(params), this);
+        content_ = new LocalAudioPage(scope_, std::move(params), this);
     }
     column_->addWidget(content_, 1);
 }

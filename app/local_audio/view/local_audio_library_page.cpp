@@ -64,7 +64,7 @@ LocalAudioLibraryPage::LocalAudioLibraryPage(StateScope& scope, QWidget* parent)
     auto* search = new SearchButton(
         [this] { LibraryNavigation::searchLibrary(scope_, SearchType::localTitle); }, false, this);
     search->setContentsMargins(5, 0, 5, 0);
-    column_->addWidget(new HeaderBar(title, {search}, true, true, this));
+    column_->addWidget(new HeaderBar(scope_, title, {search}, true, true, this));
 
     load_ = scope.watch(localAudioManagerProvider, [this](const AsyncValue<LocalAudioState>& next) {
         if (next.isLoading() && progressLabel_) {

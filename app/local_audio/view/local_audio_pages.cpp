@@ -62,10 +62,10 @@ void LocalAudioPages::registerWith(PlayerViewSlots& slots) {
                           QWidget* parent) -> QWidget* {
         return new PlayerLocalCover(StateScope::root(), albumId, size, fallBack, parent);
     };
-    slots.findAlbumId = [](QString album, QString artist) -> QCoro::Task<std::optional<qint64>> {
-        auto& registry = ServiceRegistry::instance();
-        if (!registry.isRegistered<LibraryQueryDao>()) co_return std::nullopt;
-        auto finding = registry.get<LibraryQueryDao>()->findAlbumIdForArtistAndAlbum(album, artist);
+    slots.findAlbumId = [](ServiceRegistry& services, QString album,
+                           QString artist) -> QCoro::Task<std::optional<qint64>> {
+        if (!services.isRegistered<LibraryQueryDao>()) co_return std::nullopt;
+        auto finding = services.get<LibraryQueryDao>()->findAlbumIdForArtistAndAlbum(album, artist);
         co_return co_await std::move(finding);
     };
 }

@@ -64,7 +64,8 @@ PlaylistControlPanel::PlaylistControlPanel(StateScope& scope, QString playlist, 
     });
     row->addWidget(clear_);
 
-    row->addWidget(new AvatarPlayButton(playlist_, AudioPageType::playlist, {}, nullptr, this));
+    row->addWidget(
+        new AvatarPlayButton(scope_, playlist_, AudioPageType::playlist, {}, nullptr, this));
 
     add_ = playlistPanelButton(Iconz::plus(), l10n.add(), u"addTitlesButton"_s, this);
     add_->setCheckable(true);

@@ -82,7 +82,7 @@ PlaylistPage::PlaylistPage(StateScope& scope, QString playlist, QWidget* parent)
         },
         false, this);
     search->setContentsMargins(5, 0, 5, 0);
-    column->addWidget(new HeaderBar(title, {search}, true, true, this));
+    column->addWidget(new HeaderBar(scope_, title, {search}, true, true, this));
 
     stack_ = new QStackedWidget(this);
     progress_ = new QWidget(stack_);
@@ -124,28 +124,29 @@ void PlaylistPage::buildBody() {
     controlPanel_ = new PlaylistControlPanel(scope_, playlist_, audios_);
 
     QPointer<PlaylistPage> self(this);
-    list_ = new SliverLocalAudioTileList(SliverLocalAudioTileList::Params{
-        .audios = audios_,
-        .pageId = playlist_,
-        .audioPageType = AudioPageType::playlist,
-        .onSubTitleTap =
-            [scope = &scope_](const QString& artist) {
-                LibraryNavigation::openArtist(*scope, artist);
-            },
-        .onAlbumTap =
-            [scope = &scope_, self](const Audio& audio) {
-                if (audio.albumDbId()) {
-                    LibraryNavigation::openAlbum(*scope, *audio.albumDbId());
-                } else if (self) {
-                    BuildContextX::toast(self, AppLocalizations::of().nothingFound());
-                }
-            },
-        .playWholeList = true,
-        .onMove =
-            [self](int oldIndex, int newIndex) {
-                if (self) self->reorder(oldIndex, newIndex);
-            },
-    });
+    list_ = new SliverLocalAudioTileList(
+        scope_, SliverLocalAudioTileList::Params{
+                    .audios = audios_,
+                    .pageId = playlist_,
+                    .audioPageType = AudioPageType::playlist,
+                    .onSubTitleTap =
+                        [scope = &scope_](const QString& artist) {
+                            LibraryNavigation::openArtist(*scope, artist);
+                        },
+                    .onAlbumTap =
+                        [scope = &scope_, self](const Audio& audio) {
+                            if (audio.albumDbId()) {
+                                LibraryNavigation::openAlbum(*scope, *audio.albumDbId());
+                            } else if (self) {
+                                BuildContextX::toast(self, AppLocalizations::of().nothingFound());
+                            }
+                        },
+                    .playWholeList = true,
+                    .onMove =
+                        [self](int oldIndex, int newIndex) {
+                            if (self) self->reorder(oldIndex, newIndex);
+                        },
+                });
     list_->setObjectName(u"playlistTitles"_s);
 
     // Beside the list under the control panel when wide; between panel and list, with margins,

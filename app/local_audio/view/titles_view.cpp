@@ -21,10 +21,12 @@ QWidget* TitlesView::create(StateScope& scope, const AsyncValue<QList<qint64>>& 
         progress->setObjectName(u"titlesProgress"_s);
         return progress;
     }
-    if (titles.hasError()) return new ErrorBody(titles.error(), {}, {}, false, parent);
+    if (titles.hasError())
+        return new ErrorBody(scope.services(), titles.error(), {}, {}, false, parent);
     if (value->isEmpty()) return new NoSearchResultPage(QString(), nullptr, parent);
     auto context = std::make_shared<QPointer<QWidget>>();
     auto* list = new SliverLocalAudioTileList(
+        scope,
         SliverLocalAudioTileList::Params{
             .ids = *value,
             .fetch = [queries = scope.services().get<LibraryQueryDao>()](

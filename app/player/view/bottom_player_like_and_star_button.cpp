@@ -25,9 +25,10 @@ void BottomPlayerLikeAndStarButton::rebuild(const std::optional<Audio>& audio) {
     shownFor_ = audio;
     const auto& slots = PlayerViewSlots::of(scope_.services());
     if (audio && audio->audioType() == AudioType::local && slots.likeButton) {
-        button_ = slots.likeButton(*audio, ThemeController::current().colorScheme.onSurface, this);
+        button_ = slots.likeButton(scope_, *audio, ThemeController::current().colorScheme.onSurface,
+                                   this);
     } else if (audio && audio->audioType() == AudioType::radio && slots.starButton) {
-        button_ = slots.starButton(*audio, this);
+        button_ = slots.starButton(scope_, *audio, this);
     }
     if (button_) layout()->addWidget(button_);
     setVisible(button_ != nullptr);

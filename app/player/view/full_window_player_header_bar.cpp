@@ -16,7 +16,7 @@ FullWindowPlayerHeaderBar::FullWindowPlayerHeaderBar(StateScope& scope, bool isV
     // Without a video the icons take the on-surface colour of the theme (also after a change).
     controls_ = new FullWindowPlayerTopControls(
         scope, isVideo ? std::optional<QColor>(Qt::white) : std::nullopt, isVideo);
-    bar_ = new HeaderBar(new QLabel(QString()), {controls_}, false, false, this);
+    bar_ = new HeaderBar(scope, new QLabel(QString()), {controls_}, false, false, this);
     bar_->setHeroTag(u"fullWindowPlayerHeaderBar"_s);
     if (isVideo) {
         bar_->setBackgroundColor(Qt::black);

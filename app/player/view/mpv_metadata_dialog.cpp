@@ -6,14 +6,15 @@
 #include "common/view/stream_provider/web_url_opener.h"
 #include "common/view/widget_x.h"
 #include "platform/async.h"
+#include "platform/state/state_scope.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-MpvMetadataDialog::MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaData metadata,
-                                     QWidget* parent)
+MpvMetadataDialog::MpvMetadataDialog(StateScope& scope, std::optional<QString> imageUrl,
+                                     MpvMetaData metadata, QWidget* parent)
     : QWidget(parent), metadata_(std::move(metadata)) {
     setObjectName(u"mpvMetadataDialog"_s);
     auto* column = new QVBoxLayout(this);
@@ -23,7 +24,7 @@ MpvMetadataDialog::MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaDat
         params.url = *imageUrl;
         params.fit = BoxFit::fitHeight;
         params.width = 250;
-        column->addWidget(new SafeNetworkImage(std::move(params), this));
+        column->addWidget(new SafeNetworkImage(scope.services(), std::move(params), this));
     }
     auto* links =
         new StreamProviderRow(metadata_.icyTitle(), {}, {}, std::nullopt, Qt::AlignLeft, this);
@@ -46,10 +47,10 @@ MpvMetadataDialog::MpvMetadataDialog(std::optional<QString> imageUrl, MpvMetaDat
     }
 }
 
-void MpvMetadataDialog::show(std::optional<QString> imageUrl, MpvMetaData metadata,
-                             QWidget* context) {
+void MpvMetadataDialog::show(StateScope& scope, std::optional<QString> imageUrl,
+                             MpvMetaData metadata, QWidget* context) {
     detachLogged(
-        showModal(new MpvMetadataDialog(std::move(imageUrl), std::move(metadata)), context),
+        showModal(new MpvMetadataDialog(scope, std::move(imageUrl), std::move(metadata)), context),
         u"MpvMetadataDialog"_s);
 }
 

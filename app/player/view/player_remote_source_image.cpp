@@ -93,7 +93,7 @@ void PlayerRemoteSourceImage::show(const QString& url) {
         if (picture_) picture_->setParent(this);
     } else {
         picture_ = remote(
-            url, std::min(width_, height_), fallBack_ ? fallBack_() : nullptr,
+            scope_, url, std::min(width_, height_), fallBack_ ? fallBack_() : nullptr,
             [scope = &scope_](const QImage& image) {
                 detachLogged(
                     scope->read(playerColorManagerProvider).setRemoteColorFromImageProvider(image),

@@ -56,7 +56,7 @@ QCoro::Task<std::optional<qint64>> findAlbumId(ServiceRegistry* services, QStrin
                                                QString artist) {
     const auto& find = PlayerViewSlots::of(*services).findAlbumId;
     if (!find) co_return std::nullopt;
-    co_return co_await find(album, artist);
+    co_return co_await find(*services, album, artist);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ PlayerTitleAndArtist::PlayerTitleAndArtist(StateScope& scope, PlayerPosition pos
             .state()
             .value_or(false);
     if (scope.services().isRegistered<ShellPages>()) {
-        library_ = ShellPages::current().libraryLoading.watch(scope, [this] {
+        library_ = ShellPages::in(scope.services()).libraryLoading.watch(scope, [this] {
             libraryLoading_ = library_.snapshot().loading;
             refresh();
         });
@@ -217,7 +217,7 @@ void PlayerTitleAndArtist::tapTitle() {
         if (const auto& page = PlayerViewSlots::of(self->scope_.services()).albumPage) {
             builder = [page, id = *albumId] { return page(id); };
         } else {
-            builder = groupPage(ShellPages::current().albums, pageId);
+            builder = groupPage(ShellPages::in(self->scope_.services()).albums, pageId);
         }
         pushPage(self->scope_, pageId, std::move(builder), false);
     };
@@ -233,9 +233,10 @@ void PlayerTitleAndArtist::tapArtist() {
             if (!audio.feedUrl()) return;
             const QString feed = *audio.feedUrl();
             pushPage(scope_, feed,
-                     slots.podcastPage ? std::function<QWidget*()>([page = slots.podcastPage,
-                                                                    feed] { return page(feed); })
-                                       : groupPage(ShellPages::current().podcasts, feed),
+                     slots.podcastPage
+                         ? std::function<QWidget*()>(
+                               [page = slots.podcastPage, feed] { return page(feed); })
+                         : groupPage(ShellPages::in(scope_.services()).podcasts, feed),
                      true);
             return;
         }
@@ -243,9 +244,10 @@ void PlayerTitleAndArtist::tapArtist() {
             if (!audio.url() || !audio.uuid()) return;
             const QString uuid = *audio.uuid();
             pushPage(scope_, uuid,
-                     slots.stationPage ? std::function<QWidget*()>([page = slots.stationPage,
-                                                                    uuid] { return page(uuid); })
-                                       : groupPage(ShellPages::current().stations, uuid),
+                     slots.stationPage
+                         ? std::function<QWidget*()>(
+                               [page = slots.stationPage, uuid] { return page(uuid); })
+                         : groupPage(ShellPages::in(scope_.services()).stations, uuid),
                      true);
             return;
         }

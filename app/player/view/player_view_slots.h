@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 class ServiceRegistry;
+class StateScope;
 class StreamTitleSource;
 
 // What the player's views take from the library, radio and podcast features and from the
@@ -24,16 +25,18 @@ struct PlayerViewSlots {
     // The last transport control for a station (searches a similar station).
     std::function<QWidget*(const QColor& iconColor, bool active, QWidget* parent)>
         nextStationButton;
-    // The heart of a local title and the star of a station.
-    std::function<QWidget*(const Audio& audio, const QColor& color, QWidget* parent)> likeButton;
-    std::function<QWidget*(const Audio& station, QWidget* parent)> starButton;
+    // The heart of a local title and the star of a station, over the asking view's scope.
+    std::function<QWidget*(StateScope& scope, const Audio& audio, const QColor& color,
+                           QWidget* parent)>
+        likeButton;
+    std::function<QWidget*(StateScope& scope, const Audio& station, QWidget* parent)> starButton;
     // The album cover of a local title, `size` square, cover fit, with `fallBack` (taken over)
     // while there is none.
     std::function<QWidget*(qint64 albumId, int size, QWidget* fallBack, QWidget* parent)>
         localCover;
     // A remote picture, `size` square, cover fit, with `fallBack` (taken over) while it loads
     // or when it fails; `onLoaded` receives the decoded picture.
-    std::function<QWidget*(const QString& url, int size, QWidget* fallBack,
+    std::function<QWidget*(StateScope& scope, const QString& url, int size, QWidget* fallBack,
                            std::function<void(const QImage&)> onLoaded, QWidget* parent)>
         remoteImage;
     // The cover-art address of a stream title (none when not found); nullopt result while
@@ -43,7 +46,10 @@ struct PlayerViewSlots {
     std::shared_ptr<StreamTitleSource> streamTitle;
     // The library: whether it is loading, and the album id of an album and artist text.
     std::function<bool()> libraryLoading;
-    std::function<QCoro::Task<std::optional<qint64>>(QString album, QString artist)> findAlbumId;
+    // Looks in the asking view's registry.
+    std::function<QCoro::Task<std::optional<qint64>>(ServiceRegistry& services, QString album,
+                                                     QString artist)>
+        findAlbumId;
     // The pages the title and artist open.
     std::function<QWidget*(qint64 albumId)> albumPage;
     std::function<QWidget*(const QString& artist)> artistPage;

@@ -20,18 +20,19 @@ void PlayerViews::install(ShellPages& pages, PlayerViewSlots& slots) {
     // The shared buttons and pictures; the radio, podcast and library pages plug in their
     // own slots when they exist.
     if (!slots.likeButton) {
-        slots.likeButton = [](const Audio& audio, const QColor& color,
+        slots.likeButton = [](StateScope& scope, const Audio& audio, const QColor& color,
                               QWidget* parent) -> QWidget* {
-            return new LikeIconButton(audio, color, nullptr, parent);
+            return new LikeIconButton(scope, audio, color, nullptr, parent);
         };
     }
     if (!slots.starButton) {
-        slots.starButton = [](const Audio& station, QWidget* parent) -> QWidget* {
-            return new StaredStationIconButton(station, std::nullopt, nullptr, parent);
+        slots.starButton = [](StateScope& scope, const Audio& station,
+                              QWidget* parent) -> QWidget* {
+            return new StaredStationIconButton(scope, station, std::nullopt, nullptr, parent);
         };
     }
     if (!slots.remoteImage) {
-        slots.remoteImage = [](const QString& url, int size, QWidget* fallBack,
+        slots.remoteImage = [](StateScope& scope, const QString& url, int size, QWidget* fallBack,
                                std::function<void(const QImage&)> onLoaded,
                                QWidget* parent) -> QWidget* {
             SafeNetworkImage::Params params;
@@ -41,7 +42,7 @@ void PlayerViews::install(ShellPages& pages, PlayerViewSlots& slots) {
             params.height = size;
             params.width = size;
             params.onImageLoaded = std::move(onLoaded);
-            return new SafeNetworkImage(std::move(params), parent);
+            return new SafeNetworkImage(scope.services(), std::move(params), parent);
         };
     }
 }

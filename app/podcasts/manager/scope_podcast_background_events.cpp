@@ -31,7 +31,7 @@ ScopePodcastBackgroundEvents::~ScopePodcastBackgroundEvents() = default;
 
 QCoro::Task<std::optional<PodcastShortInfo>> ScopePodcastBackgroundEvents::getPodcastShortInfo(
     QString feedUrl) {
-    auto service = ServiceRegistry::instance().get<PodcastService>();
+    auto service = scope_.services().get<PodcastService>();
     auto reading = service->getPodcastShortInfo(std::move(feedUrl));
     co_return co_await std::move(reading);
 }

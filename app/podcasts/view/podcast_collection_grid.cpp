@@ -220,7 +220,7 @@ void PodcastCollectionGrid::clickAt(const QPoint& pos) {
     if (!feedUrl) return;
     const QRect cell = visualRect(index);
     if (hovered_ == index.row() && PodcastCollectionCard::playButtonRect(cell).contains(pos)) {
-        if (auto port = PlayAnywherePort::find()) {
+        if (auto port = PlayAnywherePort::find(scope_.services())) {
             port->play(AudioPageType::podcast, *feedUrl);
         } else {
             Logger::w(u"No play-anywhere handler for "_s + *feedUrl, u"PodcastCollectionGrid"_s);

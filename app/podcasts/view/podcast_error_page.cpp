@@ -37,7 +37,7 @@ PodcastErrorPage::PodcastErrorPage(StateScope& scope, std::exception_ptr error, 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new HeaderBar(nullptr, {}, true, true, this));
+    column->addWidget(new HeaderBar(scope, nullptr, {}, true, true, this));
     header_ = new PodcastPageHeader(scope, feedUrl, AppLocalizations::of().oopsSomethingWentWrong(),
                                     true);
     RetryCapsule capsule;

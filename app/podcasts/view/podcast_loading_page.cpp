@@ -16,7 +16,7 @@ PodcastLoadingPage::PodcastLoadingPage(StateScope& scope, const QString& feedUrl
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new HeaderBar(nullptr, {}, true, true, this));
+    column->addWidget(new HeaderBar(scope, nullptr, {}, true, true, this));
     header_ =
         new PodcastPageHeader(scope, feedUrl, AppLocalizations::of().loadingPodcastFeed(), false);
     auto* ring = new Progress;

@@ -130,12 +130,12 @@ QWidget* PodcastPage::buildLoaded() {
     barTitle_ = new PodcastPageTitle(scope_, feedUrl_);
     auto* search = new SearchButton([scope = &scope_] {
         scope->read(routingManagerProvider).push(PageIds::search);
-        if (auto port = SearchPort::find()) {
+        if (auto port = SearchPort::find(scope->services())) {
             port->setAudioType(AudioType::podcast);
             port->setSearchType(SearchType::podcastTitle);
         }
     });
-    column->addWidget(new HeaderBar(barTitle_, {search}, true, true, page));
+    column->addWidget(new HeaderBar(scope_, barTitle_, {search}, true, true, page));
 
     header_ = new PodcastPageHeader(scope_, feedUrl_, std::nullopt, true);
     panel_ = new PodcastPageControlPanel(scope_, feedUrl_);

@@ -126,7 +126,7 @@ PodcastPageControlPanel::PodcastPageControlPanel(StateScope& scope, QString feed
     row_->addWidget(new PodcastMarkDoneButton(scope, feedUrl_, this));
     row_->addWidget(new PodcastSubButton(scope, feedUrl_, this));
     auto* play = new AvatarPlayButton(
-        feedUrl_, AudioPageType::podcast,
+        scope, feedUrl_, AudioPageType::podcast,
         [self = QPointer(this)] {
             if (self) playAll(self->scope_, self, self->feedUrl_);
         },
@@ -168,7 +168,7 @@ void PodcastPageControlPanel::refreshOptions() {
     params.searchTerm = info && *info ? (*info)->name.value_or(QString()) : QString();
     params.allowRemove = false;
     params.enabled = enabled;
-    auto* next = new AudioTileOptionButton(std::move(params), nullptr, this);
+    auto* next = new AudioTileOptionButton(scope_, std::move(params), nullptr, this);
     next->setObjectName(u"podcastPageOptionButton"_s);
     if (options_) {
         const int at = row_->indexOf(options_);

@@ -64,7 +64,8 @@ void PodcastPageHeader::rebuild() {
     } else if (info && info->name) {
         params.title = NullableStringX::unEscapeHtml(*info->name);
     }
-    params.image = new PodcastPageImage(info ? info->imageUrl : std::nullopt, showFallBack_);
+    params.image =
+        new PodcastPageImage(scope_, info ? info->imageUrl : std::nullopt, showFallBack_);
     if (info) {
         params.label = genreLabel();
         params.subTitle = info->artist.value_or(QString());
@@ -84,7 +85,7 @@ void PodcastPageHeader::rebuild() {
 }
 
 void PodcastPageHeader::onArtistTap(StateScope& scope, const QString& artist) {
-    if (auto search = SearchPort::find()) {
+    if (auto search = SearchPort::find(scope.services())) {
         search->setAudioType(AudioType::podcast);
         search->setSearchQuery(artist);
         detachLogged(search->search(false, false), kPodcastHeaderTag);
@@ -115,7 +116,7 @@ QCoro::Task<void> PodcastPageHeader::onGenreTap(StateScope& scope, QPointer<QWid
     }
     if (!match) {
         onArtistTap(scope, text);
-    } else if (auto search = SearchPort::find()) {
+    } else if (auto search = SearchPort::find(scope.services())) {
         search->setAudioType(AudioType::podcast);
         search->setPodcastGenre(*match);
         detachLogged(search->search(false, false), kPodcastHeaderTag);

@@ -4,6 +4,7 @@
 #include "common/view/icons/iconz.h"
 #include "common/view/images/safe_network_image.h"
 #include "platform/async.h"
+#include "platform/state/state_scope.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -47,7 +48,8 @@ private:
 
 }  // namespace
 
-QWidget* PodcastPageImage::picture(const QString& url, bool fallBack, double radius, int side) {
+QWidget* PodcastPageImage::picture(ServiceRegistry& services, const QString& url, bool fallBack,
+                                   double radius, int side) {
     SafeNetworkImage::Params params;
     params.url = url;
     params.fit = BoxFit::fitHeight;
@@ -55,25 +57,27 @@ QWidget* PodcastPageImage::picture(const QString& url, bool fallBack, double rad
     params.width = side;
     params.fallBackIcon = fallBack ? podcastGlyph(80) : new QWidget;
     params.placeholder = fallBack ? podcastGlyph(80) : new QWidget;
-    return new PodcastRoundedBox(new SafeNetworkImage(std::move(params)), radius, side);
+    return new PodcastRoundedBox(new SafeNetworkImage(services, std::move(params)), radius, side);
 }
 
-PodcastPageImage::PodcastPageImage(std::optional<QString> imageUrl, bool fallBack, QWidget* parent)
-    : QWidget(parent), url_(std::move(imageUrl)), fallBack_(fallBack) {
+PodcastPageImage::PodcastPageImage(StateScope& scope, std::optional<QString> imageUrl,
+                                   bool fallBack, QWidget* parent)
+    : QWidget(parent), services_(scope.services()), url_(std::move(imageUrl)), fallBack_(fallBack) {
     setObjectName(u"podcastPageImage"_s);
     setFixedSize(size, size);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     glyphOnly_ = !url_ || url_->isEmpty();
-    layout->addWidget(glyphOnly_ ? podcastGlyph(80) : picture(*url_, fallBack_, 10, size));
+    layout->addWidget(glyphOnly_ ? podcastGlyph(80)
+                                 : picture(services_, *url_, fallBack_, 10, size));
     setCursor(Qt::PointingHandCursor);
 }
 
 void PodcastPageImage::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-    QWidget* view =
-        glyphOnly_ ? static_cast<QWidget*>(podcastGlyph(80)) : picture(*url_, fallBack_, 12, 400);
+    QWidget* view = glyphOnly_ ? static_cast<QWidget*>(podcastGlyph(80))
+                               : picture(services_, *url_, fallBack_, 12, 400);
     detachLogged(
         [](QCoro::Task<std::optional<std::any>> shown) -> QCoro::Task<void> {
             co_await std::move(shown);

@@ -12,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 PodcastPageSideBarIcon::PodcastPageSideBarIcon(StateScope& scope, QString feedUrl, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), services_(scope.services()) {
     setObjectName(u"podcastPageSideBarIcon"_s);
     setFixedSize(side, side);
     auto* layout = new QVBoxLayout(this);
@@ -45,7 +45,7 @@ void PodcastPageSideBarIcon::refresh() {
         params.memCacheWidth = cacheSide;
         params.placeholder = glyph();
         params.fallBackIcon = glyph();
-        content_ = new SafeNetworkImage(std::move(params));
+        content_ = new SafeNetworkImage(services_, std::move(params));
     }
     layout()->addWidget(content_);
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class ServiceRegistry;
 class StateScope;
 
 // The side panel's picture of a subscribed podcast: its image at 38 by 38, decoded at 76 by
@@ -24,6 +25,7 @@ public:
 private:
     void refresh();
 
+    ServiceRegistry& services_;
     Watch<PodcastShortInfoManager> info_;
     std::optional<QString> shownUrl_;
     bool shown_ = false;

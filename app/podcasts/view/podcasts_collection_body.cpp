@@ -102,7 +102,7 @@ void PodcastsCollectionBody::showEvent(QShowEvent* event) {
     if (firstFrameDone_) return;
     firstFrameDone_ = true;
     QTimer::singleShot(0, this, [this] {
-        clearInMemoryImageCache();
+        clearInMemoryImageCache(scope_.services());
         detachLogged(
             [](QPointer<PodcastCleanManager> clean) -> QCoro::Task<void> {
                 if (!clean) co_return;
@@ -220,10 +220,11 @@ QWidget* PodcastsCollectionBody::createContent(const PodcastCollectionInput& in)
     switch (PodcastCollectionRules::content(in)) {
         case PodcastCollectionContent::error: {
             const auto& state = subscribed_.state();
-            auto* error = new ErrorBody(state.error(), state.trace(), [scope = &scope_] {
-                detachLogged(scope->read(subscribedPodcastsManagerProvider).refresh(),
-                             kCollectionBodyTag);
-            });
+            auto* error =
+                new ErrorBody(scope_.services(), state.error(), state.trace(), [scope = &scope_] {
+                    detachLogged(scope->read(subscribedPodcastsManagerProvider).refresh(),
+                                 kCollectionBodyTag);
+                });
             error->setObjectName(u"podcastCollectionError"_s);
             return error;
         }
@@ -309,7 +310,7 @@ void PodcastsCollectionBody::startUpdateCheck(StateScope& scope, QWidget* contex
 void PodcastsCollectionBody::openPodcastSearch(StateScope& scope, bool onlyWhenNotPodcast,
                                                bool clearQuery) {
     if (RoutingManager* routing = routingManagerIn(scope)) routing->push(PageIds::search);
-    auto search = SearchPort::find();
+    auto search = SearchPort::find(scope.services());
     if (!search) return;
     if (onlyWhenNotPodcast && search->audioType() == AudioType::podcast) return;
     search->setAudioType(AudioType::podcast);

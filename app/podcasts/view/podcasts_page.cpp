@@ -22,7 +22,7 @@ PodcastsPage::PodcastsPage(StateScope& scope, QWidget* parent) : QWidget(parent)
         [scope = &scope] { PodcastsCollectionBody::openPodcastSearch(*scope, true, false); }, false,
         this);
     search->setObjectName(u"podcastsSearchButton"_s);
-    header_ = new HeaderBar(title, {search}, true, true, this);
+    header_ = new HeaderBar(scope, title, {search}, true, true, this);
     column->addWidget(header_);
     body_ = new PodcastsCollectionBody(scope, this);
     column->addWidget(body_, 1);

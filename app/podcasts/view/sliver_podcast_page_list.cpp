@@ -68,7 +68,7 @@ SliverPodcastPageList::SliverPodcastPageList(StateScope& scope, QString pageId,
       showImages_(showImages),
       scope_(&scope),
       model_(new PodcastEpisodeListModel(this)),
-      images_(new TileImageLoader(this)) {
+      images_(new TileImageLoader(scope.services(), this)) {
     delegate_ = new PodcastAudioTileDelegate(this, images_);
     setModel(model_);
     setItemDelegate(delegate_);

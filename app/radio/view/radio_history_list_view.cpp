@@ -51,7 +51,7 @@ RadioHistoryListView::RadioHistoryListView(StateScope& scope, std::optional<QStr
       variant_(variant),
       model_(new QStringListModel(this)),
       empty_(new QLabel(this)),
-      images_(new TileImageLoader(this)) {
+      images_(new TileImageLoader(scope.services(), this)) {
     setObjectName(u"radioHistoryList"_s);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -214,7 +214,7 @@ void RadioHistoryTile::copyTitle(const QString& title, QWidget* context) {
 
 void RadioHistoryTile::openStationNamed(StateScope& scope, const QString& stationName,
                                         QWidget* context) {
-    auto port = SearchPort::find();
+    auto port = SearchPort::find(scope.services());
     if (!port) return;
     port->setSearchType(SearchType::radioName);
     port->setSearchQuery(stationName);
@@ -242,7 +242,7 @@ void RadioHistoryTile::showMetadata(StateScope& scope, const QString& title, QWi
     Watch<OnlineArtManager> lookup =
         scope.watch(onlineArtManagerProvider(std::optional<QString>(title)));
     if (const auto* value = lookup.state().valueOrNull()) art = *value;
-    MpvMetadataDialog::show(art, *metadata, context);
+    MpvMetadataDialog::show(scope, art, *metadata, context);
 }
 
 void RadioHistoryTile::ignoreTitle(StateScope& scope, const QString& title) {

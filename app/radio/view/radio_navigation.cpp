@@ -16,8 +16,8 @@ namespace {
 
 const QString kRadioNavigationTag = u"RadioNavigation"_s;
 
-std::shared_ptr<SearchPort> radioSearchPort() {
-    auto port = SearchPort::find();
+std::shared_ptr<SearchPort> radioSearchPort(ServiceRegistry& services) {
+    auto port = SearchPort::find(services);
     if (!port) Logger::w(u"No search to prepare"_s, kRadioNavigationTag);
     return port;
 }
@@ -33,7 +33,7 @@ void RadioNavigation::openSearchPage(StateScope& scope) {
 }
 
 void RadioNavigation::discover(StateScope& scope, SearchType searchType) {
-    if (auto port = radioSearchPort()) {
+    if (auto port = radioSearchPort(scope.services())) {
         port->setAudioType(AudioType::radio);
         port->setSearchType(searchType);
         radioStartSearch(*port);
@@ -42,7 +42,7 @@ void RadioNavigation::discover(StateScope& scope, SearchType searchType) {
 }
 
 void RadioNavigation::radioNameSearch(StateScope& scope) {
-    if (auto port = radioSearchPort()) {
+    if (auto port = radioSearchPort(scope.services())) {
         port->setAudioType(AudioType::radio);
         port->setSearchType(SearchType::radioName);
         port->setSearchQuery(QString());
@@ -52,7 +52,7 @@ void RadioNavigation::radioNameSearch(StateScope& scope) {
 }
 
 void RadioNavigation::searchFavoriteTag(StateScope& scope, const QString& tag) {
-    if (auto port = radioSearchPort()) {
+    if (auto port = radioSearchPort(scope.services())) {
         port->setAudioType(AudioType::radio);
         port->setSearchType(SearchType::radioTag);
         port->setTag(RadioTagRecord{tag.toLower(), 1});
@@ -62,7 +62,7 @@ void RadioNavigation::searchFavoriteTag(StateScope& scope, const QString& tag) {
 }
 
 void RadioNavigation::searchStationTag(StateScope& scope, const QString& tag) {
-    if (auto port = radioSearchPort()) {
+    if (auto port = radioSearchPort(scope.services())) {
         port->setTag(RadioTagRecord{tag, 1});
         port->setAudioType(AudioType::radio);
         port->setSearchType(SearchType::radioTag);

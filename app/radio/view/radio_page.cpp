@@ -24,14 +24,14 @@ RadioPage::RadioPage(StateScope& scope, QWidget* parent) : QWidget(parent) {
     auto* search = new SearchButton([scope = &scope] { openSearch(*scope); }, false, this);
     search->setObjectName(u"radioSearchButton"_s);
     search->setContentsMargins(5, 0, 5, 0);
-    header_ = new HeaderBar(title, {search}, true, true, this);
+    header_ = new HeaderBar(scope, title, {search}, true, true, this);
     column->addWidget(header_);
     lib_ = new RadioLibPage(scope, this);
     column->addWidget(lib_, 1);
 }
 
 void RadioPage::openSearch(StateScope& scope) {
-    auto port = SearchPort::find();
+    auto port = SearchPort::find(scope.services());
     if (port && port->audioType() != AudioType::radio) {
         RadioNavigation::radioNameSearch(scope);
         return;

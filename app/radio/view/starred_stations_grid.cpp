@@ -49,7 +49,7 @@ StationCardGridView::StationCardGridView(StateScope& scope, QWidget* parent)
     : QListView(parent),
       scope_(scope),
       model_(new QStringListModel(this)),
-      images_(new TileImageLoader(this)) {
+      images_(new TileImageLoader(scope.services(), this)) {
     setObjectName(u"starredStationsGrid"_s);
     setViewMode(QListView::IconMode);
     setResizeMode(QListView::Adjust);
@@ -119,7 +119,7 @@ void StationCardGridView::clickAt(const QPoint& viewportPos) {
     const StationCard* card = cardOf(index.row());
     if (card && card->face() == StationCard::Face::station &&
         StationCard::playButtonRect(visualRect(index)).contains(viewportPos)) {
-        if (auto port = PlayAnywherePort::find())
+        if (auto port = PlayAnywherePort::find(scope_.services()))
             port->play(AudioPageType::radio, uuid);
         else
             Logger::w(u"No play-anywhere for "_s + uuid, u"StarredStationsGrid"_s);

@@ -47,7 +47,7 @@ StationPage::StationPage(StateScope& scope, QString uuid, QWidget* parent)
     auto* search = new SearchButton([this] { openSearch(scope_); }, false, this);
     search->setObjectName(u"stationSearchButton"_s);
     search->setContentsMargins(5, 0, 5, 0);
-    header_ = new HeaderBar(title_, {search}, true, true, this);
+    header_ = new HeaderBar(scope_, title_, {search}, true, true, this);
     column_->addWidget(header_);
     station_ = scope_.watch(stationManagerProvider(uuid_), [this] { rebuild(); });
     rebuild();
@@ -134,7 +134,7 @@ QWidget* StationPage::stationBody(const Audio& station) {
         params.width = headerImageSize;
         params.placeholder = stationPageFallBack(station);
         params.fallBackIcon = stationPageFallBack(station);
-        image = new SafeNetworkImage(std::move(params));
+        image = new SafeNetworkImage(scope_.services(), std::move(params));
     } else {
         image = stationPageFallBack(station);
     }
@@ -160,9 +160,9 @@ QWidget* StationPage::stationBody(const Audio& station) {
     auto* row = new QHBoxLayout(panel);
     row->setSpacing(10);
     row->addStretch();
-    row->addWidget(new StaredStationIconButton(station));
+    row->addWidget(new StaredStationIconButton(scope_, station));
     if (station.uuid()) {
-        row->addWidget(new AvatarPlayButton(*station.uuid(), AudioPageType::radio));
+        row->addWidget(new AvatarPlayButton(scope_, *station.uuid(), AudioPageType::radio));
         row->addWidget(new RadioPageCopyHistoryButton(scope_, station));
     }
     row->addStretch();

@@ -35,7 +35,11 @@ private:
 
 StationPageIcon::StationPageIcon(StateScope& scope, QString uuid, bool selected, int size,
                                  QWidget* parent)
-    : QWidget(parent), uuid_(std::move(uuid)), selected_(selected), size_(size) {
+    : QWidget(parent),
+      services_(scope.services()),
+      uuid_(std::move(uuid)),
+      selected_(selected),
+      size_(size) {
     setObjectName(u"stationPageIcon"_s);
     setFixedSize(size, size);
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +71,7 @@ void StationPageIcon::refresh() {
         params.memCacheWidth = size_ * 2;
         params.placeholder = new StationIconFallBack(uuid_, selected_);
         params.fallBackIcon = new StationIconFallBack(uuid_, selected_);
-        image_ = new SafeNetworkImage(std::move(params), this);
+        image_ = new SafeNetworkImage(services_, std::move(params), this);
         layout()->addWidget(image_);
     }
     update();

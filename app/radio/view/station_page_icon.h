@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPainter;
+class ServiceRegistry;
 class StateScope;
 
 // A starred station's picture by uuid: a square of the given side in the card colour with
@@ -37,6 +38,7 @@ protected:
 private:
     void refresh();
 
+    ServiceRegistry& services_;
     QString uuid_;
     bool selected_;
     int size_;

@@ -179,7 +179,7 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
         }
     }
 
-    auto starred = StarredStationsSource::find();
+    auto starred = StarredStationsSource::find(services_);
     const bool isStarred = starred && s.uuid() && starred->starredUuids().contains(*s.uuid());
     const QColor starColor = current && model->isPlaying() ? colors.primary : colors.onSurface;
     Iconz::icon(isStarred ? Iconz::starFilled() : Iconz::star(), starColor, 20)

@@ -12,6 +12,7 @@
 
 class AppLocalizations;
 class QFont;
+class ServiceRegistry;
 
 // One station of the radio results, painted: picture, title over its first two tags as
 // tappable texts (or "Station"), then bit rate, codec, clicks and languages as the row grows
@@ -24,7 +25,9 @@ public:
     static constexpr int gap = 5;  // below each tile
     static constexpr int imageSize = 40;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // The star is read from the registry's starred stations at each paint.
+    explicit RadioSearchResultTile(ServiceRegistry& services, QObject* parent = nullptr)
+        : QStyledItemDelegate(parent), services_(services) {}
 
     // The texts of the extra columns for a row of this width, in order.
     static QStringList extraColumns(const Audio& station, int width, const AppLocalizations& l10n);
@@ -51,5 +54,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    ServiceRegistry& services_;
     std::optional<QPoint> hoverAt_;
 };

@@ -35,12 +35,14 @@ void SearchNavigation::openPodcast(StateScope& scope, const QString& feedUrl,
                [page = slots->podcastPage, feedUrl, genre] { return page(feedUrl, genre); });
 }
 
-void SearchNavigation::playStation(const QString& uuid) {
-    if (auto port = PlayAnywherePort::find()) port->play(AudioPageType::radio, uuid);
+void SearchNavigation::playStation(StateScope& scope, const QString& uuid) {
+    if (auto port = PlayAnywherePort::find(scope.services()))
+        port->play(AudioPageType::radio, uuid);
 }
 
-void SearchNavigation::playPodcast(const QString& feedUrl) {
-    if (auto port = PlayAnywherePort::find()) port->play(AudioPageType::podcast, feedUrl);
+void SearchNavigation::playPodcast(StateScope& scope, const QString& feedUrl) {
+    if (auto port = PlayAnywherePort::find(scope.services()))
+        port->play(AudioPageType::podcast, feedUrl);
 }
 
 void SearchNavigation::pop(StateScope& scope) {

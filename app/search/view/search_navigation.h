@@ -13,7 +13,7 @@ public:
     static void openStation(StateScope& scope, const QString& uuid);
     static void openPodcast(StateScope& scope, const QString& feedUrl,
                             const std::optional<QString>& genre);
-    static void playStation(const QString& uuid);
-    static void playPodcast(const QString& feedUrl);
+    static void playStation(StateScope& scope, const QString& uuid);
+    static void playPodcast(StateScope& scope, const QString& feedUrl);
     static void pop(StateScope& scope);
 };

@@ -67,7 +67,7 @@ SearchPage::SearchPage(StateScope& scope, QWidget* parent) : QWidget(parent), sc
     input_ = new SearchPageInput(scope_);
     auto* close = new SearchButton([scope = &scope_] { SearchNavigation::pop(*scope); }, true);
     close->setObjectName(u"searchPageCloseButton"_s);
-    header_ = new HeaderBar(input_, {close});
+    header_ = new HeaderBar(scope_, input_, {close});
     column_->addWidget(header_);
 
     QPointer<SearchPage> self(this);

@@ -110,7 +110,7 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
             params.onAlbumTap = [context, scope = &scope_](const Audio& audio) {
                 LibraryNavigation::openAlbumOf(*scope, audio.album(), audio.artist(), *context);
             };
-            auto* list = new SliverLocalAudioTileList(std::move(params));
+            auto* list = new SliverLocalAudioTileList(scope_, std::move(params));
             *context = list;
             view = list;
             break;

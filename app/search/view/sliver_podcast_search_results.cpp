@@ -123,7 +123,8 @@ void SliverPodcastSearchResults::pressCard(int row) {
 void SliverPodcastSearchResults::pressPlay(int row) {
     if (model_->isPlaceholder() || row < 0 || row >= model_->rowCount()) return;
     const PodcastItem& item = model_->item(row);
-    if (item.feedUrl && !item.feedUrl->isEmpty()) SearchNavigation::playPodcast(*item.feedUrl);
+    if (item.feedUrl && !item.feedUrl->isEmpty())
+        SearchNavigation::playPodcast(scope_, *item.feedUrl);
 }
 
 void SliverPodcastSearchResults::mouseReleaseEvent(QMouseEvent* event) {

@@ -28,7 +28,7 @@ SliverRadioSearchResults::SliverRadioSearchResults(StateScope& scope, QWidget* p
     : QListView(parent),
       scope_(scope),
       model_(new RadioSearchResultModel(this)),
-      tile_(new RadioSearchResultTile(this)) {
+      tile_(new RadioSearchResultTile(scope.services(), this)) {
     setObjectName(u"radioSearchResults"_s);
     setModel(model_);
     setItemDelegate(tile_);
@@ -42,7 +42,7 @@ SliverRadioSearchResults::SliverRadioSearchResults(StateScope& scope, QWidget* p
         connect(env, &TileListEnvironment::currentAudioChanged, this, [this] { refreshCurrent(); });
         connect(env, &TileListEnvironment::playingChanged, this, [this] { refreshCurrent(); });
     }
-    if (auto starred = StarredStationsSource::find())
+    if (auto starred = StarredStationsSource::find(scope.services()))
         connect(starred.get(), &StarredStationsSource::changed, viewport(),
                 qOverload<>(&QWidget::update));
     try {
@@ -99,7 +99,7 @@ void SliverRadioSearchResults::pressTitle(int row) {
 
 void SliverRadioSearchResults::pressTile(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
-    SearchNavigation::playStation(*model_->station(row).uuid());
+    SearchNavigation::playStation(scope_, *model_->station(row).uuid());
 }
 
 void SliverRadioSearchResults::pressTag(int row, int tag) {
@@ -141,7 +141,7 @@ void SliverRadioSearchResults::mouseReleaseEvent(QMouseEvent* event) {
     const QRect row = visualRect(index);
     const QPoint at = event->position().toPoint();
     if (RadioSearchResultTile::starRect(row).contains(at)) {
-        if (auto starred = StarredStationsSource::find())
+        if (auto starred = StarredStationsSource::find(scope_.services()))
             starred->toggleStarredStation(model_->station(index.row()));
     } else if (const int tag = tagAt(index.row(), at); tag >= 0) {
         pressTag(index.row(), tag);

@@ -28,7 +28,7 @@ namespace {
 // One contributor: the avatar, clickable when there is a profile, the login as tooltip.
 class ContributorCell : public QWidget {
 public:
-    ContributorCell(const Contributor& contributor, QWidget* parent)
+    ContributorCell(ServiceRegistry& services, const Contributor& contributor, QWidget* parent)
         : QWidget(parent), profile_(contributor.htmlUrl) {
         setObjectName(u"contributorCell"_s);
         setFixedSize(50, 50);
@@ -48,7 +48,7 @@ public:
         params.width = 50;
         params.height = 50;
         params.fallBackIcon = artist;
-        column->addWidget(new SafeNetworkImage(params, this));
+        column->addWidget(new SafeNetworkImage(services, params, this));
     }
 
 protected:
@@ -153,8 +153,8 @@ void AboutPage::refresh() {
     constexpr int columns = 10;
     int index = 0;
     for (const Contributor& contributor : state.requireValue()) {
-        grid_->addWidget(new ContributorCell(contributor, contributors_), index / columns,
-                         index % columns);
+        grid_->addWidget(new ContributorCell(scope_.services(), contributor, contributors_),
+                         index / columns, index % columns);
         ++index;
     }
 }

@@ -57,7 +57,7 @@ SettingsButton::SettingsButton(StateScope& scope, SettingsButtonMode mode, int s
 }
 
 QCoro::Task<void> SettingsButton::open(StateScope& scope, int scrollIndex) {
-    if (ShellPages* pages = ShellPages::find(); pages && pages->leaveFullWindowMode)
+    if (ShellPages* pages = ShellPages::find(scope.services()); pages && pages->leaveFullWindowMode)
         pages->leaveFullWindowMode();
     // Lets the full-window player go before the page is pushed.
     auto waiting = Clock::instance().sleep(Millis(delayMs));

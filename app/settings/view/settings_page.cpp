@@ -26,9 +26,9 @@ SettingsPage::SettingsPage(StateScope& scope, QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     auto* title = new QLabel(AppLocalizations::of().settings(), this);
     title->setObjectName(u"pageTitle"_s);
-    auto* search = new SearchButton({}, false, this);
+    auto* search = new SearchButton(scope_, false, this);
     search->setContentsMargins(5, 0, 5, 0);
-    column->addWidget(new HeaderBar(title, {search}, true, true, this));
+    column->addWidget(new HeaderBar(scope_, title, {search}, true, true, this));
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(u"settingsList"_s);

@@ -170,7 +170,7 @@ void ThemeSection::chooseIconSet(int index) {
     themeSectionStoreInt(scope_, PreferenceKeys::iconSetIndex, index);
     scope_.read(settingsScrollIndexProvider).set(0);
     // After the menu that asked has finished: the rebuild deletes it with this section.
-    if (ShellPages* pages = ShellPages::find(); pages && pages->restartApp)
+    if (ShellPages* pages = ShellPages::find(scope_.services()); pages && pages->restartApp)
         QMetaObject::invokeMethod(qApp, pages->restartApp, Qt::QueuedConnection);
 }
 

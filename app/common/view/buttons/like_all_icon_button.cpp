@@ -2,12 +2,13 @@
 
 #include "common/view/buttons/animated_glyph.h"
 #include "common/view/tiles/tile_list_environment.h"
+#include "platform/state/state_scope.h"
 
-LikeAllIconButton::LikeAllIconButton(QList<Audio> audios, TileListEnvironment* environment,
-                                     QWidget* parent)
+LikeAllIconButton::LikeAllIconButton(StateScope& scope, QList<Audio> audios,
+                                     TileListEnvironment* environment, QWidget* parent)
     : QToolButton(parent),
       audios_(std::move(audios)),
-      env_(environment ? environment : &TileListEnvironment::instance()) {
+      env_(environment ? environment : &TileListEnvironment::in(scope.services())) {
     setAutoRaise(true);
     setFixedSize(36, 36);
     heart_ = new AnimatedHeart(allLiked(), std::nullopt, this);

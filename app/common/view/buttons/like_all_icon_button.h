@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 class AnimatedHeart;
+class StateScope;
 class TileListEnvironment;
 
 // Likes all titles of a page, or unlikes them when all are liked already. Audios without a
@@ -13,8 +14,9 @@ class TileListEnvironment;
 class LikeAllIconButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit LikeAllIconButton(QList<Audio> audios, TileListEnvironment* environment = nullptr,
-                               QWidget* parent = nullptr);
+    // Without an environment, the one of the scope's registry.
+    LikeAllIconButton(StateScope& scope, QList<Audio> audios,
+                      TileListEnvironment* environment = nullptr, QWidget* parent = nullptr);
     bool allLiked() const;
     AnimatedHeart* heart() const { return heart_; }
 

@@ -3,14 +3,16 @@
 #include "common/view/buttons/animated_glyph.h"
 #include "common/view/tiles/tile_list_environment.h"
 #include "l10n/app_localizations.h"
+#include "platform/state/state_scope.h"
 
 #include <QPointer>
 
-LikeIconButton::LikeIconButton(std::optional<Audio> audio, std::optional<QColor> color,
-                               TileListEnvironment* environment, QWidget* parent)
+LikeIconButton::LikeIconButton(StateScope& scope, std::optional<Audio> audio,
+                               std::optional<QColor> color, TileListEnvironment* environment,
+                               QWidget* parent)
     : QToolButton(parent),
       audio_(std::move(audio)),
-      env_(environment ? environment : &TileListEnvironment::instance()) {
+      env_(environment ? environment : &TileListEnvironment::in(scope.services())) {
     setAutoRaise(true);
     setFixedSize(36, 36);
     heart_ = new AnimatedHeart(false, color, this);

@@ -8,6 +8,7 @@
 #include <optional>
 
 class AnimatedHeart;
+class StateScope;
 class TileListEnvironment;
 
 // Likes or unlikes one library title; the heart is filled while the title's path is among
@@ -15,8 +16,9 @@ class TileListEnvironment;
 class LikeIconButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit LikeIconButton(std::optional<Audio> audio, std::optional<QColor> color = {},
-                            TileListEnvironment* environment = nullptr, QWidget* parent = nullptr);
+    // Without an environment, the one of the scope's registry.
+    LikeIconButton(StateScope& scope, std::optional<Audio> audio, std::optional<QColor> color = {},
+                   TileListEnvironment* environment = nullptr, QWidget* parent = nullptr);
 
     bool isLiked() const;
     AnimatedHeart* heart() const { return heart_; }

@@ -3,14 +3,15 @@
 #include "common/view/buttons/animated_glyph.h"
 #include "common/view/buttons/starred_stations_source.h"
 #include "l10n/app_localizations.h"
+#include "platform/state/state_scope.h"
 
-StaredStationIconButton::StaredStationIconButton(std::optional<Audio> audio,
+StaredStationIconButton::StaredStationIconButton(StateScope& scope, std::optional<Audio> audio,
                                                  std::optional<QColor> color,
                                                  std::shared_ptr<StarredStationsSource> source,
                                                  QWidget* parent)
     : QToolButton(parent),
       audio_(std::move(audio)),
-      source_(source ? source : StarredStationsSource::find()) {
+      source_(source ? source : StarredStationsSource::find(scope.services())) {
     setAutoRaise(true);
     setCheckable(false);
     setFixedSize(36, 36);

@@ -10,14 +10,17 @@
 
 class AnimatedStar;
 class StarredStationsSource;
+class StateScope;
 
 // Stars or unstars a radio station. Disabled without a station or without its uuid.
 class StaredStationIconButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit StaredStationIconButton(std::optional<Audio> audio, std::optional<QColor> color = {},
-                                     std::shared_ptr<StarredStationsSource> source = nullptr,
-                                     QWidget* parent = nullptr);
+    // Without a source, the one of the scope's registry.
+    StaredStationIconButton(StateScope& scope, std::optional<Audio> audio,
+                            std::optional<QColor> color = {},
+                            std::shared_ptr<StarredStationsSource> source = nullptr,
+                            QWidget* parent = nullptr);
     bool isStarred() const;
     AnimatedStar* star() const { return star_; }
 

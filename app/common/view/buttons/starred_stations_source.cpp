@@ -2,8 +2,7 @@
 
 #include "platform/service_registry.h"
 
-std::shared_ptr<StarredStationsSource> StarredStationsSource::find() {
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<StarredStationsSource>()) return nullptr;
-    return registry.get<StarredStationsSource>();
+std::shared_ptr<StarredStationsSource> StarredStationsSource::find(ServiceRegistry& services) {
+    if (!services.isRegistered<StarredStationsSource>()) return nullptr;
+    return services.get<StarredStationsSource>();
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class ServiceRegistry;
+
 // What the star buttons need of the radio's starred stations. The radio registers its
 // implementation in the service registry; without one nothing is starred and a press does
 // nothing.
@@ -21,7 +23,7 @@ public:
     virtual void toggleStarredStation(std::optional<Audio> station) = 0;
 
     // The registry's source, or null.
-    static std::shared_ptr<StarredStationsSource> find();
+    static std::shared_ptr<StarredStationsSource> find(ServiceRegistry& services);
 
 Q_SIGNALS:
     void changed();

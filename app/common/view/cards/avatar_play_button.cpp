@@ -7,13 +7,14 @@
 #include "common/view/tiles/tile_list_environment.h"
 #include "l10n/app_localizations.h"
 #include "platform/logger.h"
+#include "platform/state/state_scope.h"
 
 #include <QEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
 
-AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType,
+AvatarPlayButton::AvatarPlayButton(StateScope& scope, QString pageId, AudioPageType audioPageType,
                                    std::function<void()> onPressed,
                                    TileListEnvironment* environment, QWidget* parent)
     : QToolButton(parent),
@@ -26,7 +27,8 @@ AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType,
     setCursor(Qt::PointingHandCursor);
     setToolTip(AppLocalizations::of().playAll());
     setAccessibleName(AppLocalizations::of().playAll());
-    TileListEnvironment* env = environment ? environment : &TileListEnvironment::instance();
+    TileListEnvironment* env =
+        environment ? environment : &TileListEnvironment::in(scope.services());
     playing_ = env->isPlaying();
     queueIsPage_ = env->queueName() == pageId_;
     connect(env, &TileListEnvironment::playingChanged, this, [this, env] {
@@ -40,10 +42,10 @@ AvatarPlayButton::AvatarPlayButton(QString pageId, AudioPageType audioPageType,
         queueIsPage_ = isPage;
         refresh();
     });
-    connect(this, &QToolButton::clicked, this, [this] {
+    connect(this, &QToolButton::clicked, this, [this, services = &scope.services()] {
         if (onPressed_) {
             onPressed_();
-        } else if (auto port = PlayAnywherePort::find()) {
+        } else if (auto port = PlayAnywherePort::find(*services)) {
             port->play(audioPageType_, pageId_);
         } else {
             Logger::w(u"No play-anywhere handler for "_s + pageId_, u"AvatarPlayButton"_s);

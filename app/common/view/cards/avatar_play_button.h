@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class StateScope;
 class TileListEnvironment;
 
 // The round button that plays a whole page. It shows pause while the player plays and the
@@ -14,7 +15,9 @@ class TileListEnvironment;
 class AvatarPlayButton : public QToolButton {
     Q_OBJECT
 public:
-    AvatarPlayButton(QString pageId, AudioPageType audioPageType,
+    // Without an environment, the one of the scope's registry; without `onPressed`, the
+    // registry's play-anywhere plays the page.
+    AvatarPlayButton(StateScope& scope, QString pageId, AudioPageType audioPageType,
                      std::function<void()> onPressed = {},
                      TileListEnvironment* environment = nullptr, QWidget* parent = nullptr);
 

@@ -17,8 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
-ErrorBody::ErrorBody(std::exception_ptr error, QString stackTrace, std::function<void()> onRetry,
-                     bool addQuitButton, QWidget* parent)
+ErrorBody::ErrorBody(ServiceRegistry& services, std::exception_ptr error, QString stackTrace,
+                     std::function<void()> onRetry, bool addQuitButton, QWidget* parent)
     : QWidget(parent) {
     Logger::e(ObjectX::textForm(error) + u" \n StackTrace: "_s + stackTrace, u"ErrorPage"_s,
               stackTrace);
@@ -58,8 +58,8 @@ ErrorBody::ErrorBody(std::exception_ptr error, QString stackTrace, std::function
             auto* quit =
                 new QPushButton(Iconz::icon(Iconz::verdel(0xE0A3)), l10n.closeApp(), column);
             quit->setProperty("variant", u"outlined"_s);
-            connect(quit, &QPushButton::clicked, this, [] {
-                const auto* quitter = ServiceRegistry::instance().peek<Quitter>();
+            connect(quit, &QPushButton::clicked, this, [services = &services] {
+                const auto* quitter = services->peek<Quitter>();
                 if (quitter && quitter->quit)
                     quitter->quit();
                 else

@@ -5,12 +5,14 @@
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
+#include "platform/state/state_scope.h"
 
-NavBackButton::NavBackButton(QWidget* parent) : QToolButton(parent) {
-    connect(this, &QToolButton::clicked, this, [] {
-        RoutingManager* routing = rootRoutingManager();
+NavBackButton::NavBackButton(StateScope& scope, QWidget* parent) : QToolButton(parent) {
+    connect(this, &QToolButton::clicked, this, [scope = &scope] {
+        RoutingManager* routing = routingManagerIn(*scope);
         if (!routing) return;
-        if (const ShellPages* shell = ShellPages::find(); shell && shell->resetSettingsScrollIndex)
+        if (const ShellPages* shell = ShellPages::find(scope->services());
+            shell && shell->resetSettingsScrollIndex)
             shell->resetSettingsScrollIndex();
         routing->pop();
     });

@@ -5,18 +5,24 @@
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "l10n/app_localizations.h"
+#include "platform/state/state_scope.h"
 
 SearchButton::SearchButton(std::function<void()> onPressed, bool selected, QWidget* parent)
     : QToolButton(parent), onPressed_(std::move(onPressed)), selected_(selected) {
     setCheckable(false);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (onPressed_)
-            onPressed_();
-        else if (RoutingManager* routing = rootRoutingManager())
-            routing->push(PageIds::search);
+        if (onPressed_) onPressed_();
     });
     applyLook();
 }
+
+SearchButton::SearchButton(StateScope& scope, bool selected, QWidget* parent)
+    : SearchButton(
+          [scope = &scope] {
+              if (RoutingManager* routing = routingManagerIn(*scope))
+                  routing->push(PageIds::search);
+          },
+          selected, parent) {}
 
 void SearchButton::applyLook() {
     const ThemeData& theme = ThemeController::current();

@@ -6,13 +6,16 @@
 
 #include <functional>
 
-// The search icon button: pressing it calls `onPressed`, or opens the search page when none
-// is given. Selected, its icon takes the on-surface colour.
+class StateScope;
+
+// The search icon button: pressing it calls `onPressed`, or opens the search page of the
+// scope's router. Selected, its icon takes the on-surface colour.
 class SearchButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit SearchButton(std::function<void()> onPressed = {}, bool selected = false,
+    explicit SearchButton(std::function<void()> onPressed, bool selected = false,
                           QWidget* parent = nullptr);
+    explicit SearchButton(StateScope& scope, bool selected = false, QWidget* parent = nullptr);
 
 private:
     void applyLook();

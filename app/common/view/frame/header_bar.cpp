@@ -6,6 +6,7 @@
 #include "common/view/controls/nav_back_button.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
+#include "platform/state/state_scope.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,9 +28,10 @@ QToolButton* windowButton(const QString& iconName, QWidget* parent) {
 }
 }  // namespace
 
-HeaderBar::HeaderBar(QWidget* title, QList<QWidget*> actions, bool includeBackButton,
-                     bool includeSidebarButton, QWidget* parent)
+HeaderBar::HeaderBar(StateScope& scope, QWidget* title, QList<QWidget*> actions,
+                     bool includeBackButton, bool includeSidebarButton, QWidget* parent)
     : QWidget(parent),
+      scope_(scope),
       title_(title),
       includeBack_(includeBackButton),
       includeSidebar_(includeSidebarButton) {
@@ -90,8 +92,8 @@ void HeaderBar::buildWindowButtons() {
 }
 
 void HeaderBar::refresh() {
-    const ShellPages* shell = ShellPages::find();
-    const RoutingManager* routing = rootRoutingManager();
+    const ShellPages* shell = ShellPages::find(scope_.services());
+    const RoutingManager* routing = routingManagerIn(scope_);
     const bool panel = BuildContextX::showMasterPanel(this);
     const bool inShell = shell && shell->insideShell && shell->insideShell();
     const bool canPop = routing && routing->canPop();
@@ -104,7 +106,7 @@ void HeaderBar::refresh() {
         if (wanted == LeadingControl::sidebarButton && shell->sidebarButton)
             leadingWidget_ = shell->sidebarButton(this);
         else if (wanted == LeadingControl::backButton)
-            leadingWidget_ = new NavBackButton(this);
+            leadingWidget_ = new NavBackButton(scope_, this);
         leading_ = wanted;
     }
     leadingInSlot_ = inSlot;

@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
+class StateScope;
 
 // The bar over every page, 56 high, drawn as the window's title bar: leading control, title,
 // actions and the window buttons; dragging it moves the window, a double click maximises.
@@ -19,8 +20,10 @@ public:
     enum class LeadingControl { none, sidebarButton, backButton };
     static constexpr int height = 56;
 
-    HeaderBar(QWidget* title = nullptr, QList<QWidget*> actions = {}, bool includeBackButton = true,
-              bool includeSidebarButton = true, QWidget* parent = nullptr);
+    // The back button pops the scope's router; the sidebar button is the shell's.
+    explicit HeaderBar(StateScope& scope, QWidget* title = nullptr, QList<QWidget*> actions = {},
+                       bool includeBackButton = true, bool includeSidebarButton = true,
+                       QWidget* parent = nullptr);
 
     void setForegroundColor(const QColor& color);
     void setBackgroundColor(const QColor& color);
@@ -55,6 +58,7 @@ private:
     void buildWindowButtons();
     void elideTitle();
 
+    StateScope& scope_;
     QPointer<QWidget> title_;
     QList<QPointer<QWidget>> actions_;
     bool includeBack_, includeSidebar_;

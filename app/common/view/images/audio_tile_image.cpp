@@ -8,8 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-AudioTileImage::AudioTileImage(Audio audio, double size, QWidget* parent)
-    : QWidget(parent), audio_(std::move(audio)), size_(size), loader_(new TileImageLoader(this)) {
+AudioTileImage::AudioTileImage(ServiceRegistry& services, Audio audio, double size, QWidget* parent)
+    : QWidget(parent),
+      audio_(std::move(audio)),
+      size_(size),
+      loader_(new TileImageLoader(services, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(qRound(size), qRound(size));
     connect(loader_, &TileImageLoader::imageReady, this, [this](const QString&) { update(); });

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+class ServiceRegistry;
 class TileImageLoader;
 class QPainter;
 struct ThemeData;
@@ -15,7 +16,8 @@ struct ThemeData;
 class AudioTileImage : public QWidget {
     Q_OBJECT
 public:
-    AudioTileImage(Audio audio, double size, QWidget* parent = nullptr);
+    // The picture comes from the registry's ImageCache.
+    AudioTileImage(ServiceRegistry& services, Audio audio, double size, QWidget* parent = nullptr);
 
     // Whether the picture (not the fall-back) is drawn now.
     bool showsPicture() const;

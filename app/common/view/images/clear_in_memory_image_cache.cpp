@@ -5,9 +5,8 @@
 
 #include <QPixmapCache>
 
-void clearInMemoryImageCache() {
+void clearInMemoryImageCache(ServiceRegistry& services) {
     // Not made just to be emptied.
-    auto& registry = ServiceRegistry::instance();
-    if (registry.isCreated<ImageCache>()) registry.get<ImageCache>()->clearMemory();
+    if (services.isCreated<ImageCache>()) services.get<ImageCache>()->clearMemory();
     QPixmapCache::clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
-// Empties the in-memory picture cache, the pictures in use included (views keep what they
-// already show until they are rebuilt).
-void clearInMemoryImageCache();
+class ServiceRegistry;
+
+// Empties the in-memory picture cache of the registry, the pictures in use included (views
+// keep what they already show until they are rebuilt).
+void clearInMemoryImageCache(ServiceRegistry& services);

@@ -36,7 +36,7 @@ bool SafeNetworkImage::refusedAtOnce(const QString& url) {
     return !ImageCache::isLoadableAddress(url);
 }
 
-SafeNetworkImage::SafeNetworkImage(Params params, QWidget* parent)
+SafeNetworkImage::SafeNetworkImage(ServiceRegistry& services, Params params, QWidget* parent)
     : QWidget(parent), params_(std::move(params)) {
     setAttribute(Qt::WA_TranslucentBackground);
     if (params_.width && params_.height) {
@@ -62,13 +62,12 @@ SafeNetworkImage::SafeNetworkImage(Params params, QWidget* parent)
         ImageSizeRules::memCacheSize(params_.memCacheWidth, params_.memCacheHeight, decode);
 
     // Without the image service (a test that does not need one) there is nothing to load.
-    auto& registry = ServiceRegistry::instance();
-    if (refusedAtOnce(params_.url) || !registry.isRegistered<ImageCache>()) {
+    if (refusedAtOnce(params_.url) || !services.isRegistered<ImageCache>()) {
         showFallBack();
         return;
     }
 
-    const std::shared_ptr<ImageCache> images = registry.get<ImageCache>();
+    const std::shared_ptr<ImageCache> images = services.get<ImageCache>();
     ImageCache& cache = *images;
     if (auto image = cache.cached(params_.url, requestSize_)) {
         showLoaded(*image, false);

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QVariantAnimation;
+class ServiceRegistry;
 
 // The one view through which remote pictures are drawn. It shows the fall-back at once for
 // an empty address, an address that keeps failing, or one that is not http or https with a
@@ -37,7 +38,8 @@ public:
         std::optional<double> pixelRatio;
     };
 
-    explicit SafeNetworkImage(Params params, QWidget* parent = nullptr);
+    // Loads through the registry's ImageCache; without one, the fall-back shows.
+    SafeNetworkImage(ServiceRegistry& services, Params params, QWidget* parent = nullptr);
     ~SafeNetworkImage() override;
 
     Phase phase() const { return phase_; }

@@ -29,7 +29,8 @@ QCoro::Task<void> await(Future<QImage> future, QPointer<TileImageLoader> self, Q
 
 }  // namespace
 
-TileImageLoader::TileImageLoader(QObject* parent) : QObject(parent) {}
+TileImageLoader::TileImageLoader(ServiceRegistry& services, QObject* parent)
+    : QObject(parent), services_(services) {}
 
 bool TileImageLoader::hasPicture(const Audio& audio) {
     if (audio.canHaveLocalCover()) return true;
@@ -50,9 +51,8 @@ std::optional<QImage> TileImageLoader::imageFor(const Audio& audio, int pixelSid
     const QString key = keyFor(audio) + u'@' + QString::number(pixelSide);
     if (failed_.contains(key)) return std::nullopt;
     // Without the image service (a test that does not need one) tiles show their fall-back.
-    auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<ImageCache>()) return std::nullopt;
-    const std::shared_ptr<ImageCache> images = registry.get<ImageCache>();
+    if (!services_.isRegistered<ImageCache>()) return std::nullopt;
+    const std::shared_ptr<ImageCache> images = services_.get<ImageCache>();
     ImageCache& cache = *images;
     const ImagePixelSize size{pixelSide, pixelSide};
     const bool local = audio.canHaveLocalCover();

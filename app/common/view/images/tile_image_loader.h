@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class ServiceRegistry;
+
 // Pictures of audio rows for views that paint them: the album cover of a library title, else
 // the audio's remote picture, loaded with the rules of SafeNetworkImage. A picture that is not
 // ready starts loading once and `imageReady` tells when to repaint; a picture that failed is
@@ -16,7 +18,8 @@
 class TileImageLoader : public QObject {
     Q_OBJECT
 public:
-    explicit TileImageLoader(QObject* parent = nullptr);
+    // Pictures come from the registry's ImageCache; without one, only fall-backs are drawn.
+    explicit TileImageLoader(ServiceRegistry& services, QObject* parent = nullptr);
 
     // The picture of `audio` decoded at `pixelSide` square, when ready.
     std::optional<QImage> imageFor(const Audio& audio, int pixelSide);
@@ -32,6 +35,7 @@ Q_SIGNALS:
     void imageReady(const QString& key);
 
 private:
+    ServiceRegistry& services_;
     QSet<QString> pending_;
     QSet<QString> failed_;
 };

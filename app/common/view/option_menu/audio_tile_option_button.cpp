@@ -7,6 +7,7 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
+#include "platform/state/state_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,10 +67,13 @@ QWidget* streamProviderEntryRow(const QString& searchTerm, const ColorScheme& co
 
 }  // namespace
 
-AudioTileOptionButton::AudioTileOptionButton(AudioTileOptionParams params,
+AudioTileOptionButton::AudioTileOptionButton(StateScope& scope, AudioTileOptionParams params,
                                              AudioTileOptionEnvironment* environment,
                                              QWidget* parent)
-    : QToolButton(parent), params_(std::move(params)), env_(environment) {
+    : QToolButton(parent),
+      services_(scope.services()),
+      params_(std::move(params)),
+      env_(environment) {
     setAutoRaise(true);
     setIcon(Iconz::icon(Iconz::viewMore()));
     setIconSize(QSize(20, 20));
@@ -78,7 +82,7 @@ AudioTileOptionButton::AudioTileOptionButton(AudioTileOptionParams params,
     setEnabled(audioTileOptionEnabled(params_));
     connect(this, &QToolButton::clicked, this, [this] {
         if (menu_) menu_->close();
-        menu_ = openMenu(params_, mapToGlobal(rect().bottomLeft()), this, env_);
+        menu_ = openMenu(services_, params_, mapToGlobal(rect().bottomLeft()), this, env_);
     });
 }
 
@@ -123,10 +127,11 @@ void fillOptionMenu(QMenu* menu, const AudioTileOptionParams& params,
 
 }  // namespace
 
-QMenu* AudioTileOptionButton::openMenu(const AudioTileOptionParams& params, const QPoint& globalPos,
+QMenu* AudioTileOptionButton::openMenu(ServiceRegistry& services,
+                                       const AudioTileOptionParams& params, const QPoint& globalPos,
                                        QWidget* context, AudioTileOptionEnvironment* environment) {
     AudioTileOptionEnvironment* env =
-        environment ? environment : AudioTileOptionEnvironment::registered();
+        environment ? environment : AudioTileOptionEnvironment::registered(services);
     if (!env || !audioTileOptionEnabled(params)) return nullptr;
     auto* menu = new QMenu(context);
     menu->setObjectName(u"audioTileOptionMenu"_s);

@@ -7,6 +7,8 @@
 #include <QToolButton>
 
 class AudioTileOptionEnvironment;
+class ServiceRegistry;
+class StateScope;
 
 // The three-dot button of a title row, an album or artist panel or a podcast page: a menu of
 // what can be done with its audios. The menu is built each time it opens, from the state of
@@ -14,24 +16,27 @@ class AudioTileOptionEnvironment;
 class AudioTileOptionButton : public QToolButton {
     Q_OBJECT
 public:
-    // Null environment: the registered one.
-    explicit AudioTileOptionButton(AudioTileOptionParams params,
-                                   AudioTileOptionEnvironment* environment = nullptr,
-                                   QWidget* parent = nullptr);
+    // Null environment: the one registered in the scope's registry.
+    AudioTileOptionButton(StateScope& scope, AudioTileOptionParams params,
+                          AudioTileOptionEnvironment* environment = nullptr,
+                          QWidget* parent = nullptr);
 
     const AudioTileOptionParams& params() const { return params_; }
     // The menu last opened, while it is open.
     QMenu* openedMenu() const { return menu_; }
 
     // Opens the menu of `params` at `globalPos`; null when the menu is disabled or there is
-    // no environment. The menu deletes itself when it closes.
-    static QMenu* openMenu(const AudioTileOptionParams& params, const QPoint& globalPos,
-                           QWidget* context, AudioTileOptionEnvironment* environment = nullptr);
+    // no environment (given, else registered in `services`). The menu deletes itself when it
+    // closes.
+    static QMenu* openMenu(ServiceRegistry& services, const AudioTileOptionParams& params,
+                           const QPoint& globalPos, QWidget* context,
+                           AudioTileOptionEnvironment* environment = nullptr);
     // Runs what the entry does for `params`.
     static void choose(AudioTileOption option, const AudioTileOptionParams& params,
                        AudioTileOptionEnvironment& environment, QWidget* context);
 
 private:
+    ServiceRegistry& services_;
     AudioTileOptionParams params_;
     AudioTileOptionEnvironment* env_;
     QPointer<QMenu> menu_;

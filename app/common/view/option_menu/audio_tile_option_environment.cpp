@@ -2,14 +2,12 @@
 
 #include "platform/service_registry.h"
 
-AudioTileOptionEnvironment* AudioTileOptionEnvironment::registered() {
-    auto& registry = ServiceRegistry::instance();
+AudioTileOptionEnvironment* AudioTileOptionEnvironment::registered(ServiceRegistry& registry) {
     if (!registry.isRegistered<AudioTileOptionEnvironment>()) return nullptr;
     return registry.get<AudioTileOptionEnvironment>().get();
 }
 
-std::shared_ptr<AudioTileDialogHooks> AudioTileDialogHooks::registered() {
-    auto& registry = ServiceRegistry::instance();
+std::shared_ptr<AudioTileDialogHooks> AudioTileDialogHooks::registered(ServiceRegistry& registry) {
     if (!registry.isRegistered<AudioTileDialogHooks>()) return nullptr;
     return registry.get<AudioTileDialogHooks>();
 }

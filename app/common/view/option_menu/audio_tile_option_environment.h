@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+class ServiceRegistry;
 
 // What the option menu reads and does outside itself: the player, the library, the podcast
 // filters and the dialogs of other features. The application registers one over its state
@@ -36,7 +37,7 @@ public:
     virtual void showQueue() = 0;
 
     // The registered environment, or null.
-    static AudioTileOptionEnvironment* registered();
+    static AudioTileOptionEnvironment* registered(ServiceRegistry& services);
 
 Q_SIGNALS:
     // The state changed: an open menu is built again.
@@ -53,5 +54,5 @@ struct AudioTileDialogHooks {
     std::function<QWidget*(Audio station, QWidget* parent)> stationTagBar;
 
     // The registered hooks, or null.
-    static std::shared_ptr<AudioTileDialogHooks> registered();
+    static std::shared_ptr<AudioTileDialogHooks> registered(ServiceRegistry& services);
 };

@@ -23,15 +23,15 @@
 
 using namespace Qt::StringLiterals;
 
-LocalAudioPage::LocalAudioPage(Params params, QWidget* parent)
-    : QWidget(parent), params_(std::move(params)) {
+LocalAudioPage::LocalAudioPage(StateScope& scope, Params params, QWidget* parent)
+    : QWidget(parent), scope_(scope), params_(std::move(params)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     auto* title = WidgetX::plainLabel(params_.title.value_or(QString()));
     auto* search = new SearchButton([this] { onSearchPressed(); });
-    column->addWidget(new HeaderBar(title, {search}));
+    column->addWidget(new HeaderBar(scope, title, {search}));
 
     AudioPageHeader::Params header;
     header.title = params_.title.value_or(AppLocalizations::of().album());
@@ -43,10 +43,10 @@ LocalAudioPage::LocalAudioPage(Params params, QWidget* parent)
     if (params_.audioPageType != AudioPageType::likedAudio)
         header.onSubTitleTap = params_.onSubTitleTap;
 
-    QWidget* controls =
-        params_.controlPanel
-            ? params_.controlPanel
-            : new AvatarPlayButton(params_.pageId, params_.audioPageType, {}, params_.environment);
+    QWidget* controls = params_.controlPanel
+                            ? params_.controlPanel
+                            : new AvatarPlayButton(scope, params_.pageId, params_.audioPageType, {},
+                                                   params_.environment);
 
     stack_ = new QStackedWidget;
     auto* progress = new Progress;
@@ -60,7 +60,7 @@ LocalAudioPage::LocalAudioPage(Params params, QWidget* parent)
     listParams.onSubTitleTap = params_.onSubTitleTap;
     listParams.playWholeList = true;
     listParams.environment = params_.environment;
-    list_ = new SliverLocalAudioTileList(std::move(listParams));
+    list_ = new SliverLocalAudioTileList(scope, std::move(listParams));
     stack_->addWidget(loading_);
     stack_->addWidget(empty_);
     stack_->addWidget(list_);
@@ -89,14 +89,14 @@ LocalAudioPage::Body LocalAudioPage::body() const {
 }
 
 void LocalAudioPage::onSearchPressed() {
-    StateScope& scope = params_.scope ? *params_.scope : StateScope::root();
     try {
-        scope.read(routingManagerProvider).push(PageIds::search);
+        scope_.read(routingManagerProvider).push(PageIds::search);
     } catch (const std::exception& e) {
         Logger::e(e, u"LocalAudioPage"_s);
     }
     // A search page left on another source opens on the library's titles, with no query.
-    if (auto search = SearchPort::find(); search && search->audioType() != AudioType::local) {
+    if (auto search = SearchPort::find(scope_.services());
+        search && search->audioType() != AudioType::local) {
         search->setAudioType(AudioType::local);
         search->setSearchQuery(std::nullopt);
         detachLogged(search->search(false, false), u"LocalAudioPage"_s);

@@ -32,11 +32,10 @@ public:
         std::function<void(const QString&)> onSubTitleTap;
         QWidget* controlPanel = nullptr;  // none: the page's play button
         QString noSearchResultMessage;
-        StateScope* scope = nullptr;                 // null: the root scope
-        TileListEnvironment* environment = nullptr;  // null: the application's
+        TileListEnvironment* environment = nullptr;  // null: the scope's registry's
     };
 
-    explicit LocalAudioPage(Params params, QWidget* parent = nullptr);
+    LocalAudioPage(StateScope& scope, Params params, QWidget* parent = nullptr);
 
     // The titles once loaded (or reloaded).
     void setAudios(std::optional<QList<Audio>> audios);
@@ -47,6 +46,7 @@ public:
     void onSearchPressed();
 
 private:
+    StateScope& scope_;
     Params params_;
     QStackedWidget* stack_ = nullptr;
     QWidget* loading_ = nullptr;

@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
+#include "platform/state/state_scope.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -28,12 +29,13 @@
 
 using namespace Qt::StringLiterals;
 
-SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* parent)
+SliverLocalAudioTileList::SliverLocalAudioTileList(StateScope& scope, Params params,
+                                                   QWidget* parent)
     : QListView(parent),
       params_(std::move(params)),
-      env_(params_.environment ? params_.environment : &TileListEnvironment::instance()),
+      env_(params_.environment ? params_.environment : &TileListEnvironment::in(scope.services())),
       model_(new AudioTileListModel(this)),
-      images_(new TileImageLoader(this)) {
+      images_(new TileImageLoader(scope.services(), this)) {
     delegate_ = new LocalAudioTileDelegate(this, images_);
     setModel(model_);
     setItemDelegate(delegate_);
@@ -52,20 +54,21 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(Params params, QWidget* paren
             &SliverLocalAudioTileList::onLikedPathsChanged);
     connect(images_, &TileImageLoader::imageReady, viewport(),
             [this](const QString&) { viewport()->update(); });
-    if (auto* theme = ServiceRegistry::instance().peek<ThemeController>()) {
+    if (auto* theme = scope.services().peek<ThemeController>()) {
         connect(theme, &ThemeController::themeChanged, viewport(),
                 [this] { viewport()->update(); });
     }
 
-    connect(this, &SliverLocalAudioTileList::optionsRequested, this,
-            [this](const LocalAudioTile& tile, const QPoint& globalPos) {
-                AudioTileOptionParams options;
-                options.pageId = tile.pageId;
-                options.audios = {tile.audio};
-                options.searchTerm = tile.searchTerm();
-                options.allowRemove = tile.allowRemove();
-                AudioTileOptionButton::openMenu(options, globalPos, viewport());
-            });
+    connect(
+        this, &SliverLocalAudioTileList::optionsRequested, this,
+        [this, services = &scope.services()](const LocalAudioTile& tile, const QPoint& globalPos) {
+            AudioTileOptionParams options;
+            options.pageId = tile.pageId;
+            options.audios = {tile.audio};
+            options.searchTerm = tile.searchTerm();
+            options.allowRemove = tile.allowRemove();
+            AudioTileOptionButton::openMenu(*services, options, globalPos, viewport());
+        });
 
     model_->setVisibleRows([this] { return visibleRows(); });
     if (params_.fetch) {

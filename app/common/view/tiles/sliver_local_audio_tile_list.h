@@ -20,6 +20,7 @@ class LocalAudioTileDelegate;
 class TileImageLoader;
 class TileListEnvironment;
 class QTimer;
+class StateScope;
 
 // A lazy list of title rows: only the rows in sight are painted, by one delegate, however
 // long the list. The width decides the row style and columns; a click on a row's play button
@@ -41,14 +42,14 @@ public:
         std::function<void(const QString&)> onSubTitleTap;
         std::function<void(const Audio&)> onAlbumTap;
         bool playWholeList = true;
-        // Null: the application's.
+        // Null: the one of the scope's registry.
         TileListEnvironment* environment = nullptr;
         // Given: rows can be dragged to another place (not in a paged list). Reports the old
         // row and the new index, counted in the list before the row is taken out.
         std::function<void(int oldIndex, int newIndex)> onMove{};
     };
 
-    explicit SliverLocalAudioTileList(Params params, QWidget* parent = nullptr);
+    SliverLocalAudioTileList(StateScope& scope, Params params, QWidget* parent = nullptr);
     ~SliverLocalAudioTileList() override;
 
     void setAudios(QList<Audio> audios);

@@ -2,6 +2,6 @@
 
 #include "platform/service_registry.h"
 
-TileListEnvironment& TileListEnvironment::instance() {
-    return *ServiceRegistry::instance().get<TileListEnvironment>();
+TileListEnvironment& TileListEnvironment::in(ServiceRegistry& services) {
+    return *services.get<TileListEnvironment>();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+class ServiceRegistry;
 
 #include <optional>
 
@@ -37,7 +38,7 @@ public:
     virtual void showAddedToLikedSongs(QWidget* context) = 0;
 
     // The registry's environment.
-    static TileListEnvironment& instance();
+    static TileListEnvironment& in(ServiceRegistry& services);
 
 Q_SIGNALS:
     void currentAudioChanged();

@@ -53,8 +53,8 @@ QWidget* metadataStationRow(const QString& title, const QString& value, QWidget*
 }
 
 // The radio's tappable tags when the radio is there, else the tags as text.
-QWidget* metadataTagBar(const Audio& audio) {
-    auto hooks = AudioTileDialogHooks::registered();
+QWidget* metadataTagBar(ServiceRegistry& services, const Audio& audio) {
+    auto hooks = AudioTileDialogHooks::registered(services);
     if (hooks && hooks->stationTagBar) {
         if (QWidget* bar = hooks->stationTagBar(audio, nullptr)) {
             // As high as its tags, not as the room below them.
@@ -118,8 +118,8 @@ MetaDataContent::MetaDataContent(StateScope& scope, const Audio& audio, QWidget*
     } else {
         rows->addWidget(
             metadataStationRow(l10n.stationName(), audio.title().value_or(QString()), body));
-        rows->addWidget(
-            metadataStationRow(l10n.tags(), metadataTagBar(audio), body, Qt::AlignLeft));
+        rows->addWidget(metadataStationRow(l10n.tags(), metadataTagBar(scope.services(), audio),
+                                           body, Qt::AlignLeft));
         rows->addWidget(
             metadataStationRow(l10n.language(), audio.language().value_or(QString()), body));
         rows->addWidget(
