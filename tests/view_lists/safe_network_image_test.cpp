@@ -249,11 +249,13 @@ TEST_F(SafeNetworkImageTest, ABodyThatNeverEndsEndsInTheFallBackAfterTheRequestT
     server.on("GET", u"/slow.png"_s,
               LoopbackResponse::streamed([](qint64) { return std::optional<QByteArray>("x"); },
                                          20ms, "image/png"));
+    // Counted before the request: its headers may already be in by the time the server has
+    // seen it.
+    const int timers = clock.pendingTimers();
     auto view = image(server.url(u"/slow.png"_s).toString());
     ASSERT_TRUE(server.waitForRequests(1));
     // The headers arrive: the connection time-out's timer goes, the request time-out's stays.
-    const int timers = clock.pendingTimers();
-    ASSERT_TRUE(waitUntil([&] { return clock.pendingTimers() == timers - 1; }));
+    ASSERT_TRUE(waitUntil([&] { return clock.pendingTimers() == timers + 1; }));
     clock.advance(20s);
     settle();
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::loading);
