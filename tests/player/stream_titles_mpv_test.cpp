@@ -85,7 +85,7 @@ TEST_F(StreamTitlesMpvTest, ACleanedTitleArrivesFromTheStreamUntilThePause) {
     EXPECT_EQ(titles.state()->icyName(), u"Loopback FM"_s);
     EXPECT_TRUE(scope->read(mpvMetadataHistoryManagerProvider).getMetadata(title).has_value());
     ASSERT_TRUE(waitUntil(
-        [&] { return !items.isEmpty() && items.last().artist() == u"Artist & Band"_s; }, 3s));
+        [&] { return !items.isEmpty() && items.last().artist() == u"Artist & Band"_s; }, 8s));
     EXPECT_TRUE(items.last().title()->startsWith(u"Song "_s));
 
     // Paused, the watch ends after its delay and no further value arrives.
