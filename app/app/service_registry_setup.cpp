@@ -377,7 +377,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
                                                                     std::move(key));
         };
         DownloadService::IndexLookup index = [r]() -> std::shared_ptr<DownloadIndex> {
-            return r->isRegistered<DownloadIndex>() ? r->get<DownloadIndex>() : nullptr;
+            return r->find<DownloadIndex>();
         };
         return std::make_shared<DownloadService>(r->get<ExternalPathService>(), settings,
                                                  r->get<QNetworkAccessManager>(),

@@ -4,6 +4,5 @@
 
 std::shared_ptr<ShellCommandHooks> ShellCommandHooks::registered() {
     auto& registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<ShellCommandHooks>()) return nullptr;
-    return registry.get<ShellCommandHooks>();
+    return registry.find<ShellCommandHooks>();
 }

@@ -22,9 +22,8 @@ public:
     }
     // For a service that may be absent: null then, rather than a throw.
     static LazyService inOrNull(ServiceRegistry& registry) {
-        return LazyService([registry = &registry]() -> std::shared_ptr<T> {
-            return registry->isRegistered<T>() ? registry->get<T>() : nullptr;
-        });
+        return LazyService(
+            [registry = &registry]() -> std::shared_ptr<T> { return registry->find<T>(); });
     }
     static LazyService of(std::shared_ptr<T> object) {
         return LazyService([object = std::move(object)] { return object; });

@@ -74,6 +74,12 @@ public:
         return std::static_pointer_cast<T>(object);
     }
 
+    // T's object, built if need be, or nullptr when nothing registers T.
+    template <typename T>
+    std::shared_ptr<T> find() {
+        return isRegistered<T>() ? get<T>() : nullptr;
+    }
+
     // The object already built for T, or nullptr; builds nothing and throws nothing. Cheap
     // enough for paint events.
     template <typename T>

@@ -27,12 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kMixinTag = u"CommonHandlers"_s;
-
-template <typename T>
-std::shared_ptr<T> registeredOrNull(ServiceRegistry& registry) {
-    return registry.isRegistered<T>() ? registry.get<T>() : nullptr;
-}
-
 }  // namespace
 
 CommonHandlersAndCommandsMixin* CommonHandlersAndCommandsMixin::install(QWidget* view,
@@ -54,7 +48,7 @@ CommonHandlersAndCommandsMixin::CommonHandlersAndCommandsMixin(QWidget* view, St
 void CommonHandlersAndCommandsMixin::registerCommonHandlers() {
     if (handlersRegistered_) return;
     handlersRegistered_ = true;
-    podcasts_ = registeredOrNull<PodcastBackgroundEvents>(registry_);
+    podcasts_ = registry_.find<PodcastBackgroundEvents>();
     if (podcasts_) {
         connect(podcasts_.get(), &PodcastBackgroundEvents::downloadsChanged, this,
                 &CommonHandlersAndCommandsMixin::onDownloads);
@@ -141,7 +135,7 @@ QCoro::Task<void> CommonHandlersAndCommandsMixin::notifyNewEpisodeOf(QString fee
 }
 
 void CommonHandlersAndCommandsMixin::notify(const QString& message) {
-    auto notifications = registeredOrNull<NotificationsService>(registry_);
+    auto notifications = registry_.find<NotificationsService>();
     if (!notifications) return;
     detachLogged(notifications->notify(message), kMixinTag);
 }
@@ -191,7 +185,7 @@ void CommonHandlersAndCommandsMixin::listenToPlayAnywhere() {
             if ((*result)->param().audioPageType != AudioPageType::radio) return;
             const auto& audios = (*result)->audios();
             if (audios.size() == 1 && audios.first().uuid()) {
-                if (auto clicks = registeredOrNull<StationClicks>(registry_))
+                if (auto clicks = registry_.find<StationClicks>())
                     clicks->clickStation(*audios.first().uuid());
             } else {
                 toast({.text = AppLocalizations::of().noStationFound()});
@@ -236,19 +230,18 @@ void CommonHandlersAndCommandsMixin::runCommands() {
     if (!view_) return;
     // None waits for another: each starts here and goes on its own.
     if (podcasts_) detachLogged(podcasts_->clean(true), kMixinTag);
-    if (auto notes = registeredOrNull<StartUpNotes>(registry_)) {
+    if (auto notes = registry_.find<StartUpNotes>()) {
         if (!notes->patchNotesDisposed()) notes->showPatchNotes(view_);
         // Opened second, so it stands above the patch notes.
         if (!notes->specialNotesDisposed()) showSpecialNotes();
     }
-    if (auto bookmarks = registeredOrNull<SecureBookmarkRestore>(registry_);
-        bookmarks && bookmarks->restore)
+    if (auto bookmarks = registry_.find<SecureBookmarkRestore>(); bookmarks && bookmarks->restore)
         detachLogged(bookmarks->restore(), kMixinTag);
 }
 
 void CommonHandlersAndCommandsMixin::showSpecialNotes() {
-    auto notes = registeredOrNull<StartUpNotes>(registry_);
-    auto package = registeredOrNull<PackageInfo>(registry_);
+    auto notes = registry_.find<StartUpNotes>();
+    auto package = registry_.find<PackageInfo>();
     if (!notes || !package) return;
     const QString version = package->version;
     const auto text = notes->specialNotes(version);

@@ -3,6 +3,5 @@
 #include "platform/service_registry.h"
 
 std::shared_ptr<PlayAnywherePort> PlayAnywherePort::find(ServiceRegistry& services) {
-    if (!services.isRegistered<PlayAnywherePort>()) return nullptr;
-    return services.get<PlayAnywherePort>();
+    return services.find<PlayAnywherePort>();
 }

@@ -7,7 +7,7 @@ ShellPages& ShellPages::in(ServiceRegistry& services) {
 }
 
 ShellPages* ShellPages::find(ServiceRegistry& services) {
-    return services.isRegistered<ShellPages>() ? services.get<ShellPages>().get() : nullptr;
+    return services.find<ShellPages>().get();
 }
 
 QWidget* ShellPages::createPage(const QString& pageId) const {

@@ -3,6 +3,5 @@
 #include "platform/service_registry.h"
 
 std::shared_ptr<PlaylistExportPort> PlaylistExportPort::find(ServiceRegistry& services) {
-    if (!services.isRegistered<PlaylistExportPort>()) return nullptr;
-    return services.get<PlaylistExportPort>();
+    return services.find<PlaylistExportPort>();
 }

@@ -3,6 +3,5 @@
 #include "platform/service_registry.h"
 
 std::shared_ptr<LibraryDialogHooks> LibraryDialogHooks::registered(ServiceRegistry& services) {
-    if (!services.isRegistered<LibraryDialogHooks>()) return nullptr;
-    return services.get<LibraryDialogHooks>();
+    return services.find<LibraryDialogHooks>();
 }

@@ -25,8 +25,7 @@ namespace {
 template <typename Port>
 std::shared_ptr<Port> registeredPort(StateScope& scope) {
     ServiceRegistry& services = scope.services();
-    if (!services.isRegistered<Port>()) return nullptr;
-    return services.get<Port>();
+    return services.find<Port>();
 }
 
 }  // namespace

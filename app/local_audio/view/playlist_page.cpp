@@ -72,8 +72,7 @@ PlaylistPage::PlaylistPage(StateScope& scope, QString playlist, QWidget* parent)
         [scope = &scope] {
             // The library's titles, searched with what is typed on the search page.
             ServiceRegistry& services = scope->services();
-            if (auto port =
-                    services.isRegistered<SearchPort>() ? services.get<SearchPort>() : nullptr) {
+            if (auto port = services.find<SearchPort>()) {
                 port->setAudioType(AudioType::local);
                 port->setSearchType(SearchType::localTitle);
                 detachLogged(port->search(false, false), kPlaylistPageTag);

@@ -3,6 +3,5 @@
 #include "platform/service_registry.h"
 
 std::shared_ptr<SearchPageSlots> SearchPageSlots::in(ServiceRegistry& services) {
-    if (!services.isRegistered<SearchPageSlots>()) return nullptr;
-    return services.get<SearchPageSlots>();
+    return services.find<SearchPageSlots>();
 }

@@ -19,8 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 TileListEnvironment* radioResultsEnvironment(ServiceRegistry& services) {
-    if (!services.isRegistered<TileListEnvironment>()) return nullptr;
-    return services.get<TileListEnvironment>().get();
+    return services.find<TileListEnvironment>().get();
 }
 }  // namespace
 

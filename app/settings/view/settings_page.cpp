@@ -56,9 +56,8 @@ SettingsPage::SettingsPage(StateScope& scope, QWidget* parent) : QWidget(parent)
 }
 
 QWidget* SettingsPage::createSection(int index) const {
-    auto& registry = scope_.services();
-    if (!registry.isRegistered<SettingsSections>()) return nullptr;
-    return registry.get<SettingsSections>()->create(index);
+    auto sections = scope_.services().find<SettingsSections>();
+    return sections ? sections->create(index) : nullptr;
 }
 
 QWidget* SettingsPage::section(int index) const {

@@ -3,6 +3,5 @@
 #include "platform/service_registry.h"
 
 std::shared_ptr<StarredStationsSource> StarredStationsSource::find(ServiceRegistry& services) {
-    if (!services.isRegistered<StarredStationsSource>()) return nullptr;
-    return services.get<StarredStationsSource>();
+    return services.find<StarredStationsSource>();
 }

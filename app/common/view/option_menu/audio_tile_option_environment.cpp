@@ -3,11 +3,9 @@
 #include "platform/service_registry.h"
 
 AudioTileOptionEnvironment* AudioTileOptionEnvironment::registered(ServiceRegistry& registry) {
-    if (!registry.isRegistered<AudioTileOptionEnvironment>()) return nullptr;
-    return registry.get<AudioTileOptionEnvironment>().get();
+    return registry.find<AudioTileOptionEnvironment>().get();
 }
 
 std::shared_ptr<AudioTileDialogHooks> AudioTileDialogHooks::registered(ServiceRegistry& registry) {
-    if (!registry.isRegistered<AudioTileDialogHooks>()) return nullptr;
-    return registry.get<AudioTileDialogHooks>();
+    return registry.find<AudioTileDialogHooks>();
 }

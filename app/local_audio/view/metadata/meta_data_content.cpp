@@ -223,7 +223,7 @@ void MetaDataContent::refreshListsAfterSave(StateScope& scope, const Audio& audi
     scope.invalidateFamily(playlistManagerProvider);
     scope.invalidate(likedAudiosManagerProvider);
     ServiceRegistry& services = scope.services();
-    auto search = services.isRegistered<SearchPort>() ? services.get<SearchPort>() : nullptr;
+    auto search = services.find<SearchPort>();
     if (search && search->audioType() == AudioType::local)
         detachLogged(search->search(false, true), u"MetaDataContent"_s);
 }

@@ -3,6 +3,5 @@
 #include "platform/service_registry.h"
 
 std::shared_ptr<QueuePlaylistPort> QueuePlaylistPort::find(ServiceRegistry& services) {
-    if (!services.isRegistered<QueuePlaylistPort>()) return nullptr;
-    return services.get<QueuePlaylistPort>();
+    return services.find<QueuePlaylistPort>();
 }
