@@ -84,9 +84,14 @@ TEST_F(StreamTitlesMpvTest, ACleanedTitleArrivesFromTheStreamUntilThePause) {
     EXPECT_FALSE(title.endsWith(u' '));
     EXPECT_EQ(titles.state()->icyName(), u"Loopback FM"_s);
     EXPECT_TRUE(scope->read(mpvMetadataHistoryManagerProvider).getMetadata(title).has_value());
-    ASSERT_TRUE(waitUntil(
-        [&] { return !items.isEmpty() && items.last().artist() == u"Artist & Band"_s; }, 8s));
-    EXPECT_TRUE(items.last().title()->startsWith(u"Song "_s));
+    // The player shows the station itself once the stream is open, which on a loaded machine
+    // may come after the first title: look for the title among what was shown.
+    auto cleaned = [&] {
+        return std::find_if(items.cbegin(), items.cend(),
+                            [](const Audio& item) { return item.artist() == u"Artist & Band"_s; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return cleaned() != items.cend(); }, 3s));
+    EXPECT_TRUE(cleaned()->title()->startsWith(u"Song "_s));
 
     // Paused, the watch ends after its delay and no further value arrives.
     LogCapture logs;
