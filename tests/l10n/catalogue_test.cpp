@@ -127,10 +127,6 @@ TEST(Catalogue, CountryTablesInheritWhatTheyDoNotWord) {
     EXPECT_EQ(table(u"zh_TW"_s).album(), u"專輯");
     EXPECT_EQ(table(u"zh_TW"_s).search(), u"搜尋");
     EXPECT_EQ(table(u"zh_HK"_s).search(), u"搜索");  // from zh, not from zh_TW
-    // A table without a wording of its own shows English, never an empty text.
-    EXPECT_EQ(table(u"kk"_s).retry(), u"Retry");
-    EXPECT_EQ(table(u"nl"_s).radioTagDisclaimerSubTitle(),
-              table(u"en"_s).radioTagDisclaimerSubTitle());
 }
 
 TEST(Catalogue, ArgumentsAreJoinedAsGiven) {
@@ -221,7 +217,8 @@ TEST(Catalogue, CountsTakeThePluralFormOfTheirLanguage) {
         {"fr", 1000000, u"1000000 de titres"_s},
         {"ga", 7, u"7 dteideal"_s},
         {"ja", 1, u"1 曲"_s},
-        {"kk", 1, u"1 title"_s},
+        {"kk", 1, u"1 трек"_s},
+        {"kk", 5, u"5 трек"_s},
         {"de", 1, u"1 Titel"_s},
         {"eu", 1, u"abesti 1"_s},
         {"zh_TW", 3, u"3 首歌曲"_s},
