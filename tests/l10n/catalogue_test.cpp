@@ -46,7 +46,7 @@ QStringList sentinels(const AppMessages::Message& m) {
 
 TEST(Catalogue, MessagesMatchTheDataInOrder) {
     const CatalogueData& data = CatalogueData::instance();
-    ASSERT_EQ(AppMessages::count, 675);
+    ASSERT_EQ(AppMessages::count, 678);
     ASSERT_EQ(data.messages.size(), AppMessages::count);
     int withArguments = 0;
     for (int i = 0; i < AppMessages::count; ++i) {
@@ -55,7 +55,7 @@ TEST(Catalogue, MessagesMatchTheDataInOrder) {
         EXPECT_EQ(m.argumentCount, data.messages[i].argumentNames.size()) << key(m).toStdString();
         withArguments += m.argumentCount > 0;
     }
-    EXPECT_EQ(withArguments, 28);
+    EXPECT_EQ(withArguments, 30);
     ASSERT_EQ(int(AppMessages::tables().size()), data.locales.size());
 }
 
@@ -89,8 +89,10 @@ TEST(Catalogue, EveryTableAnswersEveryMessageAsItsDataSays) {
                 if (text != expected)
                     failures.append(code + u": "_s + key(m) + u" is \""_s + text +
                                     u"\", expected \""_s + expected + u'"');
-                for (const QString& value : values) {
-                    if (text.count(value) > 1)
+                for (qsizetype v = 0; v < values.size(); ++v) {
+                    // A short count ("1") also shows inside the text sentinels ("%1").
+                    if (v == counted && values.size() > 1) continue;
+                    if (text.count(values[v]) > 1)
                         failures.append(code + u": "_s + key(m) + u" repeats an argument"_s);
                 }
             }
