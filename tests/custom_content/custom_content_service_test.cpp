@@ -3,6 +3,7 @@
 #include "custom_content/data/custom_content_exception.h"
 #include "custom_content/data/custom_content_import_exception.h"
 #include "custom_content/service/custom_content_service.h"
+#include "l10n/localization_scope.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
@@ -260,6 +261,7 @@ TEST_F(CustomContent, M3uExportWritesEveryListUnderSafeNamesAndNamesThoseNotWrit
 }
 
 TEST_F(CustomContent, LoadingPlaylistFilesGivesEachFileItsOwnOutcome) {
+    LocalizationScope english{QStringList{u"en"_s}};
     QDir(out.path()).mkpath(u"other"_s);
     QDir(out.path()).mkdir(u"folder.m3u"_s);
     const QString first = writeFile(u"list.m3u"_s, "#EXTM3U\n#EXTINF:-1,One\nhttp://s/1\n");
@@ -294,6 +296,19 @@ TEST_F(CustomContent, LoadingPlaylistFilesGivesEachFileItsOwnOutcome) {
     EXPECT_EQ(half.failures,
               (QStringList{u"half.m3u: 2 entries not found, the first: /nowhere/a.mp3"_s,
                            u"none.m3u: 1 entry not found: /nowhere/c.mp3"_s}));
+}
+
+// The reasons are the user's language, not English, whatever the locale.
+TEST_F(CustomContent, PlaylistFileFailuresAreWordedInTheUsersLanguage) {
+    LocalizationScope kazakh{QStringList{u"kk_KZ"_s}};
+    paths->files = {writeFile(u"notes.txt"_s, "http://s/n\n"),
+                    writeFile(u"half.m3u"_s, "http://s/ok\n/nowhere/a.mp3\n/nowhere/b.mp3\n"),
+                    writeFile(u"none.m3u"_s, "/nowhere/c.mp3\n")};
+    const PlaylistFilesResult result = radioSync(content->loadPlaylistsFromFiles());
+    EXPECT_EQ(result.failures,
+              (QStringList{u"notes.txt: M3U немесе PLS ойнату тізімі емес"_s,
+                           u"half.m3u: 2 жазба табылмады, біріншісі: /nowhere/a.mp3"_s,
+                           u"none.m3u: 1 жазба табылмады: /nowhere/c.mp3"_s}));
 }
 
 // A feed reader's list of 200,000 outlines: read on a worker while the UI thread goes on

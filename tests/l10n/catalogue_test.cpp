@@ -46,7 +46,7 @@ QStringList sentinels(const AppMessages::Message& m) {
 
 TEST(Catalogue, MessagesMatchTheDataInOrder) {
     const CatalogueData& data = CatalogueData::instance();
-    ASSERT_EQ(AppMessages::count, 675);
+    ASSERT_EQ(AppMessages::count, 678);
     ASSERT_EQ(data.messages.size(), AppMessages::count);
     int withArguments = 0;
     for (int i = 0; i < AppMessages::count; ++i) {
@@ -55,7 +55,7 @@ TEST(Catalogue, MessagesMatchTheDataInOrder) {
         EXPECT_EQ(m.argumentCount, data.messages[i].argumentNames.size()) << key(m).toStdString();
         withArguments += m.argumentCount > 0;
     }
-    EXPECT_EQ(withArguments, 28);
+    EXPECT_EQ(withArguments, 30);
     ASSERT_EQ(int(AppMessages::tables().size()), data.locales.size());
 }
 
@@ -89,8 +89,10 @@ TEST(Catalogue, EveryTableAnswersEveryMessageAsItsDataSays) {
                 if (text != expected)
                     failures.append(code + u": "_s + key(m) + u" is \""_s + text +
                                     u"\", expected \""_s + expected + u'"');
-                for (const QString& value : values) {
-                    if (text.count(value) > 1)
+                for (qsizetype v = 0; v < values.size(); ++v) {
+                    // A short count ("1") also shows inside the text sentinels ("%1").
+                    if (v == counted && values.size() > 1) continue;
+                    if (text.count(values[v]) > 1)
                         failures.append(code + u": "_s + key(m) + u" repeats an argument"_s);
                 }
             }
@@ -127,10 +129,6 @@ TEST(Catalogue, CountryTablesInheritWhatTheyDoNotWord) {
     EXPECT_EQ(table(u"zh_TW"_s).album(), u"專輯");
     EXPECT_EQ(table(u"zh_TW"_s).search(), u"搜尋");
     EXPECT_EQ(table(u"zh_HK"_s).search(), u"搜索");  // from zh, not from zh_TW
-    // A table without a wording of its own shows English, never an empty text.
-    EXPECT_EQ(table(u"kk"_s).retry(), u"Retry");
-    EXPECT_EQ(table(u"nl"_s).radioTagDisclaimerSubTitle(),
-              table(u"en"_s).radioTagDisclaimerSubTitle());
 }
 
 TEST(Catalogue, ArgumentsAreJoinedAsGiven) {
@@ -221,7 +219,8 @@ TEST(Catalogue, CountsTakeThePluralFormOfTheirLanguage) {
         {"fr", 1000000, u"1000000 de titres"_s},
         {"ga", 7, u"7 dteideal"_s},
         {"ja", 1, u"1 曲"_s},
-        {"kk", 1, u"1 title"_s},
+        {"kk", 1, u"1 трек"_s},
+        {"kk", 5, u"5 трек"_s},
         {"de", 1, u"1 Titel"_s},
         {"eu", 1, u"abesti 1"_s},
         {"zh_TW", 3, u"3 首歌曲"_s},

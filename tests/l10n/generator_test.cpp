@@ -84,11 +84,16 @@ TEST(Generator, AcceptsTheData) {
 TEST(Generator, MissingTextsFallBack) {
     GeneratorRun run;
     run.edit(u"locales/de.json"_s, u"    \"regionNone\": \"Keine\",\n"_s, u""_s);
+    run.edit(u"locales/de.json"_s, u"    \"retry\": \"Erneut versuchen\",\n"_s,
+             u"    \"retry\": \"\",\n"_s);
     run.edit(u"locales/pt_BR.json"_s, u"    \"regionIran\": \"Irã\",\n"_s, u""_s);
     ASSERT_EQ(run.run(), 0) << run.errors().toStdString();
+    // Missing or empty: English, never an empty text.
     EXPECT_TRUE(
         run.source(u"app_localizations_de.cpp"_s)
             .contains(u"AppLocalizationsDe::regionNone() const {\n    return u\"None\"_s;"));
+    EXPECT_TRUE(run.source(u"app_localizations_de.cpp"_s)
+                    .contains(u"AppLocalizationsDe::retry() const {\n    return u\"Retry\"_s;"));
     // Not overridden: pt's "Irão" answers.
     EXPECT_FALSE(run.source(u"app_localizations_pt_br.cpp"_s).contains(u"regionIran"));
     EXPECT_TRUE(run.source(u"app_localizations_pt_br.cpp"_s).contains(u"regionCaymanislands"));

@@ -36,17 +36,34 @@ int ownWordings(const CatalogueData& data, const CatalogueData::Locale& locale) 
 
 TEST(TranslationCoverage, EveryTableWordsAtLeastItsShare) {
     const QList<std::pair<QString, int>> bounds{
-        {u"ar"_s, 624}, {u"cs"_s, 385},   {u"da"_s, 363}, {u"de"_s, 425},    {u"el"_s, 381},
-        {u"es"_s, 428}, {u"et"_s, 511},   {u"eu"_s, 427}, {u"fr"_s, 504},    {u"ga"_s, 611},
-        {u"id"_s, 442}, {u"it"_s, 456},   {u"ja"_s, 588}, {u"nl"_s, 79},     {u"pl"_s, 255},
-        {u"pt"_s, 481}, {u"pt_BR"_s, 66}, {u"ru"_s, 590}, {u"sk"_s, 535},    {u"sv"_s, 560},
-        {u"ta"_s, 597}, {u"tr"_s, 586},   {u"zh"_s, 625}, {u"zh_HK"_s, 160}, {u"zh_TW"_s, 165},
+        {u"ar"_s, 624},    {u"cs"_s, 385}, {u"da"_s, 363},   {u"de"_s, 425}, {u"el"_s, 381},
+        {u"es"_s, 428},    {u"et"_s, 511}, {u"eu"_s, 427},   {u"fr"_s, 504}, {u"ga"_s, 611},
+        {u"id"_s, 442},    {u"it"_s, 456}, {u"ja"_s, 588},   {u"kk"_s, 668}, {u"nl"_s, 79},
+        {u"pl"_s, 255},    {u"pt"_s, 481}, {u"pt_BR"_s, 66}, {u"ru"_s, 590}, {u"sk"_s, 535},
+        {u"sv"_s, 560},    {u"ta"_s, 597}, {u"tr"_s, 586},   {u"zh"_s, 625}, {u"zh_HK"_s, 160},
+        {u"zh_TW"_s, 165},
     };
     const CatalogueData& data = CatalogueData::instance();
     for (const auto& [code, bound] : bounds) {
         EXPECT_GE(ownWordings(data, data.locale(code)), bound) << code.toStdString();
     }
-    EXPECT_EQ(ownWordings(data, data.locale(u"kk"_s)), 0);
+}
+
+// A language table has no one to inherit from: a message it leaves empty shows in English
+// in the middle of the user's language (kk once did so for every message). A country table
+// may leave a message to its language table.
+TEST(TranslationCoverage, NoLanguageTableLeavesAMessageEmpty) {
+    const CatalogueData& data = CatalogueData::instance();
+    for (const CatalogueData::Locale& locale : data.locales) {
+        if (locale.code == u"en" || !locale.base.isEmpty()) continue;
+        QStringList empty;
+        for (const CatalogueData::Message& message : data.messages) {
+            if (locale.texts.value(message.key).isEmpty()) empty.append(message.key);
+        }
+        EXPECT_TRUE(empty.isEmpty())
+            << locale.code.toStdString() << " leaves " << empty.size() << " empty, e.g. "
+            << empty.mid(0, 5).join(u", "_s).toStdString();
+    }
 }
 
 TEST(TranslationCoverage, QuotedRowsStandAsQuoted) {
@@ -81,8 +98,7 @@ TEST(TranslationCoverage, ProductAndThemeNames) {
         if (locale.code == u"en") continue;
         const std::string code = locale.code.toStdString();
         const QString disclaimer = locale.texts.value(u"radioTagDisclaimerSubTitle"_s);
-        if (locale.code == u"kk" || locale.code == u"nl" || locale.code == u"pl" ||
-            locale.code == u"pt_BR") {
+        if (locale.code == u"pt_BR") {
             EXPECT_TRUE(disclaimer.isEmpty()) << code;
         } else {
             EXPECT_TRUE(disclaimer.contains(locale.code == u"ta" ? u"டாவெலூன்"_s : u"Tavelune"_s))

@@ -7,6 +7,7 @@
 #include "custom_content/service/playlist_files.h"
 #include "extensions/object_x.h"
 #include "external_path/service/external_path_service.h"
+#include "l10n/app_localizations.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/background_work.h"
@@ -85,11 +86,8 @@ CustomContentLoaded customContentLoadFile(const QString& path) {
 }
 
 QString customContentNotFound(const QStringList& missing) {
-    const qsizetype n = missing.size();
     // The first one named: most often they all went the same way.
-    return (n == 1 ? u"1 entry not found: "_s
-                   : QString::number(n) + u" entries not found, the first: "_s) +
-           missing.first();
+    return AppLocalizations::of().playlistEntriesNotFound(missing.size(), missing.first());
 }
 
 }  // namespace
@@ -356,7 +354,7 @@ QCoro::Task<PlaylistFilesResult> CustomContentService::loadPlaylistsFromFiles() 
         // A file of another kind is named too: the user chose it and should learn why it
         // brought nothing.
         if (!PlaylistFiles::isPlaylistFile(path)) {
-            result.failures.append(fileName + u": "_s + u"Not an M3U or PLS playlist"_s);
+            result.failures.append(fileName + u": "_s + AppLocalizations::of().notAPlaylistFile());
             continue;
         }
         // The extension is the file's, not the playlist's: "mix.m3u8" gives "mix".

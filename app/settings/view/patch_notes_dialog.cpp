@@ -42,7 +42,7 @@ PatchNotesDialog::PatchNotesDialog(bool bottomSheet, QWidget* parent)
     } else {
         failed_ = true;
         text_->setAlignment(Qt::AlignCenter);
-        text_->setPlainText(u"The change log cannot be read: "_s + file.errorString());
+        text_->setPlainText(AppLocalizations::of().changeLogUnreadable(file.errorString()));
     }
     column->addWidget(text_);
 }
