@@ -1,11 +1,15 @@
 #include "app/master_panel.h"
 #include "app/master_tile.h"
 #include "common/navigation/shell_pages.h"
+#include "common/view/cards/audio_page_header.h"
 #include "player/player_test_audios.h"
 #include "podcast_collection/podcast_collection_fixture.h"
 #include "podcasts/manager/podcast_updates_manager.h"
+#include "podcasts/view/podcast_collection_card.h"
+#include "podcasts/view/podcast_collection_grid.h"
 #include "podcasts/view/podcast_collection_pages.h"
 #include "podcasts/view/podcast_page.h"
+#include "podcasts/view/podcast_page_header.h"
 #include "podcasts/view/podcast_page_title.h"
 #include "podcasts/view/recent_downloads.h"
 #include "podcasts/view/recent_downloads_button.h"
@@ -55,6 +59,35 @@ TEST_F(PodcastSidePanelTest, OpeningAMarkedPodcastClearsItsBadge) {
     ASSERT_TRUE(waitUntil([&] { return page->barTitle() != nullptr; }));
     EXPECT_FALSE(page->barTitle()->showsBadge());
     EXPECT_TRUE(awaitSync(f.dao->getPodcastUpdates()).isEmpty());
+}
+
+// A name is decoded once, where the feed is read, and shown as stored everywhere: angle
+// brackets are text, not markup to drop ("C++  & Tom & Jerry" before).
+TEST_F(PodcastSidePanelTest, APodcastNameWithAngleBracketsShowsWholeEverywhere) {
+    const QString shown = u"C++ <templates> & Tom & Jerry"_s;
+    const QString a = subscribe(u"/a.xml"_s, u"C++ &lt;templates&gt; &amp;amp; Tom &amp; Jerry"_s,
+                                {u"https://m.test/a1.mp3"_s});
+    EXPECT_EQ(awaitSync(f.dao->getPodcastName(a)), shown);
+
+    auto* panel = new MasterPanel(*scope);
+    show(panel);
+    ASSERT_TRUE(waitUntil([&] { return titleOf(panel, a) && titleOf(panel, a)->text() == shown; }))
+        << (titleOf(panel, a) ? titleOf(panel, a)->text().toStdString() : "no entry");
+
+    auto* page = new PodcastPage(*scope, a);
+    page->setParent(window.get());
+    page->setGeometry(300, 0, 700, 700);
+    page->QWidget::show();
+    ASSERT_TRUE(waitUntil([&] { return page->barTitle() && page->barTitle()->text() == shown; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->header() && page->header()->header() &&
+               page->header()->header()->titleLabel()->text().replace(u'\n', u' ') == shown;
+    }));
+
+    auto* grid = new PodcastCollectionGrid(*scope, {{a, false}});
+    show(grid);
+    ASSERT_TRUE(waitUntil([&] { return grid->face(a).info.has_value(); }));
+    EXPECT_EQ(PodcastCollectionCard::caption(grid->face(a).info->name), shown);
 }
 
 TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
