@@ -99,7 +99,11 @@ TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
     EXPECT_EQ(button->mode(), RecentDownloadsButton::Mode::hidden);
     EXPECT_FALSE(button->isVisible());
 
-    const Audio episode = episodeAudio(u"<b>Episode</b>"_s);
+    const Audio episode(AudioData{.url = u"https://pod.test/e.mp3"_s,
+                                  .audioType = AudioType::podcast,
+                                  .title = u"<b>Episode</b>"_s,
+                                  .durationMs = 60000.0,
+                                  .podcastTitle = u"C++ <templates> & Co"_s});
     downloads().notifyEvent({DownloadStatus::inProgress, episode, std::nullopt});
     settle();
     EXPECT_EQ(button->mode(), RecentDownloadsButton::Mode::pulsing);
@@ -123,8 +127,9 @@ TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
     auto* title = list->rows().first()->findChild<QLabel*>(u"recentDownloadTitle"_s);
     EXPECT_EQ(title->text(), u"<b>Episode</b>"_s);
     EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    // Under the title its podcast, not the "Unknown" artist an episode never has.
     EXPECT_EQ(list->rows().first()->findChild<QLabel*>(u"recentDownloadArtist"_s)->text(),
-              u"Unknown"_s);
+              u"C++ <templates> & Co"_s);
     list->playRow(0);
     ASSERT_TRUE(waitUntil([&] { return queueName() == RecentDownloads::queueName; }));
     EXPECT_EQ(scope->read(queueManagerProvider).state().audios().size(), 1);
