@@ -41,12 +41,12 @@ TEST(TranslationCoverage, EveryTableWordsAtLeastItsShare) {
         {u"id"_s, 442}, {u"it"_s, 456},   {u"ja"_s, 588}, {u"nl"_s, 79},     {u"pl"_s, 255},
         {u"pt"_s, 481}, {u"pt_BR"_s, 66}, {u"ru"_s, 590}, {u"sk"_s, 535},    {u"sv"_s, 560},
         {u"ta"_s, 597}, {u"tr"_s, 586},   {u"zh"_s, 625}, {u"zh_HK"_s, 160}, {u"zh_TW"_s, 165},
+        {u"kk"_s, 1},
     };
     const CatalogueData& data = CatalogueData::instance();
     for (const auto& [code, bound] : bounds) {
         EXPECT_GE(ownWordings(data, data.locale(code)), bound) << code.toStdString();
     }
-    EXPECT_EQ(ownWordings(data, data.locale(u"kk"_s)), 0);
 }
 
 TEST(TranslationCoverage, QuotedRowsStandAsQuoted) {
