@@ -160,6 +160,27 @@ std::optional<QString> NullableStringX::unEscapeHtml(const std::optional<QString
     return unEscapeHtml(*html);
 }
 
+QString NullableStringX::decodeHtmlReferences(const QString& text) {
+    if (!text.contains(u'&')) return text;
+    const QByteArray utf8 = text.toUtf8();
+    GumboOptions options = kGumboDefaultOptions;
+    // A textarea's content is RCDATA: references are decoded, tags and comments stay text.
+    options.fragment_context = GUMBO_TAG_TEXTAREA;
+    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    GumboOutput* output =
+        gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (!output) return text;
+    std::string decoded;
+    collectText(output->root, decoded);
+    gumbo_destroy_output(&options, output);
+    return QString::fromStdString(decoded);
+}
+
+std::optional<QString> NullableStringX::decodeHtmlReferences(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    return decodeHtmlReferences(*text);
+}
+
 std::optional<std::chrono::microseconds> NullableStringX::parsedDuration(const QString& text) {
     if (text == u"null") return std::nullopt;
     const QStringList parts = text.split(u':');

@@ -26,6 +26,12 @@ struct NullableStringX {
     // nodes joined. Uses a full HTML5 parser; safe on worker threads. Absent stays absent.
     static QString unEscapeHtml(const QString& html);
     static std::optional<QString> unEscapeHtml(const std::optional<QString>& html);
+    // A plain text with HTML character references decoded ("Tom &amp;amp; Jerry" read from
+    // XML gives "Tom & Jerry"), everything else kept as it is: angle brackets are text here.
+    // For names and titles where they enter from feeds and directories; decoding a decoded
+    // text again changes nothing unless it holds a reference. Absent stays absent.
+    static QString decodeHtmlReferences(const QString& text);
+    static std::optional<QString> decodeHtmlReferences(const std::optional<QString>& text);
     // Reads "h:mm:ss.ffffff" (leading fields optional) as written by toDurationText; "null"
     // gives absent. Throws FormatException on a piece that is no number.
     static std::optional<std::chrono::microseconds> parsedDuration(const QString& text);

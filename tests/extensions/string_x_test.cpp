@@ -64,6 +64,25 @@ TEST(NullableStringX, UnEscapeHtmlGivesTheTextContent) {
     EXPECT_EQ(NullableStringX::unEscapeHtml(std::optional<QString>()), std::nullopt);
 }
 
+// For names: references decoded, everything else text, so a decoded name stays as it is.
+TEST(NullableStringX, DecodeHtmlReferencesKeepsAngleBracketsAndMarkup) {
+    const std::pair<QString, QString> cases[] = {
+        {u"C++ <templates> &amp; Tom & Jerry"_s, u"C++ <templates> & Tom & Jerry"_s},
+        {u"Tom &amp;amp; Jerry"_s, u"Tom &amp; Jerry"_s},  // once, not twice
+        {u"<b>bold</b> <!-- c --> </textarea>"_s, u"<b>bold</b> <!-- c --> </textarea>"_s},
+        {u"&#x1F600; &#8212; &eacute;&nbsp;&lt;3"_s, u"\U0001F600 \u2014 \u00E9\u00A0<3"_s},
+        {u"AT&T, Q&A, 5 &gt 3"_s, u"AT&T, Q&A, 5 > 3"_s},
+        {u"  spaced  "_s, u"  spaced  "_s},
+        {u""_s, u""_s},
+    };
+    for (const auto& [text, decoded] : cases) {
+        EXPECT_EQ(NullableStringX::decodeHtmlReferences(text), decoded) << text.toStdString();
+        if (!decoded.contains(u'&'))
+            EXPECT_EQ(NullableStringX::decodeHtmlReferences(decoded), decoded);
+    }
+    EXPECT_EQ(NullableStringX::decodeHtmlReferences(std::optional<QString>()), std::nullopt);
+}
+
 QString nestedSpans(int depth) {
     QString html;
     for (int i = 0; i < depth; ++i) html += u"<span>"_s;

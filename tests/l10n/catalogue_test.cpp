@@ -46,7 +46,7 @@ QStringList sentinels(const AppMessages::Message& m) {
 
 TEST(Catalogue, MessagesMatchTheDataInOrder) {
     const CatalogueData& data = CatalogueData::instance();
-    ASSERT_EQ(AppMessages::count, 678);
+    ASSERT_EQ(AppMessages::count, 679);
     ASSERT_EQ(data.messages.size(), AppMessages::count);
     int withArguments = 0;
     for (int i = 0; i < AppMessages::count; ++i) {
@@ -162,7 +162,7 @@ TEST(Catalogue, ArgumentsAreJoinedAsGiven) {
          u"Cleaned up episodes of unsubscribed podcast: \n1. https://a.example/feed\n2. https://b.example/feed"_s},
         {en.retryngInSeconds(5), u"Retrying in 5 seconds"_s},
         {en.errorDetails(u"404"_s), u"Error details: 404"_s},
-        {en.downloadsOfLatestRelease(0), u"Downloaded 0 times outside of snapstore and flathub"_s},
+        {en.downloadsOfLatestRelease(0), u"Downloaded 0 times outside of Snapstore and Flathub"_s},
         {en.findEpisodesTimeoutMessage(),
          u"Finding episodes takes longer than usual. Are you connected to the internet? If yes, "
          u"this might be a "
@@ -181,7 +181,8 @@ TEST(Catalogue, KeysThatAreKeywordsAndTextsWithQuirks) {
     EXPECT_EQ(en.ok(), u"OK");
     EXPECT_EQ(en.clicks(), u"clicks");
     EXPECT_EQ(en.closeApp(), u"Close Application");
-    EXPECT_TRUE(en.resetAllSettingsConfirm().contains(u"albums?  The app"));
+    EXPECT_TRUE(
+        en.resetAllSettingsConfirm().startsWith(u"Do you really want to reset all settings"));
     EXPECT_EQ(en.playAll(), u"Play all");
     EXPECT_EQ(en.tVXXXPodcastIndexOnly(), u"TV");
     EXPECT_EQ(en.localPictureTypepublisherStudioLogotype(), u"Publisher/Studio logotype");
@@ -235,7 +236,7 @@ TEST(Catalogue, CountsTakeThePluralFormOfTheirLanguage) {
               u"Are you sure you want to check for updates for 1 podcast?");
     EXPECT_EQ(table(u"en"_s).newEpisodesAvailableFor(1), u"New episodes available for 1 podcast");
     EXPECT_EQ(table(u"en"_s).downloadsOfLatestRelease(1),
-              u"Downloaded 1 time outside of snapstore and flathub");
+              u"Downloaded 1 time outside of Snapstore and Flathub");
     EXPECT_EQ(table(u"pt"_s).retryngInSeconds(0), u"Nova tentativa dentro de 0 segundos");
     EXPECT_EQ(table(u"pt_BR"_s).retryngInSeconds(0), u"Tentando de novo em 0 segundo");
     EXPECT_EQ(table(u"ru"_s).downloadsOfLatestRelease(2),

@@ -1,8 +1,11 @@
 #include "persistence_test_util.h"
 
+#include "common/data/audio.h"
 #include "common/util/natural_order.h"
 
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QSet>
 
@@ -206,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LegacyCase{1, allButUuid(), 0}, LegacyCase{2, allButUuid(), 0},
                       LegacyCase{3, allButUuid(), 0},  // the relation rows are dropped
                       LegacyCase{4, {u"ssl_error"_s, u"geo_lat"_s}, 2}, LegacyCase{5, {}, 2},
-                      LegacyCase{6, {}, 2}, LegacyCase{8, {}, 2}),
+                      LegacyCase{6, {}, 2}, LegacyCase{7, {}, 2}, LegacyCase{9, {}, 2}),
     [](const auto& info) { return "FromVersion" + std::to_string(info.param.version); });
 
 // The stored titles get their folded names and order keys, as the import writes them; rows
@@ -224,7 +227,7 @@ TEST(Migration, FromVersionSixTheTitlesGetFoldedNamesAndOrderKeys) {
     }
     Database db(dirs.config());
     awaitSync(db.run([&](SqlConnection& c) {
-        EXPECT_EQ(Migrator::userVersion(c), 7);
+        EXPECT_EQ(Migrator::userVersion(c), Migrator::schemaVersion);
         QHash<QString, TrackTableData> byName;
         for (const TrackTableData& row : c.select<TrackTableData>()) byName.insert(row.name, row);
         ASSERT_EQ(byName.size(), names.size() + 1);
@@ -248,6 +251,65 @@ TEST(Migration, FromVersionSixTheTitlesGetFoldedNamesAndOrderKeys) {
                                         u"Ärger"_s}));
         EXPECT_EQ(c.select<ArtistTableData>().size(), 1);
         EXPECT_EQ(c.select<PodcastTableData>().size(), 2);
+        EXPECT_EQ(c.select<StarredStationTableData>().size(), 1);
+    }));
+}
+
+// Older versions stored podcast names as the feed gave them and decoded HTML references only to
+// show them (dropping "<templates>" as well). Now they are decoded where they enter and shown as
+// stored: the stored ones are decoded once, so that nothing shows "&amp;" that showed "&", and
+// addresses a feed gave relative to itself point to its server.
+TEST(Migration, FromVersionSevenStoredPodcastTextsAreDecodedOnce) {
+    TempDirs dirs;
+    QDir().mkpath(dirs.support());
+    makeLegacyDb(dirs.dbPath(), 7);
+    const QString feed = u"https://feeds.test/shows/rss.xml"_s;
+    {
+        SqlConnection c(dirs.dbPath());
+        c.execute(
+            u"INSERT INTO podcast_table (feed_url, name, artist, description, image_url,"
+            " last_updated) VALUES (?, ?, ?, '', ?, 100)"_s,
+            {feed, u"Tom &amp; Jerry &lt;live&gt;"_s, u"A &amp;amp; B"_s, u"/cover.png"_s});
+        const auto episode = [&](const QString& url, const QString& title) {
+            c.execute(
+                u"INSERT INTO podcast_episode_table (podcast_feed_url, title,"
+                " episode_description, podcast_description, content_url, publication_date,"
+                " image_url) VALUES (?, ?, '&lt;b&gt;', '', ?, 100, ?)"_s,
+                {feed, title, url, u"img/e.png"_s});
+        };
+        episode(u"https://m.test/1.mp3"_s, u"C++ <templates> &amp; more"_s);
+        episode(u"media/2.mp3"_s, u"Two"_s);
+        episode(u"/3.mp3"_s, u"Three, relative"_s);
+        episode(u"https://feeds.test/3.mp3"_s, u"Three"_s);
+        c.execute(
+            u"INSERT INTO player_state_table (id, audio_json) VALUES (1, ?)"_s,
+            {uR"({"url":"https://m.test/1.mp3","audioType":"podcast","title":"C++ <templates> &amp; more","podcastTitle":"Tom &amp; Jerry &lt;live&gt;"})"_s});
+    }
+    Database db(dirs.config());
+    awaitSync(db.run([&](SqlConnection& c) {
+        EXPECT_EQ(Migrator::userVersion(c), 8);
+        const auto podcast = c.select<PodcastTableData>(u"feed_url = ?"_s, {feed}).at(0);
+        EXPECT_EQ(podcast.name, u"Tom & Jerry <live>"_s);
+        EXPECT_EQ(podcast.artist, u"A &amp; B"_s);  // one decoding, not two
+        EXPECT_EQ(podcast.imageUrl, u"https://feeds.test/cover.png"_s);
+        QHash<QString, PodcastEpisodeTableData> byUrl;
+        for (const auto& row : c.select<PodcastEpisodeTableData>())
+            byUrl.insert(row.contentUrl, row);
+        EXPECT_EQ(byUrl.keys().size(), 3);
+        EXPECT_EQ(byUrl[u"https://m.test/1.mp3"_s].title, u"C++ <templates> & more"_s);
+        EXPECT_EQ(byUrl[u"https://m.test/1.mp3"_s].episodeDescription, u"&lt;b&gt;"_s);  // HTML
+        EXPECT_EQ(byUrl[u"https://m.test/1.mp3"_s].imageUrl,
+                  u"https://feeds.test/shows/img/e.png"_s);
+        EXPECT_EQ(byUrl[u"https://feeds.test/shows/media/2.mp3"_s].title, u"Two"_s);
+        EXPECT_EQ(byUrl[u"https://feeds.test/3.mp3"_s].title, u"Three"_s);
+        const auto state = c.queryValue(u"SELECT audio_json FROM player_state_table"_s);
+        ASSERT_TRUE(state);
+        const Audio last =
+            Audio::fromMap(QJsonDocument::fromJson(std::get<QString>(*state).toUtf8()).object());
+        EXPECT_EQ(last.podcastTitle(), u"Tom & Jerry <live>"_s);
+        EXPECT_EQ(last.title(), u"C++ <templates> & more"_s);
+        // Other podcasts' rows and everything else stay as they were.
+        EXPECT_EQ(c.select<PodcastTableData>(u"feed_url = 'feed1'"_s).at(0).name, u"n"_s);
         EXPECT_EQ(c.select<StarredStationTableData>().size(), 1);
     }));
 }

@@ -59,7 +59,7 @@ TEST(Schema, NewFileHoldsTheEighteenTablesAndTheIndexesAtTheCurrentVersion) {
     Database db(dirs.config());
     const auto dump = awaitSync(db.run([](SqlConnection& c) { return schemaDump(c); }));
     EXPECT_EQ(dump, goldenSchema());
-    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })), 7);
+    EXPECT_EQ(awaitSync(db.run([](SqlConnection& c) { return Migrator::userVersion(c); })), 8);
     EXPECT_EQ(awaitSync(db.filePath()), dirs.dbPath());
     // Declared references are never enforced.
     const auto fk =

@@ -264,8 +264,12 @@ TEST_F(FullWindowPlayerTest, TheVideosFullScreenHidesTheLeaveButtonAndEndsWithTh
     EXPECT_FALSE(scope->read(videoFullScreenManagerProvider).state());
 }
 
-TEST_F(FullWindowPlayerTest, TheVideoTitleKeepsBothSeparators) {
-    EXPECT_EQ(FullWindowVideoPlayer::videoTitle(fullWindowVideo()), u"Clip -  - Maker"_s);
+// Missing or repeated parts leave no dangling separator.
+TEST_F(FullWindowPlayerTest, TheVideoTitleJoinsOnlyThePartsItHas) {
+    EXPECT_EQ(FullWindowVideoPlayer::videoTitle(fullWindowVideo()), u"Clip - Maker"_s);
+    EXPECT_EQ(FullWindowVideoPlayer::videoTitle(Audio(AudioData{
+                  .path = u"/videos/clip.mp4"_s, .title = u"Clip"_s, .album = u"Clip"_s})),
+              u"Clip"_s);
     EXPECT_EQ(FullWindowVideoPlayer::videoTitle(fullWindowVideo(AudioType::local, u"Reel"_s)),
               u"Clip - Reel - Maker"_s);
     EXPECT_EQ(FullWindowVideoPlayer::videoTitle(fullWindowStation()), u"Station"_s);

@@ -356,7 +356,8 @@ TEST_F(PodcastCollectionTest, TheGridAsksOnlyForTheCardsInSight) {
     EXPECT_LE(grid->askedCount(), 2 * columns * rowsInSight);
     // A podcast without stored information is "Podcast".
     EXPECT_EQ(PodcastCollectionCard::caption(std::nullopt), u"Podcast"_s);
-    EXPECT_EQ(PodcastCollectionCard::caption(u"Tom &amp; Jerry"_s), u"Tom & Jerry"_s);
+    EXPECT_EQ(PodcastCollectionCard::caption(u"C++ <templates> & Tom"_s),
+              u"C++ <templates> & Tom"_s);
 }
 
 }  // namespace

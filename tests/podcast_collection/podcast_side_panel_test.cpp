@@ -1,11 +1,15 @@
 #include "app/master_panel.h"
 #include "app/master_tile.h"
 #include "common/navigation/shell_pages.h"
+#include "common/view/cards/audio_page_header.h"
 #include "player/player_test_audios.h"
 #include "podcast_collection/podcast_collection_fixture.h"
 #include "podcasts/manager/podcast_updates_manager.h"
+#include "podcasts/view/podcast_collection_card.h"
+#include "podcasts/view/podcast_collection_grid.h"
 #include "podcasts/view/podcast_collection_pages.h"
 #include "podcasts/view/podcast_page.h"
+#include "podcasts/view/podcast_page_header.h"
 #include "podcasts/view/podcast_page_title.h"
 #include "podcasts/view/recent_downloads.h"
 #include "podcasts/view/recent_downloads_button.h"
@@ -57,6 +61,35 @@ TEST_F(PodcastSidePanelTest, OpeningAMarkedPodcastClearsItsBadge) {
     EXPECT_TRUE(awaitSync(f.dao->getPodcastUpdates()).isEmpty());
 }
 
+// A name is decoded once, where the feed is read, and shown as stored everywhere: angle
+// brackets are text, not markup to drop ("C++  & Tom & Jerry" before).
+TEST_F(PodcastSidePanelTest, APodcastNameWithAngleBracketsShowsWholeEverywhere) {
+    const QString shown = u"C++ <templates> & Tom & Jerry"_s;
+    const QString a = subscribe(u"/a.xml"_s, u"C++ &lt;templates&gt; &amp;amp; Tom &amp; Jerry"_s,
+                                {u"https://m.test/a1.mp3"_s});
+    EXPECT_EQ(awaitSync(f.dao->getPodcastName(a)), shown);
+
+    auto* panel = new MasterPanel(*scope);
+    show(panel);
+    ASSERT_TRUE(waitUntil([&] { return titleOf(panel, a) && titleOf(panel, a)->text() == shown; }))
+        << (titleOf(panel, a) ? titleOf(panel, a)->text().toStdString() : "no entry");
+
+    auto* page = new PodcastPage(*scope, a);
+    page->setParent(window.get());
+    page->setGeometry(300, 0, 700, 700);
+    page->QWidget::show();
+    ASSERT_TRUE(waitUntil([&] { return page->barTitle() && page->barTitle()->text() == shown; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->header() && page->header()->header() &&
+               page->header()->header()->titleLabel()->text().replace(u'\n', u' ') == shown;
+    }));
+
+    auto* grid = new PodcastCollectionGrid(*scope, {{a, false}});
+    show(grid);
+    ASSERT_TRUE(waitUntil([&] { return grid->face(a).info.has_value(); }));
+    EXPECT_EQ(PodcastCollectionCard::caption(grid->face(a).info->name), shown);
+}
+
 TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
     auto* panel = new MasterPanel(*scope);
     show(panel);
@@ -66,7 +99,11 @@ TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
     EXPECT_EQ(button->mode(), RecentDownloadsButton::Mode::hidden);
     EXPECT_FALSE(button->isVisible());
 
-    const Audio episode = episodeAudio(u"<b>Episode</b>"_s);
+    const Audio episode(AudioData{.url = u"https://pod.test/e.mp3"_s,
+                                  .audioType = AudioType::podcast,
+                                  .title = u"<b>Episode</b>"_s,
+                                  .durationMs = 60000.0,
+                                  .podcastTitle = u"C++ <templates> & Co"_s});
     downloads().notifyEvent({DownloadStatus::inProgress, episode, std::nullopt});
     settle();
     EXPECT_EQ(button->mode(), RecentDownloadsButton::Mode::pulsing);
@@ -90,8 +127,9 @@ TEST_F(PodcastSidePanelTest, TheRecentDownloadsButtonIsHiddenPulsingOrStill) {
     auto* title = list->rows().first()->findChild<QLabel*>(u"recentDownloadTitle"_s);
     EXPECT_EQ(title->text(), u"<b>Episode</b>"_s);
     EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    // Under the title its podcast, not the "Unknown" artist an episode never has.
     EXPECT_EQ(list->rows().first()->findChild<QLabel*>(u"recentDownloadArtist"_s)->text(),
-              u"Unknown"_s);
+              u"C++ <templates> & Co"_s);
     list->playRow(0);
     ASSERT_TRUE(waitUntil([&] { return queueName() == RecentDownloads::queueName; }));
     EXPECT_EQ(scope->read(queueManagerProvider).state().audios().size(), 1);

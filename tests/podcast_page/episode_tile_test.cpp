@@ -112,7 +112,8 @@ TEST(EpisodeTileRules, DownloadStatesAndRing) {
     EXPECT_DOUBLE_EQ(DownloadButton::ringValue(&unknown), 0.0);
 }
 
-// A title is decoded once, where the feed is read; the tile and the toast show it as stored,
+// A title is decoded once, where the feed is read (an HTML reference escaped once more than XML
+// needs too); the tile and the toast show it as stored,
 // angle brackets and ampersands included.
 TEST(EpisodeTileRules, TitlesShowAsTheFeedGaveThem) {
     const QByteArray feed = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -124,7 +125,7 @@ TEST(EpisodeTileRules, TitlesShowAsTheFeedGaveThem) {
     const LoadedFeed loaded = RssFeedParser::parse(feed, u"https://h.test/feed.xml"_s);
     ASSERT_EQ(loaded.episodes.size(), 3);
     const QStringList expected = {u"Episode 2: harbour & tides <live>"_s,
-                                  u"C++ <templates> & more"_s, u"Tom &amp; Jerry"_s};
+                                  u"C++ <templates> & more"_s, u"Tom & Jerry"_s};
     for (int i = 0; i < 3; ++i) {
         PodcastAudioTile tile;
         tile.episode = Audio::fromPodcast(loaded.episodes.at(i), loaded.feed);

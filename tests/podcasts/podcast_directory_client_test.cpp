@@ -53,8 +53,9 @@ TEST(PodcastDirectoryClientTest, CredentialsNeverFollowARedirectToAnotherOrigin)
         directory.on("GET", u"/pi/search/byterm"_s,
                      LoopbackResponse::redirect(elsewhere.url(u"/pi/search/byterm?q=x"_s), status));
         const PodcastFailedException failure = failureOf(client.search(u"x"_s, {}, {}, 5));
-        EXPECT_TRUE(failure.message().contains(u"another server"_s))
-            << failure.message().toStdString();
+        // The same host on another port: the message names the port, not "another server".
+        const QString target = u"another port, 127.0.0.1:%1"_s.arg(elsewhere.url(u"/"_s).port());
+        EXPECT_TRUE(failure.message().contains(target)) << failure.message().toStdString();
         for (const LoopbackRequest& request : elsewhere.requests()) {
             for (const QByteArray name : {"X-Auth-Key", "X-Auth-Date", "Authorization"})
                 EXPECT_FALSE(request.hasHeader(name))
@@ -71,4 +72,46 @@ TEST(PodcastDirectoryClientTest, CredentialsNeverFollowARedirectToAnotherOrigin)
     const QList<LoopbackRequest> moved = directory.requestsTo(u"/pi/v2/categories/list"_s);
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved.first().header("X-Auth-Key"), "key");
+}
+
+// A feed moved by a redirect: its relative addresses are relative to where it was found.
+TEST(PodcastDirectoryClientTest, AFeedsRelativeAddressesResolveAgainstItsFinalAddress) {
+    LoopbackHttpServer server;
+    server.on("GET", u"/old/rss"_s, LoopbackResponse::redirect(QUrl(u"/shows/new/feed.xml"_s)));
+    server.on("GET", u"/shows/new/feed.xml"_s, LoopbackResponse::xml(R"(<rss
+ xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd"><channel><title>T</title>
+<itunes:image href="/cover.png"/><item><title>E</title><enclosure url="ep1.mp3"/></item>
+</channel></rss>)"));
+    PodcastDirectoryClient client(std::make_shared<QNetworkAccessManager>(),
+                                  PodcastSearchProvider::iTunes(), PodcastDirectoryEndpoints(),
+                                  10s);
+    const QString feedUrl = server.url(u"/old/rss"_s).toString();
+    const LoadedFeed loaded = awaitSync(client.loadFeed(feedUrl));
+    EXPECT_EQ(loaded.feed.url, feedUrl);
+    EXPECT_EQ(loaded.feed.image, server.url(u"/cover.png"_s).toString());
+    ASSERT_EQ(loaded.episodes.size(), 1);
+    EXPECT_EQ(loaded.episodes[0].contentUrl, server.url(u"/shows/new/ep1.mp3"_s).toString());
+}
+
+// Names in the directories' answers are decoded once where they enter; addresses are not.
+TEST(PodcastDirectoryClientTest, DirectoryNamesEnterDecoded) {
+    const PodcastSearchResult iTunes = PodcastDirectoryClient::readITunesAnswer(R"({"results":[
+{"collectionName":"C++ <templates> &amp; Tom & Jerry","trackName":"Tom &amp;amp; Jerry",
+ "artistName":"A &#38; B","feedUrl":"https://f.test/?a=1&amp;b=2","primaryGenreName":"Kids &amp; Family",
+ "genres":["Kids &amp; Family"]}]})");
+    ASSERT_EQ(iTunes.items.size(), 1);
+    EXPECT_EQ(iTunes.items[0].collectionName, u"C++ <templates> & Tom & Jerry"_s);
+    EXPECT_EQ(iTunes.items[0].trackName, u"Tom &amp; Jerry"_s);
+    EXPECT_EQ(iTunes.items[0].artistName, u"A & B"_s);
+    EXPECT_EQ(iTunes.items[0].feedUrl, u"https://f.test/?a=1&amp;b=2"_s);
+    EXPECT_EQ(iTunes.items[0].primaryGenreName, u"Kids & Family"_s);
+    EXPECT_EQ(iTunes.items[0].genres, QStringList{u"Kids & Family"_s});
+
+    const PodcastSearchResult index = PodcastDirectoryClient::readPodcastIndexAnswer(
+        R"({"status":"true","feeds":[{"title":"Harbour &lt;live&gt;","author":"Crew &amp; Co",
+"url":"https://f.test/rss","categories":{"1":"Health &amp; Fitness"}}]})");
+    ASSERT_EQ(index.items.size(), 1);
+    EXPECT_EQ(index.items[0].collectionName, u"Harbour <live>"_s);
+    EXPECT_EQ(index.items[0].artistName, u"Crew & Co"_s);
+    EXPECT_EQ(index.items[0].primaryGenreName, u"Health & Fitness"_s);
 }

@@ -62,6 +62,86 @@ TEST(RssFeedParserTest, ReadsChannelAndItemsAndFallsBack) {
     EXPECT_EQ(loaded.episodes[1].contentUrl, std::nullopt);  // an empty enclosure is none
 }
 
+// Names and titles enter decoded once: references a feed escaped once more than XML needs are
+// decoded, angle brackets are text. Descriptions stay HTML.
+TEST(RssFeedParserTest, NamesAndTitlesAreDecodedOnceAndKeepTheirAngleBrackets) {
+    const QByteArray feed = R"(<rss xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd">
+<channel><title>C++ &lt;templates&gt; &amp;amp; Tom &amp; Jerry</title>
+<itunes:author>Crew &amp;amp; Co &lt;b&gt;</itunes:author>
+<description>&lt;p&gt;Tom &amp;amp; Jerry&lt;/p&gt;</description>
+<item><title><![CDATA[Episode &#8211; <live> & loud]]></title><enclosure url="https://m.test/a.mp3?a=1&amp;b=2"/>
+<description><![CDATA[<p>&amp; more</p>]]></description></item>
+</channel></rss>)";
+    const LoadedFeed loaded = RssFeedParser::parse(feed, u"https://f.test/rss"_s);
+    EXPECT_EQ(loaded.feed.title, u"C++ <templates> & Tom & Jerry"_s);
+    EXPECT_EQ(loaded.feed.copyright, u"Crew & Co <b>"_s);
+    EXPECT_EQ(loaded.feed.description, u"<p>Tom &amp; Jerry</p>"_s);
+    ASSERT_EQ(loaded.episodes.size(), 1);
+    EXPECT_EQ(loaded.episodes[0].title, u"Episode \u2013 <live> & loud"_s);
+    EXPECT_EQ(loaded.episodes[0].description, u"<p>&amp; more</p>"_s);
+    EXPECT_EQ(loaded.episodes[0].contentUrl, u"https://m.test/a.mp3?a=1&b=2"_s);
+}
+
+// Elements of other namespaces never replace the RSS title and description; iTunes' own fill
+// in only where RSS has none.
+TEST(RssFeedParserTest, TheRssTitleAndDescriptionWinOverOtherNamespaces) {
+    const QByteArray feed = R"(<rss xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd"
+ xmlns:media="http://search.yahoo.com/mrss/" xmlns:googleplay="http://www.google.com/schemas/play-podcasts/1.0"
+ xmlns:dc="http://purl.org/dc/elements/1.1/">
+<channel><title>Show</title><media:title>Media show</media:title><itunes:title>iTunes show</itunes:title>
+<description>About</description><googleplay:description>Play about</googleplay:description>
+<copyright>Crew</copyright><dc:copyright>Other</dc:copyright>
+<item><title>One</title><media:title>Media one</media:title><itunes:title>iTunes one</itunes:title>
+<description>Notes</description><googleplay:description>Play notes</googleplay:description>
+<enclosure url="https://m.test/1.mp3"/><media:enclosure url="https://m.test/other.mp3"/></item>
+<item><itunes:title>iTunes two</itunes:title><enclosure url="https://m.test/2.mp3"/></item>
+</channel></rss>)";
+    const LoadedFeed loaded = RssFeedParser::parse(feed, u"https://f.test/rss"_s);
+    EXPECT_EQ(loaded.feed.title, u"Show"_s);
+    EXPECT_EQ(loaded.feed.description, u"About"_s);
+    EXPECT_EQ(loaded.feed.copyright, u"Crew"_s);
+    ASSERT_EQ(loaded.episodes.size(), 2);
+    EXPECT_EQ(loaded.episodes[0].title, u"One"_s);
+    EXPECT_EQ(loaded.episodes[0].description, u"Notes"_s);
+    EXPECT_EQ(loaded.episodes[0].contentUrl, u"https://m.test/1.mp3"_s);
+    EXPECT_EQ(loaded.episodes[1].title, u"iTunes two"_s);
+}
+
+// Every address resolves against the feed's base: the address it was read from after
+// redirects, then each xml:base around it. Absolute ones stay as written.
+TEST(RssFeedParserTest, RelativeAddressesResolveAgainstTheFeedsBase) {
+    const QByteArray feed = R"(<rss xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd">
+<channel><itunes:image href="/cover.png"/><image><url>img/plain.png</url></image>
+<item><enclosure url="/media/1.mp3"/><itunes:image href="../e1.png"/></item>
+<item><enclosure url="2 b.mp3"/></item>
+<item xml:base="https://cdn.test/show/"><enclosure url="3.mp3"/><itunes:image href="//img.test/3.png"/></item>
+<item xml:base="season2/"><enclosure url="4.mp3"/></item>
+<item><enclosure url="https://m.test/5%20a.mp3"/></item>
+</channel></rss>)";
+    // Found at /new/feed.xml after a redirect from /old/rss.
+    const LoadedFeed loaded = RssFeedParser::parse(feed, u"https://f.test/old/rss"_s,
+                                                   QUrl(u"https://f.test/new/feed.xml"_s));
+    EXPECT_EQ(loaded.feed.url, u"https://f.test/old/rss"_s);
+    EXPECT_EQ(loaded.feed.image, u"https://f.test/cover.png"_s);
+    ASSERT_EQ(loaded.episodes.size(), 5);
+    const QStringList expected = {
+        u"https://f.test/media/1.mp3"_s, u"https://f.test/new/2%20b.mp3"_s,
+        u"https://cdn.test/show/3.mp3"_s, u"https://f.test/new/season2/4.mp3"_s,
+        u"https://m.test/5%20a.mp3"_s};
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(loaded.episodes[i].contentUrl, expected[i]) << i;
+    EXPECT_EQ(loaded.episodes[0].imageUrl, u"https://f.test/e1.png"_s);
+    EXPECT_EQ(loaded.episodes[2].imageUrl, u"https://img.test/3.png"_s);
+
+    // Without an itunes:image the channel image resolves too; without a final address the
+    // feed's own address is the base.
+    const QByteArray plain = R"(<rss><channel><image><url>img/plain.png</url></image>
+<item><enclosure url="a.mp3"/></item></channel></rss>)";
+    const LoadedFeed own = RssFeedParser::parse(plain, u"https://f.test/old/rss"_s);
+    EXPECT_EQ(own.feed.image, u"https://f.test/old/img/plain.png"_s);
+    EXPECT_EQ(own.episodes.at(0).contentUrl, u"https://f.test/old/a.mp3"_s);
+}
+
 TEST(RssFeedParserTest, RefusesWhatIsNotAnRssFeed) {
     const QByteArray external = R"(<?xml version="1.0"?>
 <!DOCTYPE rss [<!ENTITY x SYSTEM "file:///etc/passwd">]><rss><channel><title>&x;</title></channel></rss>)";

@@ -347,7 +347,10 @@ TEST_F(PodcastSectionTest, ASaveThatTheSecureStoreRefusesShowsWhyUnderTheFields)
     settings->secure->setReachable(false);
     section->saveKeyButton()->click();
     ASSERT_TRUE(waitUntil([&] { return section->saveFailure()->isVisibleTo(section); }));
-    EXPECT_TRUE(section->saveFailure()->text().contains(u"secure credential store"_s));
+    // The catalogue's sentence; the store's own words ("test store offline", a D-Bus path
+    // for the real one) are for the log only.
+    EXPECT_EQ(section->saveFailure()->text(), AppLocalizations::of().secureStoreUnavailable());
+    EXPECT_FALSE(section->saveFailure()->text().contains(u"offline"_s));
     EXPECT_FALSE(section->saveFailure()->text().contains(key));
     EXPECT_FALSE(section->keySaved());
     EXPECT_TRUE(settings->secure->entries().isEmpty());
@@ -512,7 +515,7 @@ TEST_F(ExposeSectionTest, AnEnterThatTheSecureStoreRefusesShowsWhyUnderTheField)
     QTest::keyClick(state.lastFmSecret, Qt::Key_Return);
     QLabel* error = state.lastFmForm.errors[1];
     ASSERT_TRUE(waitUntil([&] { return error->isVisibleTo(section); }));
-    EXPECT_TRUE(error->text().contains(u"secure credential store"_s));
+    EXPECT_EQ(error->text(), AppLocalizations::of().secureStoreUnavailable());
     EXPECT_FALSE(error->text().contains(u"s1"_s));
     EXPECT_FALSE(state.lastFmForm.errors[0]->isVisibleTo(section));
     EXPECT_EQ(settings->service->getString(u"lastFmSecret"_s), std::nullopt);
@@ -608,6 +611,7 @@ TEST_F(ExposeSectionTest, AnUnreachableLastFmIsNamedByItsHostWithoutTheAddressQu
 #include "custom_content/view/reset_section.h"
 #include "settings/manager/latest_release_manager.h"
 #include "settings/service/release_api_client.h"
+#include "settings/view/about_section.h"
 #include "settings/view/settings_page.h"
 #include "settings/view/settings_sections.h"
 #include "support/wait.h"
@@ -685,6 +689,25 @@ TEST_F(SettingsScreenshotTest, SavesTheSettingsPageInEveryThemeFamilyAndMode) {
             settle();
         }
     }
+}
+
+// Offline the number of downloads is unknown, not 0: the tile says nothing of it until a
+// release answers.
+TEST_F(SettingsScreenshotTest, TheAboutTileCountsDownloadsOnlyFromAnAnswer) {
+    LoopbackHttpServer server;
+    server.on("GET", u"/repos/brimwell/tavelune/releases"_s, LoopbackResponse::dropConnection());
+    registerPageServices(server);
+    auto* about = show(new AboutTile(*scope));
+    ASSERT_TRUE(
+        waitUntil([&] { return !scope->read(latestReleaseManagerProvider).state().isLoading(); }));
+    settle();
+    EXPECT_EQ(about->tile()->description(), QString());
+
+    server.on("GET", u"/repos/brimwell/tavelune/releases"_s,
+              LoopbackResponse::json(R"([{"tag_name":"v3.1.0","assets":[{"download_count":0}]}])"));
+    awaitSync(scope->read(latestReleaseManagerProvider).refresh());
+    settle();
+    EXPECT_EQ(about->tile()->description(), AppLocalizations::of().downloadsOfLatestRelease(0));
 }
 
 // The page as it stands after a switch from Light to Dark, not built again.

@@ -18,6 +18,7 @@
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 #include "extensions/localized_error.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
@@ -38,6 +39,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -529,3 +531,18 @@ TEST_F(FrameTest, CopyClipboardContentCopiesWhenShown) {
 }
 
 }  // namespace
+
+// A tooltip guesses rich text from the text itself: outside text ("Harbour & Co <b>") must
+// still read as it is, as a tooltip's label renders it.
+TEST(WidgetXTest, ToolTipsShowOutsideTextAsItIs) {
+    for (const QString& text : {u"C++ <templates> & Tom & Jerry"_s, u"Harbour & Co <b>"_s,
+                                u"<i>x</i> &amp; y"_s, u"plain"_s, u""_s}) {
+        const QString tip = WidgetX::plainToolTip(text);
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        EXPECT_EQ(shown.toPlainText(), text) << text.toStdString();
+    }
+}

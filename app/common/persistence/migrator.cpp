@@ -2,9 +2,13 @@
 
 #include "common/persistence/sql_connection.h"
 #include "common/persistence/tables.h"
+#include "extensions/string_x.h"
 #include "platform/logger.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +96,87 @@ void Migrator::upgrade(Run& run, int from) {
         run.exec(DatabaseSchema::trackFoldedNameIndex.createSql(true));
         run.exec(kFillTrackNameKeys);
     }
+    if (from < 8) decodeStoredPodcastTexts(run.connection);
+}
+
+namespace {
+
+// An address a feed gave relative to itself, against the feed's address; others as they are.
+std::optional<QString> resolvedAgainst(const std::optional<QString>& address, const QString& feed) {
+    if (!address || address->isEmpty()) return address;
+    const QUrl url(*address);
+    const QUrl base(feed);
+    if (!url.isValid() || !url.isRelative() || base.isRelative()) return address;
+    return base.resolved(url).toString(QUrl::FullyEncoded);
+}
+
+}  // namespace
+
+// Versions before 8 stored podcast names and titles as the feed or directory gave them and
+// decoded HTML references only to show them, which also dropped "<templates>". They are
+// decoded where they enter now and shown as stored, so the stored ones are decoded here, once,
+// to show as before ("Tom &amp; Jerry" stays "Tom & Jerry"). Addresses a feed gave relative
+// to itself ("/cover.png") are resolved against the feed's address.
+void Migrator::decodeStoredPodcastTexts(SqlConnection& c) {
+    struct Podcast {
+        QString feedUrl, name, artist;
+        std::optional<QString> image;
+    };
+    QList<Podcast> podcasts;
+    c.query(u"SELECT feed_url, name, artist, image_url FROM podcast_table"_s, {},
+            [&](SqlStatement& st) {
+                podcasts.append({st.text(0), st.text(1), st.text(2), st.optionalText(3)});
+            });
+    for (const Podcast& p : podcasts) {
+        const QString name = NullableStringX::decodeHtmlReferences(p.name);
+        const QString artist = NullableStringX::decodeHtmlReferences(p.artist);
+        const std::optional<QString> image = resolvedAgainst(p.image, p.feedUrl);
+        if (name == p.name && artist == p.artist && image == p.image) continue;
+        c.execute(
+            u"UPDATE podcast_table SET name = ?, artist = ?, image_url = ? WHERE feed_url = ?"_s,
+            {name, artist, image ? SqlValue(*image) : SqlValue(), p.feedUrl});
+    }
+
+    struct Episode {
+        QString feedUrl, contentUrl, title;
+        std::optional<QString> image;
+    };
+    QList<Episode> episodes;
+    c.query(
+        u"SELECT podcast_feed_url, content_url, title, image_url FROM podcast_episode_table"
+        " WHERE title LIKE '%&%' OR content_url NOT LIKE '%://%'"
+        " OR (image_url IS NOT NULL AND image_url NOT LIKE '%://%')"_s,
+        {}, [&](SqlStatement& st) {
+            episodes.append({st.text(0), st.text(1), st.text(2), st.optionalText(3)});
+        });
+    for (const Episode& e : episodes) {
+        const QString content = resolvedAgainst(e.contentUrl, e.feedUrl).value_or(e.contentUrl);
+        if (content != e.contentUrl &&
+            c.queryValue(u"SELECT 1 FROM podcast_episode_table WHERE content_url = ?"_s,
+                         {content})) {
+            // A later load stored the episode under its full address already; the relative row
+            // never played.
+            c.execute(u"DELETE FROM podcast_episode_table WHERE content_url = ?"_s, {e.contentUrl});
+            continue;
+        }
+        const std::optional<QString> image = resolvedAgainst(e.image, e.feedUrl);
+        c.execute(
+            u"UPDATE podcast_episode_table SET content_url = ?, title = ?, image_url = ?"
+            " WHERE content_url = ?"_s,
+            {content, NullableStringX::decodeHtmlReferences(e.title),
+             image ? SqlValue(*image) : SqlValue(), e.contentUrl});
+    }
+
+    // The player's last audio, when it is an episode.
+    const auto json = c.queryValue(u"SELECT audio_json FROM player_state_table WHERE id = 1"_s);
+    if (!json || !std::holds_alternative<QString>(*json)) return;
+    QJsonObject audio = QJsonDocument::fromJson(std::get<QString>(*json).toUtf8()).object();
+    if (audio.value(u"audioType"_s).toString() != u"podcast"_s) return;
+    for (const QString& key : {u"podcastTitle"_s, u"title"_s, u"copyright"_s})
+        if (audio.value(key).isString())
+            audio.insert(key, NullableStringX::decodeHtmlReferences(audio.value(key).toString()));
+    c.execute(u"UPDATE player_state_table SET audio_json = ? WHERE id = 1"_s,
+              {QString::fromUtf8(QJsonDocument(audio).toJson(QJsonDocument::Compact))});
 }
 
 void Migrator::addColumnIfMissing(Run& run, const TableInfo& table, const ColumnInfo& column) {

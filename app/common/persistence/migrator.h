@@ -11,7 +11,7 @@ struct ColumnInfo;
 // also writes the version, so an interruption leaves the file as it was.
 class Migrator {
 public:
-    static constexpr int schemaVersion = 7;
+    static constexpr int schemaVersion = 8;
 
     struct Hooks {
         // Called before each schema statement with its running number (from 0);
@@ -31,4 +31,5 @@ private:
     static void create(Run& run);
     static void upgrade(Run& run, int from);
     static void addColumnIfMissing(Run& run, const TableInfo& table, const ColumnInfo& column);
+    static void decodeStoredPodcastTexts(SqlConnection& connection);
 };

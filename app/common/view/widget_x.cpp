@@ -2,6 +2,9 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
 
 void WidgetX::applyTextStyle(QWidget* widget, const TextStyle& style) {
     widget->setFont(style.font());
@@ -16,6 +19,11 @@ void WidgetX::applyTextStyle(QWidget* widget, const TextStyle& style) {
 QString WidgetX::actionText(const QString& text) {
     QString out = text;
     return out.replace(u'&', QStringLiteral("&&"));
+}
+
+QString WidgetX::plainToolTip(const QString& text) {
+    if (!Qt::mightBeRichText(text)) return text;
+    return u"<p style=\"white-space:pre-wrap\">"_s + text.toHtmlEscaped() + u"</p>"_s;
 }
 
 QLabel* WidgetX::plainLabel(const QString& text, QWidget* parent) {

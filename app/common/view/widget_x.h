@@ -15,4 +15,7 @@ public:
     // Outside text as the label of a button or action: every "&" doubled, so it shows as it
     // is and marks no shortcut.
     static QString actionText(const QString& text);
+    // Outside text as a tooltip: tooltips guess rich text, which would drop "<b>" from a
+    // name; such a text is escaped so that it shows as it is.
+    static QString plainToolTip(const QString& text);
 };

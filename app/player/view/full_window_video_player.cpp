@@ -24,9 +24,14 @@ FullWindowVideoPlayer::~FullWindowVideoPlayer() {
 QString FullWindowVideoPlayer::videoTitle(const std::optional<Audio>& audio) {
     if (!audio) return {};
     if (audio->audioType() == AudioType::radio) return audio->title().value_or(QString());
-    return QStringList{audio->title().value_or(QString()), audio->album().value_or(QString()),
-                       audio->artist().value_or(QString())}
-        .join(u" - "_s);
+    // Title, album and artist; a missing part, or one that only repeats another (a clip whose
+    // album is its own name), leaves no dangling " - " ("Clip - Clip - ").
+    QStringList parts;
+    for (const std::optional<QString>& part : {audio->title(), audio->album(), audio->artist()}) {
+        const QString text = part.value_or(QString()).trimmed();
+        if (!text.isEmpty() && !parts.contains(text)) parts.append(text);
+    }
+    return parts.join(u" - "_s);
 }
 
 void FullWindowVideoPlayer::setAudio(std::optional<Audio> audio, bool active) {

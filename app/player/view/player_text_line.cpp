@@ -1,5 +1,7 @@
 #include "player/view/player_text_line.h"
 
+#include "common/view/widget_x.h"
+
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 
@@ -61,7 +63,7 @@ int PlayerTextLine::heightForWidth(int width) const {
 void PlayerTextLine::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
-    setToolTip(text);
+    setToolTip(WidgetX::plainToolTip(text));
     updateGeometry();
     update();
 }

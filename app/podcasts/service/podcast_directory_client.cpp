@@ -1,6 +1,7 @@
 #include "podcasts/service/podcast_directory_client.h"
 
 #include "common/data/podcast_genre.h"
+#include "extensions/string_x.h"
 #include "platform/completer.h"
 #include "platform/http_body_reader.h"
 #include "platform/logger.h"
@@ -38,6 +39,12 @@ std::optional<QString> jsonText(const QJsonObject& o, const QString& key) {
     return v.toString();
 }
 
+// Names in directory answers are HTML-escaped at times ("Tom &amp; Jerry"): decoded once here,
+// where they enter, and shown as they are from then on.
+std::optional<QString> jsonName(const QJsonObject& o, const QString& key) {
+    return NullableStringX::decodeHtmlReferences(jsonText(o, key));
+}
+
 QJsonObject parseObject(const QByteArray& body) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
@@ -57,13 +64,14 @@ PodcastSearchResult fromITunes(const QByteArray& body) {
         const QJsonObject o = v.toObject();
         PodcastItem item;
         item.feedUrl = jsonText(o, u"feedUrl"_s);
-        item.collectionName = jsonText(o, u"collectionName"_s);
-        item.trackName = jsonText(o, u"trackName"_s);
-        item.artistName = jsonText(o, u"artistName"_s);
+        item.collectionName = jsonName(o, u"collectionName"_s);
+        item.trackName = jsonName(o, u"trackName"_s);
+        item.artistName = jsonName(o, u"artistName"_s);
         item.artworkUrl600 = jsonText(o, u"artworkUrl600"_s);
-        item.primaryGenreName = jsonText(o, u"primaryGenreName"_s);
+        item.primaryGenreName = jsonName(o, u"primaryGenreName"_s);
         for (const QJsonValue& g : o.value(u"genres"_s).toArray())
-            if (g.isString()) item.genres.append(g.toString());
+            if (g.isString())
+                item.genres.append(NullableStringX::decodeHtmlReferences(g.toString()));
         result.items.append(item);
     }
     return result;
@@ -84,19 +92,32 @@ PodcastSearchResult fromPodcastIndex(const QByteArray& body) {
         const QJsonObject o = v.toObject();
         PodcastItem item;
         item.feedUrl = jsonText(o, u"url"_s);
-        item.collectionName = jsonText(o, u"title"_s);
+        item.collectionName = jsonName(o, u"title"_s);
         item.trackName = item.collectionName;
-        item.artistName = jsonText(o, u"author"_s);
+        item.artistName = jsonName(o, u"author"_s);
         item.artworkUrl600 = jsonText(o, u"artwork"_s);
         if (!item.artworkUrl600 || item.artworkUrl600->isEmpty())
             item.artworkUrl600 = jsonText(o, u"image"_s);
         const QJsonObject categories = o.value(u"categories"_s).toObject();
         for (auto it = categories.begin(); it != categories.end(); ++it)
-            if (it.value().isString()) item.genres.append(it.value().toString());
+            if (it.value().isString())
+                item.genres.append(NullableStringX::decodeHtmlReferences(it.value().toString()));
         if (!item.genres.isEmpty()) item.primaryGenreName = item.genres.first();
         result.items.append(item);
     }
     return result;
+}
+
+// Where a refused redirect pointed, named by what differs: the same host on another port is
+// no other server.
+QString elsewhere(const QUrl& from, const QUrl& to) {
+    const bool sameHost = from.host().compare(to.host(), Qt::CaseInsensitive) == 0;
+    const QString place =
+        to.host() + (to.port() >= 0 ? u":"_s + QString::number(to.port()) : QString());
+    if (!sameHost) return u"another server, "_s + place;
+    if (from.scheme() != to.scheme())
+        return u"another protocol, "_s + to.scheme() + u"://"_s + place;
+    return u"another port, "_s + place;
 }
 
 bool isWebUrl(const QUrl& url) {
@@ -200,7 +221,7 @@ QCoro::Task<QStringList> PodcastDirectoryClient::genreNames() {
         throw PodcastFailedException(Kind::parse, u"The directory sent no categories"_s);
     QStringList names;
     for (const QJsonValue& v : root.value(u"feeds"_s).toArray())
-        if (auto name = jsonText(v.toObject(), u"name"_s)) names.append(*name);
+        if (auto name = jsonName(v.toObject(), u"name"_s)) names.append(*name);
     co_return names;
 }
 
@@ -210,13 +231,16 @@ QCoro::Task<LoadedFeed> PodcastDirectoryClient::loadFeed(QString feedUrl,
     if (!isWebUrl(url))
         throw PodcastFailedException(Kind::refused,
                                      u"Only http and https feeds can be loaded: "_s + feedUrl);
-    auto fetching = get(url, Headers{}, RssFeedParser::maxBytes, cancel);
+    // The feed's relative addresses are relative to where it was found after redirects.
+    auto finalUrl = std::make_shared<QUrl>(url);
+    auto fetching = get(url, Headers{}, RssFeedParser::maxBytes, cancel, finalUrl);
     const QByteArray body = co_await std::move(fetching);
+    const QUrl base = *finalUrl;
     if (cancel && cancel->isCancelled())
         throw PodcastFailedException(Kind::network,
                                      u"The load of "_s + feedUrl + u" was cancelled"_s);
     // The worker gets its own copy and hands back plain values.
-    auto parse = [body, feedUrl]() { return RssFeedParser::parse(body, feedUrl); };
+    auto parse = [body, feedUrl, base]() { return RssFeedParser::parse(body, feedUrl, base); };
     auto parsing = QtConcurrent::run(parse);
     try {
         co_return co_await parsing;
@@ -241,7 +265,8 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::getDirectory(QUrl url) {
 }
 
 QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, qint64 maxBytes,
-                                                    std::shared_ptr<FeedLoadCancel> cancel) {
+                                                    std::shared_ptr<FeedLoadCancel> cancel,
+                                                    std::shared_ptr<QUrl> finalUrl) {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(timeout_.count()));
     request.setMaximumRedirectsAllowed(5);
@@ -261,7 +286,7 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
         credentials ? OriginRedirectGuard::attach(reply) : nullptr;
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
-        [reply, reader, redirects, completer, url]() mutable {
+        [reply, reader, redirects, completer, url, finalUrl]() mutable {
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QString where = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
@@ -270,10 +295,9 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
                     std::make_exception_ptr(PodcastFailedException(kind, message, code)));
             };
             if (redirects && redirects->refusedTarget())
-                return fail(Kind::network, u"The directory at "_s + where +
-                                               u" sent the request on to another server, "_s +
-                                               redirects->refusedTarget()->host() +
-                                               u": not followed"_s);
+                return fail(Kind::network,
+                            u"The directory at "_s + where + u" sent the request on to "_s +
+                                elsewhere(url, *redirects->refusedTarget()) + u": not followed"_s);
             if (reader->tooLarge())
                 return fail(Kind::parse, u"The answer of "_s + where + u" is too large"_s);
             const auto error = reply->error();
@@ -290,6 +314,7 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
             if (error != QNetworkReply::NoError)
                 return fail(Kind::network,
                             u"Request to "_s + where + u" failed: "_s + reply->errorString());
+            if (finalUrl) *finalUrl = reply->url();
             QByteArray body = reader->take();
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() != body.size())

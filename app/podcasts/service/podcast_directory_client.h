@@ -59,8 +59,10 @@ public:
 
 private:
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
+    // finalUrl, when given, receives the address the answer came from after redirects.
     QCoro::Task<QByteArray> get(QUrl url, Headers headers, qint64 maxBytes,
-                                std::shared_ptr<FeedLoadCancel> cancel = nullptr);
+                                std::shared_ptr<FeedLoadCancel> cancel = nullptr,
+                                std::shared_ptr<QUrl> finalUrl = nullptr);
     QCoro::Task<QByteArray> getDirectory(QUrl url);
     QUrl iTunesSearchUrl(const QString& term, const QString& country, const QString& language,
                          int limit) const;

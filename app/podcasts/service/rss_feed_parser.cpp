@@ -1,8 +1,10 @@
 #include "podcasts/service/rss_feed_parser.h"
 
+#include "extensions/string_x.h"
 #include "podcasts/data/podcast_failed_exception.h"
 
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QXmlStreamReader>
@@ -30,6 +32,30 @@ std::optional<QString> nonEmpty(const QString& text) {
 
 bool isItunes(const QXmlStreamReader& r) {
     return r.namespaceUri() == itunesNs;
+}
+
+// A name or title: feeds escape them for HTML once more than XML needs ("&amp;amp;"), so
+// references are decoded here, once; angle brackets stay text. Descriptions stay HTML.
+std::optional<QString> plainText(const QString& text) {
+    return nonEmpty(NullableStringX::decodeHtmlReferences(text.trimmed()));
+}
+
+// The element's base: its xml:base against the one around it.
+QUrl baseOf(const QXmlStreamReader& r, const QUrl& outer) {
+    const QStringView base =
+        r.attributes().value(u"http://www.w3.org/XML/1998/namespace"_s, u"base"_s);
+    if (base.isEmpty()) return outer;
+    return outer.resolved(QUrl(base.trimmed().toString()));
+}
+
+// An address as the feed wrote it when it is absolute; a relative one against the base (a
+// feed's "/cover.png" lies on the feed's server, not on this computer).
+std::optional<QString> resolvedAddress(const QString& text, const QUrl& base) {
+    const std::optional<QString> written = nonEmpty(text);
+    if (!written) return std::nullopt;
+    const QUrl url(*written);
+    if (!url.isValid() || !url.isRelative() || base.isEmpty() || base.isRelative()) return written;
+    return base.resolved(url).toString(QUrl::FullyEncoded);
 }
 
 QString readText(QXmlStreamReader& r) {
@@ -102,7 +128,8 @@ std::optional<QDateTime> RssFeedParser::parseDate(const QString& text) {
     return utc.addSecs(-qint64(offsetMinutes) * 60);
 }
 
-LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl) {
+LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
+                                const QUrl& baseUrl) {
     if (body.size() > maxBytes) failParse(u"the feed is larger than 32 MiB"_s);
     LoadedFeed out;
     out.feed.url = feedUrl;
@@ -112,80 +139,113 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl) 
     if (!r.readNextStartElement())
         failParse(r.hasError() ? r.errorString() : u"the feed is empty"_s);
     if (r.name() != u"rss"_s) failParse(u"the root element is not rss"_s);
+    // RSS 2.0 has no namespace of its own (a few feeds give the root one): RSS elements are
+    // those of the root's namespace.
+    const QString rssNs = r.namespaceUri().toString();
+    auto isRss = [&rssNs](const QXmlStreamReader& reader) {
+        return reader.namespaceUri() == rssNs;
+    };
+
+    // The base of the element being read: the feed's own address, then each xml:base.
+    QList<QUrl> bases{baseOf(r, baseUrl.isEmpty() ? QUrl(feedUrl) : baseUrl)};
+    // For an attribute of the current element, which may carry its own xml:base.
+    auto address = [&](const QString& text) {
+        return resolvedAddress(text, baseOf(r, bases.last()));
+    };
 
     bool inChannel = false;
     std::optional<PodcastEpisodeRecord> item;
-    std::optional<QString> channelImage, itunesImage, itunesAuthor, copyright, itunesSummary;
+    std::optional<QString> itemItunesTitle;
+    std::optional<QString> channelImage, itunesImage, itunesAuthor, copyright, itunesSummary,
+        itunesTitle;
     while (!r.atEnd()) {
         const auto token = r.readNext();
         if (token == QXmlStreamReader::EndElement) {
+            if (!isRss(r)) continue;
             if (item && r.name() == u"item"_s) {
+                if (item->title.isEmpty() && itemItunesTitle) item->title = *itemItunesTitle;
                 out.episodes.append(*item);
                 item.reset();
-            } else if (r.name() == u"channel"_s) {
+                bases.removeLast();
+            } else if (inChannel && !item && r.name() == u"channel"_s) {
                 inChannel = false;
+                bases.removeLast();
             }
             continue;
         }
         if (token != QXmlStreamReader::StartElement) continue;
         const QStringView name = r.name();
+        // Elements of other namespaces (media:title, googleplay:description, ...) never take
+        // the place of the RSS ones; only iTunes' named ones are read, as fall-backs.
+        const bool rss = isRss(r);
         if (!inChannel) {
-            if (name == u"channel"_s)
+            if (rss && name == u"channel"_s) {
                 inChannel = true;
-            else
+                bases.append(baseOf(r, bases.last()));
+            } else {
                 r.skipCurrentElement();
+            }
             continue;
         }
         if (item) {
-            if (name == u"enclosure"_s) {
-                item->contentUrl = nonEmpty(r.attributes().value(u"url"_s).toString());
+            if (rss && name == u"enclosure"_s) {
+                item->contentUrl = address(r.attributes().value(u"url"_s).toString());
                 r.skipCurrentElement();
             } else if (isItunes(r) && name == u"image"_s) {
-                item->imageUrl = nonEmpty(r.attributes().value(u"href"_s).toString());
+                item->imageUrl = address(r.attributes().value(u"href"_s).toString());
                 r.skipCurrentElement();
             } else if (isItunes(r) && name == u"duration"_s) {
                 item->duration = parseDuration(readText(r));
-            } else if (!isItunes(r) && name == u"title"_s) {
-                item->title = readText(r).trimmed();
-            } else if (!isItunes(r) && name == u"description"_s) {
+            } else if (rss && name == u"title"_s) {
+                item->title = plainText(readText(r)).value_or(QString());
+            } else if (isItunes(r) && name == u"title"_s) {
+                itemItunesTitle = plainText(readText(r));
+            } else if (rss && name == u"description"_s) {
                 item->description = readText(r).trimmed();
             } else if (isItunes(r) && name == u"summary"_s) {
                 const QString summary = readText(r).trimmed();
                 if (item->description.isEmpty()) item->description = summary;
-            } else if (name == u"pubDate"_s) {
+            } else if (rss && name == u"pubDate"_s) {
                 item->publicationDate = parseDate(readText(r));
             } else {
                 r.skipCurrentElement();
             }
             continue;
         }
-        if (name == u"item"_s) {
+        if (rss && name == u"item"_s) {
             item.emplace();
+            itemItunesTitle.reset();
+            bases.append(baseOf(r, bases.last()));
         } else if (isItunes(r) && name == u"image"_s) {
-            itunesImage = nonEmpty(r.attributes().value(u"href"_s).toString());
+            itunesImage = address(r.attributes().value(u"href"_s).toString());
             r.skipCurrentElement();
-        } else if (!isItunes(r) && name == u"image"_s) {
+        } else if (rss && name == u"image"_s) {
+            const QUrl imageBase = baseOf(r, bases.last());
             while (r.readNextStartElement()) {
-                if (r.name() == u"url"_s)
-                    channelImage = nonEmpty(readText(r));
-                else
+                if (isRss(r) && r.name() == u"url"_s) {
+                    const QUrl urlBase = baseOf(r, imageBase);
+                    channelImage = resolvedAddress(readText(r), urlBase);
+                } else
                     r.skipCurrentElement();
             }
         } else if (isItunes(r) && name == u"author"_s) {
-            itunesAuthor = nonEmpty(readText(r));
+            itunesAuthor = plainText(readText(r));
         } else if (isItunes(r) && name == u"summary"_s) {
             itunesSummary = nonEmpty(readText(r));
-        } else if (!isItunes(r) && name == u"title"_s) {
-            out.feed.title = nonEmpty(readText(r));
-        } else if (!isItunes(r) && name == u"description"_s) {
+        } else if (isItunes(r) && name == u"title"_s) {
+            itunesTitle = plainText(readText(r));
+        } else if (rss && name == u"title"_s) {
+            out.feed.title = plainText(readText(r));
+        } else if (rss && name == u"description"_s) {
             out.feed.description = nonEmpty(readText(r));
-        } else if (name == u"copyright"_s) {
-            copyright = nonEmpty(readText(r));
+        } else if (rss && name == u"copyright"_s) {
+            copyright = plainText(readText(r));
         } else {
             r.skipCurrentElement();
         }
     }
     if (r.hasError()) failParse(r.errorString());
+    if (!out.feed.title) out.feed.title = itunesTitle;
     out.feed.image = itunesImage ? itunesImage : channelImage;
     out.feed.copyright = itunesAuthor ? itunesAuthor : copyright;
     if (!out.feed.description) out.feed.description = itunesSummary;

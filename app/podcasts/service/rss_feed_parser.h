@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <optional>
@@ -16,7 +17,11 @@ class RssFeedParser {
 public:
     static constexpr qsizetype maxBytes = 32 * 1024 * 1024;
 
-    static LoadedFeed parse(const QByteArray& body, const QString& feedUrl);
+    // Relative addresses resolve against baseUrl, the address the body came from after
+    // redirects (feedUrl when empty), and the xml:base of the elements around them. Names
+    // and titles come with HTML character references decoded; descriptions stay HTML.
+    static LoadedFeed parse(const QByteArray& body, const QString& feedUrl,
+                            const QUrl& baseUrl = QUrl());
 
     // "1:02:03", "62:03", "3723" and "3723.5" (seconds); nothing for anything else.
     static std::optional<std::chrono::microseconds> parseDuration(const QString& text);

@@ -6,7 +6,6 @@
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
-#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "podcasts/view/podcast_collection_grid.h"
 
@@ -34,7 +33,7 @@ QRect PodcastCollectionCard::playButtonRect(const QRect& cell) {
 
 QString PodcastCollectionCard::caption(const std::optional<QString>& name) {
     if (!name || name->trimmed().isEmpty()) return AppLocalizations::of().podcast();
-    return NullableStringX::unEscapeHtml(*name);
+    return *name;  // plain text, decoded where it entered
 }
 
 QSize PodcastCollectionCard::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

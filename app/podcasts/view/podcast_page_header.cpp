@@ -6,7 +6,6 @@
 #include "common/navigation/search_port.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/audio_page_header_html_description.h"
-#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/logger.h"
@@ -62,7 +61,7 @@ void PodcastPageHeader::rebuild() {
     if (title_) {
         params.title = *title_;
     } else if (info && info->name) {
-        params.title = NullableStringX::unEscapeHtml(*info->name);
+        params.title = *info->name;  // plain text, decoded where it entered
     }
     params.image =
         new PodcastPageImage(scope_, info ? info->imageUrl : std::nullopt, showFallBack_);

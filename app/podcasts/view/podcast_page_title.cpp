@@ -1,7 +1,6 @@
 #include "podcasts/view/podcast_page_title.h"
 
 #include "common/view/build_context_x.h"
-#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
 
@@ -26,10 +25,8 @@ PodcastPageTitle::PodcastPageTitle(StateScope& scope, QString feedUrl, QWidget* 
 }
 
 QString PodcastPageTitle::titleFor(const std::optional<PodcastShortInfo>& info) {
-    if (info && info->name && !info->name->isEmpty()) {
-        const QString decoded = NullableStringX::unEscapeHtml(*info->name);
-        return decoded.isEmpty() ? *info->name : decoded;
-    }
+    // Names are decoded where they enter: shown as stored, "<templates>" included.
+    if (info && info->name && !info->name->isEmpty()) return *info->name;
     return AppLocalizations::of().podcast();
 }
 

@@ -142,9 +142,13 @@ void RecentDownloads::rebuild() {
         auto* title = new QLabel(episode.title().value_or(l10n.unknown()), row);
         title->setObjectName(u"recentDownloadTitle"_s);
         title->setTextFormat(Qt::PlainText);
-        auto* artist = new QLabel(episode.artist().value_or(l10n.unknown()), row);
+        // An episode has no artist: the line under it names its podcast, or stays away.
+        const QString podcast =
+            episode.podcastTitle().value_or(episode.artist().value_or(QString()));
+        auto* artist = new QLabel(podcast, row);
         artist->setObjectName(u"recentDownloadArtist"_s);
         artist->setTextFormat(Qt::PlainText);
+        artist->setVisible(!podcast.trimmed().isEmpty());
         QPalette hint = artist->palette();
         hint.setColor(QPalette::WindowText, scheme.onSurfaceVariant);
         artist->setPalette(hint);

@@ -73,14 +73,15 @@ void AboutTile::refresh() {
     const QString version = aboutInstalledVersion(scope_.services());
     ring_->setVisible(state.isLoading());
     title_->setVisible(!state.isLoading());
-    qint64 downloads = 0;
+    // Known only from an answer: offline or while asking, the count is not 0, it is unknown.
+    std::optional<qint64> downloads;
     WidgetX::applyTextStyle(title_, ThemeController::current().textTheme.bodyLarge);
     if (state.hasError()) {
         title_->setText(version);
         title_->setCursor(Qt::ArrowCursor);
     } else if (state.isData()) {
         const LatestReleaseState& release = state.requireValue();
-        downloads = release.downloads;
+        if (release.tagName) downloads = release.downloads;
         if (release.updateAvailable && release.tagName) {
             QColor green = QColor::fromRgba(ThemeData::successColor);
             if (ThemeController::current().isDark()) green = green.lighter(160);
@@ -93,7 +94,7 @@ void AboutTile::refresh() {
         }
         title_->setCursor(release.tagName ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
-    tile_->setDescription(l10n.downloadsOfLatestRelease(downloads));
+    tile_->setDescription(downloads ? l10n.downloadsOfLatestRelease(*downloads) : QString());
 }
 
 void AboutTile::tapTitle() {

@@ -1,5 +1,7 @@
 #include "common/view/cards/audio_card_bottom.h"
 
+#include "common/view/widget_x.h"
+
 #include "common/view/cards/shimmer.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
@@ -19,7 +21,7 @@ AudioCardBottom::AudioCardBottom(std::optional<QString> text, QWidget* titleView
                                  std::optional<TextStyle> style, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), titleView_(titleView), style_(std::move(style)) {
     setFixedSize(150, 50);
-    setToolTip(text_.value_or(QString()));
+    setToolTip(WidgetX::plainToolTip(text_.value_or(QString())));
     if (titleView_) {
         titleView_->setParent(this);
         titleView_->setFont(textStyle().font());

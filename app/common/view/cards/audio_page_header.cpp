@@ -1,5 +1,7 @@
 #include "common/view/cards/audio_page_header.h"
 
+#include "common/view/widget_x.h"
+
 #include "common/view/cards/centred_wrap_row.h"
 #include "common/view/controls/tap_able_text.h"
 #include "common/view/theme/color_x.h"
@@ -138,7 +140,7 @@ void AudioPageHeader::resizeEvent(QResizeEvent* event) {
     const QString shown = elidedLines(params_.title, title_->font(), width, 2);
     if (title_->text() != shown) title_->setText(shown);
     const bool whole = QString(shown).replace(u'\n', u' ') == params_.title.simplified();
-    title_->setToolTip(whole ? QString() : params_.title);
+    title_->setToolTip(whole ? QString() : WidgetX::plainToolTip(params_.title));
 }
 
 bool AudioPageHeader::showsSubTitle() const {

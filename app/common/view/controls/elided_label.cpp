@@ -1,5 +1,7 @@
 #include "common/view/controls/elided_label.h"
 
+#include "common/view/widget_x.h"
+
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setMinimumWidth(10);
@@ -7,7 +9,7 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 
 void ElidedLabel::setFullText(const QString& text) {
     full_ = text;
-    setToolTip(full_);
+    setToolTip(WidgetX::plainToolTip(full_));
     elide();
 }
 

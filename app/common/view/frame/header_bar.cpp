@@ -1,5 +1,7 @@
 #include "common/view/frame/header_bar.h"
 
+#include "common/view/widget_x.h"
+
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
 #include "common/view/build_context_x.h"
@@ -189,7 +191,7 @@ void HeaderBar::elideTitle() {
     shownTitle_ =
         label->fontMetrics().elidedText(fullTitle_, Qt::ElideRight, label->contentsRect().width());
     label->setText(shownTitle_);
-    label->setToolTip(shownTitle_ == fullTitle_ ? QString() : fullTitle_);
+    label->setToolTip(shownTitle_ == fullTitle_ ? QString() : WidgetX::plainToolTip(fullTitle_));
 }
 
 void HeaderBar::mousePressEvent(QMouseEvent* event) {
