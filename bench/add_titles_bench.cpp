@@ -8,6 +8,7 @@
 #include "common/view/auto_complete/auto_complete_field.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/data/playlist_add_audio_options.h"
+#include "support/bench_size.h"
 #include "support/run_benchmarks.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kAddTitlesLibrary = 50000;
+const int kAddTitlesLibrary = benchSize(50000);
 constexpr int kAddTitlesPlaylist = 500;
 
 // 2,500 artists of 20 titles each, as a library sorted by title would hold them.

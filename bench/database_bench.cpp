@@ -2,6 +2,7 @@
 // through the standard track join. Run on demand: build/bench/database_bench
 #include "common/persistence/database.h"
 #include "platform/async.h"
+#include "support/bench_size.h"
 #include "support/run_benchmarks.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kTracks = 50'000;
+const int kTracks = benchSize(50'000);
 
 void fill(SqlConnection& c) {
     for (int a = 0; a < 500; ++a) c.insert(ArtistTableCompanion::insert(u"Artist %1"_s.arg(a)));

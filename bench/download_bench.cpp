@@ -8,6 +8,7 @@
 #include "settings/service/preference_keys.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/bench_size.h"
 #include "support/loopback_body_server.h"
 #include "support/run_benchmarks.h"
 
@@ -26,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kBodyBytes = 200LL * 1024 * 1024;
+const qint64 kBodyBytes = benchSize(200) * qint64(1024 * 1024);
 
 // Kilobytes of a /proc/self/status line ("VmHWM", "VmRSS").
 long statusKiB(const std::string& key) {
@@ -68,7 +69,7 @@ void BM_Download200MiB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kBodyBytes);
     state.counters["peak_rss_rise_MiB"] = double(rise) / 1024.0;
 }
-BENCHMARK(BM_Download200MiB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Download200MiB)->Unit(benchmark::kMillisecond)->Iterations(benchSmokeRun() ? 1 : 3);
 
 }  // namespace
 

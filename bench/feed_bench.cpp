@@ -9,6 +9,7 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/bench_size.h"
 #include "support/loopback_body_server.h"
 #include "support/run_benchmarks.h"
 
@@ -26,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kEpisodes = 5000;
+const int kEpisodes = benchSize(5000);
 
 QByteArray makeFeed() {
     QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>

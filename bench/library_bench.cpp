@@ -12,6 +12,7 @@
 #include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/service/local_audio_scanner.h"
 #include "platform/async.h"
+#include "support/bench_size.h"
 #include "support/run_benchmarks.h"
 #include "support/synthetic_library.h"
 
@@ -37,6 +38,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The queried library: 50,000 titles (a tenth in a smoke run); its middle album and that
+// album's artist.
+const int kLibraryTitles = benchSize(50000);
+const int kMiddleAlbum = kLibraryTitles / 20;
 
 // --- Generated folders ----------------------------------------------------------------------
 
@@ -202,16 +208,16 @@ BigLibrary& bigLibrary() {
         l->db = std::make_shared<Database>(configIn(l->dir.path()));
         l->dao = std::make_unique<LibraryQueryDao>(l->db);
         QList<Audio> audios;
-        audios.reserve(50000);
-        for (int i = 0; i < 50000; ++i) {
+        audios.reserve(kLibraryTitles);
+        for (int i = 0; i < kLibraryTitles; ++i) {
             AudioData d = SyntheticLibrary::title(i);
             // One title in ten with a non-ASCII name, for the search's case folding.
             if (i % 10 == 0) d.title = u"Überschrift %1 of album %2"_s.arg(i % 10 + 1).arg(i / 10);
             audios.append(Audio(std::move(d)));
         }
         awaitSync(LibraryImportDao(l->db).persistAudios(audios));
-        l->album =
-            *awaitSync(l->dao->findAlbumIdForArtistAndAlbum(u"Album 2500"_s, u"Artist 500"_s));
+        l->album = *awaitSync(l->dao->findAlbumIdForArtistAndAlbum(
+            u"Album %1"_s.arg(kMiddleAlbum), u"Artist %1"_s.arg(kMiddleAlbum / 5)));
         return l;
     }();
     return *lib;
@@ -226,7 +232,7 @@ void BM_Query_AllTitles(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         QList<Audio> all = awaitSync(dao.findAllTracks());
-        if (all.size() != 50000) state.SkipWithError("wrong size");
+        if (all.size() != kLibraryTitles) state.SkipWithError("wrong size");
         state.counters["result_titles"] = double(all.size());
         // Freeing the list is the caller's cost, not the query's.
         state.PauseTiming();
@@ -240,7 +246,7 @@ void BM_Query_AllTitleIds(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const QList<qint64> ids = awaitSync(dao.findAllTrackIds());
-        if (ids.size() != 50000) state.SkipWithError("wrong size");
+        if (ids.size() != kLibraryTitles) state.SkipWithError("wrong size");
         state.counters["result_titles"] = double(ids.size());
     }
 }
@@ -248,7 +254,7 @@ void BM_Query_AllTitleIds(benchmark::State& state) {
 // One page of the titles tab's rows, from the middle of the list.
 void BM_Query_TitlePageById(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
-    const QList<qint64> ids = awaitSync(dao.findAllTrackIds()).mid(25000, 64);
+    const QList<qint64> ids = awaitSync(dao.findAllTrackIds()).mid(kLibraryTitles / 2, 64);
     for (auto _ : state) {
         const auto page = awaitSync(dao.findTracksByIds(ids));
         if (page.size() != 64 || !page.last()) state.SkipWithError("wrong page");
@@ -262,7 +268,7 @@ void BM_Query_WholeListById(benchmark::State& state) {
     const QList<qint64> ids = awaitSync(dao.findAllTrackIds());
     for (auto _ : state) {
         auto all = awaitSync(dao.findTracksByIds(ids));
-        if (all.size() != 50000 || !all.last()) state.SkipWithError("wrong size");
+        if (all.size() != kLibraryTitles || !all.last()) state.SkipWithError("wrong size");
         state.counters["result_titles"] = double(all.size());
         state.PauseTiming();
         all = {};
@@ -273,7 +279,8 @@ void BM_Query_WholeListById(benchmark::State& state) {
 void BM_Query_ArtistTitles(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
-        const QList<Audio> titles = awaitSync(dao.loadTitlesOfArtist(u"Artist 500"_s));
+        const QList<Audio> titles =
+            awaitSync(dao.loadTitlesOfArtist(u"Artist %1"_s.arg(kMiddleAlbum / 5)));
         if (titles.size() != 50) state.SkipWithError("wrong size");
         state.counters["result_titles"] = double(titles.size());
     }
@@ -302,7 +309,7 @@ void BM_Query_SearchMostTitles(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const LocalSearchResult r = awaitSync(dao.search(u"title"_s));
-        if (r.titleIds.size() != 45000) state.SkipWithError("wrong size");
+        if (r.titleIds.size() != kLibraryTitles * 9 / 10) state.SkipWithError("wrong size");
         state.counters["result_titles"] = double(r.titleIds.size());
     }
 }
@@ -312,7 +319,7 @@ void BM_Query_SearchUnicodeCapitals(benchmark::State& state) {
     LibraryQueryDao& dao = *bigLibrary().dao;
     for (auto _ : state) {
         const LocalSearchResult r = awaitSync(dao.search(u"ÜBERSCHRIFT"_s));
-        if (r.titleIds.size() != 5000) state.SkipWithError("wrong size");
+        if (r.titleIds.size() != kLibraryTitles / 10) state.SkipWithError("wrong size");
         state.counters["result_titles"] = double(r.titleIds.size());
     }
 }
@@ -353,32 +360,32 @@ void BM_Query_AllAlbumIds(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Scan_BareTagLibOneCore)
-    ->Arg(5000)
-    ->Arg(20000)
+    ->Arg(benchSize(5000))
+    ->Arg(benchSize(20000))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
 BENCHMARK(BM_Scan_BareTagLibAllCores)
-    ->Arg(5000)
-    ->Arg(20000)
+    ->Arg(benchSize(5000))
+    ->Arg(benchSize(20000))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
 BENCHMARK(BM_Scan_ListingOnly)
-    ->Arg(5000)
-    ->Arg(20000)
+    ->Arg(benchSize(5000))
+    ->Arg(benchSize(20000))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
 BENCHMARK(BM_Scan_ListingAndTags)
-    ->Arg(5000)
-    ->Arg(20000)
+    ->Arg(benchSize(5000))
+    ->Arg(benchSize(20000))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
 BENCHMARK(BM_Scan_Import)
-    ->Arg(5000)
-    ->Arg(20000)
+    ->Arg(benchSize(5000))
+    ->Arg(benchSize(20000))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();

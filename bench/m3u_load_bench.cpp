@@ -93,8 +93,8 @@ void BM_M3uLoad(benchmark::State& state) {
     const auto& input = m3uBenchInput();
     qsizetype read = 0;
     for (auto _ : state) {
-        const QList<Audio> audios = PlaylistFiles::load(input.m3uPath);
-        read = audios.size();
+        const PlaylistFiles::Loaded loaded = PlaylistFiles::load(input.m3uPath);
+        read = loaded.audios.size();
         benchmark::DoNotOptimize(read);
     }
     m3uBenchCount(state, read);
@@ -118,8 +118,8 @@ void BM_M3uResolve(benchmark::State& state) {
     const auto entries = PlaylistFiles::parseM3u(input.m3uBytes, input.m3uFolder);
     qsizetype read = 0;
     for (auto _ : state) {
-        const QList<Audio> audios = PlaylistFiles::resolve(entries);
-        read = audios.size();
+        const PlaylistFiles::Loaded loaded = PlaylistFiles::resolve(entries);
+        read = loaded.audios.size();
         benchmark::DoNotOptimize(read);
     }
     m3uBenchCount(state, read);

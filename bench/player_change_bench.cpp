@@ -11,6 +11,7 @@
 #include "player/manager/volume_manager.h"
 #include "player/persistence/player_dao.h"
 #include "player/service/player_service.h"
+#include "support/bench_size.h"
 #include "support/run_benchmarks.h"
 
 #include <QCoreApplication>
@@ -119,7 +120,7 @@ void BM_QueueMoveToManager(benchmark::State& state) {
     state.counters["notified"] =
         benchmark::Counter(double(player.queueNotified), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_QueueMoveToManager)->Arg(100)->Arg(10000);
+BENCHMARK(BM_QueueMoveToManager)->Arg(benchSize(100))->Arg(benchSize(10000));
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/bench_size.h"
 #include "support/run_benchmarks.h"
 
 #include <QApplication>
@@ -151,7 +152,7 @@ void BM_PodcastTimeToFirstRows(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PodcastTimeToFirstRows)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PodcastTimeToFirstRows)->Arg(benchSize(5000))->Unit(benchmark::kMillisecond);
 
 void BM_PodcastScrollEndToEnd(benchmark::State& state) {
     PodcastBenchWorld world;
@@ -166,7 +167,7 @@ void BM_PodcastScrollEndToEnd(benchmark::State& state) {
     }
     state.counters["painted_rows"] = list->paintedRows();
 }
-BENCHMARK(BM_PodcastScrollEndToEnd)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PodcastScrollEndToEnd)->Arg(benchSize(5000))->Unit(benchmark::kMillisecond);
 
 // What a saved position costs the episode list: one pure recompute over every episode.
 void BM_PodcastRecomputeAfterPositionChange(benchmark::State& state) {
@@ -183,7 +184,9 @@ void BM_PodcastRecomputeAfterPositionChange(benchmark::State& state) {
         benchmark::DoNotOptimize(next.filteredCount);
     }
 }
-BENCHMARK(BM_PodcastRecomputeAfterPositionChange)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PodcastRecomputeAfterPositionChange)
+    ->Arg(benchSize(5000))
+    ->Unit(benchmark::kMillisecond);
 
 // The list's own memory over its episodes: about the same for 500 and 5,000 episodes.
 void BM_PodcastResidentMemory(benchmark::State& state) {
@@ -201,8 +204,8 @@ void BM_PodcastResidentMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PodcastResidentMemory)
-    ->Arg(500)
-    ->Arg(5000)
+    ->Arg(benchSize(500))
+    ->Arg(benchSize(5000))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -4,11 +4,13 @@
 #include "l10n/localization_scope.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
+#include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
 #include "player/manager/queue_scroll_manager.h"
 #include "player/view/queue/queue_body.h"
 #include "player/view/queue/queue_list_model.h"
 #include "player/view/queue/queue_list_view.h"
+#include "support/bench_size.h"
 #include "support/run_benchmarks.h"
 
 #include <QApplication>
@@ -73,6 +75,15 @@ private:
     Audio audio_;
 };
 
+// The play buttons of the queue's rows show "not playing" without a player.
+class IdlePlayPauseManager : public PlayPauseManager {
+public:
+    IdlePlayPauseManager() : PlayPauseManager(LazyService<PlayerService>()) {}
+
+protected:
+    bool build(Ref&) override { return false; }
+};
+
 struct QueueBenchScope {
     QueueBenchScope(const QList<Audio>& titles, int current) {
         const Queue queue(u"Queue"_s, titles);
@@ -82,6 +93,8 @@ struct QueueBenchScope {
         scope.overrideWith(currentAudioManagerProvider, [playing] {
             return std::make_unique<FixedCurrentAudioManager>(playing);
         });
+        scope.overrideWith(playPauseManagerProvider,
+                           [] { return std::make_unique<IdlePlayPauseManager>(); });
         StateScope::setRoot(&scope);
     }
     ~QueueBenchScope() { StateScope::setRoot(nullptr); }
@@ -108,7 +121,7 @@ void BM_ShowQueue(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ShowQueue)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowQueue)->Arg(benchSize(50'000))->Unit(benchmark::kMillisecond);
 
 void BM_JumpToCurrent(benchmark::State& state) {
     const QList<Audio> titles = queueBenchTitles(int(state.range(0)));
@@ -123,7 +136,7 @@ void BM_JumpToCurrent(benchmark::State& state) {
     state.counters["centred_row"] =
         double(body->list()->indexAt(body->list()->viewport()->rect().center()).row());
 }
-BENCHMARK(BM_JumpToCurrent)->Arg(50'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JumpToCurrent)->Arg(benchSize(50'000))->Unit(benchmark::kMicrosecond);
 
 // The view's own share must be about the same for 5,000 and 50,000 titles.
 void BM_ResidentMemory(benchmark::State& state) {
@@ -139,7 +152,11 @@ void BM_ResidentMemory(benchmark::State& state) {
         state.counters["view_MiB"] = withView - withTitles;
     }
 }
-BENCHMARK(BM_ResidentMemory)->Arg(5'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ResidentMemory)
+    ->Arg(benchSize(5'000))
+    ->Arg(benchSize(50'000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // Run on demand: build/release/bench/radio_parse_bench
 #include "common/data/audio.h"
 #include "radio/service/radio_directory_connection.h"
+#include "support/bench_size.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,7 +73,7 @@ void BM_ParseStations(benchmark::State& state) {
     }
     state.counters["bytes"] = double(body.size());
 }
-BENCHMARK(BM_ParseStations)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseStations)->Arg(benchSize(300))->Unit(benchmark::kMillisecond);
 
 // What a search hands to its page: the records turned into audios.
 void BM_ParseStationsToAudios(benchmark::State& state) {
@@ -84,7 +85,7 @@ void BM_ParseStationsToAudios(benchmark::State& state) {
         benchmark::DoNotOptimize(audios.size());
     }
 }
-BENCHMARK(BM_ParseStationsToAudios)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseStationsToAudios)->Arg(benchSize(300))->Unit(benchmark::kMillisecond);
 
 void BM_ParseTags(benchmark::State& state) {
     const QByteArray body = radioBenchTags(int(state.range(0)));
@@ -94,7 +95,7 @@ void BM_ParseTags(benchmark::State& state) {
     }
     state.counters["bytes"] = double(body.size());
 }
-BENCHMARK(BM_ParseTags)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTags)->Arg(benchSize(5000))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/bench_size.h"
 #include "support/bench_tile_environment.h"
 #include "support/run_benchmarks.h"
 #include "support/synthetic_library.h"
@@ -38,7 +39,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kSearchBenchTitles = 50'000;
+const int kSearchBenchTitles = benchSize(50'000);
 
 // A library of 50,000 titles in a temporary folder, the settings and the root scope.
 struct SearchBenchWorld {

@@ -5,6 +5,7 @@
 #include "l10n/localization_scope.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "support/bench_size.h"
 #include "support/bench_tile_environment.h"
 #include "support/run_benchmarks.h"
 
@@ -90,7 +91,11 @@ void BM_ResidentMemory(benchmark::State& state) {
         state.counters["rss_MiB"] = withList;
     }
 }
-BENCHMARK(BM_ResidentMemory)->Arg(5'000)->Arg(50'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentMemory)
+    ->Arg(benchSize(5'000))
+    ->Arg(benchSize(50'000))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ShowList(benchmark::State& state) {
     ServiceRegistry services;
@@ -106,7 +111,7 @@ void BM_ShowList(benchmark::State& state) {
     }
     state.SetLabel("titles: " + std::to_string(state.range(0)));
 }
-BENCHMARK(BM_ShowList)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowList)->Arg(benchSize(50'000))->Unit(benchmark::kMillisecond);
 
 void BM_ScrollEndToEnd(benchmark::State& state) {
     ServiceRegistry services;
@@ -131,7 +136,7 @@ void BM_ScrollEndToEnd(benchmark::State& state) {
     state.counters["frames"] = frames;
     state.counters["rows_per_frame"] = frames ? double(list->paintedRows()) / frames : 0;
 }
-BENCHMARK(BM_ScrollEndToEnd)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScrollEndToEnd)->Arg(benchSize(50'000))->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/bench_size.h"
 #include "support/run_benchmarks.h"
 
 #include <QApplication>
@@ -31,8 +32,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWipeTracks = 50'000;
-constexpr int kWipeEpisodes = 20'000;
+const int kWipeTracks = benchSize(50'000);
+const int kWipeEpisodes = benchSize(20'000);
 
 void wipeBenchFill(SqlConnection& c) {
     for (int al = 0; al < 4000; ++al)

@@ -1,8 +1,11 @@
+#include "local_audio/service/background_work.h"
 #include "support/test_environment.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     TestEnvironment::prepareProcess();
@@ -10,8 +13,19 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestEnvironment::afterApplication();
+    BackgroundWork::setLowersPriority(false);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A filter that selects nothing is a mistyped name, not a pass. A shard may be empty.
+    const bool filtered = ::testing::GTEST_FLAG(filter) != "*";
+    const bool sharded = qEnvironmentVariableIsSet("GTEST_TOTAL_SHARDS");
+    if (result == 0 && filtered && !sharded && !::testing::GTEST_FLAG(list_tests) &&
+        ::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::fprintf(stderr, "No test matches the filter '%s'.\n",
+                     ::testing::GTEST_FLAG(filter).c_str());
+        return 1;
+    }
+    return result;
 }
 
 // The sanitizers' defaults for every test executable, however it is started (ctest, by hand,

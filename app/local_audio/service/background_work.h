@@ -28,13 +28,18 @@ public:
         return runOn(lowPriorityPool(), [work = std::move(work)]() mutable {
             static thread_local const bool lowered = [] {
                 // On Linux the nice value belongs to the calling thread.
-                setpriority(PRIO_PROCESS, 0, 10);
+                if (lowersPriority()) setpriority(PRIO_PROCESS, 0, 10);
                 return true;
             }();
             (void)lowered;
             return work();
         });
     }
+
+    // Off, the low-priority thread runs at normal priority. Tests turn it off before any work
+    // starts: they hold the order of the work, which must not wait on a loaded scheduler.
+    static void setLowersPriority(bool lowers);
+    static bool lowersPriority();
 
     // Waits until no work of either pool runs (for owners of what the work borrows, as tests).
     static void waitForAll() {
