@@ -254,6 +254,7 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
 
     Completer<QByteArray> completer;
     Future<QByteArray> future = completer.future();
+    HttpBodyReader::prepare(request);
     QNetworkReply* reply = network_->get(request);
     if (cancel) cancel->attach(reply);
     const std::shared_ptr<HttpBodyReader> reader = HttpBodyReader::attach(reply, maxBytes);
@@ -292,7 +293,7 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
                             u"Request to "_s + where + u" failed: "_s + reply->errorString());
             QByteArray body = reader->take();
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() != body.size())
+            if (length.isValid() && length.toLongLong() != reader->receivedBytes())
                 return fail(Kind::network, u"The answer of "_s + where + u" was cut short"_s);
             completer.complete(std::move(body));
         });
