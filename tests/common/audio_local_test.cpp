@@ -466,3 +466,29 @@ TEST(AudioLocal, LoneSurrogatesInTagsBecomeReplacementCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control character in a tag (a corrupt comment length leaves a U+0008) is dropped from
+// every field as it is read, before anything shows or stores it; tab and line feed stay.
+TEST(AudioLocal, ControlCharactersInTagsAreDropped) {
+    QTemporaryDir dir;
+    FixtureTags t;
+    t.title = u"\u0008Ti\u0001tle\u007F"_s;
+    t.artist = u"Art\u001Fist"_s;
+    t.album = u"Al\u001Bbum"_s;
+    t.genre = u"Ro\u0007ck"_s;
+    t.lyrics = u"one\r\ntwo\tthree\rfour\u000C"_s;
+    for (const FixtureFormat format : {FixtureFormat::flac, FixtureFormat::mp3}) {
+        const QString path = AudioFixtures::write(dir.path(), u"controls"_s, format, t);
+        const Audio a = Audio::local(path);
+        EXPECT_EQ(a.title(), u"Title"_s);
+        EXPECT_EQ(a.artist(), u"Artist"_s);
+        EXPECT_EQ(a.album(), u"Album"_s);
+        EXPECT_EQ(a.genre(), u"Rock"_s);
+        EXPECT_EQ(a.lyrics(), u"one\ntwo\tthree\nfour"_s);
+        QFile::remove(path);
+    }
+}
+
+}  // namespace

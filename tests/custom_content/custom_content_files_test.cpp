@@ -169,6 +169,22 @@ TEST(OpmlFile, FilesFromOtherProgramsTable) {
     EXPECT_EQ(opmlError(contentFixture(u"doctype.opml"_s)), u"Invalid XML input"_s);
 }
 
+// HTML's later names too, in attributes and text; a name that gives "<" or "&" stays text.
+TEST(OpmlFile, EveryHtmlNamedReference) {
+    const QByteArray doc =
+        "<opml><head><title>&bigstar;&fjlig;</title></head><body>"
+        "<outline text=\"&starf; &Afr;&NewLine;&Tab;&LT;b&GT; &AMP;amp;\" "
+        "xmlUrl=\"https://f/x\"/></body></opml>";
+    const QList<OpmlOutline> read = Opml::read(doc);
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0].attribute(u"text"_s), u"\u2605 \U0001D504\n\t<b> &amp;"_s);
+    // Unknown names and declarations are refused as before.
+    EXPECT_EQ(opmlError("<opml><head/><body><outline text=\"&madeup;\"/></body></opml>"),
+              u"Invalid XML input"_s);
+    EXPECT_EQ(opmlError("<!DOCTYPE opml [<!ENTITY x \"y\">]><opml><head/><body/></opml>"),
+              u"Invalid XML input"_s);
+}
+
 TEST(OpmlFile, DeclaredEncodingsAndMarks) {
     const QString body = u"<opml><head/><body><outline text=\"Ærø ½\"/></body></opml>"_s;
     const auto declared = [&](const char* name) {
@@ -263,6 +279,16 @@ TEST(M3uFile, FileNamesStayInTheFolderAndRepeatsAreNumbered) {
     EXPECT_LE(longName.toUtf8().size(), 255);
 }
 
+// The text in UTF-16 after its byte-order mark, as Windows programs save "Unicode".
+QByteArray utf16WithMark(const QString& text, bool littleEndian) {
+    QByteArray out = littleEndian ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        out.append(littleEndian ? low : high).append(littleEndian ? high : low);
+    }
+    return out;
+}
+
 TEST(PlaylistParsing, M3uAndPlsTable) {
     using E = PlaylistEntry;
     const QString base = u"/base"_s;
@@ -297,6 +323,23 @@ TEST(PlaylistParsing, M3uAndPlsTable) {
          false,
          "#EXTM3U\n#EXTINF:1,Caf\xe9\nHTTP://x\n",
          {{u"HTTP://x"_s, true, u"Café"_s}}},
+        {"UTF-16 LE with its mark, a title with commas",
+         false,
+         utf16WithMark(u"#EXTM3U\r\n#EXTINF:-1,BBC Radio 1, London\r\nhttp://s/1\r\n"
+                       u"#EXTINF:-1 tvg-name=\"A, B\" group-title=\"N\",Caf\u00E9, Nord\r\n"
+                       u"http://s/2\r\n"_s,
+                       true),
+         {{u"http://s/1"_s, true, u"BBC Radio 1, London"_s},
+          {u"http://s/2"_s, true, u"Caf\u00E9, Nord"_s}}},
+        {"UTF-16 BE PLS",
+         true,
+         utf16WithMark(u"[playlist]\nFile1=http://s/\u00E9\nTitle1=Caf\u00E9\n"_s, false),
+         {{u"http://s/\u00E9"_s, true, u"Caf\u00E9"_s}}},
+        {"file://localhost is this machine",
+         false,
+         "#EXTM3U\n#EXTINF:0,L\nfile://localhost/abs/a%20b.mp3\n#EXTINF:0,M\n"
+         "file://LocalHost/abs/c.mp3\n",
+         {{u"/abs/a b.mp3"_s, false, u"L"_s}, {u"/abs/c.mp3"_s, false, u"M"_s}}},
         {"PLS in any case, huge count capped by the keys present",
          true,
          "[playlist]\nfile1=http://a\nTitle1=A\nFILE2=rel.mp3\nFile1=ignored\n"

@@ -30,22 +30,26 @@ TEST(LrcParserTest, ValidityTable) {
     const QList<LrcValidityCase> cases = {
         {"id tags and two lines", u"[ar:Someone]\n[ti:Song]\n[00:01.00]One\n[00:02.50]Two"_s, true},
         {"two lines only", u"[00:01.00]One\n[00:02.00]Two"_s, true},
-        {"one timed line", u"[ar:Someone]\n[00:01.00]One"_s, false},
+        {"one timed line", u"[ar:Someone]\n[00:01.00]One"_s, true},
+        {"colon before the hundredths", u"[00:01:00]One\n[00:02:50]Two"_s, true},
+        {"more broken stamps than lines",
+         u"[00:01.00]One\n[0a:02.00]x\n[00:0x.00]y\n[00:03:0]z\nplain"_s, true},
+        {"id tags only", u"[ar:Someone]\n[ti:Song]"_s, false},
         {"blank lines between", u"\n[00:01.00]One\n\n[00:02.00]Two\n\n"_s, true},
         {"CRLF and a byte-order mark", u"\uFEFF[la:en]\r\n[00:01.00]One\r\n[00:02.00]Two\r\n"_s,
          true},
         {"out of time order", u"[00:09.00]Late\n[00:01.00]Early"_s, true},
         {"seconds beyond 59", u"[00:75.00]One\n[01:00.00]Two"_s, true},
         {"a stray line after the lines", u"[00:01.00]One\n[00:02.00]Two\nplain words"_s, true},
-        {"mostly plain words", u"[00:01.00]One\n[00:02.00]Two\nthree\nfour\nfive"_s, false},
+        {"mostly plain words", u"[00:01.00]One\n[00:02.00]Two\nthree\nfour\nfive"_s, true},
         {"unknown tag before", u"[xx:yy]\n[00:01.00]One\n[00:02.00]Two"_s, true},
         {"id tag after a line", u"[00:01.00]One\n[ar:Someone]\n[00:02.00]Two"_s, true},
         {"empty and unknown tags in any case", u"[id:]\n[TOOL:x]\n[By:]\n[00:01]One\n[00:02]Two"_s,
          true},
         {"one line, two tags", u"[00:01.00][00:05.00]Chorus"_s, true},
         {"negative tag", u"[-1:00.00]One\n[-2:00.00]Two"_s, false},
-        {"over-long tag", u"[99999999999999999999:00.00]One\n[00:02.00]Two"_s, false},
-        {"malformed tag", u"[0a:01.00]One\n[00:02:00]Two"_s, false},
+        {"over-long tag", u"[99999999999999999999:00.00]One\n[0000:02.00]Two"_s, false},
+        {"malformed tags", u"[0a:01.00]One\n[00:2.00]Two\n[00:02;00]Three"_s, false},
         {"empty text", QString(), false},
         {"plain lyrics", u"Hello\nWorld"_s, false},
     };
@@ -90,6 +94,11 @@ TEST(LrcParserTest, AsPeopleWriteIt) {
          u"2000|Low water;6000|Nets hung <b>"_s},
         {"broken lines dropped", u"[00:01.00]a\n[00:0x.00]b\n[Chorus]\n[00:03.00]c"_s,
          u"1000|a;3000|c"_s},
+        {"colon or comma before the fraction, hours",
+         u"[00:01:50]a\n[00:02,25]b\n[1:00:03.5]c\n[00:04:05.00]d\n[00:05:6]e"_s,
+         u"1500|a;2250|b;3603500|c;245000|d"_s},
+        {"word stamps with a colon", u"[00:02:00]<00:02:00>Low <00:02:40>water"_s,
+         u"2000|Low water"_s},
     };
     for (const auto& c : cases) EXPECT_EQ(lrcTexts(LrcParser::parse(c.text)), c.lines) << c.name;
 }
@@ -177,10 +186,16 @@ TEST_F(LocalLyricsTest, SideCarFile) {
     EXPECT_EQ(lrcTexts(*synced.lrc), u"1000|One;2000|Two"_s);
     EXPECT_FALSE(synced.lyrics);
 
-    // One timed line is no LRC: the whole text, uncleaned.
-    write(u"song.lrc"_s, "[00:01.00]Only Lyrics one");
+    // One timed line is synced too, in every stamp form.
+    write(u"song.lrc"_s, "[00:01:00]Only Lyrics one");
+    auto one = service.parseLocalLyrics(audioPath(), std::nullopt);
+    EXPECT_EQ(lrcTexts(*one.lrc), u"1000|Only Lyrics one"_s);
+    EXPECT_FALSE(one.lyrics);
+
+    // No stamp at all: the whole text, uncleaned.
+    write(u"song.lrc"_s, "[Chorus]\nOnly Lyrics one");
     auto plain = service.parseLocalLyrics(audioPath(), std::nullopt);
-    EXPECT_EQ(plain.lyrics, u"[00:01.00]Only Lyrics one"_s);
+    EXPECT_EQ(plain.lyrics, u"[Chorus]\nOnly Lyrics one"_s);
     EXPECT_FALSE(plain.lrc);
 
     write(u"song.lrc"_s, "caf\xE9 \xFF\xFE");

@@ -1,6 +1,7 @@
 #include "podcasts/service/podcast_directory_client.h"
 
 #include "podcasts/podcast_fixture.h"
+#include "podcasts/service/rss_feed_parser.h"
 #include "support/peak_memory.h"
 
 #include <QNetworkAccessManager>
@@ -33,6 +34,27 @@ TEST(PodcastDirectoryClientTest, AnEndlessBodyCostsNoMoreThanItsCap) {
     // The directory's cap is 4 MiB.
     EXPECT_LT(grown, 4 * 1024 * 1024 + PeakMemory::slackBytes)
         << "grew by " << grown / 1024 << " KiB";
+}
+
+// A feed that inflates far beyond its cap fails as too large at once, as an oversized plain
+// feed does, not at the time-out.
+TEST(PodcastDirectoryClientTest, ACompressedFeedBombIsTooLarge) {
+    LoopbackHttpServer server;
+    QByteArray bomb = "<rss><channel><title>";
+    bomb += QByteArray(64 * 1024 * 1024, 'x');
+    bomb = qCompress(bomb, 9).mid(4);  // a zlib stream, as "deflate" sends it
+    LoopbackResponse response = LoopbackResponse::xml(bomb);
+    response.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
+    server.on("GET", u"/feed.xml"_s, response);
+    PodcastDirectoryClient client(std::make_shared<QNetworkAccessManager>(),
+                                  PodcastSearchProvider::iTunes(), PodcastDirectoryEndpoints{},
+                                  60s);
+    // The feed's cap, whatever it is, lies below what this inflates to.
+    ASSERT_LT(RssFeedParser::maxBytes, 64 * 1024 * 1024);
+    const PodcastFailedException failure =
+        failureOf(client.loadFeed(server.url(u"/feed.xml"_s).toString()));
+    EXPECT_EQ(failure.kind(), PodcastFailedException::Kind::parse);
+    EXPECT_TRUE(failure.message().endsWith(u"is too large"_s)) << failure.message().toStdString();
 }
 
 // The directory's key and signature stay with its origin: a redirect to another server (here

@@ -142,6 +142,17 @@ TEST(RssFeedParserTest, RelativeAddressesResolveAgainstTheFeedsBase) {
     EXPECT_EQ(own.episodes.at(0).contentUrl, u"https://f.test/old/a.mp3"_s);
 }
 
+// Feeds write HTML's named references undeclared, old and new names alike.
+TEST(RssFeedParserTest, ReadsHtmlNamedReferences) {
+    const QByteArray feed =
+        "<rss><channel><title>Caf&eacute; &starf; &Afr;&fjlig;</title>"
+        "<item><title>&LT;b&GT; &AMP; &hellip;</title></item></channel></rss>";
+    const LoadedFeed loaded = RssFeedParser::parse(feed, u"https://f.test/rss"_s);
+    EXPECT_EQ(loaded.feed.title, u"Caf\u00E9 \u2605 \U0001D504fj"_s);
+    ASSERT_EQ(loaded.episodes.size(), 1);
+    EXPECT_EQ(loaded.episodes[0].title, u"<b> & \u2026"_s);
+}
+
 TEST(RssFeedParserTest, RefusesWhatIsNotAnRssFeed) {
     const QByteArray external = R"(<?xml version="1.0"?>
 <!DOCTYPE rss [<!ENTITY x SYSTEM "file:///etc/passwd">]><rss><channel><title>&x;</title></channel></rss>)";

@@ -335,3 +335,24 @@ TEST_F(SafeNetworkImageTest, AnEndlessPictureIsCutAtTheDownloadCap) {
     EXPECT_EQ(view->phase(), SafeNetworkImage::Phase::fallBack);
     EXPECT_LT(grown, cap + PeakMemory::slackBytes) << "grew by " << grown / 1024 << " KiB";
 }
+
+// A picture that inflates far beyond the download cap fails as too large the moment it
+// passes it, as an oversized plain picture does, not at the time-out.
+TEST_F(SafeNetworkImageTest, ACompressedPictureBombIsTooLarge) {
+    constexpr qint64 cap = 2 * 1024 * 1024;
+    makeCache([](ImageCache::Options& o) { o.maxDownloadBytes = cap; });
+    // A zlib stream of 64 MiB, as "deflate" sends it.
+    LoopbackResponse bomb = LoopbackResponse::bytes(
+        qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4), "image/png");
+    bomb.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
+    server.on("GET", u"/bomb.png"_s, bomb);
+    const QString url = server.url(u"/bomb.png"_s).toString();
+    try {
+        awaitSync([&]() -> QCoro::Task<QImage> {
+            co_return co_await cache().load(url, {40, 40});
+        }());
+        ADD_FAILURE() << "loaded";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "picture too large to download");
+    }
+}

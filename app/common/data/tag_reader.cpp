@@ -45,6 +45,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Control characters (a stray U+0008 from a corrupt length, a NUL-padded field) would show as
+// boxes and be stored: dropped, all but tab and line feed; a CR ends a line as a LF does.
+QString withoutControls(QString text) {
+    const auto control = [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.unicode() == 0x7F;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), control)) return text;
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    text.removeIf(control);
+    return text;
+}
+
 // Straight from TagLib's characters, without a UTF-8 copy in between: TagLib keeps UTF-16
 // code units in its wide characters. A text ends at its first NUL, as a C string would. A lone
 // surrogate becomes U+FFFD here, so that what is shown and searched is what the database keeps.
@@ -63,7 +76,7 @@ QString toQString(const TagLib::String& s) {
             to[i] = QChar::ReplacementCharacter;
         }
     }
-    return out;
+    return withoutControls(std::move(out));
 }
 
 std::optional<QString> text(const TagLib::String& s) {

@@ -215,6 +215,7 @@ Future<QByteArray> ImageCache::fetch(const QString& url) {
 
     QNetworkRequest request{QUrl(url)};
     request.setMaximumRedirectsAllowed(5);
+    HttpBodyReader::prepare(request);
     QNetworkReply* reply = network_->get(request);
 
     struct Pending {

@@ -1,8 +1,8 @@
 #include "custom_content/service/opml.h"
 
 #include "custom_content/data/custom_content_exception.h"
-#include "custom_content/service/html_entities.h"
 #include "custom_content/service/text_decoding.h"
+#include "extensions/html_entities.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,15 +107,6 @@ QByteArray Opml::write(const QString& title, const OpmlOutline& wrapper) {
 
 namespace {
 
-// HTML's named entities, which XML leaves undefined; nothing else is resolved.
-class OpmlHtmlEntityResolver : public QXmlStreamEntityResolver {
-public:
-    QString resolveUndeclaredEntity(const QString& name) override {
-        const std::optional<QChar> c = HtmlEntities::find(name);
-        return c ? QString(*c) : QString();
-    }
-};
-
 // The encoding named in the XML declaration, read from an ASCII-compatible start.
 std::optional<QByteArray> opmlDeclaredEncoding(const QByteArray& bytes) {
     if (!bytes.startsWith("<?xml")) return std::nullopt;
@@ -174,7 +165,8 @@ constexpr qsizetype opmlMaxDepth = 64;
 QList<OpmlOutline> Opml::read(const QByteArray& bytes) {
     const QString invalid = u"Invalid XML input"_s;
     QXmlStreamReader reader(opmlDecode(bytes));
-    OpmlHtmlEntityResolver entities;
+    // HTML's named entities, which XML leaves undefined; nothing else is resolved.
+    HtmlEntityResolver entities;
     reader.setEntityResolver(&entities);
     QList<OpmlOutline> outlines;
     bool rootIsOpml = false, hasHead = false, hasBody = false;

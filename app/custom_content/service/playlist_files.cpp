@@ -101,6 +101,14 @@ QByteArray PlaylistFiles::writeM3u(const QList<Audio>& audios) {
 }
 
 QString PlaylistFiles::decode(const QByteArray& bytes) {
+    // UTF-16 by its byte-order mark (Notepad's "Unicode" is little-endian).
+    for (const auto& [mark, encoding] :
+         {std::pair{QByteArrayView("\xff\xfe"), QStringConverter::Utf16LE},
+          std::pair{QByteArrayView("\xfe\xff"), QStringConverter::Utf16BE}}) {
+        if (!bytes.startsWith(mark)) continue;
+        QStringDecoder utf16(encoding, QStringDecoder::Flag::Stateless);
+        return utf16.decode(QByteArrayView(bytes).sliced(2));
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) text = TextDecoding::windows1252(bytes);
@@ -109,16 +117,25 @@ QString PlaylistFiles::decode(const QByteArray& bytes) {
 }
 
 QString PlaylistFiles::m3uTitle(const QString& info) {
-    const qsizetype comma = info.lastIndexOf(u',');
-    QString title;
-    if (comma >= 0) {
-        title = info.mid(comma + 1).trimmed();
-    } else {
-        // Without a comma the title follows a leading duration.
-        static const QRegularExpression duration(u"^-?\\d+"_s);
-        const auto match = duration.match(info);
-        if (match.hasMatch()) title = info.mid(match.capturedEnd()).trimmed();
+    // The duration, then attributes ('tvg-name="A, B"'), then the title after the first comma
+    // outside quotes: the title itself may hold commas.
+    static const QRegularExpression duration(u"^\\s*-?\\d+(?:\\.\\d+)?"_s);
+    const auto match = duration.match(info);
+    const qsizetype afterDuration = match.hasMatch() ? match.capturedEnd() : 0;
+    qsizetype comma = -1;
+    bool quoted = false;
+    for (qsizetype i = afterDuration; i < info.size() && comma < 0; ++i) {
+        if (info.at(i) == u'"')
+            quoted = !quoted;
+        else if (info.at(i) == u',' && !quoted)
+            comma = i;
     }
+    QString title;
+    if (comma >= 0)
+        title = info.mid(comma + 1).trimmed();
+    else if (match.hasMatch())
+        // Without a comma the title follows a leading duration.
+        title = info.mid(afterDuration).trimmed();
     return title.isEmpty() ? u"Unknown"_s : title;
 }
 
@@ -129,7 +146,12 @@ std::optional<PlaylistEntry> PlaylistFiles::entryOf(const QString& link, const Q
         link.startsWith(u"https://"_s, Qt::CaseInsensitive))
         return PlaylistEntry{link, true, std::move(title)};
     QString path = link;
-    if (link.startsWith(u"file:"_s, Qt::CaseInsensitive)) path = QUrl(link).toLocalFile();
+    if (link.startsWith(u"file:"_s, Qt::CaseInsensitive)) {
+        QUrl url(link);
+        // "file://localhost/x" is this machine's /x, not a network share named localhost.
+        if (url.host().compare(u"localhost"_s, Qt::CaseInsensitive) == 0) url.setHost(QString());
+        path = url.toLocalFile();
+    }
     if (path.isEmpty()) return std::nullopt;
     QStringList alternatives = playlistWindowsCandidates(path, folder);
     if (QDir::isRelativePath(path)) path = QDir(folder).filePath(path);

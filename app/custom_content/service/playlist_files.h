@@ -20,7 +20,8 @@ struct PlaylistFiles {
     // link holds a line break.
     static QByteArray writeM3u(const QList<Audio>& audios);
 
-    // Strict UTF-8, else Windows-1252 (what Windows programs write); a leading BOM is dropped.
+    // UTF-16 after its byte-order mark (either order), else strict UTF-8, else Windows-1252
+    // (what Windows programs write); a leading BOM is dropped.
     static QString decode(const QByteArray& bytes);
     // With or without "#EXTM3U": lines beginning with "#" are directives or comments, every
     // other line is a location, titled by the "#EXTINF:" before it. Links are resolved
@@ -28,7 +29,8 @@ struct PlaylistFiles {
     static QList<PlaylistEntry> parseM3u(const QByteArray& bytes, const QString& folder);
     // "FileN=" keys up to "NumberOfEntries", or all of them when the count is missing.
     static QList<PlaylistEntry> parsePls(const QByteArray& bytes, const QString& folder);
-    // The title after "#EXTINF:"; "Unknown" when there is none.
+    // The title after "#EXTINF:": what follows the first comma after the duration and its
+    // attributes; "Unknown" when there is none.
     static QString m3uTitle(const QString& info);
     // A stream URL as it is; a file: URL or a path made absolute; none for an empty link.
     static std::optional<PlaylistEntry> entryOf(const QString& link, const QString& folder,

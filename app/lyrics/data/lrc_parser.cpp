@@ -28,8 +28,18 @@ std::optional<std::pair<qint64, int>> lrcDigits(QStringView s, qsizetype at, int
     return std::pair{value, count};
 }
 
-// A time tag at the start of `s`: "[mm:ss]", "[mm:ss.x]", "[mm:ss.xx]" (the classic form)
-// or "[mm:ss.xxx]", with one to three digits of minutes. Its time and length, else none.
+bool lrcFractionMark(QChar c) {
+    return c == u'.' || c == u',';
+}
+
+// Hundredths written with one to three digits, as milliseconds.
+qint64 lrcFractionMs(const std::pair<qint64, int>& digits) {
+    return digits.first * (digits.second == 1 ? 100 : digits.second == 2 ? 10 : 1);
+}
+
+// A time tag at the start of `s`, in every form players write: "[mm:ss]", "[mm:ss.x]" to
+// "[mm:ss.xxx]", the fraction also after "," or ":" ("[mm:ss:xx]"), with one to three digits
+// of minutes, and "[h:mm:ss.xx]" with hours. Its time and length, else none.
 std::optional<std::pair<qint64, qsizetype>> lrcTimeTag(QStringView s) {
     if (s.isEmpty() || s[0] != u'[') return std::nullopt;
     const auto minutes = lrcDigits(s, 1, 1, 3);
@@ -39,15 +49,25 @@ std::optional<std::pair<qint64, qsizetype>> lrcTimeTag(QStringView s) {
     const auto seconds = lrcDigits(s, at + 1, 2, 2);
     if (!seconds) return std::nullopt;
     at += 3;
-    qint64 fraction = 0;
-    if (at < s.size() && s[at] == u'.') {
-        const auto digits = lrcDigits(s, at + 1, 1, 3);
-        if (!digits) return std::nullopt;
-        fraction = digits->first * (digits->second == 1 ? 100 : digits->second == 2 ? 10 : 1);
-        at += 1 + digits->second;
+    qint64 time = minutes->first * 60000 + seconds->first * 1000;
+    if (at < s.size() && (lrcFractionMark(s[at]) || s[at] == u':')) {
+        const bool colon = s[at] == u':';
+        const auto third = lrcDigits(s, at + 1, colon ? 2 : 1, colon ? 2 : 3);
+        if (!third) return std::nullopt;
+        at += 1 + third->second;
+        if (colon && at < s.size() && lrcFractionMark(s[at])) {
+            // "[h:mm:ss.xx]": the fields were hours, minutes and seconds.
+            const auto fraction = lrcDigits(s, at + 1, 1, 3);
+            if (!fraction) return std::nullopt;
+            at += 1 + fraction->second;
+            time = minutes->first * 3600000 + seconds->first * 60000 + third->first * 1000 +
+                   lrcFractionMs(*fraction);
+        } else {
+            time += lrcFractionMs(*third);
+        }
     }
     if (at >= s.size() || s[at] != u']') return std::nullopt;
-    return std::pair{minutes->first * 60000 + seconds->first * 1000 + fraction, at + 1};
+    return std::pair{time, at + 1};
 }
 
 // "[key:value]" with a key of letters: ID tags of any name ("ar", "offset", "id", "tool"),
@@ -70,7 +90,7 @@ QStringList lrcLines(const QString& text) {
 
 // Word stamps of the extended form ("<00:12.50>word") are timing, not text.
 QString lrcWithoutWordStamps(const QString& text) {
-    static const QRegularExpression stamp(u"<\\d{1,3}:\\d{2}(?:\\.\\d{1,3})?>"_s);
+    static const QRegularExpression stamp(u"<\\d{1,3}:\\d{2}(?::\\d{2})?(?:[.,:]\\d{1,3})?>"_s);
     QString plain = text;
     // Again while one goes: "<<00:01.00>00:02.00>" leaves a stamp behind.
     while (plain.contains(u'<')) {
@@ -83,8 +103,6 @@ QString lrcWithoutWordStamps(const QString& text) {
 
 struct LrcScan {
     QList<LrcLine> lines;
-    // Lines that are neither timed nor an ID tag (plain words, a broken tag).
-    int otherLines = 0;
 };
 
 LrcScan lrcScan(const QString& text) {
@@ -114,10 +132,8 @@ LrcScan lrcScan(const QString& text) {
             at += tag->second;
             while (at < line.size() && line.at(at).isSpace()) ++at;
         }
-        if (times.isEmpty()) {
-            if (!lrcIdTag(line)) ++scan.otherLines;
-            continue;
-        }
+        // ID tags, plain words and broken stamps: skipped.
+        if (times.isEmpty()) continue;
         severalTags = severalTags || times.size() > 1;
         const QString words = line.mid(at).trimmed();
         for (const qint64 time : times)
@@ -135,9 +151,8 @@ LrcScan lrcScan(const QString& text) {
 }  // namespace
 
 bool LrcParser::isValid(const QString& text) {
-    const LrcScan scan = lrcScan(text);
-    // A stray line is dropped, but lyrics mostly of plain words are plain lyrics.
-    return scan.lines.size() >= 2 && scan.otherLines <= scan.lines.size();
+    // One timed line is synced lyrics too; the lines without a stamp are skipped.
+    return !lrcScan(text).lines.isEmpty();
 }
 
 QList<LrcLine> LrcParser::parse(const QString& text) {

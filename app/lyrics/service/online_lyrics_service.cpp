@@ -164,6 +164,7 @@ QCoro::Task<OnlineLyricsService::Answer> OnlineLyricsService::get(QUrl url) {
 
     Completer<Answer> completer;
     Future<Answer> answer = completer.future();
+    HttpBodyReader::prepare(request);
     QNetworkReply* reply = network_->get(request);
     QPointer<QNetworkReply> guarded(reply);
     const std::shared_ptr<HttpBodyReader> reader = HttpBodyReader::attach(reply, maxAnswerBytes);

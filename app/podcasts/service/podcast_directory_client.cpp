@@ -279,6 +279,7 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
 
     Completer<QByteArray> completer;
     Future<QByteArray> future = completer.future();
+    HttpBodyReader::prepare(request);
     QNetworkReply* reply = network_->get(request);
     if (cancel) cancel->attach(reply);
     const std::shared_ptr<HttpBodyReader> reader = HttpBodyReader::attach(reply, maxBytes);
@@ -317,7 +318,7 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, q
             if (finalUrl) *finalUrl = reply->url();
             QByteArray body = reader->take();
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() != body.size())
+            if (length.isValid() && length.toLongLong() != reader->receivedBytes())
                 return fail(Kind::network, u"The answer of "_s + where + u" was cut short"_s);
             completer.complete(std::move(body));
         });

@@ -1,5 +1,6 @@
 #include "podcasts/service/rss_feed_parser.h"
 
+#include "extensions/html_entities.h"
 #include "extensions/string_x.h"
 #include "podcasts/data/podcast_failed_exception.h"
 
@@ -136,6 +137,9 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
 
     QXmlStreamReader r(body);
     r.setEntityExpansionLimit(rssEntityExpansionLimit);
+    // Feeds write HTML's named entities ("&eacute;", "&starf;") without declaring them.
+    HtmlEntityResolver entities;
+    r.setEntityResolver(&entities);
     if (!r.readNextStartElement())
         failParse(r.hasError() ? r.errorString() : u"the feed is empty"_s);
     if (r.name() != u"rss"_s) failParse(u"the root element is not rss"_s);

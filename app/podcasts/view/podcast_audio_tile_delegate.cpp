@@ -5,6 +5,7 @@
 #include "common/view/images/tile_image_loader.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
+#include "extensions/html_entities.h"
 #include "podcasts/view/episode_mark_down_button.h"
 #include "podcasts/view/podcast_episode_list_model.h"
 #include "podcasts/view/podcast_episode_reset_progress_button.h"
@@ -139,10 +140,11 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
     if (parts.body.height() > 0) {
         painter->setClipRect(parts.body.adjusted(-1, 0, 61, 0));
         // The description as plain text: a feed's markup loads nothing and runs nothing here.
-        const QString description =
-            QTextDocumentFragment::fromHtml(tile.episode.episodeDescription().value_or(QString()))
-                .toPlainText()
-                .simplified();
+        const QString description = QTextDocumentFragment::fromHtml(
+                                        HtmlEntities::withNumericReferences(
+                                            tile.episode.episodeDescription().value_or(QString())))
+                                        .toPlainText()
+                                        .simplified();
         painter->setFont(text.bodyMedium.font());
         painter->setPen(podcastWithAlpha(scheme.onSurface, 0.85));
         painter->drawText(parts.description, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,

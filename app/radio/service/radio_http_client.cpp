@@ -62,6 +62,7 @@ QCoro::Task<RadioHttpAnswer> RadioHttpClient::get(QUrl url, Headers headers,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     if (maxRedirects) request.setMaximumRedirectsAllowed(*maxRedirects);
     auto state = std::make_shared<RadioPendingGet>();
+    HttpBodyReader::prepare(request);
     QNetworkReply* reply = network_->get(request);
     QPointer<QNetworkReply> guarded(reply);
 

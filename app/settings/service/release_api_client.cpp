@@ -100,6 +100,7 @@ QCoro::Task<ReleaseApiClient::Answer> ReleaseApiClient::get(QUrl url) {
 
     Completer<Answer> completer;
     Future<Answer> future = completer.future();
+    HttpBodyReader::prepare(request);
     QNetworkReply* reply = network_->get(request);
     const std::shared_ptr<HttpBodyReader> reader =
         HttpBodyReader::attach(reply, releaseApiMaxBytes);

@@ -1,6 +1,7 @@
 #include "common/view/cards/html_text.h"
 
 #include "common/view/theme/theme_controller.h"
+#include "extensions/html_entities.h"
 #include "platform/plugins/url_opener_plugin.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -46,7 +47,8 @@ QString alignName(HtmlText::Align align) {
 HtmlText::HtmlText(QString html, std::optional<QColor> color, bool oneLine, Align textAlign,
                    QWidget* parent)
     : QWidget(parent),
-      html_(std::move(html)),
+      // Names Qt's rich text does not know would show as written.
+      html_(HtmlEntities::withNumericReferences(html)),
       color_(std::move(color)),
       oneLine_(oneLine),
       align_(textAlign),

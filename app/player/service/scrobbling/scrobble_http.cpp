@@ -35,6 +35,7 @@ QCoro::Task<ScrobbleAnswer> ScrobbleHttp::post(std::shared_ptr<QNetworkAccessMan
     OriginRedirectGuard::prepare(request);
     Completer<ScrobbleAnswer> completer;
     const Future<ScrobbleAnswer> answered = completer.future();
+    HttpBodyReader::prepare(request);
     QNetworkReply* reply = network->post(request, body);
     const QString host = request.url().host();
     const std::shared_ptr<HttpBodyReader> reader =
