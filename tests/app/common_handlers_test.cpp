@@ -446,6 +446,7 @@ TEST_F(CommonHandlersTest, PlayAnywhereProgressAndOutcome) {
     EXPECT_EQ(toasts->all.size(), told);
     EXPECT_EQ(toasts->shown->text, toasts->all.back().text);
     clicks->clicked.clear();
+    playAnywhereIs(State::loading());
 
     // A station found by uuid is counted; anything else for a radio page is "not found".
     const Audio station({.audioType = AudioType::radio, .title = u"S"_s, .uuid = u"uuid-1"_s});

@@ -71,8 +71,8 @@ protected:
 
 TEST_F(PlayerServiceTest, PlayBuildsTheQueueSetsTheAudioAndOpensIt) {
     run(service->play({a, b, c}, u"album"_s, 1));
-    EXPECT_EQ(recorder->events,
-              (QStringList{u"Queue(album:a,b,c)"_s, u"Audio(b)"_s, u"NextAudio"_s}));
+    EXPECT_EQ(recorder->events, (QStringList{u"Queue(album:a,b,c)"_s, u"Audio(b)"_s,
+                                             u"Position(null)"_s, u"NextAudio"_s}));
     EXPECT_EQ(engine->opened, QStringList{u"file:///music/b.mp3"_s});
     EXPECT_EQ(*service->nextAudio(), c);
     EXPECT_EQ(reporter->reports, QStringList{u"|b"_s});
@@ -597,8 +597,11 @@ TEST_F(PlayerServiceTest, StopSavesResetsAndDropsTheEngineSubscriptions) {
     EXPECT_EQ(order, QStringList{u"onStop"_s});
     EXPECT_EQ(dao->writes, 1);
     EXPECT_EQ(dao->row->position, u"0:00:05.000000"_s);
-    EXPECT_EQ(recorder->events,
-              (QStringList{u"PlaylistMode(none)"_s, u"Audio(null)"_s, u"Reset"_s}));
+    // Each view that mirrors a part of the player hears it reset.
+    EXPECT_EQ(
+        recorder->events,
+        (QStringList{u"PlaylistMode(none)"_s, u"Audio(null)"_s, u"NextAudio"_s, u"Queue(:)"_s,
+                     u"Position(0)"_s, u"Buffer(null)"_s, u"IsPlaying(false)"_s, u"Reset"_s}));
     EXPECT_EQ(engine->calls, QStringList{u"stop"_s});
     EXPECT_EQ(reporter->reports.last(), u"|"_s);
     EXPECT_FALSE(service->isPlaying());
@@ -606,7 +609,7 @@ TEST_F(PlayerServiceTest, StopSavesResetsAndDropsTheEngineSubscriptions) {
     EXPECT_TRUE(service->queue().isEmpty());
 
     Q_EMIT engine->positionChanged(9s);
-    EXPECT_EQ(recorder->events.size(), 3);  // unsubscribed
+    EXPECT_EQ(recorder->events.size(), 8);  // unsubscribed
 
     run(service->play({c}, u"q"_s));  // subscribes again
     Q_EMIT engine->positionChanged(9s);

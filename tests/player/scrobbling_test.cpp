@@ -617,7 +617,9 @@ TEST_F(ScrobblingTest, WithASilentServerPlayAndStopEndAtOnceAndTheNextPressToggl
 
     QElapsedTimer elapsed;
     elapsed.start();
-    awaitSync(service->play({localAudio(u"a"_s)}, u"q"_s));
+    awaitSync(service->play(
+        {Audio(AudioData{.path = u"/music/a.mp3"_s, .title = u"a"_s, .artist = u"Band"_s})},
+        u"q"_s));
     EXPECT_FALSE(service->firstPlay());
     engine->calls.clear();
     awaitSync(service->playOrPause());
