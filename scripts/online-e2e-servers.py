@@ -28,6 +28,8 @@ LONG_TITLE = (LONG_TITLE + "part one of many, " * 10)[:250]
 assert len(LONG_TITLE) == 250
 TITLES = {1: "Episode 2: harbour & tides <live>", 2: LONG_TITLE, 3: "C++ <templates> & more"}
 STATION_UUID = "96062a7b-0601-11e8-ae97-52543be04c81"
+# A station whose stream answers 404: found by the tag "gone".
+GONE_UUID = "6a3c1f2e-0b1d-4e8a-9c55-2f1e0d9a7b10"
 
 
 def xml_text(text):
@@ -62,6 +64,11 @@ def station(base):
             "favicon": base + "/img/station.png", "codec": "MP3", "bitrate": 64,
             "country": "Germany", "countrycode": "DE", "language": "german", "votes": 10,
             "clickcount": 5, "clicktrend": 0, "lastcheckok": 1}
+
+
+def gone_station(base):
+    return dict(station(base), stationuuid=GONE_UUID, changeuuid=GONE_UUID, name="Silent Harbour",
+                url=base + "/gone.mp3", url_resolved=base + "/gone.mp3", tags="gone")
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -126,18 +133,26 @@ class Handler(BaseHTTPRequestHandler):
             else:
                 answer = [{"name": name, "type": 12, "data": "de1.directory.test."}]
             return self.answer({"Status": 0, "Answer": answer})
+        if path == "/gone.mp3":
+            return self.answer(b"gone", "text/plain", status=404)
         if path.startswith("/json/tags"):
-            return self.answer([{"name": t, "stationcount": 1} for t in ["jazz", "harbour"]])
+            return self.answer([{"name": t, "stationcount": 1} for t in ["jazz", "harbour", "gone"]])
+        if path.startswith("/json/url/" + GONE_UUID):
+            return self.answer({"ok": True, "message": "retrieved station url", "name": "Silent Harbour",
+                                "url": base + "/gone.mp3", "stationuuid": GONE_UUID})
         if path.startswith("/json/url/"):
             return self.answer({"ok": True, "message": "retrieved station url", "name": "Harbour Radio",
                                 "url": stream_url, "stationuuid": STATION_UUID})
         if path.startswith("/json/stations/byuuid"):
             uuids = query.get("uuids", [""])[0].split(",")
-            return self.answer([station(base)] if STATION_UUID in uuids else [])
+            return self.answer([station(base)] if STATION_UUID in uuids else
+                               [gone_station(base)] if GONE_UUID in uuids else [])
         if path.startswith("/json/stations"):
             tag = query.get("tag", [""])[0].lower()
             if path.startswith("/json/stations/bytag"):
                 tag = urllib.parse.unquote(path.rsplit("/", 1)[-1]).lower()
+            if tag == "gone":
+                return self.answer([gone_station(base)])
             return self.answer([station(base)] if tag in ("", "jazz", "harbour") else [])
         return self.answer([])
 

@@ -338,12 +338,18 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         co_await std::move(step);
     }
 
-    // 28 (it looks the cover service up first, without keeping it)
+    // 28 (it looks the cover service up first, without keeping it; the player shows the
+    // saved tags of what it plays)
     r->registerLazySingleton<LocalAudioService>([r] {
         r->get<LocalCoverService>();
         auto settings = r->get<SettingsService>();
-        return std::make_shared<LocalAudioService>(r->get<LibraryImportDao>(), std::move(settings),
-                                                   LocalAudioScanner(), r->get<LibraryTagDao>());
+        auto service =
+            std::make_shared<LocalAudioService>(r->get<LibraryImportDao>(), std::move(settings),
+                                                LocalAudioScanner(), r->get<LibraryTagDao>());
+        service->setTagsSavedHook([r](const Audio& changed) {
+            if (auto player = r->find<PlayerService>()) player->updateAudio(changed);
+        });
+        return service;
     });
 
     // 29 An import's new subscriptions load again wherever they are shown.

@@ -373,6 +373,16 @@ TEST_F(CommonHandlersTest, PlayerErrorsAndMessages) {
         {"a failing local file", local,
          std::make_exception_ptr(PlayerEngineErrorException(u"x: loading failed"_s)),
          u"x: loading failed"_s},
+        // A failed audio names itself, whatever plays by now; never the engine's address.
+        {"a file gone, the queue moved on", remote,
+         std::make_exception_ptr(AudioFailedException(
+             u"file:///music/Gone%20Song.mp3: loading failed"_s, u"Gone Song"_s, false)),
+         u"The player could not open 'Gone Song': its file was moved, renamed or cannot be "
+         "read."_s},
+        {"a station answering 404", local,
+         std::make_exception_ptr(
+             AudioFailedException(u"http://s: loading failed"_s, u"Station"_s, true)),
+         remoteText.arg(u"Station"_s)},
     };
     for (const auto& c : cases) {
         if (!mixin) startHandlers();
@@ -414,6 +424,29 @@ TEST_F(CommonHandlersTest, PlayAnywhereProgressAndOutcome) {
     ASSERT_TRUE(toasts->shown);
     EXPECT_EQ(toasts->shown->text, u"no such page"_s);
     EXPECT_FALSE(toasts->shown->showsProgress);
+
+    // A failure the player tells while a page starts stays on screen when the start ends, and
+    // the player's failure is not told a second time.
+    playAnywhereIs(State::loading());
+    playerSays(AsyncValue<QString>::error(std::make_exception_ptr(
+        AudioFailedException(u"http://s: loading failed"_s, u"S"_s, true))));
+    const std::optional<BackgroundToast> failure = toasts->shown;
+    ASSERT_TRUE(failure);
+    playAnywhereIs(State::data(PlayAnywhereResult({Audio({.url = u"http://s"_s,
+                                                          .audioType = AudioType::radio,
+                                                          .title = u"S"_s,
+                                                          .uuid = u"x-404"_s})},
+                                                  {AudioPageType::radio, u"x-404"_s})));
+    ASSERT_TRUE(toasts->shown);
+    EXPECT_EQ(toasts->shown->text, failure->text);
+    playAnywhereIs(State::loading());
+    playerSays(AsyncValue<QString>::error(std::make_exception_ptr(PlayTimeoutException())));
+    const std::size_t told = toasts->all.size();
+    playAnywhereIs(State::error(std::make_exception_ptr(PlayTimeoutException())));
+    EXPECT_EQ(toasts->all.size(), told);
+    EXPECT_EQ(toasts->shown->text, toasts->all.back().text);
+    clicks->clicked.clear();
+    playAnywhereIs(State::loading());
 
     // A station found by uuid is counted; anything else for a radio page is "not found".
     const Audio station({.audioType = AudioType::radio, .title = u"S"_s, .uuid = u"uuid-1"_s});

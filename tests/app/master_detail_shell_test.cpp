@@ -7,14 +7,19 @@
 #include "app/shell_registrations.h"
 #include "app/sidebar_button.h"
 #include "common/navigation/shell_pages.h"
+#include "common/view/cards/avatar_play_button.h"
 #include "common/view/controls/nav_back_button.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_palette.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
+#include "local_audio/view/scope_tile_list_environment.h"
 #include "platform/completer.h"
 #include "platform/router/navigator_view.h"
 #include "player/manager/full_window_mode_manager.h"
+#include "player/manager/play_pause_manager.h"
+#include "player/view/play_button.h"
 #include "settings/settings_test_util.h"
 #include "shell_test_fixture.h"
 #include "support/wait.h"
@@ -270,6 +275,40 @@ TEST_F(ShellTest, TheFullWindowPlayerAndThePlayerBarPlugIn) {
     settle();
     for (QLabel* l : shell->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         EXPECT_NE(l->text(), u"full"_s);
+}
+
+// A stop ends playing for every view that mirrors it: the side panel's entry of the station,
+// the station page's button and the bar's button all show play again, also after the
+// engine's own report that it no longer plays.
+TEST_F(ShellTest, AfterStopEveryPlayButtonShowsPlay) {
+    load({}, {}, {}, {u"s1"_s});
+    open(u"localAudio"_s);
+    MasterTile* entry = shell->masterPanel()->tileFor(u"s1"_s);
+    ASSERT_TRUE(entry && entry->playButton());
+    ScopeTileListEnvironment environment(*scope);
+    AvatarPlayButton pageButton(
+        *scope, u"s1"_s, AudioPageType::radio, [] {}, &environment);
+    PlayButton barButton(*scope, true, QColor());
+    const auto& l10n = AppLocalizations::of();
+
+    const Audio station(AudioData{.url = u"http://radio.test/s1"_s,
+                                  .audioType = AudioType::radio,
+                                  .title = u"Station"_s,
+                                  .uuid = u"s1"_s});
+    awaitSync(service->play({station}, u"s1"_s));
+    Q_EMIT engine->playingChanged(true);
+    settle();
+    ASSERT_EQ(entry->playContent(), MasterTile::PlayContent::pause);
+    ASSERT_TRUE(pageButton.showsPause());
+    ASSERT_EQ(barButton.toolTip(), l10n.pause());
+
+    awaitSync(service->stop());
+    Q_EMIT engine->playingChanged(false);
+    settle();
+    EXPECT_FALSE(scope->read(playPauseManagerProvider).state());
+    EXPECT_NE(entry->playContent(), MasterTile::PlayContent::pause);
+    EXPECT_FALSE(pageButton.showsPause());
+    EXPECT_EQ(barButton.toolTip(), l10n.play());
 }
 
 TEST_F(ShellTest, PlayButtonsOfPlayableEntries) {

@@ -134,10 +134,16 @@ protected:
 
 TEST_F(TagEditTest, ATitleEditWritesOnlyTheTitleInEveryFormat) {
     const QString title = u"Süß – 日本語 🎵"_s;
+    // What plays the title hears of each save, with the title as saved.
+    QList<Audio> told;
+    service->setTagsSavedHook([&told](const Audio& saved) { told << saved; });
     for (FixtureFormat format : kTagEditFormats) {
         SCOPED_TRACE(AudioFixtures::name(format).toStdString());
         const Audio audio = stored(format);
         const Audio changed = change(audio, {.title = title});
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.last(), audio);
+        EXPECT_EQ(told.last().title(), title);
 
         const TagEditProbe probe = tagEditProbe(*audio.path());
         ASSERT_TRUE(probe.valid);

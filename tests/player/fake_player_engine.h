@@ -26,19 +26,28 @@ public:
     QList<bool> metadataSwitches;
     // When set, a volume or rate request answers with the engine's own event, as libmpv does.
     bool echoSettings = true;
-    // Immediate opens end in a failed load, as a missing file or a 404 does.
+    // Immediate opens end in a failed load, as a missing file or a 404 does; `missing` makes
+    // only those locations fail.
     bool loadFails = false;
+    QStringList missing;
 
     QCoro::Task<bool> open(QString location) override {
         calls << QStringLiteral("open:") + location;
         opened << location;
-        if (openMode == OpenMode::immediate) co_return !loadFails;
+        if (openMode == OpenMode::immediate) {
+            // Like libmpv: the failure is reported before the open ends.
+            const bool fails = loadFails || missing.contains(location);
+            if (fails) Q_EMIT errorOccurred(location + QStringLiteral(": loading failed"));
+            co_return !fails;
+        }
         Completer<bool> done;
         pending_.push_back(done);
         co_return co_await done.future();
     }
-    // Completes the oldest pending open (loaded or not); false when none waits.
-    bool completeOpen(bool loaded = true) {
+    // Completes the oldest pending open (loaded or not); false when none waits. A given
+    // error is reported first, as libmpv reports a failed load.
+    bool completeOpen(bool loaded = true, const QString& error = {}) {
+        if (!error.isEmpty()) Q_EMIT errorOccurred(error);
         while (!pending_.empty()) {
             auto next = pending_.front();
             pending_.pop_front();

@@ -88,7 +88,8 @@ TEST_F(MediaControlsHandlerTest, ControlsFollowTheAudioTypeQueueAndPlayingState)
         EXPECT_EQ(handler->controls(), c.controls);
         const MediaSessionState& shown = session->states.back();
         EXPECT_EQ(shown.playing, c.playing);
-        EXPECT_FALSE(shown.idle);
+        // Without an audio nothing is loaded.
+        EXPECT_EQ(shown.idle, !c.type);
         EXPECT_EQ(shown.canGoNext, c.controls.contains(Action::skipToNext));
         EXPECT_EQ(shown.canGoPrevious, c.controls.contains(Action::skipToPrevious));
     }
@@ -139,6 +140,37 @@ TEST_F(MediaControlsHandlerTest, MetadataFallsBackForTitleArtistAndDuration) {
     handler->setDuration(61s);
     EXPECT_EQ(session->items.back()->durationMs, 61000);
     EXPECT_EQ(session->items.back()->id, id);
+}
+
+// A live station shows no length and no seeking, and no artist but an announced one; after a
+// stop the display shows nothing, also when the player then reports that it does not play.
+TEST_F(MediaControlsHandlerTest, TheDisplayFollowsWhatPlaysLiveOrStopped) {
+    const Audio station(AudioData{.url = u"http://radio.test/x"_s,
+                                  .audioType = AudioType::radio,
+                                  .title = u"Radio X"_s,
+                                  .uuid = u"x"_s,
+                                  .language = u"german"_s,
+                                  .copyright = u"X Media"_s});
+    handler->setMetadata(station, std::nullopt, 3s);
+    handler->setDuration(7s);
+    ASSERT_TRUE(session->items.back());
+    EXPECT_EQ(session->items.back()->title, u"Radio X"_s);
+    EXPECT_EQ(session->items.back()->artist, QString());
+    EXPECT_FALSE(session->items.back()->durationMs);
+    EXPECT_FALSE(session->states.back().canSeek);
+    handler->setMetadata(station.copyWith({.title = u"Song"_s, .artist = u"Band"_s}), std::nullopt);
+    EXPECT_EQ(session->items.back()->artist, u"Band"_s);
+
+    handler->setMetadata(localAudio(u"a"_s), std::nullopt, 3s);
+    EXPECT_EQ(session->items.back()->durationMs, 3000);
+    EXPECT_TRUE(session->states.back().canSeek);
+
+    handler->stop();
+    EXPECT_FALSE(session->items.back());
+    EXPECT_TRUE(session->states.back().idle);
+    handler->setPlayingState(false, std::nullopt, false);
+    EXPECT_TRUE(session->states.back().idle);
+    EXPECT_FALSE(handler->mediaItem());
 }
 
 TEST_F(MediaControlsHandlerTest, CommandsReachThePlayerWithinTheItem) {

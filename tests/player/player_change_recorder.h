@@ -16,6 +16,7 @@ public:
         recordChanges(source);
         QObject::connect(&source, &Source::message, &context_, [this](const PlayerMessage& m) {
             messages << (m.isError() ? QStringLiteral("error:") : QStringLiteral("text:")) + m.text;
+            rawMessages << m;
         });
     }
 
@@ -29,10 +30,13 @@ public:
 
     QStringList events;
     QStringList messages;
+    // The same messages as they came, with their failures.
+    QList<PlayerMessage> rawMessages;
 
     void clear() {
         events.clear();
         messages.clear();
+        rawMessages.clear();
     }
     // Only the events whose text starts with one of `prefixes`.
     QStringList only(const QStringList& prefixes) const {

@@ -71,8 +71,8 @@ protected:
 
 TEST_F(PlayerServiceTest, PlayBuildsTheQueueSetsTheAudioAndOpensIt) {
     run(service->play({a, b, c}, u"album"_s, 1));
-    EXPECT_EQ(recorder->events,
-              (QStringList{u"Queue(album:a,b,c)"_s, u"Audio(b)"_s, u"NextAudio"_s}));
+    EXPECT_EQ(recorder->events, (QStringList{u"Queue(album:a,b,c)"_s, u"Audio(b)"_s,
+                                             u"Position(null)"_s, u"NextAudio"_s}));
     EXPECT_EQ(engine->opened, QStringList{u"file:///music/b.mp3"_s});
     EXPECT_EQ(*service->nextAudio(), c);
     EXPECT_EQ(reporter->reports, QStringList{u"|b"_s});
@@ -403,6 +403,105 @@ TEST_F(PlayerServiceTest, LocalPathsGoAsEncodedFileUrlsAndDownloadsReplaceEpisod
     EXPECT_EQ(*service->audio()->path(), u"/downloads/e.mp3"_s);
 }
 
+// A title whose file is gone is told once by its name and the queue goes on past it; the
+// media controls show each title as it is reached; a queue where nothing opens stops after a
+// round, and play still opens again.
+TEST_F(PlayerServiceTest, TheQueueMovesPastATitleItCannotOpen) {
+    QStringList shown;
+    service->registerMediaControlsCallBacks(
+        {.onMetadata = [&](const Audio& audio, const std::optional<QUrl>&) {
+            shown << audio.title().value_or(QString());
+        }});
+    engine->missing = QStringList{u"file:///music/b.mp3"_s};
+    run(service->play({a, b, c}, u"q"_s, 0));
+    Q_EMIT engine->completed(true);
+    settle();
+    EXPECT_EQ(engine->opened, (QStringList{u"file:///music/a.mp3"_s, u"file:///music/b.mp3"_s,
+                                           u"file:///music/c.mp3"_s}));
+    EXPECT_EQ(*service->audio(), c);
+    EXPECT_FALSE(service->firstPlay());
+    ASSERT_EQ(recorder->messages.size(), 1);
+    EXPECT_EQ(shown, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    const PlayerMessage& told = recorder->rawMessages.at(0);
+    try {
+        std::rethrow_exception(told.error);
+    } catch (const AudioFailedException& e) {
+        EXPECT_EQ(e.title(), u"b"_s);
+        EXPECT_FALSE(e.remote());
+    } catch (...) {
+        ADD_FAILURE() << "not an AudioFailedException: " << told.text.toStdString();
+    }
+
+    // Nothing opens: one round, a message each, then the player waits for a press.
+    recorder->clear();
+    engine->opened.clear();
+    engine->loadFails = true;
+    service->setPlaylistMode();  // loop
+    run(service->play({a, b, c}, u"q2"_s, 1));
+    EXPECT_EQ(engine->opened.size(), 3);
+    EXPECT_EQ(recorder->messages.size(), 3);
+    EXPECT_TRUE(service->firstPlay());
+    engine->loadFails = false;
+    engine->opened.clear();
+    run(service->playOrPause());
+    EXPECT_EQ(engine->opened.size(), 1);
+    EXPECT_FALSE(service->firstPlay());
+}
+
+// A station that fails is told with its name, as a remote source, and nothing else is tried.
+TEST_F(PlayerServiceTest, AFailingStationIsToldOnce) {
+    engine->loadFails = true;
+    run(service->play({stationAudio(u"s"_s)}, u"radio"_s));
+    ASSERT_EQ(recorder->rawMessages.size(), 1);
+    EXPECT_EQ(engine->opened.size(), 1);
+    try {
+        std::rethrow_exception(recorder->rawMessages.at(0).error);
+    } catch (const AudioFailedException& e) {
+        EXPECT_EQ(e.title(), u"s"_s);
+        EXPECT_TRUE(e.remote());
+    } catch (...) {
+        ADD_FAILURE() << "not an AudioFailedException";
+    }
+}
+
+// Saved tags reach the current audio, the queue and the media controls; another title's tags
+// change only the queue.
+TEST_F(PlayerServiceTest, SavedTagsOfThePlayingTitleAreShown) {
+    QStringList shown;
+    service->registerMediaControlsCallBacks(
+        {.onMetadata = [&](const Audio& audio, const std::optional<QUrl>&) {
+            shown << audio.title().value_or(QString());
+        }});
+    run(service->play({a, b}, u"q"_s));
+    settle();
+    shown.clear();
+    recorder->clear();
+    service->updateAudio(a.copyWith({.title = u"A renamed"_s}));
+    settle();
+    EXPECT_EQ(service->audio()->title(), u"A renamed"_s);
+    EXPECT_EQ(service->queue().audios().at(0).title(), u"A renamed"_s);
+    EXPECT_EQ(recorder->events, (QStringList{u"Queue(q:A renamed,b)"_s, u"Audio(A renamed)"_s}));
+    EXPECT_EQ(shown, QStringList{u"A renamed"_s});
+
+    recorder->clear();
+    service->updateAudio(b.copyWith({.title = u"B renamed"_s}));
+    settle();
+    EXPECT_EQ(recorder->events, QStringList{u"Queue(q:A renamed,B renamed)"_s});
+    EXPECT_EQ(service->audio()->title(), u"A renamed"_s);
+}
+
+// A station is no track: playing one reports nothing but the end of the title before.
+TEST_F(PlayerServiceTest, AStationIsNeverReportedAsATrack) {
+    const Audio station(AudioData{.url = u"http://radio.test/s"_s,
+                                  .audioType = AudioType::radio,
+                                  .title = u"s"_s,
+                                  .uuid = u"s"_s,
+                                  .language = u"german"_s});
+    run(service->play({a}, u"q"_s));
+    run(service->play({station}, u"radio"_s));
+    EXPECT_EQ(reporter->reports, (QStringList{u"|a"_s, u"|"_s}));
+}
+
 // --- Restored position: the muted wait
 // ------------------------------------------------------------------------------
 
@@ -498,8 +597,11 @@ TEST_F(PlayerServiceTest, StopSavesResetsAndDropsTheEngineSubscriptions) {
     EXPECT_EQ(order, QStringList{u"onStop"_s});
     EXPECT_EQ(dao->writes, 1);
     EXPECT_EQ(dao->row->position, u"0:00:05.000000"_s);
-    EXPECT_EQ(recorder->events,
-              (QStringList{u"PlaylistMode(none)"_s, u"Audio(null)"_s, u"Reset"_s}));
+    // Each view that mirrors a part of the player hears it reset.
+    EXPECT_EQ(
+        recorder->events,
+        (QStringList{u"PlaylistMode(none)"_s, u"Audio(null)"_s, u"NextAudio"_s, u"Queue(:)"_s,
+                     u"Position(0)"_s, u"Buffer(null)"_s, u"IsPlaying(false)"_s, u"Reset"_s}));
     EXPECT_EQ(engine->calls, QStringList{u"stop"_s});
     EXPECT_EQ(reporter->reports.last(), u"|"_s);
     EXPECT_FALSE(service->isPlaying());
@@ -507,7 +609,7 @@ TEST_F(PlayerServiceTest, StopSavesResetsAndDropsTheEngineSubscriptions) {
     EXPECT_TRUE(service->queue().isEmpty());
 
     Q_EMIT engine->positionChanged(9s);
-    EXPECT_EQ(recorder->events.size(), 3);  // unsubscribed
+    EXPECT_EQ(recorder->events.size(), 8);  // unsubscribed
 
     run(service->play({c}, u"q"_s));  // subscribes again
     Q_EMIT engine->positionChanged(9s);

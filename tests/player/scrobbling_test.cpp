@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -549,6 +550,57 @@ TEST_F(LastfmAuthorizationTest, AnAuthorisationThatCannotStartFailsWithoutPollin
     }
 }
 
+// What reaches the services: a title with an artist and a name; never a station as a track,
+// an announcement without an artist, nor the empty listen of a stop.
+TEST_F(ScrobblingTest, OnlyListensWithAnArtistAndATrackAreSent) {
+    storeEverything(true, true);
+    auto engine = std::make_shared<FakePlayerEngine>();
+    auto player =
+        PlayerParts::make(engine, std::make_shared<FakePlayerDao>(), &clock, {.reporter = expose});
+    auto service = player.service;
+    awaitSync(service->init());
+    const Audio station(AudioData{.url = u"http://radio.test/x"_s,
+                                  .audioType = AudioType::radio,
+                                  .title = u"Radio X"_s,
+                                  .uuid = u"x"_s,
+                                  .language = u"german"_s});
+    const Audio song(
+        AudioData{.path = u"/music/song.mp3"_s, .title = u"Song"_s, .artist = u"Band"_s});
+
+    awaitSync(service->play({station}, u"radio"_s));
+    awaitSync(service->play({song}, u"q"_s));
+    ASSERT_TRUE(server.waitForRequests(3));
+    awaitSync(service->stop());
+    // An announced title without " - " names no track; blank names are none either.
+    awaitSync(expose->exposeTitleOnline(u"Morning Show"_s, QString()));
+    awaitSync(expose->exposeTitleOnline(u" "_s, u"Track"_s));
+    // Reports go out in order: once this one is in, nothing of the others is still to come.
+    awaitSync(expose->exposeTitleOnline(u"Band"_s, u"Next"_s));
+    ASSERT_TRUE(server.waitForRequests(6));
+
+    EXPECT_EQ(calls(), (QStringList{u"lastfm:track.scrobble"_s, u"listenbrainz:single"_s,
+                                    u"listenbrainz:playing_now"_s, u"lastfm:track.scrobble"_s,
+                                    u"listenbrainz:single"_s, u"listenbrainz:playing_now"_s}));
+    QStringList sent;
+    for (const auto& r : server.requests()) {
+        if (r.path() == u"/2.0/"_s) {
+            sent << scrobbleField(r, u"artist"_s) + u'|' + scrobbleField(r, u"track"_s);
+        } else {
+            const QJsonObject track = scrobbleJson(r.body)
+                                          .value(u"payload"_s)
+                                          .toArray()
+                                          .at(0)
+                                          .toObject()
+                                          .value(u"track_metadata"_s)
+                                          .toObject();
+            sent << track.value(u"artist_name"_s).toString() + u'|' +
+                        track.value(u"track_name"_s).toString();
+        }
+    }
+    EXPECT_EQ(sent, (QStringList{u"Band|Song"_s, u"Band|Song"_s, u"Band|Song"_s, u"Band|Next"_s,
+                                 u"Band|Next"_s, u"Band|Next"_s}));
+}
+
 // --- The player does not wait for reports
 // ---------------------------------------------------------------------------
 
@@ -565,7 +617,9 @@ TEST_F(ScrobblingTest, WithASilentServerPlayAndStopEndAtOnceAndTheNextPressToggl
 
     QElapsedTimer elapsed;
     elapsed.start();
-    awaitSync(service->play({localAudio(u"a"_s)}, u"q"_s));
+    awaitSync(service->play(
+        {Audio(AudioData{.path = u"/music/a.mp3"_s, .title = u"a"_s, .artist = u"Band"_s})},
+        u"q"_s));
     EXPECT_FALSE(service->firstPlay());
     engine->calls.clear();
     awaitSync(service->playOrPause());

@@ -160,6 +160,12 @@ TEST_F(StreamTitlesTest, AnnouncedTitlesAreCleanedCheckedAndHandedOn) {
          u"Tune"_s, u"Duo"_s, u"Duo|Tune"_s},
         {"control characters", icyJson(u"Solo\u0001Act - Piece\n"_s), u"Solo Act - Piece"_s,
          u"Piece"_s, u"Solo Act"_s, u"Solo Act|Piece"_s},
+        // Angle brackets are text: references are decoded once, nothing is taken for markup.
+        {"angle brackets", icyJson(u"C++ <templates> - Tom &amp; Jerry <b>live</b>"_s),
+         u"C++ <templates> - Tom & Jerry <b>live</b>"_s, u"Tom & Jerry <b>live</b>"_s,
+         u"C++ <templates>"_s, u"C++ <templates>|Tom & Jerry <b>live</b>"_s},
+        {"references decoded once", icyJson(u"A &amp;lt; B - &lt;C&gt;"_s), u"A &lt; B - <C>"_s,
+         u"<C>"_s, u"A &lt; B"_s, u"A &lt; B|<C>"_s},
         {"empty after cleaning", icyJson(u" &#32; \t"_s), {}},
         {"no JSON", u"icy-title: {broken"_s, {}},
         {"no icy-title", uR"({"icy-name":"Radio"})"_s, {}},
@@ -189,8 +195,10 @@ TEST_F(StreamTitlesTest, AnnouncedTitlesAreCleanedCheckedAndHandedOn) {
     }
     QStringList heard;
     for (const auto& entry : history().state()) heard << entry.first;
-    EXPECT_EQ(heard, (QStringList{u"Artist & Band - Song"_s, u"Morning Show"_s, u"Band - Track"_s,
-                                  u"Duo - Tune"_s, u"Solo Act - Piece"_s}));
+    EXPECT_EQ(heard,
+              (QStringList{u"Artist & Band - Song"_s, u"Morning Show"_s, u"Band - Track"_s,
+                           u"Duo - Tune"_s, u"Solo Act - Piece"_s,
+                           u"C++ <templates> - Tom & Jerry <b>live</b>"_s, u"A &lt; B - <C>"_s}));
     EXPECT_EQ(player.colors->remoteImageUrl(), std::nullopt);  // no art, no station picture
 }
 

@@ -46,7 +46,7 @@ Audio episode() {
                            .audioType = AudioType::podcast,
                            .title = u" Episode "_s,
                            .feedUrl = u"https://pod.test/feed.xml"_s,
-                           .podcastTitle = u"Tom &amp; <b>Jerry</b>"_s});
+                           .podcastTitle = u"C++ <templates> & Tom & Jerry"_s});
 }
 
 Audio song(std::optional<qint64> albumId, std::optional<QString> album,
@@ -264,10 +264,13 @@ TEST_F(BottomPlayerTest, TitleAndArtistTexts) {
     EXPECT_EQ(block.titleLine()->text(), u"Artist - Song"_s);
     EXPECT_EQ(block.artistLine()->text(), u"RadioOne"_s);
     EXPECT_EQ(block.titleLine()->toolTip(), u"Artist - Song"_s);
+    // Stored text is shown as it is: an angle bracket is text, never markup.
+    titles->set(u"C++ <templates> - Tom & Jerry <b>live</b>"_s);
+    EXPECT_EQ(block.titleLine()->text(), u"C++ <templates> - Tom & Jerry <b>live</b>"_s);
 
     play({episode()}, u"e"_s);
     EXPECT_EQ(block.titleText(), u"Episode"_s);
-    EXPECT_EQ(block.artistText(), u"Tom & Jerry"_s);
+    EXPECT_EQ(block.artistText(), u"C++ <templates> & Tom & Jerry"_s);
 
     EXPECT_EQ(block.simpleTrack(), nullptr);
     setBool(u"showPositionDuration"_s, true);

@@ -64,7 +64,9 @@ void CommonHandlersAndCommandsMixin::registerCommonHandlers() {
 }
 
 void CommonHandlersAndCommandsMixin::toast(BackgroundToast toast) {
-    if (view_) toasts_->show(view_, std::move(toast));
+    if (!view_) return;
+    loadingToastShown_ = toast.showsProgress;
+    toasts_->show(view_, std::move(toast));
 }
 
 void CommonHandlersAndCommandsMixin::onDownloads(const DownloadManagerState* previous,
@@ -145,6 +147,19 @@ void CommonHandlersAndCommandsMixin::listenToPlayerMessages() {
     try {
         scope_.listen(playerMessageProvider, this, [this](const State*, const State& next) {
             if (next.hasError()) {
+                const auto& l10n = AppLocalizations::of();
+                // A failed audio names itself: the queue may have moved on to the next one.
+                try {
+                    std::rethrow_exception(next.error());
+                } catch (const AudioFailedException& failed) {
+                    toast({.text = failed.remote()
+                                       ? l10n.playerCouldNotOpenRemoteMedia(failed.title())
+                                       : l10n.playerCouldNotOpenFile(failed.title()),
+                           .duration = playerErrorDuration,
+                           .showCloseIcon = true});
+                    return;
+                } catch (...) {
+                }
                 std::optional<Audio> current;
                 try {
                     current = scope_.read(currentAudioManagerProvider).state();
@@ -156,7 +171,7 @@ void CommonHandlersAndCommandsMixin::listenToPlayerMessages() {
                     (current && current->url())) {
                     const QString title =
                         current ? current->title().value_or(QString()) : QString();
-                    text = AppLocalizations::of().playerCouldNotOpenRemoteMedia(title);
+                    text = l10n.playerCouldNotOpenRemoteMedia(title);
                 }
                 toast({.text = text, .duration = playerErrorDuration, .showCloseIcon = true});
             } else if (const QString* message = next.valueOrNull(); message && !message->isNull()) {
@@ -179,9 +194,12 @@ void CommonHandlersAndCommandsMixin::listenToPlayAnywhere() {
                    .duration = loadingDuration,
                    .showsProgress = true});
         } else if (next.hasError()) {
+            // The player tells its own failures, once.
+            if (ObjectX::holds<PlayerException>(next.error())) return;
             toast({.text = ObjectX::localizedErrorMessage(next.error())});
         } else if (const auto* result = next.valueOrNull(); result && *result) {
-            toasts_->clear(view_);
+            // Only the loading toast ends: a failure the player told while starting stays.
+            if (std::exchange(loadingToastShown_, false)) toasts_->clear(view_);
             if ((*result)->param().audioPageType != AudioPageType::radio) return;
             const auto& audios = (*result)->audios();
             if (audios.size() == 1 && audios.first().uuid()) {

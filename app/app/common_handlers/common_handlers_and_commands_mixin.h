@@ -62,4 +62,6 @@ private:
     std::shared_ptr<PodcastBackgroundEvents> podcasts_;
     bool handlersRegistered_ = false;
     bool commandsScheduled_ = false;
+    // The last toast shown here is play-anywhere's loading toast.
+    bool loadingToastShown_ = false;
 };

@@ -220,6 +220,7 @@ QCoro::Task<Audio> LocalAudioService::changeMetadata(Audio audio, ChangeMetadata
     try {
         Audio changed = co_await std::move(saving);
         if (!lock->isLocked() && tagLocks_.value(key) == lock) tagLocks_.remove(key);
+        if (tagsSaved_) tagsSaved_(changed);
         co_return changed;
     } catch (...) {
         if (!lock->isLocked() && tagLocks_.value(key) == lock) tagLocks_.remove(key);

@@ -59,6 +59,10 @@ public:
     // (the file unchanged when its writing failed; kind databaseFailed when the file was
     // written and the library was not).
     QCoro::Task<Audio> changeMetadata(Audio audio, ChangeMetadataCapsule capsule);
+    // Told each title whose saved tags changed, as changeMetadata returns it (the player
+    // shows the new tags of what it plays).
+    using TagsSavedHook = std::function<void(const Audio& changed)>;
+    void setTagsSavedHook(TagsSavedHook hook) { tagsSaved_ = std::move(hook); }
     // Reads a chosen picture file on a worker. Throws ChangeMetadataException when it is
     // unreadable, too large or no image.
     QCoro::Task<MetadataPicture> readPictureFile(QString path, int pictureType = 3);
@@ -76,4 +80,5 @@ private:
     AsyncLock libraryLock_;
     bool justScanned_ = false;
     LocalAudioScanner scanner_;
+    TagsSavedHook tagsSaved_;
 };

@@ -35,6 +35,20 @@ public:
     using PlayerException::PlayerException;
 };
 
+// An audio the engine could not open, or that stopped through a failure: names the audio,
+// and whether it came from the network or a file. The message is the engine's own text.
+class AudioFailedException : public PlayerEngineErrorException {
+public:
+    AudioFailedException(const QString& engineText, const QString& title, bool remote)
+        : PlayerEngineErrorException(engineText), title_(title), remote_(remote) {}
+    const QString& title() const { return title_; }
+    bool remote() const { return remote_; }
+
+private:
+    QString title_;
+    bool remote_;
+};
+
 // The saved player state or the podcast positions could not be read or written.
 class PlayerStateException : public PlayerException {
 public:

@@ -6,7 +6,11 @@
 // The current audio; plays a list from a clicked index.
 class CurrentAudioManager : public PlayerChangeMirror<std::optional<Audio>, AudioChange> {
 public:
-    using PlayerChangeMirror::PlayerChangeMirror;
+    explicit CurrentAudioManager(LazyService<PlayerService> player)
+        : PlayerChangeMirror(std::move(player)) {
+        // The same file with its tags just saved equals the audio before: shown all the same.
+        setNotifyOnEverySet(true);
+    }
 
     QCoro::Task<void> play(QList<Audio> audios, QString listName, std::optional<int> index = {}) {
         return service()->play(std::move(audios), std::move(listName), index);

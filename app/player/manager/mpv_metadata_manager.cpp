@@ -56,6 +56,9 @@ QString MpvMetadataManager::cleanTitle(const QString& raw) {
     for (QChar& c : text) {
         if (c.category() == QChar::Other_Control) c = u' ';
     }
+    // A title is plain text that may carry character references ("Tom &amp; Jerry"): they are
+    // decoded here, once; an angle bracket is text, never markup ("C++ <templates>").
+    text.replace(u'<', u"&lt;"_s);
     return NullableStringX::unEscapeHtml(text).trimmed();
 }
 

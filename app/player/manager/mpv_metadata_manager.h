@@ -45,8 +45,8 @@ public:
     static std::unique_ptr<MpvMetadataManager> fromServices(ServiceRegistry& services);
     ~MpvMetadataManager() override;
 
-    // The announced title as shown: HTML references decoded, control characters blanked,
-    // trimmed.
+    // The announced title as stored and shown: character references decoded, angle brackets
+    // kept as text, control characters blanked, trimmed.
     static QString cleanTitle(const QString& raw);
     // Whether the title is the station's own slogan: it contains the description, as it
     // stands or reduced to its letters and digits.

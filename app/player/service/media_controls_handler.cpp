@@ -52,7 +52,8 @@ void MediaControlsHandler::publishState() {
     // The play-or-pause control is always offered; seeking always is a system action.
     state_.canPlay = true;
     state_.canPause = true;
-    state_.canSeek = true;
+    // A live stream has no length to seek in.
+    state_.canSeek = !live_;
     session_->setPlaybackState(state_);
 }
 
@@ -67,12 +68,14 @@ void MediaControlsHandler::setPlayingState(bool isPlaying, std::optional<AudioTy
         controls_ = {toggle};
     }
     state_.playing = isPlaying;
-    state_.idle = false;
+    // Without an audio nothing is loaded, whatever played before.
+    state_.idle = !audioType;
     publishState();
 }
 
 void MediaControlsHandler::setDuration(std::optional<Duration> duration) {
-    if (!item_) return;
+    // The length a live stream reports is only what it has buffered so far.
+    if (!item_ || live_) return;
     item_->durationMs = duration ? std::optional(mediaControlsMs(*duration)) : std::nullopt;
     session_->setMediaItem(item_);
 }
@@ -84,9 +87,16 @@ void MediaControlsHandler::setMetadata(const Audio& audio, const std::optional<Q
     item.id = QString::number(++itemCount_);
     const QString title = audio.title().value_or(QString());
     item.title = title.isEmpty() ? fallbackTitle : title;
-    item.artist =
-        audio.artist().value_or(audio.copyright().value_or(audio.language().value_or(QString())));
-    if (audio.durationMs()) {
+    live_ = audio.audioType() == AudioType::radio;
+    // A station has no artist: its language or copyright is none, and only an announced
+    // title names one.
+    item.artist = live_ ? audio.artist().value_or(QString())
+                        : audio.artist().value_or(
+                              audio.copyright().value_or(audio.language().value_or(QString())));
+    // A stream has no length: what it reports grows with its buffer.
+    if (live_) {
+        item.durationMs.reset();
+    } else if (audio.durationMs()) {
         item.durationMs = qint64(*audio.durationMs());
     } else if (knownDuration) {
         // The engine often reports the duration before the item exists.
@@ -95,6 +105,7 @@ void MediaControlsHandler::setMetadata(const Audio& audio, const std::optional<Q
     item.artUri = artUri;
     item_ = std::move(item);
     session_->setMediaItem(item_);
+    publishState();
 }
 
 void MediaControlsHandler::setPosition(std::optional<Duration> position) {
@@ -110,7 +121,11 @@ void MediaControlsHandler::setRate(double rate) {
 
 void MediaControlsHandler::stop() {
     state_.idle = true;
-    session_->setPlaybackState(state_);
+    // What played is gone: the next play shows its own item, never this one.
+    item_.reset();
+    live_ = false;
+    session_->setMediaItem(item_);
+    publishState();
 }
 
 void MediaControlsHandler::run(const std::function<QCoro::Task<void>()>& operation) {

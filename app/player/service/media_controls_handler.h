@@ -79,6 +79,8 @@ private:
     QList<MediaAction> controls_;
     MediaSessionState state_;
     std::optional<MediaSessionItem> item_;
+    // The item is a live stream: no length, no seeking.
+    bool live_ = false;
     quint64 itemCount_ = 0;
 };
 

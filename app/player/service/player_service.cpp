@@ -83,6 +83,12 @@ PlayerService::~PlayerService() {
     for (auto& connection : subscriptions_) disconnect(connection);
 }
 
+void PlayerService::publishAudioFailure(const QString& engineText, const Audio& audio) {
+    const bool remote = !audio.path() || audio.path()->isEmpty();
+    publishError(std::make_exception_ptr(
+        AudioFailedException(engineText, audio.title().value_or(QString()), remote)));
+}
+
 void PlayerService::publishError(std::exception_ptr error) {
     QString text = Logger::describe(error);
     try {
@@ -108,7 +114,16 @@ QCoro::Task<void> PlayerService::init() {
     subscribe(errorSub, [&] {
         return connect(engine, &PlayerEngine::errorOccurred, this, [this](const QString& text) {
             Logger::e(text, kTag);
-            publishError(std::make_exception_ptr(PlayerEngineErrorException(text)));
+            // The open under way tells it once it has ended, with the audio it opened.
+            if (openingGeneration_ != 0) {
+                openError_ = text;
+                return;
+            }
+            if (audio_) {
+                publishAudioFailure(text, *audio_);
+            } else {
+                publishError(std::make_exception_ptr(PlayerEngineErrorException(text)));
+            }
         });
     });
     subscribe(durationSub, [&] {
@@ -222,6 +237,7 @@ QCoro::Task<void> PlayerService::play(QList<Audio> audios, QString listName,
         co_await init();
         if (!self) co_return;
     }
+    failedInARow_ = 0;
     const bool validIndex = index && *index >= 0 && *index < audios.size();
     std::optional<Audio> start;
     if (audios.size() == queue_.size() && listName == queue_.name() && validIndex) {
@@ -234,9 +250,13 @@ QCoro::Task<void> PlayerService::play(QList<Audio> audios, QString listName,
         setQueue(Queue(listName, audios));
     }
     _setAudio(start);
-    position_ = store_->lastPosition(start->url());
+    // Published as every change of the position: the views show where this audio starts. The
+    // whole-second guard may keep the old value, so the exact one is taken after it.
+    const std::optional<Duration> startAt = store_->lastPosition(start->url());
+    setPosition(startAt);
+    position_ = startAt;
     _estimateNext();
-    co_await _play(position_);
+    co_await _play(startAt);
 }
 
 QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
@@ -255,6 +275,8 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
         const QString location = mediaLocation(*audio_);
 
         bool loaded = false;
+        openingGeneration_ = generation;
+        openError_.reset();
         try {
             // Named, not temporaries: g++ 12 may destroy temporaries of a co_await expression
             // twice.
@@ -271,15 +293,23 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
             }
             throw;
         }
-        if (!self || generation != playGeneration_) co_return;
-        // A failed load was told through the engine's error: nothing is opened, so nothing is
-        // reported and the next press of play opens the audio again.
+        if (!self) co_return;
+        if (generation == openingGeneration_) openingGeneration_ = 0;
+        if (generation != playGeneration_) co_return;
+        // Nothing is opened, so nothing is reported and the next press of play opens the audio
+        // again. A failure is told once, naming the audio, and the queue goes on past it; a
+        // load that a stop or another title ended is no failure.
         if (!loaded) {
             firstPlay_ = true;
+            if (const auto error = std::exchange(openError_, std::nullopt)) {
+                publishAudioFailure(*error, *audio_);
+                co_await moveOnAfterFailure();
+            }
             co_return;
         }
         // Opened: the next press of play toggles, whatever the dip and the report still do.
         firstPlay_ = false;
+        failedInARow_ = 0;
 
         if (dips) {
             // Remember the user's volume once, even when a newer play dips again.
@@ -295,18 +325,22 @@ QCoro::Task<void> PlayerService::_play(std::optional<Duration> newPosition) {
         }
 
         colors_->setRemoteImageUrl(audio_->imageUrl() ? audio_->imageUrl() : audio_->albumArtUrl());
-        co_await setMediaControlsMetaData(*audio_);
-        if (!self || !audio_) co_return;
         // Not awaited: a slow or silent scrobbling service must not hold up playback.
+        // A station is no track: its announced titles are reported as they come, and here
+        // only the title before it ends.
         if (reporter_) {
-            const QString artist = audio_->artist().value_or(
-                audio_->copyright().value_or(audio_->language().value_or(QString())));
-            const QString title = audio_->title().value_or(QString());
+            QString artist, title;
+            if (audio_->audioType() != AudioType::radio) {
+                artist = audio_->artist().value_or(
+                    audio_->copyright().value_or(audio_->language().value_or(QString())));
+                title = audio_->title().value_or(QString());
+            }
             detachLogged(reporter_->exposeTitleOnline(artist, title), kTag);
         }
     } catch (const std::exception&) {
         const auto error = std::current_exception();
         Logger::e(error, kTag);
+        if (self && generation == openingGeneration_) openingGeneration_ = 0;
         if (self) publishError(error);
         throw;
     }
@@ -343,6 +377,39 @@ void PlayerService::_setAudio(std::optional<Audio> audio) {
     if (audio) Logger::i(u"Current audio: "_s + audio->title().value_or(QString()), kTag);
     publish(AudioChange{audio});
     Q_EMIT newAudio(audio);
+    // The media controls show the current audio from the moment it is set, also one that
+    // will not open.
+    if (audio) detachLogged(setMediaControlsMetaData(*audio), kTag);
+}
+
+void PlayerService::updateAudio(const Audio& changed) {
+    auto replaceIn = [&changed](Queue& queue) {
+        const qsizetype index = queue.indexOf(changed);
+        if (index < 0) return false;
+        queue.mutableAudios()[index] = changed;
+        return true;
+    };
+    const bool queued = replaceIn(queue_);
+    replaceIn(savedQueue_);
+    if (nextAudio_ && *nextAudio_ == changed) nextAudio_ = changed;
+    if (queued) publish(QueueChange{queue_});
+    if (!audio_ || !(*audio_ == changed)) return;
+    audio_ = changed;
+    publish(AudioChange{audio_});
+    detachLogged(setMediaControlsMetaData(*audio_), kTag);
+}
+
+QCoro::Task<void> PlayerService::moveOnAfterFailure() {
+    ++failedInARow_;
+    const qsizetype index = audio_ ? queue_.indexOf(*audio_) : -1;
+    if (index < 0 || failedInARow_ >= queue_.size()) co_return;
+    // As after the title's end, but a failed title is never opened again at once.
+    if (index >= queue_.size() - 1 && playlistMode_ != RepeatMode::loop) co_return;
+    try {
+        co_await playNext();
+    } catch (...) {
+        // The next title told its own failure.
+    }
 }
 
 void PlayerService::_estimateNext() {
@@ -556,6 +623,8 @@ QCoro::Task<void> PlayerService::setMediaControlsMetaData(Audio audio) {
         artUri = co_await covers_->createMediaControlsArtUri(audio);
         if (!self) co_return;
     }
+    // What the art lookup outlived is no longer shown: the controls show the current audio.
+    if (!audio_ || !(*audio_ == audio)) co_return;
     if (callbacks_.onMetadata) callbacks_.onMetadata(audio, artUri);
 }
 
@@ -574,14 +643,18 @@ QCoro::Task<void> PlayerService::stop() {
     if (!self) co_return;
     restoreDipVolume();
     _setAudio(std::nullopt);
+    // Nothing plays now: the title reported before ends, and nothing is sent for it.
     if (reporter_) detachLogged(reporter_->exposeTitleOnline(QString(), QString()), kTag);
-    nextAudio_.reset();
+    // Every change goes out through its setter: each view that mirrors one follows the stop.
+    setNextAudio(std::nullopt);
     queue_ = Queue();
     savedQueue_ = Queue();
-    position_ = Duration::zero();
-    duration_.reset();
-    buffer_.reset();
-    isPlaying_ = false;
+    publish(QueueChange{queue_});
+    setPosition(Duration::zero());
+    position_ = Duration::zero();  // also under a second, which the guard keeps
+    setDuration(std::nullopt);
+    setBuffer(std::nullopt);
+    setIsPlaying(false);
     if (playlistMode_ != RepeatMode::none) {
         playlistMode_ = RepeatMode::none;
         publish(PlaylistModeChange{RepeatMode::none});
@@ -658,7 +731,6 @@ QCoro::Task<void> PlayerService::_loadPlayerState() {
         if (state.duration) setDuration(state.duration);
         if (state.position) setPosition(state.position);
         _estimateNext();
-        co_await setMediaControlsMetaData(*state.audio);
     } catch (...) {
         // What was restored so far stays.
         Logger::e(std::current_exception(), kTag);

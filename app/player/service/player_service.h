@@ -133,6 +133,10 @@ public:
     // Stores the current podcast episode's position.
     QCoro::Task<void> safeCurrentAudioPosition();
 
+    // The saved tags of an audio changed: the current audio, the queue and the media controls
+    // take the new copy.
+    void updateAudio(const Audio& changed);
+
     // --- Setters used by the engine handlers and the restore -----------------------------------
     void setPosition(std::optional<Duration> value);
     void setDuration(std::optional<Duration> value);
@@ -164,6 +168,10 @@ private:
 
     void publish(PlayerChange change) { Q_EMIT changed(change); }
     void publishError(std::exception_ptr error);
+    // Tells the user that `audio` failed, naming it.
+    void publishAudioFailure(const QString& engineText, const Audio& audio);
+    // After `audio_` could not be opened: the queue goes on as after its end.
+    QCoro::Task<void> moveOnAfterFailure();
 
     QCoro::Task<void> _play(std::optional<Duration> newPosition = {});
     void _setAudio(std::optional<Audio> audio);
@@ -212,5 +220,10 @@ private:
     // While a restored position is reached muted: the user's volume and the play that owns the dip.
     std::optional<double> dipUserVolume_;
     std::uint64_t dipOwner_ = 0;
+    // The play whose open is under way, and what the engine reported as failed during it.
+    std::uint64_t openingGeneration_ = 0;
+    std::optional<QString> openError_;
+    // Titles in a row that could not be opened: a queue of nothing but those stops after a round.
+    qsizetype failedInARow_ = 0;
     std::mt19937 random_;
 };

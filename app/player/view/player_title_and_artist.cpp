@@ -7,7 +7,6 @@
 #include "common/view/stream_provider/stream_provider_toast.h"
 #include "common/view/stream_provider/web_url_opener.h"
 #include "common/view/theme/theme_controller.h"
-#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/logger.h"
@@ -132,7 +131,7 @@ QString PlayerTitleAndArtist::artistText() const {
     if (!audio_) return {};
     switch (audio_->audioType()) {
         case AudioType::podcast:
-            return trimmed(NullableStringX::unEscapeHtml(audio_->podcastTitle()));
+            return trimmed(audio_->podcastTitle());
         case AudioType::radio:
             return trimmed(audio_->title());
         case AudioType::local:

@@ -21,7 +21,10 @@ QCoro::Task<void> ExposeService::exposeTitleOnline(QString artist, QString title
     auto self = weak_from_this().lock();
     // Read now, not when the report's turn comes behind a slow service.
     const qint64 startedAt = unixSeconds_();
+    // Every report ends the one before, also one that sends nothing.
     const quint64 number = ++newest_;
+    // A listen names an artist and a track: one without either is never sent.
+    if (artist.trimmed().isEmpty() || title.trimmed().isEmpty()) co_return;
     auto work = [this, artist, title, startedAt, number]() {
         return report(artist, title, startedAt, number);
     };
