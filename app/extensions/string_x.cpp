@@ -19,6 +19,45 @@ QString StringExtension::capitalized(const QString& text) {
     return text.left(1).toUpper() + text.mid(1).toLower();
 }
 
+QString StringExtension::elided(const QString& text, qsizetype maxChars) {
+    if (text.size() <= maxChars) return text;
+    const qsizetype keep = std::max<qsizetype>(maxChars - 1, 2);
+    qsizetype head = keep / 2;
+    qsizetype tail = keep - head;
+    // Never split a surrogate pair.
+    if (head > 0 && text.at(head - 1).isHighSurrogate()) --head;
+    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate()) --tail;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
+QStringList StringExtension::firstLines(const QStringList& lines, qsizetype maxLines,
+                                        qsizetype* left) {
+    QStringList out;
+    const qsizetype shown = std::min(lines.size(), std::max<qsizetype>(maxLines, 0));
+    out.reserve(shown);
+    for (qsizetype i = 0; i < shown; ++i) out.append(elided(lines.at(i)));
+    if (left) *left = lines.size() - shown;
+    return out;
+}
+
+QString StringExtension::forLabel(const QString& text) {
+    if (text.size() <= maxLabelChars && !text.contains(u'\n')) return text;
+    // Split only as far as needed: the text may be megabytes long.
+    QStringList lines;
+    qsizetype start = 0;
+    while (lines.size() <= maxLabelLines) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        lines.append(elided(text.mid(start, end < 0 ? -1 : end - start)));
+        if (end < 0) break;
+        start = end + 1;
+    }
+    if (lines.size() > maxLabelLines) {
+        lines.resize(maxLabelLines);
+        lines.append(QString(QChar(0x2026)));
+    }
+    return lines.join(u'\n');
+}
+
 QString StringExtension::everyWordCapitalized(const QString& text) {
     QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
     for (QString& p : pieces) p = capitalized(p);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -18,6 +19,17 @@ struct StringExtension {
     // is the first part and the second is absent; with exactly two separators everything
     // after the first stays in the second part; with more, the second piece alone.
     static std::pair<QString, std::optional<QString>> splitByDash(const QString& text);
+    // Outside text cut to at most `maxChars` UTF-16 units, its middle replaced by "…" (a
+    // path keeps its start and its file name). A label lays out what it holds in one go: a
+    // megabyte of text blocks the window for seconds.
+    static QString elided(const QString& text, qsizetype maxChars = maxLabelChars);
+    // Lines for one label: each elided, at most `maxLines` of them (the first ones); the
+    // count of those left out comes back in `left`.
+    static QStringList firstLines(const QStringList& lines, qsizetype maxLines, qsizetype* left);
+    // A text made safe to lay out in one label: at most `maxLabelLines` lines, each elided.
+    static QString forLabel(const QString& text);
+    static constexpr qsizetype maxLabelChars = 500;
+    static constexpr qsizetype maxLabelLines = 12;
 };
 
 // Operations on texts from outside (feeds, saved state, release names).

@@ -231,6 +231,7 @@ Audio playlistLocal(const QString& path, std::optional<QString> artist,
     return Audio(AudioData{.path = path, .title = std::move(title), .artist = std::move(artist)});
 }
 
+// Without artist the title alone, without either the file's name: never an empty part.
 TEST(M3uFile, WritesLocalTitlesWithEmptyFieldsAndBlanksForLineBreaksAndReadsBack) {
     const QList<Audio> audios{
         playlistLocal(u"/m/a.mp3"_s, u"Ar"_s, u"Ti"_s),
@@ -246,12 +247,12 @@ TEST(M3uFile, WritesLocalTitlesWithEmptyFieldsAndBlanksForLineBreaksAndReadsBack
     const QByteArray written = PlaylistFiles::writeM3u(audios);
     EXPECT_EQ(written, QByteArray("#EXTM3U\n"
                                   "#EXTINF:-1, Ar - Ti\n/m/a.mp3\n"
-                                  "#EXTINF:-1,  - \n/m/b.mp3\n"
+                                  "#EXTINF:-1, b\n/m/b.mp3\n"
                                   "#EXTINF:-1, Line Break - x y\n/m/c.mp3\n"
                                   "#EXTINF:216, Ar - D\n/m/d.mp3\n"));
     const QList<PlaylistEntry> read = PlaylistFiles::parseM3u(written, u"/elsewhere"_s);
     const QList<PlaylistEntry> expected{{u"/m/a.mp3"_s, false, u"Ar - Ti"_s},
-                                        {u"/m/b.mp3"_s, false, u"-"_s},
+                                        {u"/m/b.mp3"_s, false, u"b"_s},
                                         {u"/m/c.mp3"_s, false, u"Line Break - x y"_s},
                                         {u"/m/d.mp3"_s, false, u"Ar - D"_s}};
     EXPECT_EQ(read, expected);

@@ -10,12 +10,15 @@
 #include "common/view/theme/theme_data.h"
 #include "custom_content/manager/external_playlist_drafts_manager.h"
 #include "custom_content/service/custom_content_service.h"
+#include "custom_content/view/create_playlist_dialog.h"
 #include "custom_content/view/custom_content_warning.h"
 #include "custom_content/view/custom_playlists_section.h"
 #include "custom_content/view/custom_podcast_section.h"
 #include "custom_content/view/custom_station_section.h"
+#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
+#include "local_audio/manager/playlist_ids_manager.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_cover_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
@@ -42,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +121,31 @@ protected:
     }
     static bool formShown(CustomPlaylistsSection* s) {
         return waitUntil([s] { return s->nameField()->isVisible(); }, std::chrono::seconds(10));
+    }
+    // The service over a fake file chooser, in the registry the section's managers use.
+    std::shared_ptr<FakeExternalPathService> chooser(const QStringList& files) {
+        auto paths = std::make_shared<FakeExternalPathService>();
+        paths->files = files;
+        ServiceRegistry::instance().registerInstance(std::make_shared<CustomContentService>(
+            paths, collections, std::make_shared<LibraryQueryDao>(db), nullptr, nullptr, nullptr,
+            nullptr));
+        return paths;
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(tmp.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QString fixture(const QString& name) {
+        FixtureTags tags;
+        tags.title = name;
+        tags.artist = u"Tester"_s;
+        return AudioFixtures::write(tmp.path(), name, FixtureFormat::mp3, tags, 1000);
+    }
+    static QString rowText(QWidget* row) {
+        auto* label = row->findChild<QLabel*>();
+        return label ? label->text() : QString();
     }
     QStringList toastTexts() {
         QStringList out;
@@ -377,6 +406,90 @@ TEST_F(CustomContentPageTest, OneSectionOpenAtATime) {
     EXPECT_FALSE(page->header(0)->isChecked());
     page->header(2)->click();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(page->isOpen(i));
+}
+
+// A path of a megabyte in a playlist, and more failing files than are named: the list under
+// "failed to import" names the first few, each elided, and counts the rest.
+TEST_F(CustomContentPageTest, FailuresNameTheFirstFewEachElided) {
+    withTitle();
+    QStringList files{writeFile(u"long.m3u"_s,
+                                "#EXTM3U\n#EXTINF:1,Far\n/" + QByteArray(1 << 20, 'a') + ".mp3\n")};
+    for (int i = 0; i < 7; ++i) files.append(writeFile(u"notes%1.txt"_s.arg(i), "x"));
+    chooser(files);
+    CustomPlaylistsSection* s = section();
+    ASSERT_TRUE(formShown(s));
+    s->loadFiles();
+    ASSERT_TRUE(waitUntil([s] { return s->failures()->isVisible(); }, std::chrono::seconds(10)));
+    const QStringList lines = s->failures()->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 1 + CustomPlaylistsSection::shownFailures + 1);
+    EXPECT_EQ(lines.first(), AppLocalizations::of().failedToImport());
+    EXPECT_TRUE(lines[1].startsWith(u"long.m3u: 1 entry not found: /aaa"_s));
+    EXPECT_LE(lines[1].size(), StringExtension::maxLabelChars);
+    EXPECT_EQ(lines.last(), AppLocalizations::of().andCountMore(3));
+}
+
+// The library's dialog closes itself when Add is pressed, before the import ends: the new
+// playlist still reaches the side panel's list and is stored with its titles.
+TEST_F(CustomContentPageTest, ImportFromTheLibraryDialogShowsTheNewPlaylist) {
+    withTitle();
+    QByteArray m3u = "#EXTM3U\n";
+    for (const QString& name : {u"One"_s, u"Two"_s, u"Three"_s})
+        m3u += "#EXTINF:1," + name.toUtf8() + "\n" + fixture(name).toUtf8() + "\n";
+    m3u += "#EXTINF:1,Gone\n/nowhere/gone.mp3\n";
+    chooser({writeFile(u"Evening.m3u"_s, m3u)});
+    auto ids = scope->watch(playlistIDsManagerProvider, [] {});
+    window->show();
+    CreatePlaylistDialog* dialog = CreatePlaylistDialog::open(*scope, window.get());
+    QPointer<CreatePlaylistDialog> open(dialog);
+    CustomPlaylistsSection* s = dialog->section();
+    ASSERT_TRUE(formShown(s));
+    s->loadFiles();
+    ASSERT_TRUE(waitUntil([s] { return s->draftRows().size() == 1; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(rowText(s->draftRows().first()).contains(AppLocalizations::of().titleCount(3)));
+    EXPECT_TRUE(s->failures()->text().contains(u"1 entry not found"_s));
+
+    QTest::mouseClick(s->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return open.isNull(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QStringList* names = ids.state().valueOrNull();
+            return names && names->contains(u"Evening"_s);
+        },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(
+        awaitSync(collections->findPlaylistById(u"Evening"_s)).value_or(QList<Audio>()).size(), 3);
+}
+
+// A playlist keeps titles on this computer: a draft counts those and names the streams left
+// out, in an M3U beside files and in a PLS, and the warning shows.
+TEST_F(CustomContentPageTest, StreamsInAMixedPlaylistAreNamedAsLeftOut) {
+    withTitle();
+    const QString a = fixture(u"Alpha"_s), b = fixture(u"Beta"_s);
+    const QString mixed =
+        writeFile(u"mixed.m3u8"_s, "#EXTM3U\n#EXTINF:1,Alpha\n" + a.toUtf8() +
+                                       "\n#EXTINF:-1,Live\nhttp://s.test/live\n#EXTINF:1,Beta\n" +
+                                       b.toUtf8() + "\n");
+    const QString pls = writeFile(u"radio.pls"_s,
+                                  "[playlist]\nNumberOfEntries=3\n"
+                                  "File1=http://s.test/x\nFile2=http://s.test/y\n"
+                                  "File3=" +
+                                      a.toUtf8() + "\n");
+    chooser({mixed, pls});
+    CustomPlaylistsSection* s = section();
+    ASSERT_TRUE(formShown(s));
+    s->loadFiles();
+    ASSERT_TRUE(waitUntil([s] { return s->draftRows().size() == 2; }, std::chrono::seconds(10)));
+    const auto& l10n = AppLocalizations::of();
+    EXPECT_EQ(rowText(s->draftRows()[0]),
+              u"mixed\n"_s + l10n.titleCount(2) + u"\n"_s + l10n.streamsLeftOut(1));
+    EXPECT_EQ(rowText(s->draftRows()[1]),
+              u"radio\n"_s + l10n.titleCount(1) + u"\n"_s + l10n.streamsLeftOut(2));
+    EXPECT_TRUE(s->warning()->isVisible());
+
+    QTest::mouseClick(s->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return opened.size() == 1; }, std::chrono::seconds(10)));
+    EXPECT_EQ(awaitSync(collections->findPlaylistById(u"mixed"_s)).value_or(QList<Audio>()).size(),
+              2);
 }
 
 }  // namespace

@@ -1,23 +1,32 @@
 #include "radio/radio_test_util.h"
 
+#include "common/view/dialogs/confirmation_dialog_view.h"
 #include "custom_content/data/custom_content_exception.h"
 #include "custom_content/data/custom_content_import_exception.h"
+#include "custom_content/data/custom_content_nothing_found_exception.h"
 #include "custom_content/service/custom_content_service.h"
+#include "custom_content/view/collection_transfer_buttons.h"
+#include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
+#include "platform/state/state_scope.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/podcast_service.h"
 #include "settings/service/in_memory_secure_store.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
+#include "support/audio_fixtures.h"
 #include "support/fake_external_path_service.h"
 
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
 #include <QTimer>
+#include <QToolButton>
+
+#include <qcoro/qcorotimer.h>
 
 namespace {
 
@@ -250,13 +259,21 @@ TEST_F(CustomContent, M3uExportWritesEveryListUnderSafeNamesAndNamesThoseNotWrit
     } catch (const CustomContentException& e) {
         EXPECT_TRUE(e.message().contains(u"blocked.m3u: "_s)) << e.message().toStdString();
     }
-    const QByteArray expected = "#EXTM3U\n#EXTINF:-1, X - A\n/m/a.mp3\n";
+    const QByteArray entry = "#EXTINF:-1, X - A\n/m/a.mp3\n";
+    // Each file carries the list's own name; the album's is marked as a pinned album.
+    const QHash<QString, QByteArray> header{
+        {u"Mix.m3u"_s, "#PLAYLIST:Mix\n"},
+        {u"X - Al.m3u"_s, "#PLAYLIST:X - Al\n#EXT-X-TAVELUNE-PINNED-ALBUM\n"},
+        {u"_..m3u"_s, "#PLAYLIST:..\n"},
+        {u"a_b.m3u"_s, "#PLAYLIST:a/b\n"},
+        {u"mix (2).m3u"_s, "#PLAYLIST:mix\n"}};
     QStringList written = QDir(out.path()).entryList(QDir::Files);
     written.sort();
     // The pinned album under its artist and name: its id means nothing after a reset.
     EXPECT_EQ(written, (QStringList{u"Mix.m3u"_s, u"X - Al.m3u"_s, u"_..m3u"_s, u"a_b.m3u"_s,
                                     u"mix (2).m3u"_s}));
-    for (const QString& name : written) EXPECT_EQ(readFile(name), expected) << name.toStdString();
+    for (const QString& name : written)
+        EXPECT_EQ(readFile(name), "#EXTM3U\n" + header.value(name) + entry) << name.toStdString();
     EXPECT_TRUE(QFileInfo(out.filePath(u"blocked.m3u"_s)).isDir());
 }
 
@@ -309,6 +326,190 @@ TEST_F(CustomContent, PlaylistFileFailuresAreWordedInTheUsersLanguage) {
               (QStringList{u"notes.txt: M3U немесе PLS ойнату тізімі емес"_s,
                            u"half.m3u: 2 жазба табылмады, біріншісі: /nowhere/a.mp3"_s,
                            u"none.m3u: 1 жазба табылмады: /nowhere/c.mp3"_s}));
+}
+
+// Every failing feed is kept for a list, but the message names the first few, each elided, and
+// counts the rest: it is shown in one label, which lays out all it holds at once.
+TEST_F(CustomContent, ManyFailingFeedsComeBackAsTheFirstFewAndACount) {
+    LocalizationScope english{QStringList{u"en"_s}};
+    QByteArray doc = "<?xml version=\"1.0\"?><opml version=\"2.0\"><head/><body>";
+    const QByteArray longPath(1 << 20, 'p');
+    doc += "<outline type=\"rss\" xmlUrl=\"ftp://x/" + longPath + "\"/>";
+    for (int i = 0; i < 2000; ++i)
+        doc += "<outline type=\"rss\" xmlUrl=\"ftp://x/" + QByteArray::number(i) + "\"/>";
+    doc += "</body></opml>";
+    paths->file = writeFile(u"failing.opml"_s, doc);
+    try {
+        radioSync(content->importPodcastsFromOpmlFile());
+        ADD_FAILURE() << "no failure";
+    } catch (const CustomContentImportException& e) {
+        EXPECT_EQ(e.lines().size(), 2001);
+        const QString shown = QString::fromUtf8(e.what());
+        EXPECT_LT(shown.size(), 3000);
+        const QString localized = e.localizedMessage(AppLocalizations::of());
+        const QStringList lines = localized.split(u'\n');
+        ASSERT_EQ(lines.size(), 1 + CustomContentImportException::shownLines + 1);
+        EXPECT_EQ(lines.first(), AppLocalizations::of().failedToImport());
+        EXPECT_EQ(lines.last(), AppLocalizations::of().andCountMore(1996));
+        EXPECT_TRUE(lines[2].startsWith(u"ftp://x/0: "_s));
+    }
+}
+
+// Counts its paints; a timer asks for one on every turn of the event loop.
+class PaintProbe : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// 200,000 feeds that all fail, through the import button and its waiting dialog: the window
+// goes on painting while the failures come back and after the dialog shows them, and the
+// dialog names the first few and counts the rest.
+TEST_F(CustomContent, TheWindowKeepsPaintingWhile200000FailuresComeBack) {
+    LocalizationScope english{QStringList{u"en"_s}};
+    QByteArray doc = "<?xml version=\"1.0\"?><opml version=\"2.0\"><head/><body>";
+    for (int i = 0; i < 200000; ++i)
+        doc += "<outline type=\"rss\" xmlUrl=\"http://feeds.test/" + QByteArray::number(i) + "\"/>";
+    doc += "</body></opml>";
+    paths->file = writeFile(u"huge.opml"_s, doc);
+    // Fails fast, as a host that does not resolve, after a turn of the event loop.
+    content->setSubscribeStep([](QString) -> QCoro::Task<std::optional<QString>> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_return u"Host feeds.test not found"_s;
+    });
+    ServiceRegistry services;
+    services.registerInstance(content);
+    StateScope scope(services, {});
+    QWidget window;
+    window.resize(800, 700);
+    auto* probe = new PaintProbe;
+    probe->setParent(&window);
+    probe->setGeometry(0, 0, 50, 50);
+    CollectionTransferButtons::Setup setup;
+    setup.importAction = {u"importPodcasts"_s, u"Import"_s, u"Importing"_s};
+    setup.importer = &CustomContentService::importPodcastsFromOpmlFile;
+    // Runs after an import that failed for some items: the others may have been taken.
+    int reloads = 0;
+    setup.afterImport = [&reloads] { ++reloads; };
+    const auto buttons = CollectionTransferButtons::build(&window, scope, std::move(setup));
+    buttons.row->setParent(&window);
+    window.show();
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, probe, [probe] { probe->update(); });
+    repaint.start(0);
+
+    buttons.importButton->click();
+    auto* view = window.findChild<ConfirmationDialogView*>();
+    ASSERT_NE(view, nullptr);
+    const int before = probe->paints;
+    ASSERT_TRUE(waitUntil([view] { return view->isFailed(); }, std::chrono::minutes(5)));
+    EXPECT_GT(probe->paints, before + 10);
+    const int shown = probe->paints;
+    EXPECT_TRUE(waitUntil([&] { return probe->paints > shown + 10; }, std::chrono::seconds(30)));
+    const QStringList lines = view->errorText().split(u'\n');
+    ASSERT_EQ(lines.size(), 1 + CustomContentImportException::shownLines + 1);
+    EXPECT_EQ(lines.first(), AppLocalizations::of().failedToImport());
+    EXPECT_EQ(lines[1], u"http://feeds.test/0: Host feeds.test not found"_s);
+    EXPECT_EQ(lines.last(), AppLocalizations::of().andCountMore(200000 - 5));
+    EXPECT_FALSE(view->grab().isNull());
+    EXPECT_EQ(reloads, 1);
+}
+
+// OPML 1.x gives a feed as "url" on an outline typed "rss"; a station's "url" is no feed. A
+// file that names no feed (or no station) is a failure, not a quiet success.
+TEST_F(CustomContent, OpmlOneFeedsAreReadAndAFileWithoutAnyIsAFailure) {
+    LocalizationScope english{QStringList{u"en"_s}};
+    const QString one = feed(u"one"_s);
+    paths->file = writeFile(u"v1.opml"_s, (u"<?xml version=\"1.0\"?><opml version=\"1.0\">"
+                                           "<head/><body><outline text=\"One\" type=\"rss\" "
+                                           "url=\"%1\"/></body></opml>"_s)
+                                              .arg(one)
+                                              .toUtf8());
+    radioSync(content->importPodcastsFromOpmlFile());
+    EXPECT_EQ(subscribed(), QStringList{one});
+
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QCoro::Task<void> (CustomContentService::*import)();
+        CustomContentNothingFoundException::Kind kind;
+    };
+    const Case cases[] = {
+        {"empty body", "", &CustomContentService::importPodcastsFromOpmlFile,
+         CustomContentNothingFoundException::Kind::feeds},
+        {"links only",
+         "<outline text=\"x\" type=\"link\" url=\"http://web.test/\"/>"
+         "<outline text=\"Group\"><outline text=\"y\"/></outline>",
+         &CustomContentService::importPodcastsFromOpmlFile,
+         CustomContentNothingFoundException::Kind::feeds},
+        {"stations file read as podcasts",
+         "<outline text=\"S\"><outline text=\"11111111-aaaa-4bbb-8ccc-000000000001\" "
+         "url=\"http://stream/a\"/></outline>",
+         &CustomContentService::importPodcastsFromOpmlFile,
+         CustomContentNothingFoundException::Kind::feeds},
+        {"no station", "<outline text=\"Starred Stations\"/>",
+         &CustomContentService::importStarredStationsFromOpmlFile,
+         CustomContentNothingFoundException::Kind::stations},
+    };
+    for (const Case& c : cases) {
+        paths->file = writeFile(u"nothing.opml"_s,
+                                "<?xml version=\"1.0\"?><opml version=\"2.0\"><head/><body>" +
+                                    c.body + "</body></opml>");
+        try {
+            radioSync(((*content).*c.import)());
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const CustomContentNothingFoundException& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.name;
+            EXPECT_EQ(e.localizedMessage(AppLocalizations::of()),
+                      c.kind == CustomContentNothingFoundException::Kind::feeds
+                          ? AppLocalizations::of().noFeedFoundInFile()
+                          : AppLocalizations::of().noStationFoundInFile())
+                << c.name;
+        }
+    }
+    EXPECT_EQ(subscribed(), QStringList{one});
+    EXPECT_TRUE(radioSync(radio->getStarredStations()).isEmpty());
+}
+
+// Names a file system refuses, or that differ only in case, or that are too long for a file
+// name, come back as they were: the file carries the name.
+TEST_F(CustomContent, PlaylistNamesComeBackFromTheirFiles) {
+    const QString title = AudioFixtures::write(out.path(), u"04 - Moon Silver & Rain"_s,
+                                               FixtureFormat::mp3, FixtureTags{}, 1000);
+    const Audio untagged = Audio::local(title);
+    const QStringList names{u"Rock: 80s"_s,    u"AC/DC – Best"_s, u"What?"_s,      u".hidden"_s,
+                            u"mix"_s,          u"Mix"_s,          u"a\\b|c"_s,     u"<Star*>"_s,
+                            u"Say \"hi\""_s,   u"Ünïcødé"_s,      u"Café & Bar"_s, u"12"_s,
+                            QString(120, u'é')};
+    for (const QString& name : names)
+        radioSync(collections->applyPlaylistChange(
+            {.id = name, .audios = QList<Audio>{untagged}, .action = PlaylistAction::create}));
+    QTemporaryDir backup;
+    paths->folder = backup.path();
+    EXPECT_TRUE(radioSync(content->exportPlaylistsAndPinnedAlbumsToM3Us()));
+    QFile mixFile(backup.filePath(u"Mix (2).m3u"_s));
+    ASSERT_TRUE(mixFile.open(QIODevice::ReadOnly));
+    // No empty artist before the dash of an untagged title.
+    const QByteArray mix = mixFile.readAll();
+    EXPECT_TRUE(mix.startsWith("#EXTM3U\n#PLAYLIST:Mix\n#EXTINF:")) << mix.toStdString();
+    EXPECT_TRUE(mix.endsWith(", " + untagged.title()->toUtf8() + "\n" + title.toUtf8() + "\n"))
+        << mix.toStdString();
+    EXPECT_FALSE(mix.contains(",  - ")) << mix.toStdString();
+
+    for (const QString& name : names) radioSync(collections->deletePlaylist(name));
+    paths->files.clear();
+    for (const QString& file : QDir(backup.path()).entryList(QDir::Files))
+        paths->files.append(backup.filePath(file));
+    const PlaylistFilesResult loaded = radioSync(content->loadPlaylistsFromFiles());
+    EXPECT_TRUE(loaded.failures.isEmpty()) << loaded.failures.join(u'\n').toStdString();
+    QStringList back;
+    for (const auto& [name, audios] : loaded.drafts) back.append(name);
+    back.sort();
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(back, expected);
 }
 
 // A feed reader's list of 200,000 outlines: read on a worker while the UI thread goes on

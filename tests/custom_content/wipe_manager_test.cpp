@@ -2,6 +2,7 @@
 #include "app/app_wipe_steps.h"
 #include "common/persistence/database.h"
 #include "common/persistence/database_config.h"
+#include "custom_content/manager/external_playlist_drafts_manager.h"
 #include "custom_content/service/custom_content_service.h"
 #include "local_audio/data/playlist_change.h"
 #include "local_audio/persistence/library_collections_dao.h"
@@ -309,7 +310,7 @@ TEST_F(WipeTest, TwoWipesStartedTogetherRunOneAfterTheOther) {
 }
 
 // Backup, full reset, import: the playlists come back under their names, in their order, and
-// the pinned album under its artist and name; no preference outlives the reset.
+// the pinned album as the album, pinned again; no preference outlives the reset.
 TEST_F(WipeTest, BackupResetAndImportKeepEveryNameAndNoPreference) {
     emptyEveryTable();
     QTemporaryDir musicDir;
@@ -335,18 +336,19 @@ TEST_F(WipeTest, BackupResetAndImportKeepEveryNameAndNoPreference) {
     awaitSync(collections->updateAlbumPinned(album, true));
 
     auto paths = std::make_shared<FakeExternalPathService>();
-    CustomContentService content(paths, collections, query, services.get<PodcastService>(),
-                                 std::make_shared<PodcastDao>(db), services.get<RadioService>(),
-                                 std::make_shared<RadioDao>(db));
+    auto contentService = std::make_shared<CustomContentService>(
+        paths, collections, query, services.get<PodcastService>(), std::make_shared<PodcastDao>(db),
+        services.get<RadioService>(), std::make_shared<RadioDao>(db));
+    CustomContentService& content = *contentService;
+    services.registerInstance(contentService);
+    services.registerInstance(collections);
+    // As the user does: loaded as drafts, then imported.
     const auto importDrafts = [&](const QStringList& files) {
         paths->files = files;
-        const PlaylistFilesResult loaded = awaitSync(content.loadPlaylistsFromFiles());
-        EXPECT_TRUE(loaded.failures.isEmpty()) << loaded.failures.join(u'\n').toStdString();
-        for (const auto& [name, audios] : loaded.drafts)
-            awaitSync(collections->applyPlaylistChange({.id = name,
-                                                        .audios = audios,
-                                                        .action = PlaylistAction::create,
-                                                        .fromExternalSource = true}));
+        auto hold = scope->watch(externalPlaylistDraftsManagerProvider, [] {});
+        const QStringList failures = awaitSync(hold->addPlaylists());
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+        awaitSync(hold->importPlaylists());
     };
     const auto playlists = [&] {
         QStringList lists;
@@ -391,10 +393,16 @@ TEST_F(WipeTest, BackupResetAndImportKeepEveryNameAndNoPreference) {
     EXPECT_TRUE(QJsonDocument::fromJson(stored).object().isEmpty()) << stored.toStdString();
     EXPECT_TRUE(playlists().isEmpty());
 
+    EXPECT_TRUE(awaitSync(collections->findPinnedAlbumIDs()).isEmpty());
+
     importDrafts({backup.filePath(u"Road Trip.m3u"_s), backup.filePath(u"mix.m3u"_s),
                   backup.filePath(u"The Sample Quartet - Harbour Lights.m3u"_s)});
-    EXPECT_EQ(playlists(), before + QStringList{u"The Sample Quartet - Harbour Lights: "
-                                                u"01 tide.mp3, 02 tide.mp3, 03 tide.mp3"_s});
+    EXPECT_EQ(playlists(), before);
+    const std::optional<qint64> back = awaitSync(
+        query->findAlbumIdForArtistAndAlbum(u"Harbour Lights"_s, u"The Sample Quartet"_s));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(awaitSync(collections->findPinnedAlbumIDs()), QList<qint64>{*back});
+    EXPECT_EQ(awaitSync(query->loadAlbum(*back)).size(), 3);
 }
 
 }  // namespace

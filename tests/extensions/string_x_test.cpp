@@ -166,6 +166,37 @@ TEST(NullableStringX, UnEscapeHtmlReadsAbusivelyDeepNestingAsText) {
     EXPECT_EQ(NullableStringX::unEscapeHtml(flat), QString(3000, u'a'));
 }
 
+// Outside text bound for a label: short text as it is, the middle of a long line cut, a
+// surrogate pair never split, and only the first lines of a long list.
+TEST(StringExtension, TextBoundForALabel) {
+    EXPECT_EQ(StringExtension::elided(u"short"_s), u"short"_s);
+    const QString path = u"/music/"_s + QString(1 << 20, u'x') + u"/song.mp3"_s;
+    const QString cut = StringExtension::elided(path, 40);
+    EXPECT_EQ(cut.size(), 40);
+    EXPECT_TRUE(cut.startsWith(u"/music/"_s) && cut.endsWith(u"song.mp3"_s)) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QChar(0x2026)));
+    const QString emoji = QString(20, u'a') + QString::fromUtf8("😀😀😀") + QString(20, u'b');
+    for (qsizetype max = 5; max < 30; ++max) {
+        const QString e = StringExtension::elided(emoji, max);
+        EXPECT_LE(e.size(), max);
+        EXPECT_FALSE(e.toUtf8().contains("\xef\xbf\xbd")) << max;  // no lone surrogate
+    }
+
+    EXPECT_EQ(StringExtension::forLabel(u"a\nb"_s), u"a\nb"_s);
+    QStringList many;
+    for (int i = 0; i < 200000; ++i) many.append(u"line %1"_s.arg(i));
+    const QString bounded = StringExtension::forLabel(many.join(u'\n') + u'\n' + path);
+    EXPECT_EQ(bounded.split(u'\n').size(), StringExtension::maxLabelLines + 1);
+    EXPECT_TRUE(bounded.endsWith(QChar(0x2026)));
+    EXPECT_LE(StringExtension::forLabel(path).size(), StringExtension::maxLabelChars);
+
+    qsizetype left = 0;
+    const QStringList first = StringExtension::firstLines({u"a"_s, path, u"c"_s}, 2, &left);
+    EXPECT_EQ(first.size(), 2);
+    EXPECT_EQ(left, 1);
+    EXPECT_LE(first[1].size(), StringExtension::maxLabelChars);
+}
+
 TEST(NullableStringX, ParsedDurationReadsTheSavedForm) {
     EXPECT_EQ(NullableStringX::parsedDuration(u"2:03"_s), 123s);
     EXPECT_EQ(NullableStringX::parsedDuration(u"45.25"_s), 45250ms);

@@ -150,12 +150,15 @@ TEST_F(PlaylistPagesTest, AMissingOrUnplayableFileAbandonsTheWholeDropAndIsNamed
     const QString appleDouble = dropFixture(outside, u"._Yak2"_s);
     const QString text = AudioFixtures::writeRandomBytes(outside, u"notes.txt"_s, 64);
     const QString m3u = AudioFixtures::writeRandomBytes(outside, u"list.M3U"_s, 64);
-    const QStringList bad{outside + u"/folder.flac"_s, text, appleDouble, m3u,
-                          outside + u"/gone.flac"_s};
+    const QString picture =
+        AudioFixtures::writeBytes(outside, u"cover.png"_s, AudioFixtures::pngImage(8, 8, Qt::red));
+    const QStringList bad{outside + u"/folder.flac"_s, text,   appleDouble, m3u,
+                          outside + u"/gone.flac"_s,   picture};
+    // The message says that nothing was added, and names the file that is the reason.
     for (const QString& path : bad) {
         const auto result = awaitSync(page->dropFiles({good, path, *title(0).path()}));
         EXPECT_FALSE(result.audios.has_value()) << path.toStdString();
-        EXPECT_EQ(snackBar(), std::pair(AppLocalizations::of().failedToImport(), path));
+        EXPECT_EQ(snackBar(), std::pair(AppLocalizations::of().dropAddedNothing(), path));
     }
     EXPECT_EQ(stored(u"Mix"_s), QStringList{u"Dancing"_s});
 }

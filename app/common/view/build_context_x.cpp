@@ -3,6 +3,7 @@
 #include "common/view/dialogs/modal_overlay.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/widget_x.h"
+#include "extensions/string_x.h"
 #include "platform/completer.h"
 
 #include <QEvent>
@@ -65,7 +66,8 @@ ToastController BuildContextX::toast(QWidget* context, QWidget* content,
 ToastController BuildContextX::toast(QWidget* context, const QString& text,
                                      std::optional<ToastAction> action,
                                      std::chrono::milliseconds duration, bool showCloseIcon) {
-    QLabel* label = WidgetX::plainLabel(text);
+    // Toasts carry error texts, which may hold outside text of any length.
+    QLabel* label = WidgetX::plainLabel(StringExtension::forLabel(text));
     label->setWordWrap(true);
     return toast(context, label, std::move(action), duration, showCloseIcon);
 }

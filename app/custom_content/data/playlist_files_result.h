@@ -3,6 +3,7 @@
 #include "common/data/audio.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -13,4 +14,6 @@
 struct PlaylistFilesResult {
     QList<std::pair<QString, QList<Audio>>> drafts{};
     QStringList failures{};
+    // The drafts that are pinned albums of a backup: imported as pinned albums.
+    QSet<QString> pinnedAlbums{};
 };

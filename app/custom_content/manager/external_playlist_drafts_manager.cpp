@@ -3,6 +3,7 @@
 #include "custom_content/service/custom_content_service.h"
 #include "local_audio/data/playlist_change.h"
 #include "local_audio/data/playlist_name_exception.h"
+#include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/manager/playlist_ids_manager.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "platform/state/ref.h"
@@ -26,13 +27,18 @@ QCoro::Task<QStringList> ExternalPlaylistDraftsManager::addPlaylists() {
     auto service = service_.get();
     auto loading = service->loadPlaylistsFromFiles();
     PlaylistFilesResult result = co_await std::move(loading);
-    if (alive) merge(result.drafts);
+    if (alive) merge(result.drafts, result.pinnedAlbums);
     co_return result.failures;
 }
 
-void ExternalPlaylistDraftsManager::merge(const PlaylistDrafts& drafts) {
+void ExternalPlaylistDraftsManager::merge(const PlaylistDrafts& drafts,
+                                          const QSet<QString>& pinnedAlbums) {
     PlaylistDrafts next = state();
     for (const auto& draft : drafts) {
+        if (pinnedAlbums.contains(draft.first))
+            pinnedAlbums_.insert(draft.first);
+        else
+            pinnedAlbums_.remove(draft.first);
         auto same = std::find_if(next.begin(), next.end(),
                                  [&draft](const auto& d) { return d.first == draft.first; });
         if (same != next.end()) {
@@ -47,6 +53,7 @@ void ExternalPlaylistDraftsManager::merge(const PlaylistDrafts& drafts) {
 void ExternalPlaylistDraftsManager::removePlaylist(const QString& name) {
     PlaylistDrafts next = state();
     next.removeIf([&name](const auto& d) { return d.first == name; });
+    pinnedAlbums_.remove(name);
     setState(next);
 }
 
@@ -64,15 +71,26 @@ QString externalDraftCandidateName(const QString& name, int attempt) {
 }  // namespace
 
 QCoro::Task<std::optional<QString>> ExternalPlaylistDraftsManager::importPlaylists() {
+    // The dialog that started the import may close before it ends, and with it the last
+    // watch: held until the playlists are refreshed, or the new ones would not show.
+    KeepAliveLink hold = ref().keepAlive();
     QPointer<ExternalPlaylistDraftsManager> alive(this);
     auto dao = collections_.get();
     const PlaylistDrafts drafts = state();
     std::optional<QString> first;
     std::exception_ptr failure;
     QStringList done;
+    bool pinnedAny = false;
     for (const auto& [name, audios] : drafts) {
         if (!isImportable(audios)) continue;
         try {
+            if (pinnedAlbums_.contains(name)) {
+                // A pinned album comes back as the album, pinned, not as a playlist.
+                co_await dao->pinAlbumsOf(audios);
+                pinnedAny = true;
+                done.append(name);
+                continue;
+            }
             for (int attempt = 1;; ++attempt) {
                 PlaylistChange change;
                 change.id = externalDraftCandidateName(name, attempt);
@@ -103,12 +121,15 @@ QCoro::Task<std::optional<QString>> ExternalPlaylistDraftsManager::importPlaylis
         co_return first;
     }
     ref().invalidate(playlistIDsManagerProvider);
+    if (pinnedAny) ref().invalidate(pinnedAlbumIDsManagerProvider);
     if (failure) {
         PlaylistDrafts left = state();
         left.removeIf([&done](const auto& d) { return done.contains(d.first); });
+        for (const QString& name : done) pinnedAlbums_.remove(name);
         setState(left);
         std::rethrow_exception(failure);
     }
+    pinnedAlbums_.clear();
     setState(PlaylistDrafts{});
     co_return first;
 }

@@ -3,9 +3,11 @@
 #include "common/persistence/tables.h"
 #include "custom_content/data/custom_content_exception.h"
 #include "custom_content/data/custom_content_import_exception.h"
+#include "custom_content/data/custom_content_nothing_found_exception.h"
 #include "custom_content/service/opml.h"
 #include "custom_content/service/playlist_files.h"
 #include "extensions/object_x.h"
+#include "extensions/string_x.h"
 #include "external_path/service/external_path_service.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/persistence/library_collections_dao.h"
@@ -173,13 +175,18 @@ QCoro::Task<bool> CustomContentService::exportPlaylistsAndPinnedAlbumsToM3Us() {
     auto collections = collections_;
     auto library = library_;
     auto paths = paths_;
-    QList<std::pair<QList<Audio>, QString>> lists;
+    struct Listed {
+        QList<Audio> audios;
+        QString name;
+        bool pinnedAlbum = false;
+    };
+    QList<Listed> lists;
     auto namesRead = collections->findAllPlaylistIDs();
     const QStringList names = co_await std::move(namesRead);
     for (const QString& name : names) {
         auto playlistRead = collections->findPlaylistById(name);
         const std::optional<QList<Audio>> audios = co_await std::move(playlistRead);
-        lists.append({audios.value_or(QList<Audio>()), name});
+        lists.append({audios.value_or(QList<Audio>()), name, false});
     }
     auto pinsRead = collections->findPinnedAlbumIDs();
     const QList<qint64> albumIds = co_await std::move(pinsRead);
@@ -194,7 +201,7 @@ QCoro::Task<bool> CustomContentService::exportPlaylistsAndPinnedAlbumsToM3Us() {
         QString name = QString::number(albumId);
         if (album && !album->isEmpty())
             name = artist && !artist->isEmpty() ? *artist + u" - "_s + *album : *album;
-        lists.append({audios, name});
+        lists.append({audios, name, true});
     }
 
     auto asking = paths->getPathOfDirectory();
@@ -203,10 +210,13 @@ QCoro::Task<bool> CustomContentService::exportPlaylistsAndPinnedAlbumsToM3Us() {
 
     QSet<QString> taken;
     QStringList failed;
-    for (const auto& [audios, id] : lists) {
-        const QString fileName = PlaylistFiles::uniqueFileName(id, u".m3u"_s, taken);
+    for (const Listed& list : lists) {
+        const QString fileName = PlaylistFiles::uniqueFileName(list.name, u".m3u"_s, taken);
+        // The file name is made safe; the name inside the file is the list's own.
+        const PlaylistFiles::Header header{list.name, list.pinnedAlbum};
         try {
-            customContentWrite(QDir(*folder).filePath(fileName), PlaylistFiles::writeM3u(audios));
+            customContentWrite(QDir(*folder).filePath(fileName),
+                               PlaylistFiles::writeM3u(list.audios, header));
         } catch (const std::exception& e) {
             Logger::e(e, tag);
             failed.append(fileName + u": "_s + QString::fromUtf8(e.what()));
@@ -225,29 +235,13 @@ QCoro::Task<std::optional<QString>> CustomContentService::exportPlaylistToM3u(QL
     QSet<QString> taken;
     const QString path =
         QDir(*folder).filePath(PlaylistFiles::uniqueFileName(id, u".m3u"_s, taken));
-    customContentWrite(path, PlaylistFiles::writeM3u(audios));
+    customContentWrite(path, PlaylistFiles::writeM3u(audios, {id, false}));
     co_return path;
 }
 
-QCoro::Task<void> CustomContentService::importPodcastsFromOpmlFile() {
-    auto paths = paths_;
-    auto podcasts = podcasts_;
-    auto dao = podcastDao_;
-    auto hook = onSubscribed_;
-    auto asking = paths->getPathOfFile();
-    const std::optional<QString> chosen = co_await std::move(asking);
-    if (!chosen) co_return;
-    auto reading = BackgroundWork::run([path = *chosen] { return Opml::readFile(path); });
-    const std::optional<QList<OpmlOutline>> outlines = co_await reading;
-    if (!outlines) co_return;
-
-    QStringList urls = Opml::feedUrls(*outlines);
-    urls.removeDuplicates();
-
-    QStringList failures;
-    QStringList subscribed;
-    // One feed: loaded first when the store does not hold it, then subscribed.
-    auto subscribe = [dao, podcasts](QString url) -> QCoro::Task<std::optional<QString>> {
+CustomContentService::SubscribeStep CustomContentService::defaultSubscribeStep() const {
+    return [dao = podcastDao_,
+            podcasts = podcasts_](QString url) -> QCoro::Task<std::optional<QString>> {
         try {
             auto held = dao->getPodcastData(url);
             const auto row = co_await std::move(held);
@@ -265,6 +259,27 @@ QCoro::Task<void> CustomContentService::importPodcastsFromOpmlFile() {
             co_return ObjectX::textForm(std::current_exception());
         }
     };
+}
+
+QCoro::Task<void> CustomContentService::importPodcastsFromOpmlFile() {
+    auto paths = paths_;
+    auto hook = onSubscribed_;
+    auto asking = paths->getPathOfFile();
+    const std::optional<QString> chosen = co_await std::move(asking);
+    if (!chosen) co_return;
+    auto reading = BackgroundWork::run([path = *chosen] { return Opml::readFile(path); });
+    const std::optional<QList<OpmlOutline>> outlines = co_await reading;
+    if (!outlines) co_return;
+
+    QStringList urls = Opml::feedUrls(*outlines);
+    urls.removeDuplicates();
+
+    if (urls.isEmpty())
+        throw CustomContentNothingFoundException(CustomContentNothingFoundException::Kind::feeds);
+
+    QStringList failures;
+    QStringList subscribed;
+    auto subscribe = subscribeStep_ ? subscribeStep_ : defaultSubscribeStep();
     for (qsizetype start = 0; start < urls.size(); start += feedLoadsAtOnce) {
         const QStringList batch = urls.mid(start, feedLoadsAtOnce);
         // Started together, awaited in order.
@@ -273,7 +288,8 @@ QCoro::Task<void> CustomContentService::importPodcastsFromOpmlFile() {
         for (qsizetype i = 0; i < batch.size(); ++i) {
             const std::optional<QString> error = co_await std::move(running[size_t(i)]);
             if (error)
-                failures.append(batch.at(i) + u": "_s + *error);
+                failures.append(StringExtension::elided(batch.at(i)) + u": "_s +
+                                StringExtension::elided(*error));
             else
                 subscribed.append(batch.at(i));
         }
@@ -303,13 +319,16 @@ QCoro::Task<void> CustomContentService::importStationsFrom(QList<OpmlOutline> ou
             if (const auto uuid = child.attribute(u"text"_s))
                 lines.append({*uuid, child.attribute(u"title"_s), child.attribute(u"url"_s)});
 
+    if (lines.isEmpty())
+        throw CustomContentNothingFoundException(
+            CustomContentNothingFoundException::Kind::stations);
     auto starredRead = radio->getStarredStations();
     QStringList starred = co_await std::move(starredRead);
     QStringList failures;
     for (const CustomContentStationLine& line : lines) {
         if (starred.contains(line.uuid)) continue;
         if (!customContentIsUuid(line.uuid)) {
-            failures.append(line.uuid + u": Not a station id"_s);
+            failures.append(StringExtension::elided(line.uuid) + u": Not a station id"_s);
             continue;
         }
         std::optional<Audio> station;
@@ -328,7 +347,7 @@ QCoro::Task<void> CustomContentService::importStationsFrom(QList<OpmlOutline> ou
                                       .uuid = line.uuid});
         }
         if (!station) {
-            failures.append(line.uuid + u": "_s + reason);
+            failures.append(line.uuid + u": "_s + StringExtension::elided(reason));
             continue;
         }
         try {
@@ -337,7 +356,8 @@ QCoro::Task<void> CustomContentService::importStationsFrom(QList<OpmlOutline> ou
             co_await std::move(starring);
             starred.append(line.uuid);
         } catch (...) {
-            failures.append(line.uuid + u": "_s + ObjectX::textForm(std::current_exception()));
+            failures.append(line.uuid + u": "_s +
+                            StringExtension::elided(ObjectX::textForm(std::current_exception())));
         }
     }
     if (!failures.isEmpty()) customContentFailImport(failures);
@@ -372,11 +392,13 @@ QCoro::Task<PlaylistFilesResult> CustomContentService::loadPlaylistsFromFiles() 
             result.failures.append(fileName + u": "_s + customContentNotFound(found.missing));
         }
         if (found.audios.isEmpty()) continue;
-        // Two files of one name both become drafts.
-        QString key = name;
-        for (int n = 2; taken.contains(key); ++n) key = name + u" ("_s + QString::number(n) + u')';
+        // The name the file carries, else its file name. Two of one name both become drafts.
+        const QString own = found.header.name.value_or(name);
+        QString key = own;
+        for (int n = 2; taken.contains(key); ++n) key = own + u" ("_s + QString::number(n) + u')';
         taken.insert(key);
         result.drafts.append({key, found.audios});
+        if (found.header.pinnedAlbum) result.pinnedAlbums.insert(key);
     }
     co_return result;
 }

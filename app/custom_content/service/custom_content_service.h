@@ -26,7 +26,8 @@ class RadioService;
 // as OPML, playlists and pinned albums as M3U, and M3U and PLS files read back as drafts.
 // Keeps no state between calls. Every file is written whole or not at all (a failed write
 // keeps the old file). Imports go on past a failing item, then fail with
-// CustomContentException naming each item left out.
+// CustomContentImportException naming each item left out; a file that names nothing to
+// import fails with CustomContentNothingFoundException.
 class CustomContentService {
 public:
     // Called with the feeds an import subscribed, so that what shows them loads again.
@@ -39,6 +40,10 @@ public:
                          std::shared_ptr<PodcastDao> podcastDao,
                          std::shared_ptr<RadioService> radio, std::shared_ptr<RadioDao> radioDao,
                          SubscribedHook onSubscribed = {});
+
+    // Subscribes one feed (loaded first when the store does not hold it): none when done,
+    // else why not.
+    using SubscribeStep = std::function<QCoro::Task<std::optional<QString>>(QString feedUrl)>;
 
     static const QString tag;
     // Feeds loaded at once by an import.
@@ -57,6 +62,9 @@ public:
     QCoro::Task<void> importStarredStationsFromOpmlFile();
     QCoro::Task<PlaylistFilesResult> loadPlaylistsFromFiles();
 
+    // Replaces the step that subscribes one feed of an import (tests: a step that fails fast).
+    void setSubscribeStep(SubscribeStep step) { subscribeStep_ = std::move(step); }
+
     // The documents as written, for the exports and their tests.
     QCoro::Task<QByteArray> podcastsOpml();
     QCoro::Task<QByteArray> starredStationsOpml();
@@ -66,6 +74,7 @@ private:
     QCoro::Task<bool> exportOpmlFile(QString fileName,
                                      std::function<QCoro::Task<QByteArray>()> build);
     QCoro::Task<void> importStationsFrom(QList<OpmlOutline> outlines);
+    SubscribeStep defaultSubscribeStep() const;
 
     std::shared_ptr<ExternalPathService> paths_;
     std::shared_ptr<LibraryCollectionsDao> collections_;
@@ -75,4 +84,5 @@ private:
     std::shared_ptr<RadioService> radio_;
     std::shared_ptr<RadioDao> radioDao_;
     SubscribedHook onSubscribed_;
+    SubscribeStep subscribeStep_;
 };

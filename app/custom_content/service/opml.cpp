@@ -241,9 +241,19 @@ bool opmlIsGrouping(const OpmlOutline& outline, const QString& url) {
     return !type.isEmpty() && type != u"rss"_s && type != u"atom"_s;
 }
 
+// OPML 1.x names a feed's address "url" on an outline typed as a feed; other outlines use
+// "url" for links (a station's stream, a web page), which are no feeds.
+QString opmlOwnFeedUrl(const OpmlOutline& outline) {
+    const QString url = outline.attribute(u"xmlUrl"_s).value_or(QString()).trimmed();
+    if (!url.isEmpty()) return url;
+    const QString type = outline.attribute(u"type"_s).value_or(QString()).toLower();
+    if (type != u"rss"_s && type != u"atom"_s) return {};
+    return outline.attribute(u"url"_s).value_or(QString()).trimmed();
+}
+
 void opmlCollectFeeds(const QList<OpmlOutline>& outlines, QStringList& urls) {
     for (const OpmlOutline& outline : outlines) {
-        const QString url = outline.attribute(u"xmlUrl"_s).value_or(QString()).trimmed();
+        const QString url = opmlOwnFeedUrl(outline);
         if (url.isEmpty() || opmlIsGrouping(outline, url)) {
             opmlCollectFeeds(outline.children, urls);
             continue;

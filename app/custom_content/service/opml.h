@@ -26,7 +26,8 @@ struct Opml {
     // none when there is no regular file at the path. Larger than `maxFileBytes`: refused.
     static std::optional<QList<OpmlOutline>> readFile(const QString& path);
     static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
-    // The feeds' "xmlUrl" at any depth, in document order ("feed://" read as "http://"). An
+    // The feeds' "xmlUrl" at any depth, in document order ("feed://" read as "http://"), or
+    // the "url" of an outline typed "rss" or "atom" that has none (OPML 1.x). An
     // outline with a feed is not looked into; folders and a reader's own entries (a search
     // folder: no URL scheme, a type other than a feed's) only group.
     static QStringList feedUrls(const QList<OpmlOutline>& outlines);

@@ -84,8 +84,10 @@ bool playlistUnsafeChar(char16_t c) {
 
 }  // namespace
 
-QByteArray PlaylistFiles::writeM3u(const QList<Audio>& audios) {
+QByteArray PlaylistFiles::writeM3u(const QList<Audio>& audios, const Header& header) {
     QString out = u"#EXTM3U\n"_s;
+    if (header.name) out += u"#PLAYLIST:"_s + playlistOneLine(header.name) + u'\n';
+    if (header.pinnedAlbum) out += QString::fromUtf16(pinnedAlbumDirective) + u'\n';
     for (const Audio& audio : audios) {
         if (audio.audioType() != AudioType::local) continue;
         const QString link = audio.url() ? *audio.url() : audio.path().value_or(QString());
@@ -93,11 +95,34 @@ QByteArray PlaylistFiles::writeM3u(const QList<Audio>& audios) {
         if (link.isEmpty() || playlistHasLineBreak(link)) continue;
         const std::optional<double> ms = audio.durationMs();
         const qint64 seconds = ms && *ms > 0 ? qRound64(*ms / 1000.0) : -1;
-        out += u"#EXTINF:"_s + QString::number(seconds) + u", "_s +
-               playlistOneLine(audio.artist()) + u" - "_s + playlistOneLine(audio.title()) + u'\n' +
-               link + u'\n';
+        const QString artist = playlistOneLine(audio.artist()).trimmed();
+        QString title = playlistOneLine(audio.title()).trimmed();
+        if (title.isEmpty() && artist.isEmpty()) title = QFileInfo(link).completeBaseName();
+        const QString info =
+            artist.isEmpty() ? title : (title.isEmpty() ? artist : artist + u" - "_s + title);
+        out += u"#EXTINF:"_s + QString::number(seconds) + u", "_s + info + u'\n' + link + u'\n';
     }
     return out.toUtf8();
+}
+
+QByteArray PlaylistFiles::writeM3u(const QList<Audio>& audios) {
+    return writeM3u(audios, Header());
+}
+
+PlaylistFiles::Header PlaylistFiles::m3uHeader(const QByteArray& bytes) {
+    Header header;
+    const QString marker = QString::fromUtf16(pinnedAlbumDirective);
+    for (const QString& line : playlistLines(decode(bytes))) {
+        if (!line.startsWith(u'#')) continue;
+        if (line == marker) {
+            header.pinnedAlbum = true;
+        } else if (line.startsWith(u"#PLAYLIST:"_s) && !header.name) {
+            const QString name = line.mid(10).trimmed();
+            if (!name.isEmpty() && name.size() <= maxNameChars && !playlistHasControl(name))
+                header.name = name;
+        }
+    }
+    return header;
 }
 
 QString PlaylistFiles::decode(const QByteArray& bytes) {
@@ -272,7 +297,9 @@ PlaylistFiles::Loaded PlaylistFiles::load(const QString& path) {
     const bool pls = path.endsWith(u".pls"_s, Qt::CaseInsensitive);
     const QList<PlaylistEntry> entries = pls ? parsePls(bytes, folder) : parseM3u(bytes, folder);
     if (entries.isEmpty()) throw CustomContentException(u"No entry found"_s);
-    return resolve(entries);
+    Loaded loaded = resolve(entries);
+    if (!pls) loaded.header = m3uHeader(bytes);
+    return loaded;
 }
 
 QString PlaylistFiles::uniqueFileName(const QString& name, const QString& extension,

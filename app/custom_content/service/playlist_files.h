@@ -9,16 +9,32 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Reading and writing M3U and PLS files. The parsers are pure (bytes and the playlist's
 // folder in, entries out); only resolve touches the file system.
 struct PlaylistFiles {
     // Files larger than this are refused unread.
     static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 
-    // "#EXTM3U", then two lines per local audio (its duration in whole seconds, -1 when
-    // unknown); other types are left out, and so is an audio without path and URL or whose
-    // link holds a line break.
+    // What a file says of itself besides its entries.
+    struct Header {
+        // The list's own name ("#PLAYLIST:"): a file name cannot carry every name.
+        std::optional<QString> name{};
+        // The list is a pinned album (`pinnedAlbumDirective`), not a playlist.
+        bool pinnedAlbum = false;
+    };
+    // "#EXTM3U", the header's lines, then two lines per local audio (its duration in whole
+    // seconds, -1 when unknown; "artist - title", or whichever of them there is); other types
+    // are left out, and so is an audio without path and URL or whose link holds a line break.
+    static QByteArray writeM3u(const QList<Audio>& audios, const Header& header);
     static QByteArray writeM3u(const QList<Audio>& audios);
+    // The header of an M3U file; a name longer than `maxNameChars` or holding control
+    // characters is not taken.
+    static Header m3uHeader(const QByteArray& bytes);
+    static constexpr qsizetype maxNameChars = 1000;
+    // The line that marks a pinned album.
+    static constexpr auto pinnedAlbumDirective = u"#EXT-X-TAVELUNE-PINNED-ALBUM";
 
     // UTF-16 after its byte-order mark (either order), else strict UTF-8, else Windows-1252
     // (what Windows programs write); a leading BOM is dropped.
@@ -45,6 +61,7 @@ struct PlaylistFiles {
     struct Loaded {
         QList<Audio> audios;
         QStringList missing;
+        Header header{};
     };
     // Blocking: reads, parses and resolves one file. Streams become radio records, local
     // entries that are regular playable files are read with their tags, others are missing.

@@ -2,6 +2,7 @@
 
 #include "common/view/dialogs/waiting_dialog.h"
 #include "common/view/icons/iconz.h"
+#include "custom_content/data/custom_content_import_exception.h"
 #include "custom_content/view/reset_section.h"
 #include "platform/async.h"
 #include "platform/lazy_service.h"
@@ -38,7 +39,13 @@ QCoro::Task<bool> collectionTransferImport(LazyService<CustomContentService> ser
                                            std::function<void()> after) {
     auto service = services.get();
     auto importing = ((*service).*importer)();
-    co_await std::move(importing);
+    try {
+        co_await std::move(importing);
+    } catch (const CustomContentImportException&) {
+        // It failed for some items and took the others: what shows them loads again.
+        if (after) after();
+        throw;
+    }
     if (after) after();
     co_return true;
 }

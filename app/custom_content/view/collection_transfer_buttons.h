@@ -25,7 +25,8 @@ struct CollectionTransferButtons {
         QCoro::Task<bool> (CustomContentService::*exporter)() = nullptr;
         Action importAction;
         QCoro::Task<void> (CustomContentService::*importer)() = nullptr;
-        // Runs after an import that succeeded.
+        // Runs after an import that succeeded, or failed for some items only (the others
+        // were taken).
         std::function<void()> afterImport;
         Action removeAction;
         WipeType removeKind = WipeType::podcasts;

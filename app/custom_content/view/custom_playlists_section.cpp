@@ -6,6 +6,7 @@
 #include "common/view/dialogs/waiting_dialog.h"
 #include "custom_content/view/custom_content_warning.h"
 #include "extensions/object_x.h"
+#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "local_audio/data/playlist_change.h"
 #include "local_audio/manager/playlist_ids_manager.h"
@@ -165,7 +166,16 @@ void CustomPlaylistsSection::showDrafts(const PlaylistDrafts& drafts) {
         auto* line = new QHBoxLayout(row);
         auto* text = new QLabel(row);
         text->setTextFormat(Qt::PlainText);
-        text->setText(name + u"\n"_s + l10n.titleCount(audios.size()));
+        text->setWordWrap(true);
+        // What the playlist will hold: its titles on this computer. Streams are named as left
+        // out, since a playlist keeps none.
+        const auto local = std::count_if(audios.begin(), audios.end(), [](const Audio& a) {
+            return a.audioType() == AudioType::local;
+        });
+        QString shown = name + u"\n"_s + l10n.titleCount(int(local));
+        if (local < audios.size())
+            shown += u"\n"_s + l10n.streamsLeftOut(int(audios.size() - local));
+        text->setText(shown);
         auto* remove = new QPushButton(u"✕"_s, row);
         remove->setToolTip(l10n.deletePlaylist());
         line->addWidget(text, 1);
@@ -175,10 +185,12 @@ void CustomPlaylistsSection::showDrafts(const PlaylistDrafts& drafts) {
                 [this, draftName] { drafts_->removePlaylist(draftName); });
         rows_->addWidget(row);
     }
-    const bool someNot = std::any_of(drafts.begin(), drafts.end(), [](const auto& d) {
-        return !ExternalPlaylistDraftsManager::isImportable(d.second);
+    // Any stream left out, in a draft of its own or beside titles.
+    const bool someStream = std::any_of(drafts.begin(), drafts.end(), [](const auto& d) {
+        return std::any_of(d.second.begin(), d.second.end(),
+                           [](const Audio& a) { return a.audioType() != AudioType::local; });
     });
-    warning_->setVisible(!drafts.isEmpty() && someNot);
+    warning_->setVisible(someStream);
     import_->setEnabled(someImportable);
 }
 
@@ -229,11 +241,18 @@ ConfirmationDialog<bool>::Opened CustomPlaylistsSection::loadFiles() {
 }
 
 void CustomPlaylistsSection::showFailures(const QStringList& failures) {
-    // The drafts that loaded stay; the files that did not are named here.
+    // The drafts that loaded stay; the files that did not are named here, the first few of
+    // them, each elided: a line may hold a megabyte-long path from the file.
     failures_->setVisible(!failures.isEmpty());
-    failures_->setText(failures.isEmpty() ? QString()
-                                          : AppLocalizations::of().failedToImport() + u"\n"_s +
-                                                failures.join(u'\n'));
+    if (failures.isEmpty()) {
+        failures_->clear();
+        return;
+    }
+    const auto& l10n = AppLocalizations::of();
+    qsizetype left = 0;
+    QStringList lines = StringExtension::firstLines(failures, shownFailures, &left);
+    if (left > 0) lines.append(l10n.andCountMore(int(left)));
+    failures_->setText(l10n.failedToImport() + u"\n"_s + lines.join(u'\n'));
 }
 
 QCoro::Task<void> CustomPlaylistsSection::importDrafts() {

@@ -25,6 +25,8 @@ class CustomPlaylistsSection : public QWidget {
 public:
     // How long after an empty playlist is made its page opens: the side panel lists it first.
     static constexpr std::chrono::milliseconds openDelay{200};
+    // Files named under "failed to import"; the rest are counted.
+    static constexpr qsizetype shownFailures = 5;
     // Where the section sends the user; the defaults use the router.
     struct Navigation {
         std::function<void(const QString& name)> openPlaylist;

@@ -316,6 +316,21 @@ QCoro::Task<void> LibraryCollectionsDao::deletePlaylist(QString name) {
     });
 }
 
+QCoro::Task<QList<qint64>> LibraryCollectionsDao::pinAlbumsOf(QList<Audio> audios) {
+    return db_->transaction([audios = std::move(audios)](SqlConnection& c) {
+        LibraryImportDao::importIn(c, audios);
+        QList<qint64> albums;
+        for (const QString& path : LibraryRows::localPaths(audios)) {
+            const auto rows = c.select<TrackTableData>(u"path = ?"_s, {path}, u"LIMIT 1"_s);
+            if (rows.isEmpty() || !rows.first().album || albums.contains(*rows.first().album))
+                continue;
+            albums.append(*rows.first().album);
+            setPinned(c, *rows.first().album, true);
+        }
+        return albums;
+    });
+}
+
 QCoro::Task<QList<qint64>> LibraryCollectionsDao::findPinnedAlbumIDs() {
     return db_->run([](SqlConnection& c) { return pinnedAlbumIds(c); });
 }

@@ -54,6 +54,10 @@ public:
     // Pins an unpinned album and unpins a pinned one; returns the pinned ids after it.
     QCoro::Task<QList<qint64>> togglePinAlbum(qint64 albumId);
     QCoro::Task<void> updateAlbumPinned(qint64 albumId, bool pinned);
+    // Stores the local titles that the library does not hold yet and pins the album (or
+    // albums) they belong to, in one transaction: a pinned album read back from a backup.
+    // Returns the pinned album ids.
+    QCoro::Task<QList<qint64>> pinAlbumsOf(QList<Audio> audios);
 
     // The fixed page ids that a playlist name must not take.
     static const QStringList& reservedPageIds();

@@ -19,7 +19,9 @@ PlaylistDropResult PlaylistDropReader::read(const QStringList& paths) {
         try {
             audios.append(Audio::local(path, options));
         } catch (const AudioCreationException&) {
-            // Missing, not a regular file, or not playable: the whole drop is abandoned.
+            // Missing, not a regular file, or not playable: the whole drop is abandoned, and
+            // this file is the one named.
+            result.lastReport = PlaylistDropResult::Report{path, true};
             return result;
         }
     }

@@ -3,6 +3,7 @@
 #include "common/view/build_context_x.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
+#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
@@ -23,7 +24,8 @@ const QString kNeverShowImportFails = u"neverShowImportFails"_s;
 }  // namespace
 
 void FailedImportsSnackBar::showIfNotBlocked(StateScope& scope, QWidget* context,
-                                             const QStringList& paths, bool failedToImport) {
+                                             const QStringList& paths, bool failedToImport,
+                                             const std::optional<QString>& message) {
     if (!context) return;
     auto settings = scope.services().get<SettingsService>();
     if (settings->getBool(kNeverShowImportFails).value_or(false)) return;
@@ -41,17 +43,23 @@ void FailedImportsSnackBar::showIfNotBlocked(StateScope& scope, QWidget* context
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* message =
-        new QLabel(failedToImport ? l10n.failedToImport() : l10n.failedToReadMetadata(), content);
-    message->setObjectName(u"failedImportsMessage"_s);
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    message->setContentsMargins(15, 15, 15, 15);
-    message->setStyleSheet(u"color: %1;"_s.arg(ColorX::css(text)));
-    column->addWidget(message);
+    auto* sentence = new QLabel(
+        message ? *message : (failedToImport ? l10n.failedToImport() : l10n.failedToReadMetadata()),
+        content);
+    sentence->setObjectName(u"failedImportsMessage"_s);
+    sentence->setTextFormat(Qt::PlainText);
+    sentence->setWordWrap(true);
+    sentence->setContentsMargins(15, 15, 15, 15);
+    sentence->setStyleSheet(u"color: %1;"_s.arg(ColorX::css(text)));
+    column->addWidget(sentence);
     auto* list = new QPlainTextEdit(content);
     list->setObjectName(u"failedImportsPaths"_s);
-    list->setPlainText(paths.join(u'\n'));  // plain: paths come from the disk
+    // Plain: paths come from the disk. Each elided: one wrapped line of a megabyte would be
+    // laid out in one go.
+    QStringList shown;
+    shown.reserve(paths.size());
+    for (const QString& path : paths) shown.append(StringExtension::elided(path));
+    list->setPlainText(shown.join(u'\n'));
     list->setReadOnly(true);
     list->setFrameShape(QFrame::NoFrame);
     list->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 class StateScope;
 
@@ -10,6 +12,8 @@ class StateScope;
 // ("neverShowImportFails") or when `context` is gone.
 class FailedImportsSnackBar {
 public:
+    // `message` replaces the sentence above the paths.
     static void showIfNotBlocked(StateScope& scope, QWidget* context, const QStringList& paths,
-                                 bool failedToImport = false);
+                                 bool failedToImport = false,
+                                 const std::optional<QString>& message = std::nullopt);
 };

@@ -204,9 +204,12 @@ QCoro::Task<PlaylistDropResult> PlaylistPage::dropFiles(QStringList paths) {
     const QString playlist = playlist_;
     auto reading = PlaylistDropReader::readAsync(std::move(paths));
     PlaylistDropResult result = co_await std::move(reading);
+    // An abandoned drop says that nothing was added, and which file is the reason.
+    std::optional<QString> message;
+    if (!result.audios) message = AppLocalizations::of().dropAddedNothing();
     if (self && result.lastReport)
         FailedImportsSnackBar::showIfNotBlocked(*scope, self, {result.lastReport->path},
-                                                result.lastReport->failedToImport);
+                                                result.lastReport->failedToImport, message);
     if (!result.audios || result.audios->isEmpty()) co_return result;
     PlaylistChange change;
     change.id = playlist;

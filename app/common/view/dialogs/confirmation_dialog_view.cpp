@@ -9,6 +9,7 @@
 #include "common/view/theme/theme_data_x.h"
 #include "common/view/widget_x.h"
 #include "extensions/object_x.h"
+#include "extensions/string_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/logger.h"
 
@@ -153,7 +154,8 @@ void ConfirmationDialogView::rebuild() {
     // Content area: failure, progress, or the content.
     QWidget* content = nullptr;
     if (errorText_) {
-        auto* label = plainLabel(*errorText_,
+        // A failure may carry outside text of any length (paths, URLs, server answers).
+        auto* label = plainLabel(StringExtension::forLabel(*errorText_),
                                  theme.textTheme.bodyLarge.copyWith({}, {}, scheme.error), body_);
         label->setAlignment(Qt::AlignHCenter);
         label->setContentsMargins(8, 8, 8, 8);
@@ -272,7 +274,8 @@ void ConfirmationDialogView::closeWith(AnyResult result) {
 }
 
 void ConfirmationDialogView::recordFailure(std::exception_ptr error, bool keepObject) {
-    errorText_ = ObjectX::textForm(error);
+    // The sentence the user reads: the catalogue's when the error has one.
+    errorText_ = ObjectX::localizedErrorMessage(error);
     if (keepObject) errorObject_ = error;
 }
 

@@ -199,9 +199,16 @@ void MetaDataContent::show(StateScope& scope, const Audio& audio, QWidget* conte
 
 QCoro::Task<void> MetaDataContent::save() {
     QPointer<MetaDataContent> self(this);
+    StateScope* scope = &scope_;
+    const Audio audio = audio_;
     auto saving = manager_->save();
-    co_await std::move(saving);
-    if (!self || !manager_.isActive()) co_return;
+    const std::optional<Audio> saved = co_await std::move(saving);
+    if (!self) {
+        // Closed while saving: its listener is gone, the lists still read the title again.
+        if (saved) refreshListsAfterSave(*scope, audio);
+        co_return;
+    }
+    if (!manager_.isActive()) co_return;
     if (const auto& error = manager_.state().error) BuildContextX::toast(this, errorText(*error));
 }
 
