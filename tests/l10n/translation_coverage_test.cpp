@@ -46,7 +46,8 @@ TEST(TranslationCoverage, EveryTableWordsAtLeastItsShare) {
     for (const auto& [code, bound] : bounds) {
         EXPECT_GE(ownWordings(data, data.locale(code)), bound) << code.toStdString();
     }
-    EXPECT_EQ(ownWordings(data, data.locale(u"kk"_s)), 0);
+    // kk words the messages added since the tables were first filled.
+    EXPECT_GE(ownWordings(data, data.locale(u"kk"_s)), 3);
 }
 
 TEST(TranslationCoverage, QuotedRowsStandAsQuoted) {
