@@ -1,5 +1,6 @@
 #include "app/window_title_bar.h"
 
+#include "common/view/widget_x.h"
 #include "platform/logger.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/plugins/window_manager_plugin.h"
@@ -75,5 +76,7 @@ void WindowTitleBar::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(u"\u2013"_s, this, [] { act([](WindowManagerPlugin& w) { w.minimize(); }); });
     menu.addAction(u"\u25a1"_s, this, [this] { toggleMaximized(); });
     menu.addAction(u"\u2715"_s, this, [this] { closeWindow(); });
+    const QRect at(event->globalPos(), QSize(1, 1));
+    WidgetX::keepPopupInWindow(&menu, this, [at] { return at; });
     menu.exec(event->globalPos());
 }

@@ -261,6 +261,12 @@ TEST_F(MetadataViewsTest, TheDialogFollowsTheWindowAndTheCoverStaysSquare) {
         ASSERT_TRUE(content->covers());
         EXPECT_EQ(content->covers()->width(), content->covers()->height());
         EXPECT_GE(content->covers()->width(), c.width - 60);
+        // The buttons over the cover lie inside it, and the cover inside the dialog.
+        const QRect cover = content->covers()->rect();
+        EXPECT_TRUE(cover.contains(content->covers()->addButton()->geometry()));
+        EXPECT_TRUE(cover.contains(content->covers()->replaceButton()->geometry()));
+        EXPECT_TRUE(content->rect().contains(
+            QRect(content->covers()->mapTo(content, QPoint()), cover.size())));
         overlay->close();
         settle();
     }

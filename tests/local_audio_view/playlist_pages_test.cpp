@@ -228,6 +228,24 @@ TEST_F(PlaylistPagesTest, TheAddTitlesFieldOffersWhatThePlaylistLacksAndAddsTheC
     EXPECT_EQ(page->addTitles()->autoComplete(), nullptr);
 }
 
+// Beside the list the pane may be narrower than the field's 400: the field narrows with it
+// instead of running past its edge, and its options are as wide as it.
+TEST_F(PlaylistPagesTest, TheAddTitlesFieldFitsANarrowSidePane) {
+    makePlaylist(u"Mix"_s, {title(0)});
+    auto* page = showPlaylist(u"Mix"_s);
+    page->resize(1000, 800);
+    page->controlPanel()->addButton()->click();
+    PlaylistAddAudioAutoComplete* add = page->addTitles()->autoComplete();
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return add->field() != nullptr; }));
+    settle();
+    const QWidget* pane = page->addTitles()->parentWidget();
+    const QRect inPane(add->mapTo(pane, QPoint()), add->size());
+    EXPECT_TRUE(pane->rect().contains(inPane)) << inPane.right() << " > " << pane->rect().right();
+    EXPECT_LT(add->width(), PlaylistAddAudioAutoComplete::fieldWidth);
+    EXPECT_EQ(add->field()->popupSize().width(), add->width());
+}
+
 TEST_F(PlaylistPagesTest, ARefusedRenameStaysInTheDialogAndADoneOneOpensThePlaylistsTab) {
     makePlaylist(u"Mix"_s, {title(0)});
     makePlaylist(u"Other"_s, {title(1)});
@@ -263,6 +281,10 @@ TEST_F(PlaylistPagesTest, ClearEmptiesThePlaylistAndDeleteGoesToThePlaylistsTab)
     page->controlPanel()->deleteButton()->click();
     ConfirmationDialogView* confirm = openDialogView();
     ASSERT_NE(confirm, nullptr);
+    // The question names the playlist that goes.
+    QStringList texts;
+    for (auto* label : confirm->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(u"Delete the playlist “Mix”?"_s)) << texts.join(u'|').toStdString();
     confirm->pressConfirm();
     ASSERT_TRUE(waitUntil([&] { return playlistNames().isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] { return settings->getInt(u"localAudioIndex"_s) == 4; }));

@@ -333,6 +333,13 @@ TEST_F(PauseTimerTest, OkSetsTheTimerToTheNextOccurrenceAndSaysWhen) {
     EXPECT_EQ(button.toolTip(), u"Schedule a time to stop playback"_s);
     auto* dialog = open();
     EXPECT_EQ(dialog->chosenTime(), QTime(23, 0));
+    // The dialog says what it is for, above the time field.
+    auto* title = dialog->findChild<QLabel*>(u"pauseTimerTitle"_s);
+    auto* description = dialog->findChild<QLabel*>(u"pauseTimerDescription"_s);
+    ASSERT_TRUE(title && description);
+    EXPECT_EQ(title->text(), u"Schedule a time to stop playback"_s);
+    EXPECT_EQ(description->text(), u"Playback pauses at this time of day."_s);
+    EXPECT_LT(description->geometry().bottom(), dialog->timeEdit()->geometry().top());
     // The clocks go forward in this night: 8 hours, not 9, to 08:00.
     dialog->timeEdit()->setTime(QTime(8, 0));
     dialog->okButton()->click();

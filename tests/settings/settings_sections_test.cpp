@@ -292,6 +292,9 @@ TEST_F(PodcastSectionTest, PodcastIndexCredentialsGoToTheSecureStoreOnlyAndConfi
     EXPECT_EQ(section->keyField()->placeholderText(), u"Podcast Index Api Key"_s);
     EXPECT_FALSE(section->secretField()->isEnabled());
     EXPECT_FALSE(section->confirmButton()->isEnabled());
+    // Empty fields equal the keys never stored, but show no saved mark.
+    EXPECT_FALSE(section->keySaved());
+    EXPECT_FALSE(section->secretSaved());
 
     const QString key = u"PIKEY-123456"_s, secret = u"PISECRET-abcdef"_s;
     typeInto(section->keyField(), key);
@@ -308,6 +311,7 @@ TEST_F(PodcastSectionTest, PodcastIndexCredentialsGoToTheSecureStoreOnlyAndConfi
     open[0]->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] { return open[0]->isFailed(); }));
     EXPECT_FALSE(open[0]->errorText().contains(key));
+    EXPECT_EQ(open[0]->errorText(), u"Save the Podcast Index key and secret first"_s);
     open[0]->okButton()->click();
     settle();
 

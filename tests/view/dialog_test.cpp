@@ -1,6 +1,8 @@
 #include "common/view/build_context_x.h"
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/dialogs/modal_overlay.h"
+#include "common/view/theme/halcyon_theme.h"
+#include "common/view/theme/theme_palette.h"
 #include "l10n/localization_scope.h"
 #include "platform/async.h"
 #include "platform/clock.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -139,6 +142,35 @@ TEST_F(DialogTest, AnAsynchronousCancelWaitsThenCancels) {
     EXPECT_TRUE(undone);
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(std::holds_alternative<Failure<std::exception_ptr>>(*outcome));
+}
+
+// Under the theme's style sheet in a window of 950: every button stays inside the dialog,
+// and the lone OK of a failed dialog is a button, not a squeezed circle.
+TEST_F(DialogTest, AFailedDialogKeepsAWholeOkButtonInsideIt) {
+    window.resize(950, 820);
+    window.setStyleSheet(ThemePalette::styleSheet(HalcyonTheme::halcyonTheme(Qt::red).first));
+    auto opened = ConfirmationDialog<int>::open(
+        &window,
+        {.title = u"Use the other directory?"_s, .onConfirmAsync = []() -> QCoro::Task<int> {
+             throw std::runtime_error("Save the key and secret first");
+             co_return 0;
+         }});
+    opened.view->confirmButton()->click();
+    settle();
+    ASSERT_TRUE(opened.view && opened.view->isFailed());
+    settle();
+    QPushButton* ok = opened.view->okButton();
+    ASSERT_TRUE(ok);
+    EXPECT_GE(ok->width(), 64);
+    EXPECT_GT(ok->width(), ok->height());
+    for (QPushButton* button : opened.view->findChildren<QPushButton*>()) {
+        if (!button->isVisible()) continue;
+        const QRect inDialog(button->mapTo(opened.view, QPoint()), button->size());
+        EXPECT_TRUE(opened.view->rect().contains(inDialog)) << button->text().toStdString();
+    }
+    ok->click();
+    settle();
+    window.setStyleSheet({});
 }
 
 TEST_F(DialogTest, InitialFutureHasNoButtonsAndClosesByItself) {

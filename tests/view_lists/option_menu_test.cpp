@@ -221,7 +221,7 @@ TEST(AudioTileOptionButtonTest, AnEmptyPageIdDisablesTheButton) {
     StateScope scope(services, {});
     AudioTileOptionButton button(scope, {QString(), {optionTitle(1)}, {}, false}, &env);
     EXPECT_FALSE(button.isEnabled());
-    EXPECT_EQ(AudioTileOptionButton::openMenu(services, button.params(), {}, &button, &env),
+    EXPECT_EQ(AudioTileOptionButton::openMenu(services, button.params(), QRect(), &button, &env),
               nullptr);
     AudioTileOptionButton disallowed(scope, {u"feed"_s, {}, {}, false, false}, &env);
     EXPECT_FALSE(disallowed.isEnabled());

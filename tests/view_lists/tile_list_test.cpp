@@ -232,6 +232,44 @@ TEST_F(TileListTest, SubTitleAlbumAndLikeClicks) {
     EXPECT_EQ(env.calls.size(), 2);
 }
 
+// A right-to-left list is the mirror image: the leading part (cover, play button) on the
+// right, the option button on the left, the title between; clicks find the mirrored parts.
+TEST_F(TileListTest, ARightToLeftRowIsMirroredAndItsPartsStillAnswerClicks) {
+    auto view = list(titles(5), AudioPageType::playlist, true, 800);
+    view->setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    const int middle = view->viewport()->width() / 2;
+    const QRect leading = view->leadingRect(1);
+    const QRect titleArea = view->titleRect(1);
+    const QRect like = view->likeRect(1);
+    EXPECT_GT(leading.left(), middle);
+    EXPECT_GT(titleArea.left(), middle);
+    EXPECT_LT(titleArea.right(), leading.left());
+    EXPECT_LT(like.right(), middle);
+    EXPECT_LT(view->secondLineRect(1).right(), titleArea.left());
+
+    // The cover is painted where the layout puts it: on the right.
+    QImage image(view->viewport()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    view->viewport()->render(&image);
+    // Against the row's background, taken in the gap before the leading part.
+    const QRgb background = image.pixel(leading.left() - 8, leading.center().y());
+    auto painted = [&image, background](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += image.pixel(x, y) != background;
+        return n;
+    };
+    EXPECT_GT(painted(leading), leading.width() * leading.height() / 3);
+    const QRect leftEnd(0, leading.top(), leading.width(), leading.height());
+    EXPECT_LT(painted(leftEnd), leading.width() * leading.height() / 4);
+
+    click(*view, titleArea);
+    EXPECT_EQ(env.calls, QStringList{u"play:page:5:1"_s});
+    click(*view, like);
+    EXPECT_TRUE(view->isLiked(title(1)));
+}
+
 TEST_F(TileListTest, RowsFollowThePlayerByRepaintingOnlyTheRowsConcerned) {
     auto view = list(titles(10000), AudioPageType::allTitlesView);
     view->repaint();
@@ -308,6 +346,23 @@ TEST_F(TileListTest, ANarrowPageScrollsAsOnePageAndTheListStaysLazy) {
     settle();
     EXPECT_TRUE(page.isSideBySide());
     EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
+}
+
+// Side by side, the control panel stands centred under the header (the play button sat at
+// the left of a centred header).
+TEST_F(TileListTest, SideBySideTheControlPanelIsCentredUnderTheHeader) {
+    auto* header = new QLabel(u"Header"_s);
+    header->setAlignment(Qt::AlignHCenter);
+    auto* panel = new QLabel(u"Play"_s);
+    panel->setFixedSize(50, 50);
+    AdaptiveMultiLayoutBody page(header, panel, new QLabel(u"Body"_s));
+    page.resize(1100, 600);
+    page.show();
+    settle();
+    ASSERT_TRUE(page.isSideBySide());
+    const int headerCentre = header->mapTo(&page, header->rect().center()).x();
+    const int panelCentre = panel->mapTo(&page, panel->rect().center()).x();
+    EXPECT_NEAR(panelCentre, headerCentre, 2);
 }
 
 TEST_F(TileListTest, TheWidthOfTheListDecidesTheRows) {

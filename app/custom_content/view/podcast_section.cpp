@@ -161,12 +161,15 @@ PodcastSection::PodcastSection(StateScope& scope, QWidget* parent)
     refresh();
 }
 
+// An empty field has nothing saved to show, though it equals a key never stored.
 bool PodcastSection::keySaved() const {
-    return podcastSectionStored(scope_, PreferenceKeys::podcastIndexApiKey) == key_->text();
+    return !key_->text().isEmpty() &&
+           podcastSectionStored(scope_, PreferenceKeys::podcastIndexApiKey) == key_->text();
 }
 
 bool PodcastSection::secretSaved() const {
-    return podcastSectionStored(scope_, PreferenceKeys::podcastIndexApiSecret) == secret_->text();
+    return !secret_->text().isEmpty() &&
+           podcastSectionStored(scope_, PreferenceKeys::podcastIndexApiSecret) == secret_->text();
 }
 
 void PodcastSection::refresh() {
@@ -227,7 +230,8 @@ void PodcastSection::confirmPodcastIndex() {
         const QString secret = podcastSectionStored(*scope, PreferenceKeys::podcastIndexApiSecret);
         // The dialog shows this; the provider in force stays.
         if (key.isEmpty() || secret.isEmpty())
-            throw std::runtime_error("Save the Podcast Index key and secret first");
+            throw std::runtime_error(
+                AppLocalizations::of().podcastIndexKeyAndSecretFirst().toStdString());
         auto podcasts = scope->services().get<PodcastService>();
         podcasts->initSearchProvider(PodcastSearchProvider::podcastIndex(key, secret));
         co_await podcastSectionReloadGenres(*scope);

@@ -23,7 +23,11 @@ PlaylistAddAudioAutoComplete::PlaylistAddAudioAutoComplete(StateScope& scope, QS
                                                            QWidget* parent)
     : QWidget(parent), scope_(scope), playlist_(std::move(playlist)) {
     setObjectName(u"playlistAddAudioAutoComplete"_s);
-    setFixedWidth(fieldWidth);
+    // At most 400 wide: the side pane beside the list may be narrower, and a fixed 400 ran
+    // past its edge and was cut.
+    setMinimumWidth(minimumFieldWidth);
+    setMaximumWidth(fieldWidth);
+    setSizePolicy(QSizePolicy::Expanding, sizePolicy().verticalPolicy());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 10);
     column->setSpacing(0);
@@ -62,7 +66,7 @@ void PlaylistAddAudioAutoComplete::rebuild() {
         field_ = new AutoCompleteField({}, this);
         field_->setObjectName(u"playlistAddAudioField"_s);
         field_->setFixedHeight(fieldHeight);
-        field_->setPopupWidth(fieldWidth);
+        field_->setPopupWidth(width());
         AutoCompleteOptionDelegate::Look look;
         look.padding = QMargins(10, 0, 5, 0);
         look.showStar = false;
@@ -115,6 +119,15 @@ void PlaylistAddAudioAutoComplete::choose(int row) {
         field_->setText(QString());
         field_->setFocus();
     }
+}
+
+QSize PlaylistAddAudioAutoComplete::sizeHint() const {
+    return {fieldWidth, QWidget::sizeHint().height()};
+}
+
+void PlaylistAddAudioAutoComplete::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (field_) field_->setPopupWidth(width());
 }
 
 void PlaylistAddAudioAutoComplete::showEvent(QShowEvent* event) {

@@ -12,13 +12,15 @@
 class AutoCompleteField;
 class QStackedLayout;
 
-// The add-titles field of a playlist page (400 by 50): progress while the library loads, the
+// The add-titles field of a playlist page (400 by 50, narrower in a narrower pane; its
+// options as wide as it): progress while the library loads, the
 // load's error, else a field offering the library's titles the playlist lacks; a chosen title
 // is added and the field emptied for the next one.
 class PlaylistAddAudioAutoComplete : public QWidget {
     Q_OBJECT
 public:
     static constexpr int fieldWidth = 400;
+    static constexpr int minimumFieldWidth = 200;
     static constexpr int fieldHeight = 50;
 
     PlaylistAddAudioAutoComplete(StateScope& scope, QString playlist, QWidget* parent = nullptr);
@@ -30,8 +32,12 @@ public:
     // Adds the offered title at `row` and empties the field.
     void choose(int row);
 
+    // 400 wide where there is room.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();

@@ -82,10 +82,12 @@ PlaylistControlPanel::PlaylistControlPanel(StateScope& scope, QString playlist, 
                                   this);
     connect(delete_, &QToolButton::clicked, this, [this] {
         ConfirmationDialogOptions<bool> options;
+        const QString playlist = playlist_;
         options.title = AppLocalizations::of().deletePlaylist();
+        // Names what goes: the dialog may stand over another playlist's page.
+        options.content = AppLocalizations::of().deletePlaylistConfirm(playlist);
         options.modalLevel = ModalLevel::error;
         options.headerIconData = Iconz::remove();
-        const QString playlist = playlist_;
         options.onConfirm = [scope = &scope_, playlist] { deletePlaylist(*scope, playlist); };
         ConfirmationDialog<bool>::open(this, std::move(options));
     });

@@ -2,6 +2,7 @@
 
 #include "common/view/build_context_x.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 #include "extensions/duration_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/service_registry.h"
@@ -31,9 +32,20 @@ PauseTimerDialog::PauseTimerDialog(StateScope& scope, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(16);
+    auto* title = WidgetX::plainLabel(l10n.schedulePlaybackStopTimer(), this);
+    title->setObjectName(u"pauseTimerTitle"_s);
+    title->setWordWrap(true);
+    WidgetX::applyTextStyle(title, ThemeController::current().textTheme.titleLarge);
+    column->addWidget(title);
+    auto* description = WidgetX::plainLabel(l10n.pauseTimerDescription(), this);
+    description->setObjectName(u"pauseTimerDescription"_s);
+    description->setWordWrap(true);
+    column->addWidget(description);
     edit_ = new QTimeEdit(chosen_, this);
     edit_->setDisplayFormat(u"HH:mm"_s);
     edit_->setMinimumHeight(40);
+    // A time reads hours first in every language: a right-to-left window swapped its sections.
+    edit_->setLayoutDirection(Qt::LeftToRight);
     // Only a complete entry reaches timeChanged; a half-typed one leaves the chosen time.
     connect(edit_, &QTimeEdit::timeChanged, this, [this](QTime time) {
         if (time.isValid()) chosen_ = QTime(time.hour(), time.minute());

@@ -2,6 +2,7 @@
 
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/rate_manager.h"
@@ -41,6 +42,7 @@ PlaybackRateButton::PlaybackRateButton(StateScope& scope, std::optional<QColor> 
         });
     }
     setMenu(menu_);
+    WidgetX::keepPopupInWindow(menu_, this);
     rate_ = scope
                 .watch(rateManagerProvider, this,
                        [this](double rate) {

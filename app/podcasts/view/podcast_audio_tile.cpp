@@ -4,6 +4,8 @@
 #include "extensions/int_x.h"
 #include "l10n/app_localizations.h"
 
+#include <QStyle>
+
 #include <chrono>
 
 using namespace Qt::StringLiterals;
@@ -27,8 +29,8 @@ int PodcastAudioTile::rowHeight(double expansion) {
     return headerHeight + int(open * (descriptionHeight + actionRowHeight) + 0.5) + spacing;
 }
 
-PodcastAudioTile::Areas PodcastAudioTile::layout(const QRect& rowRect,
-                                                 const PodcastAudioTile& tile) {
+PodcastAudioTile::Areas PodcastAudioTile::layout(const QRect& rowRect, const PodcastAudioTile& tile,
+                                                 Qt::LayoutDirection direction) {
     Areas p;
     const int left = rowRect.left() + 15;
     const int right = rowRect.right() - 15;
@@ -58,6 +60,12 @@ PodcastAudioTile::Areas PodcastAudioTile::layout(const QRect& rowRect,
     for (QRect* r : {&p.download, &p.share, &p.insert, &p.reset, &p.markDone}) {
         *r = QRect(ax, ay, actionSize, actionSize);
         ax += actionSize + 5;
+    }
+    p.bodyReach = p.body.adjusted(0, 0, 60, 0);
+    if (direction == Qt::RightToLeft) {
+        for (QRect* r : {&p.play, &p.image, &p.title, &p.info, &p.arrow, &p.body, &p.description,
+                         &p.download, &p.share, &p.insert, &p.reset, &p.markDone, &p.bodyReach})
+            if (!r->isNull()) *r = QStyle::visualRect(direction, rowRect, *r);
     }
     return p;
 }

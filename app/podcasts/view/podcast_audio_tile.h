@@ -60,8 +60,12 @@ struct PodcastAudioTile {
         QRect insert;
         QRect reset;
         QRect markDone;
+        // The body with the free room after it, where the action row's clicks still land.
+        QRect bodyReach;
     };
-    static Areas layout(const QRect& rowRect, const PodcastAudioTile& tile);
+    // A right-to-left row is the mirror image: the play button on the right.
+    static Areas layout(const QRect& rowRect, const PodcastAudioTile& tile,
+                        Qt::LayoutDirection direction = Qt::LeftToRight);
 
     // The text after "Inserted to queue: ": "{podcast} - {title}", empty without a title.
     static QString insertToastText(const Audio& episode);

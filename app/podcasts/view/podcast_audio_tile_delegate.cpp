@@ -6,6 +6,7 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
 #include "extensions/html_entities.h"
+#include "common/view/widget_x.h"
 #include "podcasts/view/episode_mark_down_button.h"
 #include "podcasts/view/podcast_episode_list_model.h"
 #include "podcasts/view/podcast_episode_reset_progress_button.h"
@@ -56,7 +57,8 @@ void PodcastAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         PodcastIconButtonProgress::paint(painter, QRectF(spinner), phase_, scheme.primary);
         return;
     }
-    paintTile(painter, option.rect, list_->tileAt(row), painter->device()->devicePixelRatioF());
+    paintTile(painter, option.rect, list_->tileAt(row), painter->device()->devicePixelRatioF(),
+              option.direction);
 }
 
 void PodcastAudioTileDelegate::paintAction(QPainter* painter, const QRect& rect,
@@ -74,10 +76,11 @@ void PodcastAudioTileDelegate::paintAction(QPainter* painter, const QRect& rect,
 }
 
 void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
-                                         const PodcastAudioTile& tile, qreal dpr) const {
+                                         const PodcastAudioTile& tile, qreal dpr,
+                                         Qt::LayoutDirection direction) const {
     const ColorScheme& scheme = BuildContextX::colorScheme();
     const TextTheme& text = BuildContextX::textTheme();
-    const auto parts = PodcastAudioTile::layout(rect, tile);
+    const auto parts = PodcastAudioTile::layout(rect, tile, direction);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
@@ -121,13 +124,17 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
     painter->setPen(scheme.onSurface);
     const QString title = QFontMetrics(titleFont).elidedText(tile.title().simplified(),
                                                              Qt::ElideRight, parts.title.width());
-    painter->drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    painter->drawText(
+        parts.title,
+        WidgetX::leadingTextFlags(title, direction) | Qt::AlignVCenter | Qt::TextSingleLine, title);
     const QFont infoFont = text.labelSmall.font();
     painter->setFont(infoFont);
     painter->setPen(podcastWithAlpha(scheme.onSurface, 0.7));
+    const QString info = tile.infoLine();
     painter->drawText(
-        parts.info, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetrics(infoFont).elidedText(tile.infoLine(), Qt::ElideRight, parts.info.width()));
+        parts.info,
+        WidgetX::leadingTextFlags(info, direction) | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetrics(infoFont).elidedText(info, Qt::ElideRight, parts.info.width()));
 
     // The arrow points down while closed and up while open.
     painter->save();
@@ -138,7 +145,7 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
     painter->restore();
 
     if (parts.body.height() > 0) {
-        painter->setClipRect(parts.body.adjusted(-1, 0, 61, 0));
+        painter->setClipRect(parts.bodyReach.adjusted(-1, 0, 1, 0));
         // The description as plain text: a feed's markup loads nothing and runs nothing here.
         const QString description = QTextDocumentFragment::fromHtml(
                                         HtmlEntities::withNumericReferences(
@@ -147,8 +154,10 @@ void PodcastAudioTileDelegate::paintTile(QPainter* painter, const QRect& rect,
                                         .simplified();
         painter->setFont(text.bodyMedium.font());
         painter->setPen(podcastWithAlpha(scheme.onSurface, 0.85));
-        painter->drawText(parts.description, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                          description);
+        painter->drawText(
+            parts.description,
+            WidgetX::leadingTextFlags(description, direction) | Qt::AlignTop | Qt::TextWordWrap,
+            description);
 
         const QColor plain = scheme.onSurface;
         const QColor disabled = podcastWithAlpha(scheme.onSurface, 0.38);

@@ -25,8 +25,8 @@ public:
     void setSpinnerPhase(double phase) { phase_ = phase; }
 
 private:
-    void paintTile(QPainter* painter, const QRect& rect, const PodcastAudioTile& tile,
-                   qreal dpr) const;
+    void paintTile(QPainter* painter, const QRect& rect, const PodcastAudioTile& tile, qreal dpr,
+                   Qt::LayoutDirection direction) const;
     void paintAction(QPainter* painter, const QRect& rect, const IconData& icon,
                      const QColor& color, bool selected, qreal dpr) const;
 

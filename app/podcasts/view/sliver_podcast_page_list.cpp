@@ -191,18 +191,19 @@ PodcastAudioTile SliverPodcastPageList::tileAt(int row) const {
 
 PodcastAudioTile::Areas SliverPodcastPageList::areasAt(int row) const {
     const QRect rect = visualRect(model_->index(row, 0));
-    return PodcastAudioTile::layout(rect, tileAt(row));
+    return PodcastAudioTile::layout(rect, tileAt(row), layoutDirection());
 }
 
 SliverPodcastPageList::Area SliverPodcastPageList::areaAt(int row, const QPoint& pos) const {
     if (row < 0 || !model_->episodeAt(row)) return Area::none;
     const PodcastAudioTile tile = tileAt(row);
-    const auto p = PodcastAudioTile::layout(visualRect(model_->index(row, 0)), tile);
+    const auto p =
+        PodcastAudioTile::layout(visualRect(model_->index(row, 0)), tile, layoutDirection());
     if (p.play.contains(pos)) return Area::play;
     if (!p.image.isEmpty() && p.image.contains(pos)) return Area::image;
     if (p.arrow.contains(pos)) return Area::arrow;
     if (p.header.contains(pos)) return Area::header;
-    if (p.body.height() <= 0 || !p.body.adjusted(0, 0, 60, 0).contains(pos)) return Area::none;
+    if (p.body.height() <= 0 || !p.bodyReach.contains(pos)) return Area::none;
     for (const auto& [rect, area] :
          {std::pair{p.description, Area::description}, std::pair{p.download, Area::download},
           std::pair{p.share, Area::share}, std::pair{p.insert, Area::insert},

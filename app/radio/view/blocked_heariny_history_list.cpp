@@ -3,6 +3,7 @@
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -29,7 +31,8 @@ public:
         const ThemeData& theme = ThemeController::current();
         const qreal dpr = painter->device()->devicePixelRatioF();
         painter->save();
-        const QRect button = BlockedHearinyHistoryList::removeButtonRect(option.rect);
+        const QRect button =
+            BlockedHearinyHistoryList::removeButtonRect(option.rect, option.direction);
         if (option.state & QStyle::State_MouseOver) {
             const QRect hover = button.adjusted(-2, -2, 2, 2);
             painter->setRenderHint(QPainter::Antialiasing);
@@ -39,14 +42,19 @@ public:
         }
         const QRect icon(button.center().x() - 9, button.center().y() - 9, 20, 20);
         painter->drawPixmap(icon, Iconz::pixmap(Iconz::remove(), 20, theme.iconColor, dpr));
-        const QRect text(
-            button.right() + 17, option.rect.top(),
-            option.rect.right() - BlockedHearinyHistoryList::padding - button.right() - 16,
-            option.rect.height());
+        const QRect leftToRight = BlockedHearinyHistoryList::removeButtonRect(option.rect);
+        const QRect text =
+            QStyle::visualRect(option.direction, option.rect,
+                               QRect(leftToRight.right() + 17, option.rect.top(),
+                                     option.rect.right() - BlockedHearinyHistoryList::padding -
+                                         leftToRight.right() - 16,
+                                     option.rect.height()));
         painter->setFont(theme.textTheme.bodyLarge.font());
         painter->setPen(theme.colorScheme.onSurface);
         const QString title = index.data().toString();
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter->drawText(text,
+                          WidgetX::leadingTextFlags(title, option.direction) | Qt::AlignVCenter |
+                              Qt::TextSingleLine,
                           painter->fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
         painter->restore();
     }
@@ -82,8 +90,9 @@ void BlockedHearinyHistoryList::reload() {
     updateGeometry();
 }
 
-QRect BlockedHearinyHistoryList::removeButtonRect(const QRect& row) {
-    return {row.left() + padding, row.center().y() - 19, 40, 40};
+QRect BlockedHearinyHistoryList::removeButtonRect(const QRect& row, Qt::LayoutDirection direction) {
+    return QStyle::visualRect(direction, row,
+                              {row.left() + padding, row.center().y() - 19, 40, 40});
 }
 
 QRect BlockedHearinyHistoryList::rowRect(int row) const {
@@ -103,8 +112,8 @@ QSize BlockedHearinyHistoryList::viewportSizeHint() const {
 void BlockedHearinyHistoryList::mouseMoveEvent(QMouseEvent* event) {
     QListView::mouseMoveEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    const bool onButton = index.isValid() &&
-                          removeButtonRect(visualRect(index)).contains(event->position().toPoint());
+    const bool onButton = index.isValid() && removeButtonRect(visualRect(index), layoutDirection())
+                                                 .contains(event->position().toPoint());
     viewport()->setCursor(onButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -112,8 +121,8 @@ void BlockedHearinyHistoryList::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() &&
-        removeButtonRect(visualRect(index)).contains(event->position().toPoint()))
+    if (index.isValid() && removeButtonRect(visualRect(index), layoutDirection())
+                               .contains(event->position().toPoint()))
         removeAt(index.row());
 }
 
@@ -121,7 +130,8 @@ bool BlockedHearinyHistoryList::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
-        if (index.isValid() && removeButtonRect(visualRect(index)).contains(help->pos())) {
+        if (index.isValid() &&
+            removeButtonRect(visualRect(index), layoutDirection()).contains(help->pos())) {
             QToolTip::showText(help->globalPos(),
                                AppLocalizations::of().removeFromIgnoredHearyHistoryTitles(),
                                viewport());

@@ -20,7 +20,8 @@ public:
     explicit BlockedHearinyHistoryList(StateScope& scope, QWidget* parent = nullptr);
 
     QStringList titles() const { return titles_; }
-    static QRect removeButtonRect(const QRect& row);
+    static QRect removeButtonRect(const QRect& row,
+                                  Qt::LayoutDirection direction = Qt::LeftToRight);
     QRect rowRect(int row) const;
     // Removes the title of `row` from the ignored titles.
     void removeAt(int row);

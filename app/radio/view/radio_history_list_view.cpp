@@ -127,6 +127,7 @@ RadioHistoryTile::Content RadioHistoryListView::contentAt(int row) const {
     content.title = titles_.value(row);
     content.variant = variant_;
     content.navigate = navigate_;
+    content.direction = layoutDirection();
     const std::optional<MpvMetaData>& now = current_.state();
     content.selected = now && now->icyTitle() == content.title;
     if (const auto metadata = history_->getMetadata(content.title))
@@ -171,7 +172,8 @@ void RadioHistoryListView::tapAt(const QPoint& viewportPos) {
         case RadioHistoryTile::Part::menu: {
             const QRect menu = RadioHistoryTile::menuRect(tile, content);
             RadioHistoryTile::openMenu(scope_, content.title,
-                                       viewport()->mapToGlobal(menu.bottomLeft()), this);
+                                       QRect(viewport()->mapToGlobal(menu.topLeft()), menu.size()),
+                                       this);
             break;
         }
         case RadioHistoryTile::Part::none:

@@ -10,6 +10,7 @@
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/logger.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QTextLayout>
 #include <QWidgetAction>
 
@@ -88,6 +90,24 @@ int historyTileTextWidth(int tileWidth, const RadioHistoryTile::Content& content
     return qMax(1, historyTileTextRight(tile, content) - historyTileTextLeft(tile, content) + 1);
 }
 
+// The parts are laid out left to right, then mirrored for a right-to-left tile.
+QRect historyTileVisual(const QRect& tile, const RadioHistoryTile::Content& content,
+                        const QRect& rect) {
+    return rect.isNull() ? rect : QStyle::visualRect(content.direction, tile, rect);
+}
+
+QRect historyTileTitleRect(const QRect& tile, const RadioHistoryTile::Content& content) {
+    const int left = historyTileTextLeft(tile, content);
+    const int width = historyTileTextRight(tile, content) - left + 1;
+    const QStringList lines = historyTileLines(content.title, RadioHistoryTile::titleFont(), width,
+                                               RadioHistoryTile::maxTitleLines);
+    const int titleHeight =
+        lines.size() * QFontMetrics(RadioHistoryTile::titleFont()).lineSpacing();
+    const int subHeight = QFontMetrics(RadioHistoryTile::subTitleFont()).lineSpacing();
+    const int top = tile.center().y() - (titleHeight + subHeight) / 2 + 1;
+    return {left, top, width, titleHeight};
+}
+
 }  // namespace
 
 QString RadioHistoryTile::subTitleText(const Content& content) {
@@ -118,31 +138,29 @@ int RadioHistoryTile::heightFor(const Content& content, int width) {
 QRect RadioHistoryTile::imageRect(const QRect& tile, const Content& content) {
     if (content.variant != Variant::regular) return {};
     const int side = RadioHistoryTileImage::side;
-    return {tile.left() + horizontalPadding, tile.center().y() - side / 2 + 1, side, side};
+    return historyTileVisual(
+        tile, content,
+        {tile.left() + horizontalPadding, tile.center().y() - side / 2 + 1, side, side});
 }
 
 QRect RadioHistoryTile::titleRect(const QRect& tile, const Content& content) {
-    const int left = historyTileTextLeft(tile, content);
-    const int width = historyTileTextRight(tile, content) - left + 1;
-    const QStringList lines = historyTileLines(content.title, titleFont(), width, maxTitleLines);
-    const int titleHeight = lines.size() * QFontMetrics(titleFont()).lineSpacing();
-    const int subHeight = QFontMetrics(subTitleFont()).lineSpacing();
-    const int top = tile.center().y() - (titleHeight + subHeight) / 2 + 1;
-    return {left, top, width, titleHeight};
+    return historyTileVisual(tile, content, historyTileTitleRect(tile, content));
 }
 
 QRect RadioHistoryTile::subTitleRect(const QRect& tile, const Content& content) {
-    const QRect title = titleRect(tile, content);
+    const QRect title = historyTileTitleRect(tile, content);
     const int width = QFontMetrics(subTitleFont()).horizontalAdvance(subTitleText(content));
-    return {title.left(), title.bottom() + 1, qMin(width, title.width()),
-            QFontMetrics(subTitleFont()).lineSpacing()};
+    return historyTileVisual(tile, content,
+                             {title.left(), title.bottom() + 1, qMin(width, title.width()),
+                              QFontMetrics(subTitleFont()).lineSpacing()});
 }
 
 QRect RadioHistoryTile::menuRect(const QRect& tile, const Content& content) {
     if (content.variant != Variant::regular) return {};
-    return {tile.right() - horizontalPadding - kHistoryTileMenuWidth + 1,
-            tile.center().y() - kHistoryTileMenuWidth / 2 + 1, kHistoryTileMenuWidth,
-            kHistoryTileMenuWidth};
+    return historyTileVisual(tile, content,
+                             {tile.right() - horizontalPadding - kHistoryTileMenuWidth + 1,
+                              tile.center().y() - kHistoryTileMenuWidth / 2 + 1,
+                              kHistoryTileMenuWidth, kHistoryTileMenuWidth});
 }
 
 RadioHistoryTile::Part RadioHistoryTile::partAt(const QRect& tile, const Content& content,
@@ -177,27 +195,36 @@ void RadioHistoryTile::paint(QPainter& painter, const QRect& tile, const Content
     const int lineHeight = QFontMetrics(titleFont).lineSpacing();
     for (int i = 0; i < lines.size(); ++i) {
         const QRect line(title.left(), title.top() + i * lineHeight, title.width(), lineHeight);
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines.at(i));
+        painter.drawText(line,
+                         WidgetX::leadingTextFlags(lines.at(i), content.direction) |
+                             Qt::AlignVCenter | Qt::TextSingleLine,
+                         lines.at(i));
     }
     if (content.variant == Variant::simple && content.selected) {
+        // The marks point at the title from both sides, whichever way the tile runs.
         const QFontMetrics metrics(titleFont);
-        painter.drawText(QRect(tile.left() + horizontalPadding, title.top(),
-                               metrics.horizontalAdvance(u"> "_s), lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, u">"_s);
-        painter.drawText(
-            QRect(title.right() + 1, title.top(), metrics.horizontalAdvance(u" <"_s), lineHeight),
-            Qt::AlignRight | Qt::AlignVCenter, u"<"_s);
+        const bool rtl = content.direction == Qt::RightToLeft;
+        const QRect before(tile.left() + horizontalPadding, title.top(),
+                           metrics.horizontalAdvance(u"> "_s), lineHeight);
+        const QRect after(title.right() + 1, title.top(), metrics.horizontalAdvance(u" <"_s),
+                          lineHeight);
+        painter.drawText(rtl ? QStyle::visualRect(Qt::RightToLeft, tile, after) : before,
+                         Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter, u">"_s);
+        painter.drawText(rtl ? QStyle::visualRect(Qt::RightToLeft, tile, before) : after,
+                         Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, u"<"_s);
     }
 
     const QRect sub(title.left(), title.bottom() + 1, title.width(),
                     QFontMetrics(subTitleFont()).lineSpacing());
+    const QString subText = subTitleText(content);
     painter.setFont(subTitleFont());
     QColor subColor = text;
     if (!content.selected) subColor = colors.onSurfaceVariant;
     painter.setPen(subColor);
-    painter.drawText(sub, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(subTitleFont())
-                         .elidedText(subTitleText(content), Qt::ElideRight, sub.width()));
+    painter.drawText(sub,
+                     WidgetX::leadingTextFlags(subText, content.direction) | Qt::AlignVCenter |
+                         Qt::TextSingleLine,
+                     QFontMetrics(subTitleFont()).elidedText(subText, Qt::ElideRight, sub.width()));
 
     if (content.variant == Variant::regular) {
         const QRect menu = menuRect(tile, content);
@@ -264,7 +291,7 @@ void RadioHistoryTile::choose(StateScope& scope, RadioHistoryTileOption option,
 }
 
 QWidget* RadioHistoryTile::openMenu(StateScope& scope, const QString& title,
-                                    const QPoint& globalPos, QWidget* context) {
+                                    const QRect& globalAnchor, QWidget* context) {
     const auto& l10n = AppLocalizations::of();
     const ColorScheme& colors = ThemeController::current().colorScheme;
     auto* menu = new QMenu(context);
@@ -303,6 +330,7 @@ QWidget* RadioHistoryTile::openMenu(StateScope& scope, const QString& title,
     add(RadioHistoryTileOption::showMetadata, Iconz::info(), l10n.metadata());
     add(RadioHistoryTileOption::ignoreTitle, Iconz::remove(),
         l10n.ignoreThisTitleInHearingHistory());
-    menu->popup(globalPos);
+    if (context) WidgetX::keepPopupInWindow(menu, context, [globalAnchor] { return globalAnchor; });
+    menu->popup(globalAnchor.bottomLeft());
     return menu;
 }

@@ -34,6 +34,8 @@ public:
         bool selected = false;
         bool navigate = false;
         Variant variant = Variant::regular;
+        // The list's direction: a right-to-left tile is the mirror image.
+        Qt::LayoutDirection direction = Qt::LeftToRight;
     };
 
     // The text under the title: the station name, else "Station".
@@ -61,6 +63,6 @@ public:
     static void choose(StateScope& scope, RadioHistoryTileOption option, const QString& title,
                        QWidget* context);
     // The menu of the trailing button; it deletes itself when closed.
-    static QWidget* openMenu(StateScope& scope, const QString& title, const QPoint& globalPos,
+    static QWidget* openMenu(StateScope& scope, const QString& title, const QRect& globalAnchor,
                              QWidget* context);
 };

@@ -2,6 +2,7 @@
 
 #include "common/data/audio_type_icons.h"
 #include "common/data/audio_type_l10n.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "search/view/audio_type_filter_switcher.h"
 
@@ -22,6 +23,7 @@ AudioTypeFilterBottomSheetButton::AudioTypeFilterBottomSheetButton(StateScope& s
         connect(row, &QAction::triggered, this,
                 [scope = &scope, type] { AudioTypeFilterSwitcher::choose(*scope, type); });
     }
+    WidgetX::keepPopupInWindow(sheet_, this);
     connect(this, &QToolButton::clicked, this,
             [this] { sheet_->popup(mapToGlobal(rect().bottomLeft())); });
 }

@@ -4,12 +4,14 @@
 #include "common/view/build_context_x.h"
 #include "common/view/buttons/starred_stations_source.h"
 #include "common/view/icons/iconz.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "radio/view/radio_page_tag_bar.h"
 #include "search/view/radio_search_result_model.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 
 #include <cmath>
 
@@ -60,20 +62,24 @@ QString RadioSearchResultTile::tagLine(const Audio& s, const AppLocalizations& l
     return shown.join(kRadioTileTagSeparator);
 }
 
-QRect RadioSearchResultTile::titleRect(const QRect& row, int extraColumnCount) {
+QRect RadioSearchResultTile::titleRect(const QRect& row, int extraColumnCount,
+                                       Qt::LayoutDirection direction) {
     const int free =
         row.width() - kRadioTileLeading - kRadioTileTrailing - kRadioTileSpacing * extraColumnCount;
     const int shares = 3 + extraColumnCount;
     const int titleWidth = std::max(0, free * 3 / shares);
-    return QRect(row.left() + kRadioTileLeading, row.top() + 10, titleWidth, 20);
+    return QStyle::visualRect(
+        direction, row, QRect(row.left() + kRadioTileLeading, row.top() + 10, titleWidth, 20));
 }
 
-QRect RadioSearchResultTile::tagLineRect(const QRect& row, int extraColumnCount) {
-    const QRect title = titleRect(row, extraColumnCount);
+QRect RadioSearchResultTile::tagLineRect(const QRect& row, int extraColumnCount,
+                                         Qt::LayoutDirection direction) {
+    const QRect title = titleRect(row, extraColumnCount, direction);
     return QRect(title.left(), title.bottom() + 2, title.width(), 18);
 }
 
-QList<QRect> RadioSearchResultTile::tagRects(const Audio& s, const QRect& line, const QFont& font) {
+QList<QRect> RadioSearchResultTile::tagRects(const Audio& s, const QRect& line, const QFont& font,
+                                             Qt::LayoutDirection direction) {
     // Rounded up: a text given its width rounded down loses its last letters to the ellipsis.
     const QFontMetricsF metrics(font);
     const auto advance = [&metrics](const QString& text) {
@@ -85,14 +91,16 @@ QList<QRect> RadioSearchResultTile::tagRects(const Audio& s, const QRect& line, 
     for (const QString& tag : tags(s)) {
         if (x > line.right()) break;
         const int width = std::min(advance(RadioPageTagBar::shortTag(tag)), line.right() + 1 - x);
-        rects << QRect(x, line.top(), width, line.height());
+        rects << QStyle::visualRect(direction, line, QRect(x, line.top(), width, line.height()));
         x += width + separator;
     }
     return rects;
 }
 
-QRect RadioSearchResultTile::starRect(const QRect& row) {
-    return QRect(row.right() - kRadioTileTrailing + 5, row.top() + (rowHeight - 40) / 2, 40, 40);
+QRect RadioSearchResultTile::starRect(const QRect& row, Qt::LayoutDirection direction) {
+    return QStyle::visualRect(
+        direction, row,
+        QRect(row.right() - kRadioTileTrailing + 5, row.top() + (rowHeight - 40) / 2, 40, 40));
 }
 
 QSize RadioSearchResultTile::sizeHint(const QStyleOptionViewItem& option,
@@ -119,8 +127,10 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setBrush(fill);
         painter->drawRoundedRect(row, 8, 8);
     }
-    const QRectF image(row.left() + 15, row.top() + (rowHeight - imageSize) / 2.0, imageSize,
-                       imageSize);
+    const Qt::LayoutDirection direction = option.direction;
+    const QRectF image = QStyle::visualRect(
+        direction, row,
+        QRect(row.left() + 15, row.top() + (rowHeight - imageSize) / 2, imageSize, imageSize));
     painter->setPen(Qt::NoPen);
     painter->setBrush(colors.surfaceVariant);
     painter->drawRoundedRect(image, imageSize / 6.0, imageSize / 6.0);
@@ -128,22 +138,22 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
         .paint(painter, image.toAlignedRect().adjusted(10, 10, -10, -10));
 
     const QStringList columns = extraColumns(s, row.width(), l10n);
-    const QRect title = titleRect(row, int(columns.size()));
+    const QRect title = titleRect(row, int(columns.size()), direction);
     const QColor text = current ? colors.primary : colors.onSurface;
     painter->setPen(text);
     QFont font = option.font;
     painter->setFont(font);
     const QString name = s.title().value_or(QString()).isEmpty() ? l10n.unknown() : *s.title();
-    painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(title, WidgetX::leadingTextFlags(name, direction) | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(name, Qt::ElideRight, title.width()));
     QColor faint = colors.onSurface;
     faint.setAlphaF(0.7);
     painter->setPen(faint);
-    const QRect line = tagLineRect(row, int(columns.size()));
-    const QList<QRect> tagAreas = tagRects(s, line, painter->font());
+    const QRect line = tagLineRect(row, int(columns.size()), direction);
+    const QList<QRect> tagAreas = tagRects(s, line, painter->font(), direction);
     if (tagAreas.isEmpty()) {
         painter->drawText(
-            line, Qt::AlignLeft | Qt::AlignVCenter,
+            line, WidgetX::leadingTextFlags(l10n.station(), direction) | Qt::AlignVCenter,
             painter->fontMetrics().elidedText(l10n.station(), Qt::ElideRight, line.width()));
     }
     const QStringList shownTags = tags(s);
@@ -160,21 +170,30 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
             painter->setPen(faint);
         }
         const QString text = RadioPageTagBar::shortTag(shownTags.at(i));
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(area, WidgetX::leadingTextFlags(text, direction) | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
-        const int after = area.right() + 1;
-        if (i + 1 < tagAreas.size())
-            painter->drawText(
-                QRect(after, line.top(), tagAreas.at(i + 1).left() - after, line.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, kRadioTileTagSeparator);
+        if (i + 1 < tagAreas.size()) {
+            const QRect& next = tagAreas.at(i + 1);
+            const QRect gap = direction == Qt::RightToLeft
+                                  ? QRect(next.right() + 1, line.top(),
+                                          area.left() - next.right() - 1, line.height())
+                                  : QRect(area.right() + 1, line.top(),
+                                          next.left() - area.right() - 1, line.height());
+            painter->drawText(gap, Qt::AlignHCenter | Qt::AlignVCenter, kRadioTileTagSeparator);
+        }
     }
 
     if (!columns.isEmpty()) {
+        const QRect leftToRightTitle = titleRect(row, int(columns.size()));
         const int columnWidth = title.width() / 3;
-        int x = title.right() + kRadioTileSpacing;
+        int x = leftToRightTitle.right() + kRadioTileSpacing;
         for (const QString& column : columns) {
-            const QRect cell(x, row.top() + 5, columnWidth, rowHeight - 10);
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, column);
+            const QRect cell = QStyle::visualRect(
+                direction, row, QRect(x, row.top() + 5, columnWidth, rowHeight - 10));
+            painter->drawText(
+                cell,
+                WidgetX::leadingTextFlags(column, direction) | Qt::AlignVCenter | Qt::TextWordWrap,
+                column);
             x += columnWidth + kRadioTileSpacing;
         }
     }
@@ -183,6 +202,6 @@ void RadioSearchResultTile::paint(QPainter* painter, const QStyleOptionViewItem&
     const bool isStarred = starred && s.uuid() && starred->starredUuids().contains(*s.uuid());
     const QColor starColor = current && model->isPlaying() ? colors.primary : colors.onSurface;
     Iconz::icon(isStarred ? Iconz::starFilled() : Iconz::star(), starColor, 20)
-        .paint(painter, starRect(row).adjusted(10, 10, -10, -10));
+        .paint(painter, starRect(row, direction).adjusted(10, 10, -10, -10));
     painter->restore();
 }

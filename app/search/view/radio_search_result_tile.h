@@ -38,13 +38,17 @@ public:
     // The second line as it reads: the tags, shortened as the radio's tag bar shortens them
     // and separated by " · ", or "Station".
     static QString tagLine(const Audio& station, const AppLocalizations& l10n);
-    // Where the title, the second line and the star lie in a row's rectangle.
-    static QRect titleRect(const QRect& row, int extraColumnCount);
-    static QRect tagLineRect(const QRect& row, int extraColumnCount);
-    static QRect starRect(const QRect& row);
+    // Where the title, the second line and the star lie in a row's rectangle; a
+    // right-to-left row is the mirror image.
+    static QRect titleRect(const QRect& row, int extraColumnCount,
+                           Qt::LayoutDirection direction = Qt::LeftToRight);
+    static QRect tagLineRect(const QRect& row, int extraColumnCount,
+                             Qt::LayoutDirection direction = Qt::LeftToRight);
+    static QRect starRect(const QRect& row, Qt::LayoutDirection direction = Qt::LeftToRight);
     // Where each tag of the second line is drawn in `font` and can be tapped, in the order
-    // of `tags`; a tag that starts past the line's end gets none.
-    static QList<QRect> tagRects(const Audio& station, const QRect& line, const QFont& font);
+    // of `tags`, from the line's leading edge; a tag that starts past the line's end gets none.
+    static QList<QRect> tagRects(const Audio& station, const QRect& line, const QFont& font,
+                                 Qt::LayoutDirection direction = Qt::LeftToRight);
 
     // Where the mouse is over the view, to light the tag under it.
     void setHoverPoint(std::optional<QPoint> point) { hoverAt_ = point; }

@@ -120,8 +120,9 @@ QList<QRect> SliverRadioSearchResults::tagRects(int row) const {
     const QRect rect = visualRect(model_->index(row, 0));
     // The tile paints with the view's font.
     return RadioSearchResultTile::tagRects(
-        model_->station(row), RadioSearchResultTile::tagLineRect(rect, extraColumnCount(row)),
-        font());
+        model_->station(row),
+        RadioSearchResultTile::tagLineRect(rect, extraColumnCount(row), layoutDirection()), font(),
+        layoutDirection());
 }
 
 int SliverRadioSearchResults::tagAt(int row, const QPoint& at) const {
@@ -139,12 +140,14 @@ void SliverRadioSearchResults::mouseReleaseEvent(QMouseEvent* event) {
     }
     const QRect row = visualRect(index);
     const QPoint at = event->position().toPoint();
-    if (RadioSearchResultTile::starRect(row).contains(at)) {
+    if (RadioSearchResultTile::starRect(row, layoutDirection()).contains(at)) {
         if (auto starred = StarredStationsSource::find(scope_.services()))
             starred->toggleStarredStation(model_->station(index.row()));
     } else if (const int tag = tagAt(index.row(), at); tag >= 0) {
         pressTag(index.row(), tag);
-    } else if (RadioSearchResultTile::titleRect(row, extraColumnCount(index.row())).contains(at)) {
+    } else if (RadioSearchResultTile::titleRect(row, extraColumnCount(index.row()),
+                                                layoutDirection())
+                   .contains(at)) {
         pressTitle(index.row());
     } else {
         pressTile(index.row());

@@ -1,6 +1,7 @@
 #include "settings/view/lyrics_section.h"
 
 #include "common/data/online_lyrics_source.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
@@ -39,6 +40,7 @@ LyricsSection::LyricsSection(StateScope& scope, QWidget* parent)
         });
     }
     source_->setMenu(menu);
+    WidgetX::keepPopupInWindow(menu, source_);
     sourceTile_ = new SettingsListTile(ListTilePosition::last, {}, l10n.onlineLyricsSourceTitle(),
                                        l10n.onlineLyricsSourceDescription(), source_);
     addEntry(sourceTile_);

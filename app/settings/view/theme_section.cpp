@@ -4,6 +4,7 @@
 #include "common/view/dialogs/color_picker_dialog.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
@@ -117,6 +118,7 @@ ThemeSection::ThemeSection(StateScope& scope, QWidget* parent)
         connect(item, &QAction::triggered, this, [this, index] { chooseIconSet(index); });
     }
     iconSet_->setMenu(menu);
+    WidgetX::keepPopupInWindow(menu, iconSet_);
     addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.selectIconThemeTitle(),
                                   l10n.selectIconThemeDescription(), iconSet_));
 

@@ -2,6 +2,7 @@
 
 #include "common/view/auto_complete/auto_complete_option_model.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -121,7 +122,11 @@ void AutoCompleteField::placePopup() {
     QPainterPath outline;
     outline.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(popupSize())), 6, 6);
     popup_->setMask(QRegion(outline.toFillPolygon().toPolygon()));
-    popup_->move(lineEdit_->mapToGlobal(QPoint(0, lineEdit_->height())));
+    // Below the field, else above it, inside the window.
+    const QWidget* frame = window();
+    popup_->move(WidgetX::popupPosition(
+        QRect(lineEdit_->mapToGlobal(QPoint()), lineEdit_->size()), popupSize(),
+        QRect(frame->mapToGlobal(QPoint()), frame->size()), layoutDirection()));
 }
 
 void AutoCompleteField::openPopup() {

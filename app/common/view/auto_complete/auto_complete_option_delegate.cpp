@@ -4,18 +4,22 @@
 #include "common/view/auto_complete/auto_complete_option_model.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
+#include "common/view/widget_x.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 AutoCompleteOptionDelegate::AutoCompleteOptionDelegate(std::function<int()> highlightedRow,
                                                        QObject* parent)
     : QStyledItemDelegate(parent), highlightedRow_(std::move(highlightedRow)) {}
 
-QRect AutoCompleteOptionDelegate::starRect(const QRect& rowRect) const {
+QRect AutoCompleteOptionDelegate::starRect(const QRect& rowRect,
+                                           Qt::LayoutDirection direction) const {
     const QRect inner = rowRect.marginsRemoved(look_.padding);
-    return QRect(inner.right() - look_.starButtonWidth + 1, inner.top(), look_.starButtonWidth,
-                 inner.height());
+    return QStyle::visualRect(direction, rowRect,
+                              QRect(inner.right() - look_.starButtonWidth + 1, inner.top(),
+                                    look_.starButtonWidth, inner.height()));
 }
 
 void AutoCompleteOptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -30,14 +34,21 @@ void AutoCompleteOptionDelegate::paint(QPainter* painter, const QStyleOptionView
         focus.setAlphaF(0.12f);
         painter->fillRect(option.rect, focus);
     }
-    const QRect star = starRect(option.rect);
+    const QRect star = starRect(option.rect, option.direction);
     QRect text = option.rect.marginsRemoved(look_.padding);
-    if (look_.showStar) text.setRight(star.left() - 1);
+    if (look_.showStar) {
+        if (option.direction == Qt::RightToLeft)
+            text.setLeft(star.right() + 1);
+        else
+            text.setRight(star.left() - 1);
+    }
     const QString title = index.data(Qt::DisplayRole).toString();
     painter->setPen(option.palette.color(QPalette::Text));
     painter->setFont(option.font);
-    painter->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
-                      option.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
+    painter->drawText(
+        text,
+        WidgetX::leadingTextFlags(title, option.direction) | Qt::AlignVCenter | Qt::TextSingleLine,
+        option.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
     if (!look_.showStar) {
         painter->restore();
         return;
@@ -64,7 +75,8 @@ bool AutoCompleteOptionDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
         return false;
-    if (look_.showStar && starRect(option.rect).contains(mouse->position().toPoint()))
+    if (look_.showStar &&
+        starRect(option.rect, option.direction).contains(mouse->position().toPoint()))
         Q_EMIT starPressed(index.row());
     else
         Q_EMIT rowPressed(index.row());

@@ -24,7 +24,8 @@ public:
     void setLook(const Look& look) { look_ = look; }
     const Look& look() const { return look_; }
     // Where the star button of a row with these bounds sits.
-    QRect starRect(const QRect& rowRect) const;
+    // At the row's trailing end.
+    QRect starRect(const QRect& rowRect, Qt::LayoutDirection direction = Qt::LeftToRight) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -130,7 +130,8 @@ void AdaptiveMultiLayoutBody::relayout(bool sideBySide) {
         auto* col = new QVBoxLayout(left);
         col->setContentsMargins(60, 80, 0, 20);
         if (header_) col->addWidget(header_);
-        if (controlPanel_) col->addWidget(controlPanel_);
+        // Under the header's centred column, as in the narrow form.
+        if (controlPanel_) col->addWidget(controlPanel_, 0, Qt::AlignHCenter);
         if (below_) col->addWidget(below_);
         col->addStretch();
         if (belowSliver_) belowSliver_->hide();

@@ -82,7 +82,7 @@ AudioTileOptionButton::AudioTileOptionButton(StateScope& scope, AudioTileOptionP
     setEnabled(audioTileOptionEnabled(params_));
     connect(this, &QToolButton::clicked, this, [this] {
         if (menu_) menu_->close();
-        menu_ = openMenu(services_, params_, mapToGlobal(rect().bottomLeft()), this, env_);
+        menu_ = openMenu(services_, params_, QRect(mapToGlobal(QPoint()), size()), this, env_);
     });
 }
 
@@ -128,8 +128,9 @@ void fillOptionMenu(QMenu* menu, const AudioTileOptionParams& params,
 }  // namespace
 
 QMenu* AudioTileOptionButton::openMenu(ServiceRegistry& services,
-                                       const AudioTileOptionParams& params, const QPoint& globalPos,
-                                       QWidget* context, AudioTileOptionEnvironment* environment) {
+                                       const AudioTileOptionParams& params,
+                                       const QRect& globalAnchor, QWidget* context,
+                                       AudioTileOptionEnvironment* environment) {
     AudioTileOptionEnvironment* env =
         environment ? environment : AudioTileOptionEnvironment::registered(services);
     if (!env || !audioTileOptionEnabled(params)) return nullptr;
@@ -147,7 +148,8 @@ QMenu* AudioTileOptionButton::openMenu(ServiceRegistry& services,
             if (menu->isVisible()) fillOptionMenu(menu, params, env, guardContext);
         },
         Qt::QueuedConnection);
-    menu->popup(globalPos);
+    if (context) WidgetX::keepPopupInWindow(menu, context, [globalAnchor] { return globalAnchor; });
+    menu->popup(globalAnchor.bottomLeft());
     return menu;
 }
 

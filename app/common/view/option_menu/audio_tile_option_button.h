@@ -25,11 +25,11 @@ public:
     // The menu last opened, while it is open.
     QMenu* openedMenu() const { return menu_; }
 
-    // Opens the menu of `params` at `globalPos`; null when the menu is disabled or there is
-    // no environment (given, else registered in `services`). The menu deletes itself when it
-    // closes.
+    // Opens the menu of `params` by `globalAnchor` (the pressed button's global rect), inside
+    // the window of `context`; null when the menu is disabled or there is no environment
+    // (given, else registered in `services`). The menu deletes itself when it closes.
     static QMenu* openMenu(ServiceRegistry& services, const AudioTileOptionParams& params,
-                           const QPoint& globalPos, QWidget* context,
+                           const QRect& globalAnchor, QWidget* context,
                            AudioTileOptionEnvironment* environment = nullptr);
     // Runs what the entry does for `params`.
     static void choose(AudioTileOption option, const AudioTileOptionParams& params,

@@ -72,6 +72,8 @@ QPushButton[variant="outlinedError"]:disabled { border-color: %5; color: %5; }
 QPushButton[variant="elevated"], QPushButton[variant="filled"] { background: %7; color: %8; }
 QPushButton[variant="elevated"]:hover, QPushButton[variant="filled"]:hover { background: %9; }
 QPushButton[variant="elevated"]:disabled, QPushButton[variant="filled"]:disabled { background: %10; color: %5; }
+QPushButton[variant="outlined"], QPushButton[variant="outlinedError"], QPushButton[variant="elevated"],
+  QPushButton[variant="filled"] { min-width: 32px; }
 )"_s.arg(c(t.outlinedButtonBackground), c(t.outlinedButtonBorder), c(outlinedText), c(hover),
          c(t.disabledColor), c(s.error), c(t.elevatedButtonBackground),
          c(t.elevatedButtonForeground), c(elevatedHover), c(ColorX::withAlpha(s.onSurface, 0.12)))

@@ -7,9 +7,11 @@
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "common/view/widget_x.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 #include <algorithm>
 #include <optional>
@@ -68,8 +70,32 @@ QRect textRect(const QRect& column, const QString& text, const QFont& font) {
 
 }  // namespace
 
+namespace {
+
+LocalAudioTileDelegate::Parts mirrored(LocalAudioTileDelegate::Parts p,
+                                       Qt::LayoutDirection direction) {
+    if (direction == Qt::LeftToRight) return p;
+    for (QRect* r :
+         {&p.leading, &p.title, &p.secondLine, &p.album, &p.duration, &p.like, &p.options})
+        if (!r->isNull()) *r = QStyle::visualRect(direction, p.content, *r);
+    return p;
+}
+
+LocalAudioTileDelegate::Parts leftToRightLayout(const QRect& rowRect, const LocalAudioTile& tile);
+
+}  // namespace
+
 LocalAudioTileDelegate::Parts LocalAudioTileDelegate::layout(const QRect& rowRect,
-                                                             const LocalAudioTile& tile) {
+                                                             const LocalAudioTile& tile,
+                                                             Qt::LayoutDirection direction) {
+    return mirrored(leftToRightLayout(rowRect, tile), direction);
+}
+
+namespace {
+
+LocalAudioTileDelegate::Parts leftToRightLayout(const QRect& rowRect, const LocalAudioTile& tile) {
+    using Parts = LocalAudioTileDelegate::Parts;
+    constexpr int rowSpacing = LocalAudioTileDelegate::rowSpacing;
     Parts p;
     p.content = rowRect.adjusted(0, 0, 0, -rowSpacing);
     const int cy = p.content.center().y();
@@ -129,6 +155,8 @@ LocalAudioTileDelegate::Parts LocalAudioTileDelegate::layout(const QRect& rowRec
     return p;
 }
 
+}  // namespace
+
 LocalAudioTileDelegate::LocalAudioTileDelegate(SliverLocalAudioTileList* list,
                                                TileImageLoader* images)
     : QStyledItemDelegate(list), list_(list), images_(images) {}
@@ -143,7 +171,8 @@ QSize LocalAudioTileDelegate::sizeHint(const QStyleOptionViewItem& option,
 void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
     const LocalAudioTile tile = list_->tileAt(index.row());
-    const Parts parts = layout(option.rect, tile);
+    const Qt::LayoutDirection direction = option.direction;
+    const Parts parts = layout(option.rect, tile, direction);
     const ThemeData& theme = ThemeController::current();
     const ColorScheme& s = theme.colorScheme;
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -216,8 +245,9 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         if (r.isEmpty()) return;
         painter->setFont(font);
         painter->setPen(color);
-        const QRect column(r.left(), r.top(), r.width() + 1, r.height());
-        painter->drawText(column, Qt::AlignLeft | Qt::AlignVCenter,
+        const QRect column =
+            direction == Qt::RightToLeft ? r.adjusted(-1, 0, 0, 0) : r.adjusted(0, 0, 1, 0);
+        painter->drawText(column, WidgetX::leadingTextFlags(text, direction) | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(text, Qt::ElideRight, column.width()));
     };
     drawText(parts.title, tile.titleText(), titleFont(), textColor);
@@ -229,9 +259,11 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         if (!parts.duration.isEmpty()) {
             painter->setFont(titleFont());
             painter->setPen(secondColor);
-            painter->drawText(parts.duration, Qt::AlignLeft | Qt::AlignVCenter,
-                              painter->fontMetrics().elidedText(tile.durationText(), Qt::ElideRight,
-                                                                parts.duration.width()));
+            painter->drawText(
+                parts.duration,
+                WidgetX::leadingTextFlags(tile.durationText(), direction) | Qt::AlignVCenter,
+                painter->fontMetrics().elidedText(tile.durationText(), Qt::ElideRight,
+                                                  parts.duration.width()));
         }
     }
 

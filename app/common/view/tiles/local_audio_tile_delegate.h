@@ -29,8 +29,10 @@ public:
         QRect like;
         QRect options;
     };
-    // Where the parts of `tile` lie in `rowRect`; text rects cover the drawn text only.
-    static Parts layout(const QRect& rowRect, const LocalAudioTile& tile);
+    // Where the parts of `tile` lie in `rowRect`; text rects cover the drawn text only. A
+    // right-to-left row is the mirror image: the leading part on the right.
+    static Parts layout(const QRect& rowRect, const LocalAudioTile& tile,
+                        Qt::LayoutDirection direction = Qt::LeftToRight);
 
     LocalAudioTileDelegate(SliverLocalAudioTileList* list, TileImageLoader* images);
 

@@ -59,16 +59,16 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(StateScope& scope, Params par
                 [this] { viewport()->update(); });
     }
 
-    connect(
-        this, &SliverLocalAudioTileList::optionsRequested, this,
-        [this, services = &scope.services()](const LocalAudioTile& tile, const QPoint& globalPos) {
-            AudioTileOptionParams options;
-            options.pageId = tile.pageId;
-            options.audios = {tile.audio};
-            options.searchTerm = tile.searchTerm();
-            options.allowRemove = tile.allowRemove();
-            AudioTileOptionButton::openMenu(*services, options, globalPos, viewport());
-        });
+    connect(this, &SliverLocalAudioTileList::optionsRequested, this,
+            [this, services = &scope.services()](const LocalAudioTile& tile,
+                                                 const QRect& globalAnchor) {
+                AudioTileOptionParams options;
+                options.pageId = tile.pageId;
+                options.audios = {tile.audio};
+                options.searchTerm = tile.searchTerm();
+                options.allowRemove = tile.allowRemove();
+                AudioTileOptionButton::openMenu(*services, options, globalAnchor, viewport());
+            });
 
     model_->setVisibleRows([this] { return visibleRows(); });
     if (params_.fetch) {
@@ -257,7 +257,7 @@ QRect rowPart(const SliverLocalAudioTileList& list, int row,
               QRect LocalAudioTileDelegate::Parts::*part) {
     const QRect rect = list.visualRect(list.model()->index(row, 0));
     if (!rect.isValid()) return {};
-    return LocalAudioTileDelegate::layout(rect, list.tileAt(row)).*part;
+    return LocalAudioTileDelegate::layout(rect, list.tileAt(row), list.layoutDirection()).*part;
 }
 }  // namespace
 
@@ -450,9 +450,11 @@ void SliverLocalAudioTileList::mouseReleaseEvent(QMouseEvent* event) {
     if (!same || event->button() != Qt::LeftButton) return;
     const LocalAudioTile tile = tileAt(row);
     if (tile.placeholder) return;
-    const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
+    const auto parts =
+        LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile, layoutDirection());
     if (parts.options.contains(pos)) {
-        Q_EMIT optionsRequested(tile, viewport()->mapToGlobal(parts.options.bottomLeft()));
+        Q_EMIT optionsRequested(
+            tile, QRect(viewport()->mapToGlobal(parts.options.topLeft()), parts.options.size()));
     } else if (tile.hasLikeButton() && parts.like.contains(pos)) {
         toggleLike(tile.audio);
     } else if (parts.leading.contains(pos) && (tile.hovered || tile.selected)) {
@@ -481,8 +483,8 @@ bool SliverLocalAudioTileList::viewportEvent(QEvent* event) {
         const int row = indexAt(help->pos()).row();
         if (const LocalAudioTile tile = row >= 0 ? tileAt(row) : LocalAudioTile{};
             row >= 0 && !tile.placeholder) {
-            const auto parts =
-                LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)), tile);
+            const auto parts = LocalAudioTileDelegate::layout(visualRect(model_->index(row, 0)),
+                                                              tile, layoutDirection());
             const auto& l10n = AppLocalizations::of();
             QString text;
             if (tile.hasLikeButton() && parts.like.contains(help->pos())) {

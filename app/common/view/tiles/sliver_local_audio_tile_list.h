@@ -95,7 +95,7 @@ protected Q_SLOTS:
 
 Q_SIGNALS:
     // The option button of a row was pressed (the menu of the row's audio).
-    void optionsRequested(const LocalAudioTile& tile, const QPoint& globalPos);
+    void optionsRequested(const LocalAudioTile& tile, const QRect& globalAnchor);
 
 protected:
     // The rows' whole height: a page that lets the list grow gives it that height.

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -164,7 +165,11 @@ LocalMetadataCovers::LocalMetadataCovers(StateScope& scope, const Audio& audio, 
     stack_->addWidget(picturesPage_);
     add_->setIcon(Iconz::icon(Iconz::plus()));
     replace_->setIcon(Iconz::icon(Iconz::refresh()));
-    replace_->move(4, 10);
+    // Placed by hand over the picture: without a size of their own they keep Qt's 100 by 30,
+    // which reached past the cover's edge and cut the add button off.
+    add_->resize(add_->sizeHint());
+    replace_->resize(replace_->sizeHint());
+    placeButtons();
     add_->raise();
     replace_->raise();
 
@@ -200,10 +205,27 @@ QList<MetadataPicture> LocalMetadataCovers::retyped(const QList<MetadataPicture>
     return result;
 }
 
+void LocalMetadataCovers::placeButtons() {
+    // Replace at the leading corner, add at the trailing one.
+    const QRect replace(QPoint(4, 10), replace_->size());
+    const QRect add(QPoint(width() - add_->width() - 4, 10), add_->size());
+    replace_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), replace));
+    add_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), add));
+}
+
 void LocalMetadataCovers::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    add_->move(width() - add_->sizeHint().width() - 4, 10);
+    placeButtons();
     if (stack_->currentWidget() == picturesPage_) refresh();
+}
+
+void LocalMetadataCovers::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange) {
+        add_->resize(add_->sizeHint());
+        replace_->resize(replace_->sizeHint());
+        placeButtons();
+    }
 }
 
 bool LocalMetadataCovers::showsAlbumCover() const {

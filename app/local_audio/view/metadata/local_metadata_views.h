@@ -78,10 +78,12 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
     void choosePictures();
+    void placeButtons();
 
     StateScope& scope_;
     Audio audio_;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 QueueListView::QueueListView(QWidget* parent) : QListView(parent) {
     setMouseTracking(true);
@@ -21,9 +22,10 @@ QueueListView::QueueListView(QWidget* parent) : QListView(parent) {
     setDragDropMode(QAbstractItemView::NoDragDrop);
 }
 
-QRect QueueListView::removeRect(const QRect& row) {
-    return QRect(row.right() - 10 - removeSize, row.center().y() - removeSize / 2, removeSize,
-                 removeSize);
+QRect QueueListView::removeRect(const QRect& row, Qt::LayoutDirection direction) {
+    return QStyle::visualRect(direction, row,
+                              QRect(row.right() - 10 - removeSize,
+                                    row.center().y() - removeSize / 2, removeSize, removeSize));
 }
 
 bool QueueListView::isCurrent(int row) const {
@@ -94,7 +96,8 @@ void QueueListView::mouseReleaseEvent(QMouseEvent* event) {
     }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || index.row() != row) return;
-    if (removeRect(visualRect(index)).contains(event->position().toPoint()) && !isCurrent(row)) {
+    if (removeRect(visualRect(index), layoutDirection()).contains(event->position().toPoint()) &&
+        !isCurrent(row)) {
         if (onRemove) onRemove(row);
         return;
     }

@@ -27,8 +27,8 @@ public:
     std::optional<int> dropIndex() const {
         return dragging_ ? std::optional<int>(dropIndex_) : std::optional<int>();
     }
-    // The remove button's place in a row's rectangle.
-    static QRect removeRect(const QRect& row);
+    // The remove button's place in a row's rectangle: at its trailing end.
+    static QRect removeRect(const QRect& row, Qt::LayoutDirection direction = Qt::LeftToRight);
     bool offersRemove(int row) const;
     // The insertion position (0 to the length) of a drop at this viewport point.
     int insertionIndexAt(const QPoint& point) const;

@@ -3,11 +3,13 @@
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
+#include "common/view/widget_x.h"
 #include "player/view/queue/queue_list_model.h"
 #include "player/view/queue/queue_list_view.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 namespace {
 
@@ -47,23 +49,27 @@ void QueueTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const bool playing = index.data(QueueListModel::isPlayingRole).toBool();
     const QColor accent = ThemeDataX::contrastyPrimary(theme);
     const int leadingWidth = 28;
+    // Laid out left to right, then mirrored for a right-to-left list.
+    const Qt::LayoutDirection direction = option.direction;
     QRect text = rect.adjusted(8, 0, -12, 0);
     if (current) {
         QRect glyph(0, 0, 20, 20);
         glyph.moveCenter(QPoint(text.left() + leadingWidth / 2, text.center().y()));
         Iconz::icon(playing ? Iconz::pause() : Iconz::playFilled(),
                     playing ? accent : theme.iconColor, 20)
-            .paint(painter, glyph);
+            .paint(painter, QStyle::visualRect(direction, option.rect, glyph));
     }
     text.setLeft(text.left() + leadingWidth + 4);
     const bool remove = view_->offersRemove(row);
     if (remove) text.setRight(text.right() - QueueListView::removeSize - 10);
+    text = QStyle::visualRect(direction, option.rect, text);
     painter->setPen(current && playing ? accent : current ? selectedColor_ : onSurface);
     const QString title = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
                                                         Qt::ElideRight, text.width());
-    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter->drawText(text, WidgetX::leadingTextFlags(title, direction) | Qt::AlignVCenter, title);
     if (remove)
         Iconz::icon(Iconz::remove(), onSurface, 20)
-            .paint(painter, QueueListView::removeRect(option.rect).adjusted(5, 5, -5, -5));
+            .paint(painter,
+                   QueueListView::removeRect(option.rect, direction).adjusted(5, 5, -5, -5));
     painter->restore();
 }
