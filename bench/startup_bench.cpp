@@ -1,14 +1,20 @@
-// From process start to the first page and to the first titles, in the real program: the
-// release build of host/tavelune, started offscreen with a home of its own, reporting its
-// moments through TAVELUNE_STARTUP_TRACE (host/startup_trace.h). Three libraries: an empty
-// one, 50,000 titles stored through the library's own import, and (with --folder) a real
-// music folder that the program scans itself in a first start that is not counted, then
-// finds again at each start. The library page with its titles tab is the page the program
-// opens. Beside the wall time from the spawn, the program's CPU time (all its threads) when
-// its titles are painted. Each figure is the median of the rounds, after one round that is
-// not counted (it creates the database, scans the folder and warms the file cache).
+// From process start to the first page and to the titles on screen, in the real program: the
+// release build of host/tavelune, started with a home of its own, reporting its moments
+// through TAVELUNE_STARTUP_TRACE (host/startup_trace.h). Three libraries: an empty one,
+// 50,000 titles stored through the library's own import, and (with --folder) a real music
+// folder that the program scans itself in a first start that is not counted, then finds
+// again at each start. The library page with its titles tab is the page the program opens,
+// as for a returning user (the change log already seen). "shown" is what the user sees: the
+// frame holding the titles flushed to the display. Offscreen, and with --display also under
+// that X display (a virtual one is started there when none runs: Xvfb), where the OpenGL
+// driver and the window system take their share. Beside the program, the yardstick: an
+// empty Qt Widgets window (startup_yardstick) measured the same way. Beside the wall time
+// from the spawn, the program's CPU time (all its threads) when its titles are shown. Each
+// figure is the median of the rounds, after one round that is not counted (it creates the
+// database, scans the folder and warms the file cache).
 //
 //   build/release/bench/startup_bench [--rounds 5] [--titles 50000] [--folder DIR]
+//                                     [--display :110] [--yardstick PATH]
 //                                     [--program PATH [--program-env KEY=VALUE]...]...
 //
 // Several --program give a side-by-side run: each program has homes of its own, and every
@@ -51,7 +57,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-const char* const kMoments[] = {"main", "application", "first-frame", "first-page", "titles"};
+const char* const kMoments[] = {"main",       "application", "first-frame",
+                                "first-page", "titles",      "shown"};
 
 struct Program {
     QString path;
@@ -62,6 +69,8 @@ struct Options {
     int rounds = 5;
     int titles = 50'000;
     QString folder;
+    QString display;
+    QString yardstick = QStringLiteral(TAVELUNE_YARDSTICK);
     QList<Program> programs;
 };
 
@@ -91,7 +100,11 @@ struct Home {
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile file(path(u"config/tavelune/preferences.json"_s));
         if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("no preferences file");
-        QJsonObject prefs{{u"selectedPageId"_s, u"localAudio"_s}, {u"localAudioIndex"_s, 0}};
+        // A returning user: the change log of this version was seen (else every start opens it).
+        QJsonObject prefs{{u"selectedPageId"_s, u"localAudio"_s},
+                          {u"localAudioIndex"_s, 0},
+                          {u"kPatchNotesDisposed"_s, QStringLiteral(TAVELUNE_VERSION)},
+                          {u"kSpecialNotesDisposed"_s, QStringLiteral(TAVELUNE_VERSION)}};
         if (!folder.isEmpty()) prefs.insert(u"directory"_s, folder);
         file.write(QJsonDocument(prefs).toJson());
     }
@@ -109,7 +122,8 @@ void importLibrary(const Home& home, int count) {
     if (awaitSync(dao.getTrackCount()) != count) throw std::runtime_error("the import lost titles");
 }
 
-std::vector<std::string> childEnvironment(const Home& home, const Program& program) {
+std::vector<std::string> childEnvironment(const Home& home, const Program& program,
+                                          const QStringList& platform) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
@@ -121,7 +135,7 @@ std::vector<std::string> childEnvironment(const Home& home, const Program& progr
     // Moved in as strings: g++ 12 warns falsely (-Wrestrict) on assigning short literals.
     if (!env.count("QT_QPA_PLATFORM")) env["QT_QPA_PLATFORM"] = std::string("offscreen");
     env["TAVELUNE_STARTUP_TRACE"] = std::string("1");
-    QStringList extra = home.environment() + program.env;
+    QStringList extra = home.environment() + platform + program.env;
     for (const QString& entry : extra) {
         const qsizetype eq = entry.indexOf(u'=');
         env[entry.left(eq).toStdString()] = entry.mid(eq + 1).toStdString();
@@ -146,13 +160,14 @@ double cpuMs(pid_t pid) {
 
 // One start: the moments in ms from the spawn, read from the program's stderr, and "cpu" at
 // the last. `limit`: how long the last moment may take (a first scan of a folder is long).
-std::map<std::string, double> startOnce(const Home& home, const Program& prog, bool waitTitles,
+std::map<std::string, double> startOnce(const Home& home, const Program& prog,
+                                        const QStringList& platform,
                                         std::chrono::seconds limit = std::chrono::seconds(60)) {
     const QString log = home.path(u"stderr.txt"_s);
     QFile::remove(log);
     const std::string program = prog.path.toStdString();
     const std::string logPath = log.toStdString();
-    std::vector<std::string> env = childEnvironment(home, prog);
+    std::vector<std::string> env = childEnvironment(home, prog, platform);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -172,7 +187,7 @@ std::map<std::string, double> startOnce(const Home& home, const Program& prog, b
 
     const long long startNs = std::chrono::nanoseconds(start.time_since_epoch()).count();
     std::map<std::string, double> moments;
-    const char* last = waitTitles ? "titles" : "first-page";
+    const char* last = "shown";
     bool exited = false;
     while (!moments.count(last)) {
         if (SteadyClock::now() - start > limit) break;
@@ -227,12 +242,43 @@ double median(std::vector<double> v) {
 struct Case {
     QString name;
     const Program* program;
-    std::unique_ptr<Home> home;
+    std::shared_ptr<Home> home;
+    QStringList platform;
     std::map<std::string, std::vector<double>> samples;
 };
 
+// A virtual X display at `display` when none runs there yet; ended by the destructor.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const QString& display) {
+        const QString socket = u"/tmp/.X11-unix/X"_s + display.mid(display.indexOf(u':') + 1);
+        if (QFile::exists(socket)) return;
+        const std::string name = display.toStdString();
+        char xvfb[] = "Xvfb";
+        char screen[] = "-screen";
+        char zero[] = "0";
+        char size[] = "1920x1080x24";
+        char nolisten[] = "-nolisten";
+        char tcp[] = "tcp";
+        std::string displayArg = name;
+        char* argv[] = {xvfb, displayArg.data(), screen, zero, size, nolisten, tcp, nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv, environ) != 0)
+            throw std::runtime_error("cannot start Xvfb");
+        for (int i = 0; i < 500 && !QFile::exists(socket); ++i) QThread::usleep(10000);
+        if (!QFile::exists(socket)) throw std::runtime_error("Xvfb did not start");
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
 void print(const Case& c) {
-    std::printf("%-22s", qPrintable(c.name));
+    std::printf("%-28s", qPrintable(c.name));
     for (const char* moment : kMoments) {
         const auto it = c.samples.find(moment);
         if (it == c.samples.end() || it->second.empty()) {
@@ -262,6 +308,10 @@ int main(int argc, char** argv) {
             options.titles = args[i + 1].toInt();
         else if (args[i] == u"--folder"_s)
             options.folder = QDir(args[i + 1]).absolutePath();
+        else if (args[i] == u"--display"_s)
+            options.display = args[i + 1];
+        else if (args[i] == u"--yardstick"_s)
+            options.yardstick = args[i + 1];
         else if (args[i] == u"--program"_s)
             options.programs.append(Program{args[i + 1], {}});
         else if (args[i] == u"--program-env"_s && !options.programs.isEmpty())
@@ -277,50 +327,64 @@ int main(int argc, char** argv) {
         std::printf("program %d: %s %s\n", p, qPrintable(options.programs[p].path),
                     qPrintable(options.programs[p].env.join(u' ')));
     std::printf(
-        "ms from the spawn, median (min-max) of %d rounds; cpu: the program's CPU ms at"
-        " its titles\n%-22s",
+        "ms from the spawn, median (min-max) of %d rounds; cpu: the program's CPU ms when"
+        " its titles are shown\n%-28s",
         options.rounds, "");
     for (const char* moment : kMoments) std::printf(" %16s", moment);
     std::printf(" %9s\n", "cpu");
     std::fflush(stdout);
     try {
+        std::optional<VirtualDisplay> virtualDisplay;
+        QList<QPair<QString, QStringList>> platforms{
+            {u"offscreen"_s, {u"QT_QPA_PLATFORM=offscreen"_s}}};
+        if (!options.display.isEmpty()) {
+            virtualDisplay.emplace(options.display);
+            platforms.append(
+                {u"x11"_s, {u"QT_QPA_PLATFORM=xcb"_s, u"DISPLAY="_s + options.display}});
+        }
+        const Program yardstick{options.yardstick, {}};
         std::vector<Case> cases;
+        auto addCase = [&](const QString& name, const Program* program,
+                           std::shared_ptr<Home> home) {
+            for (const auto& [platform, env] : platforms)
+                cases.push_back(Case{name + u" "_s + platform, program, home, env, {}});
+        };
         for (int p = 0; p < options.programs.size(); ++p) {
             const Program* program = &options.programs[p];
             const QString suffix =
                 options.programs.size() > 1 ? u" #"_s + QString::number(p) : QString();
-            auto empty = std::make_unique<Home>();
+            auto empty = std::make_shared<Home>();
             empty->writePreferences();
-            cases.push_back(Case{u"empty"_s + suffix, program, std::move(empty), {}});
+            addCase(u"empty"_s + suffix, program, empty);
 
-            auto big = std::make_unique<Home>();
+            auto big = std::make_shared<Home>();
             big->writePreferences();
             const auto t = SteadyClock::now();
             importLibrary(*big, options.titles);
             std::fprintf(stderr, "imported %d titles in %.1f s\n", options.titles,
                          std::chrono::duration<double>(SteadyClock::now() - t).count());
-            cases.push_back(Case{QString::number(options.titles) + u" titles"_s + suffix,
-                                 program,
-                                 std::move(big),
-                                 {}});
+            addCase(QString::number(options.titles) + u" titles"_s + suffix, program, big);
 
             if (!options.folder.isEmpty()) {
-                auto folder = std::make_unique<Home>();
+                auto folder = std::make_shared<Home>();
                 folder->writePreferences(options.folder);
-                cases.push_back(Case{u"folder"_s + suffix, program, std::move(folder), {}});
+                addCase(u"folder"_s + suffix, program, folder);
             }
         }
+        auto bare = std::make_shared<Home>();
+        bare->writePreferences();
+        addCase(u"yardstick"_s, &yardstick, bare);
         // Not counted: the database made, the folder scanned, the files in the cache.
         for (Case& c : cases) {
             const auto t = SteadyClock::now();
-            startOnce(*c.home, *c.program, true, std::chrono::minutes(30));
+            startOnce(*c.home, *c.program, c.platform, std::chrono::minutes(30));
             std::fprintf(stderr, "first start of %s: %.1f s\n", qPrintable(c.name),
                          std::chrono::duration<double>(SteadyClock::now() - t).count());
         }
         for (int r = 0; r < options.rounds; ++r) {
             for (size_t k = 0; k < cases.size(); ++k) {
                 Case& c = cases[(k + size_t(r)) % cases.size()];
-                for (const auto& [moment, ms] : startOnce(*c.home, *c.program, true))
+                for (const auto& [moment, ms] : startOnce(*c.home, *c.program, c.platform))
                     c.samples[moment].push_back(ms);
             }
         }

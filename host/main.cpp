@@ -11,8 +11,8 @@
 int main(int argc, char** argv) {
     StartupTrace::begin();
     MemoryTuning::apply();
-    // The video controller's OpenGL context hands its frames to the views' contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: it would load the OpenGL driver in the application's
+    // constructor. The video controller makes the shared context at its first video context.
     TaveluneApplication app(argc, argv);
     StartupTrace::watchPaints();
     // libmpv refuses to start unless numbers are formatted the C way; QApplication has just

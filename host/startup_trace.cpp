@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMetaObject>
 #include <QWidget>
 
 #include <chrono>
@@ -59,6 +61,15 @@ bool StartupTrace::eventFilter(QObject* watched, QEvent* event) {
     if (firstPage_ && (paintedInsideWidgetNamed(widget, u"titlesList"_s) ||
                        paintedInsideWidgetNamed(widget, u"emptyLibrary"_s))) {
         mark("titles");
+        // The window's frame is flushed once its paint ends, before the next event; the
+        // round trip then waits until the display's server has it.
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                QGuiApplication::sync();
+                mark("shown");
+            },
+            Qt::QueuedConnection);
         // Nothing more to watch.
         qApp->removeEventFilter(this);
         deleteLater();

@@ -10,6 +10,8 @@
 //   first-frame the window's first paint (the splash)
 //   first-page  the first paint inside the application (the shell and its page)
 //   titles      the first paint of the titles list, or of the empty library's message
+//   shown       that frame flushed to the display, and taken by it (a round trip to the
+//               display's server): what the user sees
 class StartupTrace : public QObject {
     Q_OBJECT
 public:

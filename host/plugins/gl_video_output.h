@@ -4,7 +4,8 @@
 
 #include <QGuiApplication>
 
-// Video through libmpv's render API into an OpenGL view, where the display can draw it.
+// Video through libmpv's render API: into an OpenGL view where an OpenGL context can be made,
+// else into a software image (VideoController decides when the player exists).
 class GlVideoOutput : public VideoOutputPlugin {
 public:
     bool canRenderVideo() const override {

@@ -5,6 +5,7 @@
 #include "custom_content/manager/external_playlist_drafts_manager.h"
 #include "custom_content/service/custom_content_service.h"
 #include "local_audio/data/playlist_change.h"
+#include "local_audio/manager/local_audio_manager.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
 #include "local_audio/persistence/library_query_dao.h"
@@ -23,6 +24,7 @@
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
 #include "support/fake_external_path_service.h"
+#include "support/wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -307,6 +309,28 @@ TEST_F(WipeTest, TwoWipesStartedTogetherRunOneAfterTheOther) {
         co_await b;
     }(first, second));
     EXPECT_EQ(steps->calls, (QStringList{u"podcasts"_s, u"vacuum"_s, u"radio"_s, u"vacuum"_s}));
+}
+
+// The library's page watches its manager through a reset. The manager reads its store again
+// only once every step has run: rebuilt after the library step, it read the music folder the
+// settings still named, scanned it and wrote it back during the settings step.
+TEST_F(WipeTest, AWatchedLibraryIsReadAgainOnlyAfterTheSettingsAreGone) {
+    QStringList stepsSeenAtReload;
+    QObject owner;
+    auto& library = scope->watch(localAudioManagerProvider, &owner, [&](const auto& state) {
+        if (state.isLoading()) stepsSeenAtReload.append(steps->calls.join(u','));
+    });
+    ASSERT_TRUE(waitUntil([&] { return library.state().isData(); }));
+    stepsSeenAtReload.clear();
+
+    wipe(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return library.state().isData(); }));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(stepsSeenAtReload.isEmpty());
+    for (const QString& seen : stepsSeenAtReload)
+        EXPECT_TRUE(seen.split(u',').contains(u"settings"_s)) << seen.toStdString();
+    EXPECT_FALSE(settings->getString(PreferenceKeys::directory).has_value());
+    EXPECT_FALSE(settings->getInt(PreferenceKeys::lastScannedFilesCount).has_value());
 }
 
 // Backup, full reset, import: the playlists come back under their names, in their order, and

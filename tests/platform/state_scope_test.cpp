@@ -328,6 +328,25 @@ TEST_F(StateScopeTest, AManagerWatchingAnotherIsRebuiltWhenItChanges) {
     w.reset();
 }
 
+// A view told of a rebuilt state reads it again (a settings switch showing its preference
+// after a reset): that is no build depending on itself, and no failure.
+TEST_F(StateScopeTest, AListenerReadsTheManagerItHearsOfDuringItsRebuild) {
+    StateScope scope{{&observer}};
+    src.value = 2;
+    std::vector<int> seen;
+    auto w = scope.watch(doublingManagerProvider,
+                         [&](int) { seen.push_back(scope.read(doublingManagerProvider).state()); });
+    src.set(3);
+    nextTurn();
+    src.value = 5;
+    scope.invalidate(mirrorManagerProvider);
+    nextTurn();
+    nextTurn();
+    EXPECT_EQ(seen, (std::vector<int>{6, 10}));
+    for (const QString& event : observer.events) EXPECT_FALSE(event.startsWith(u"fail"_s));
+    w.reset();
+}
+
 TEST_F(StateScopeTest, SelectRebuildsOnlyWhenTheSelectedPartChanges) {
     struct ParityManager : StateManager<bool> {
         bool build(Ref& ref) override {

@@ -16,6 +16,7 @@
 #include "support/wait.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtOpenGLWidgets/QOpenGLWidget>
@@ -313,6 +314,40 @@ TEST_F(VideoControllerMpvTest, TheSoftwarePathShowsTheVideoTheRightWayUp) {
 TEST_F(VideoControllerMpvTest, TheOpenGlPathShowsTheVideoTheRightWayUp) {
     if (QGuiApplication::platformName() != u"xcb"_s) GTEST_SKIP() << "needs a display with OpenGL";
     expectShownTheRightWayUp(VideoController::RenderApi::openGL, u"opengl-upright"_s);
+}
+
+// Needs a real display: scripts/video-opengl-check runs it under a virtual display with OpenGL
+// (Mesa) and without (QT_XCB_GL_INTEGRATION=none, as on a remote display or a broken driver).
+// The path is chosen when the player exists, by whether an OpenGL context can be made; a
+// display without OpenGL gets no OpenGL view, which its window could not draw.
+TEST_F(VideoControllerMpvTest, ThePathFollowsWhatTheDisplayCanDraw) {
+    if (QGuiApplication::platformName() != u"xcb"_s) GTEST_SKIP() << "needs a real display";
+    const bool openGl = QOpenGLContext().create();
+    MpvEngineOptions options;
+    options.audioOutput = u"null"_s;
+    options.videoOutput = u"libmpv"_s;
+    engine = MpvPlayerEngine::loadingLater(options);
+    controller = std::make_shared<VideoController>(engine);
+    VideoSurface surface(controller.get());
+    surface.resize(320, 240);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    EXPECT_FALSE(surface.glView()) << "an OpenGL view before the player exists";
+
+    engine->load();
+    ASSERT_TRUE(waitUntil([&] { return controller->renderApi().has_value(); }));
+    EXPECT_EQ(controller->renderApi(),
+              openGl ? VideoController::RenderApi::openGL : VideoController::RenderApi::software);
+    EXPECT_EQ(surface.glView() != nullptr, openGl);
+    awaitSync(engine->open(clip));
+    ASSERT_TRUE(waitUntil([&] { return controller->framesDrawn() >= 5; }));
+    const int drawn = controller->framesDrawn();
+    EXPECT_TRUE(waitUntil([&] { return controller->framesDrawn() > drawn; }));
+    QTest::qWait(50);
+    const QImage picture = shown(surface);
+    picture.save(QDir::temp().filePath(openGl ? u"tavelune-video-auto-opengl.png"_s
+                                              : u"tavelune-video-auto-software.png"_s));
+    EXPECT_GT(videoLitShare(picture), 0.5);
 }
 
 // Needs a display with OpenGL: run by scripts/video-opengl-check under a virtual display.

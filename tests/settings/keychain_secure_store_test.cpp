@@ -22,6 +22,23 @@ TEST(KeychainSecureStore, WithoutASessionBusWritesFailClearly) {
     EXPECT_THROW(awaitSync(store.read(u"lastFmApiKey"_s)), SecureStoreException);
 }
 
+// Without any session bus no credential can have been stored: removing one is complete, and
+// so is a full reset of the settings (it reported failure and the program stayed open).
+TEST(KeychainSecureStore, WithoutASessionBusARemovalAndAResetSucceed) {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ||
+        qEnvironmentVariableIsSet("DISPLAY"))
+        GTEST_SKIP() << "a session bus may be reached";
+    auto store = std::make_shared<KeychainSecureStore>(u"org.brimwell.Tavelune.test"_s,
+                                                       std::chrono::seconds(10));
+    EXPECT_NO_THROW(awaitSync(store->remove(u"lastFmApiKey"_s)));
+    QTemporaryDir dir;
+    auto prefs = awaitSync(PreferencesStore::load(dir.filePath(u"preferences.json"_s)));
+    auto settings = awaitSync(SettingsService::create(prefs, store));
+    EXPECT_TRUE(awaitSync(settings->setValue(PreferenceKeys::themeIndex, 1)));
+    EXPECT_TRUE(awaitSync(settings->wipeAllSettings()));
+    EXPECT_FALSE(settings->getInt(PreferenceKeys::themeIndex).has_value());
+}
+
 // The real Secret Service, in a private D-Bus session with a keyring daemon of its own.
 // Skipped when the machine has no dbus-daemon or gnome-keyring-daemon.
 class PrivateSecretService {

@@ -9,8 +9,6 @@
 
 int main(int argc, char** argv) {
     TestEnvironment::prepareProcess();
-    // As the application does: the video's OpenGL context shares its frames with the views.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestEnvironment::afterApplication();
     BackgroundWork::setLowersPriority(false);

@@ -24,6 +24,8 @@
 #include <QPointer>
 
 #include <exception>
+#include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -44,50 +46,57 @@ QCoro::Task<void> WipeManager::run(QSet<WipeType> types) {
     QPointer<WipeManager> alive(this);
     auto steps = steps_.get();
     setState(WipeState{WipeState::Status::loading, {}});
+    // The managers of what was emptied read their stores again only once every step has run:
+    // one rebuilt in the middle would read what a later step has still to empty (the library's
+    // manager would scan the music folder the settings still name, and write it back).
+    std::vector<std::function<void()>> drops;
+    auto drop = [this, &drops](const ProviderBase& provider) {
+        drops.push_back([this, &provider] { invalidate(provider); });
+    };
+    auto dropFamily = [this, &drops](const FamilyBase& family) {
+        drops.push_back([this, &family] { invalidateFamily(family); });
+    };
     std::exception_ptr failure;
     try {
         if (types.contains(WipeType::podcasts)) {
             co_await steps->wipePodcasts();
-            if (alive) invalidate(subscribedPodcastsManagerProvider);
+            drop(subscribedPodcastsManagerProvider);
         }
         if (types.contains(WipeType::radio)) {
             co_await steps->wipeRadio();
-            if (alive) {
-                invalidate(radioStarStationManagerProvider);
-                invalidate(radioFavTagManagerProvider);
-            }
+            drop(radioStarStationManagerProvider);
+            drop(radioFavTagManagerProvider);
         }
         if (types.contains(WipeType::localAudio)) {
             co_await steps->wipeLocalAudio();
-            if (alive) {
-                invalidate(localAudioManagerProvider);
-                invalidate(pinnedAlbumIDsManagerProvider);
-                invalidate(likedAudiosManagerProvider);
-                invalidate(likedAudioPathsManagerProvider);
-                invalidate(playlistIDsManagerProvider);
-                invalidate(tracksSyncedManagerProvider);
-                invalidate(findAllTrackIdsManagerProvider);
-                invalidate(findAllAlbumIDsManagerProvider);
-                invalidate(findAllArtistsManagerProvider);
-                invalidate(findAllGenresManagerProvider);
-                invalidate(hasTracksManagerProvider);
-            }
+            drop(localAudioManagerProvider);
+            drop(pinnedAlbumIDsManagerProvider);
+            drop(likedAudiosManagerProvider);
+            drop(likedAudioPathsManagerProvider);
+            drop(playlistIDsManagerProvider);
+            drop(tracksSyncedManagerProvider);
+            drop(findAllTrackIdsManagerProvider);
+            drop(findAllAlbumIDsManagerProvider);
+            drop(findAllArtistsManagerProvider);
+            drop(findAllGenresManagerProvider);
+            drop(hasTracksManagerProvider);
         }
         if (types.contains(WipeType::player)) co_await steps->resetPlayer();
         if (types.contains(WipeType::settings)) {
             co_await steps->wipeSettings();
-            if (alive) {
-                invalidate(localAudioManagerProvider);
-                invalidate(pinnedAlbumIDsManagerProvider);
-                invalidateFamily(settingsBoolManagerProvider);
-                invalidateFamily(settingsIntManagerProvider);
-                invalidateFamily(settingsStringManagerProvider);
-                invalidateFamily(settingsStringListManagerProvider);
-                invalidate(settingsScrollIndexProvider);
-            }
+            drop(localAudioManagerProvider);
+            drop(pinnedAlbumIDsManagerProvider);
+            dropFamily(settingsBoolManagerProvider);
+            dropFamily(settingsIntManagerProvider);
+            dropFamily(settingsStringManagerProvider);
+            dropFamily(settingsStringListManagerProvider);
+            drop(settingsScrollIndexProvider);
         }
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (alive) {
+        for (const auto& dropping : drops) dropping();
     }
     try {
         co_await steps->reclaimDiskSpace();

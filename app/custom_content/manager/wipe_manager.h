@@ -16,10 +16,10 @@ class FamilyBase;
 class ProviderBase;
 class WipeSteps;
 
-// Empties the stores by kind (all of them without a set), then drops the managers that
-// showed them. Wipes run one after the other; the first failing step ends a wipe, whose
-// error then reaches its caller and the failed state. The database is compacted at the end
-// of every wipe, failed or not.
+// Empties the stores by kind (all of them without a set), then, once every step has run,
+// drops the managers that showed them. Wipes run one after the other; the first failing step ends a
+// wipe, whose error then reaches its caller and the failed state. The database is compacted at the
+// end of every wipe, failed or not.
 class WipeManager : public StateManager<WipeState> {
 public:
     explicit WipeManager(LazyService<WipeSteps> steps) : steps_(std::move(steps)) {}

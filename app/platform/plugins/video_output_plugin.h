@@ -4,7 +4,7 @@
 class VideoOutputPlugin {
 public:
     virtual ~VideoOutputPlugin() = default;
-    // False where no video can be drawn (no OpenGL, a headless display): video then plays
-    // without a picture.
+    // False where no picture can be seen (a headless display). A display without OpenGL
+    // still shows the video: it is drawn in software there.
     virtual bool canRenderVideo() const = 0;
 };

@@ -34,6 +34,8 @@ public:
     bool dirty = false;   // torn down, waiting for a rebuild
     bool failed = false;  // its last rebuild threw: rebuilt only on the next read
     bool building = false;
+    // Telling its listeners of a new state: they may read it, even from inside a build.
+    bool publishing = false;
     bool rebuildRequested = false;  // invalidated while building
     bool idle = false;              // onCancel ran, no watcher since
     bool disposed = false;

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,14 @@ void StateNode::dispatch(const void* previous, const void* next) {
     std::vector<std::pair<std::uint64_t, std::shared_ptr<ErasedListener>>> snapshot(
         listeners.begin(), listeners.end());
     auto self = shared_from_this();
+    // The new state is in place: a listener that reads this node (a view showing it anew) is
+    // not a build that depends on itself, though the build that set the state still runs.
+    const bool wasPublishing = std::exchange(publishing, true);
+    struct Restore {
+        StateNode* node;
+        bool was;
+        ~Restore() { node->publishing = was; }
+    } restore{this, wasPublishing};
     for (auto& [id, listener] : snapshot) {
         if (disposed) return;
         if (!listeners.count(id)) continue;
@@ -127,7 +136,7 @@ StateNode& StateScope::obtain(const ProviderBase& provider) {
     if (destroying_) throw StateDisposedException("the scope is being destroyed");
     if (auto it = nodes_.find(provider); it != nodes_.end()) {
         StateNode& node = *it->second;
-        if (node.building)
+        if (node.building && !node.publishing)
             throw std::logic_error("provider " + provider.name().toStdString() +
                                    " depends on itself");
         if (node.dirty) rebuild(node);

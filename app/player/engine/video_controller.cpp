@@ -4,6 +4,7 @@
 #include "player/engine/mpv_library.h"
 #include "player/engine/mpv_player_engine.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QOffscreenSurface>
@@ -18,6 +19,10 @@
 
 using namespace Qt::StringLiterals;
 
+// Qt Gui's own: the context that Qt::AA_ShareOpenGLContexts makes when the application starts.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+
 namespace {
 
 const QString kVideoTag = u"VideoController"_s;
@@ -29,6 +34,23 @@ constexpr int kSoftwareAlignment = 64;
 void* videoGlProcAddress(void*, const char* name) {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     return context ? reinterpret_cast<void*>(context->getProcAddress(QByteArray(name))) : nullptr;
+}
+
+// The context every OpenGL context of the program shares with: made at the first video
+// context, not at start-up, so a program that shows no video never loads the OpenGL driver.
+// The views' contexts share with it as soon as it is set, as if the application had been told
+// to share contexts before it started.
+QOpenGLContext* sharedOpenGLRoot() {
+    if (QOpenGLContext* root = QOpenGLContext::globalShareContext()) return root;
+    auto root = std::make_unique<QOpenGLContext>();
+    if (!root->create()) return nullptr;
+    qt_gl_set_global_share_context(root.release());
+    // Deleted while the application (and its platform) still exists.
+    qAddPostRoutine([] {
+        delete qt_gl_global_share_context();
+        qt_gl_set_global_share_context(nullptr);
+    });
+    return qt_gl_global_share_context();
 }
 
 QSize fitWithin(QSize size, QSize bound) {
@@ -53,13 +75,14 @@ VideoController::VideoController(std::shared_ptr<MpvPlayerEngine> engine, Option
 }
 
 void VideoController::attach(mpv_handle* handle) {
-    const bool wantGl = options_.api ? *options_.api == RenderApi::openGL : displayDrawsOpenGL();
+    const bool wantGl = options_.api ? *options_.api == RenderApi::openGL : displayShowsWindows();
     if (!(wantGl && createOpenGL(handle)) && options_.api != RenderApi::openGL)
         createSoftware(handle);
     if (!context_) return;
     MpvLibrary::get().renderContextSetUpdateCallback(context_, &VideoController::onUpdate, this);
     // The player frees the render context before it destroys its handle.
     engine_->setBeforeReleaseHook([this](mpv_handle*) { release(); });
+    Q_EMIT renderApiChosen();
 }
 
 VideoController::~VideoController() {
@@ -67,7 +90,7 @@ VideoController::~VideoController() {
     release();
 }
 
-bool VideoController::displayDrawsOpenGL() {
+bool VideoController::displayShowsWindows() {
     const QString platform = QGuiApplication::platformName();
     return platform != u"offscreen"_s && platform != u"minimal"_s;
 }
@@ -94,11 +117,13 @@ bool VideoController::createSoftware(mpv_handle* handle) {
 }
 
 bool VideoController::createOpenGL(mpv_handle* handle) {
+    // Whether the display draws OpenGL at all (no driver, a remote or virtual display without
+    // it, QT_XCB_GL_INTEGRATION=none) shows here, not in the platform's name.
+    QOpenGLContext* shared = sharedOpenGLRoot();
     auto gl = std::make_unique<QOpenGLContext>();
-    // Shared with every view's context (the application shares them all), so the views can
-    // draw the texture this context fills.
-    if (QOpenGLContext* shared = QOpenGLContext::globalShareContext()) gl->setShareContext(shared);
-    if (!gl->create()) {
+    // Shared with every view's context, so the views can draw the texture this context fills.
+    if (shared) gl->setShareContext(shared);
+    if (!shared || !gl->create()) {
         Logger::i(u"No OpenGL context for the video; drawing it in software"_s, kVideoTag);
         return false;
     }

@@ -22,13 +22,16 @@ struct mpv_render_context;
 // drawn on the UI thread whenever libmpv has a new one, at the size the views show them:
 // into an image (software path, size capped) or into a texture of an OpenGL context that the
 // controller owns and shares with the views (OpenGL path), so that the context exists before
-// any view and outlives each of them.
+// any view and outlives each of them. The path is chosen when the engine's player exists
+// (after the first page): OpenGL where a context can really be made, and only then is the
+// OpenGL driver loaded and the program's shared context made.
 class VideoController : public QObject {
     Q_OBJECT
 public:
     enum class RenderApi { software, openGL };
     struct Options {
-        // Unset: OpenGL where the display can draw it, else software.
+        // Unset: OpenGL where the display shows windows and an OpenGL context can be made,
+        // else software.
         std::optional<RenderApi> api;
         // The software path scales on the CPU: never larger than this.
         QSize maxSoftwareSize{1280, 720};
@@ -44,11 +47,11 @@ public:
     ~VideoController() override;
 
     std::shared_ptr<PlayerEngine> engine() const;
-    // Whether the display shows OpenGL views: the offscreen and minimal platforms give one no
-    // context (and cannot show it), even where a context of our own could be made.
-    static bool displayDrawsOpenGL();
+    // Whether the display shows windows: the offscreen and minimal platforms show no OpenGL
+    // view, even where a context of our own could be made.
+    static bool displayShowsWindows();
     // How frames are drawn; nothing without a render context (another video output, a
-    // failure, or released).
+    // failure, or released) or before the engine's player exists (see renderApiChosen).
     std::optional<RenderApi> renderApi() const { return api_; }
 
     // Each view tells the size it shows the video at, in device pixels; frames are drawn at
@@ -70,6 +73,8 @@ public:
     void release();
 
 Q_SIGNALS:
+    // The render context exists: renderApi() tells the path the views draw.
+    void renderApiChosen();
     // A new frame is ready to be shown.
     void frameReady();
     // The render context is gone (the player is being released).

@@ -32,15 +32,19 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     ~VideoGlView() override {
-        // The blitter's objects belong to this view's context.
-        if (blitter_ && context()) {
-            makeCurrent();
-            blitter_->destroy();
-            doneCurrent();
-        }
+        QObject::disconnect(contextGone_);
+        dropBlitter();
     }
 
 protected:
+    void initializeGL() override {
+        // The view's context is made anew when the view moves to another window: the
+        // blitter goes with the old one.
+        QObject::disconnect(contextGone_);
+        contextGone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                               [this] { dropBlitter(); });
+    }
+
     void paintGL() override {
         QOpenGLFunctions* gl = context()->functions();
         gl->glClearColor(0, 0, 0, 1);
@@ -70,21 +74,48 @@ protected:
     }
 
 private:
+    // The blitter's objects belong to this view's context.
+    void dropBlitter() {
+        if (blitter_ && context()) {
+            makeCurrent();
+            blitter_->destroy();
+            doneCurrent();
+        }
+        blitter_.reset();
+    }
+
     QPointer<VideoController> controller_;
     std::unique_ptr<QOpenGLTextureBlitter> blitter_;
+    QMetaObject::Connection contextGone_;
 };
 
 }  // namespace
 
 VideoSurface::VideoSurface(VideoController* controller, QWidget* parent)
     : QWidget(parent), controller_(controller) {
-    // A headless display cannot show an OpenGL view at all.
-    if (VideoController::displayDrawsOpenGL()) glView_ = new VideoGlView(controller, this);
-    QWidget* target = glView_ ? static_cast<QWidget*>(glView_) : this;
-    if (controller_) {
-        connect(controller_, &VideoController::frameReady, target, qOverload<>(&QWidget::update));
-        connect(controller_, &VideoController::released, target, qOverload<>(&QWidget::update));
-    }
+    if (!controller_) return;
+    // An OpenGL view only where the controller really draws by OpenGL: on a display without
+    // it the window could not show one (it would crash drawing it), so the surface paints the
+    // software frames itself.
+    connect(controller_, &VideoController::renderApiChosen, this, &VideoSurface::followRenderApi);
+    connect(controller_, &VideoController::frameReady, this, &VideoSurface::showFrame);
+    connect(controller_, &VideoController::released, this, &VideoSurface::showFrame);
+    followRenderApi();
+}
+
+void VideoSurface::followRenderApi() {
+    if (glView_ || !controller_ || controller_->renderApi() != VideoController::RenderApi::openGL)
+        return;
+    glView_ = new VideoGlView(controller_, this);
+    glView_->setGeometry(rect());
+    glView_->show();
+}
+
+void VideoSurface::showFrame() {
+    if (glView_)
+        glView_->update();
+    else
+        update();
 }
 
 VideoSurface::~VideoSurface() {

@@ -9,8 +9,9 @@ class QOpenGLWidget;
 
 // The video picture: the controller's latest frame fitted inside the view on black. Tells the
 // controller the size it shows, so frames are drawn for it. Holds nothing of the player: any
-// number of surfaces can show the one video. Where the display draws OpenGL the picture is an
-// OpenGL view; elsewhere (headless) the surface paints the software frames itself.
+// number of surfaces can show the one video. Where the controller draws by OpenGL the picture
+// is an OpenGL view; elsewhere (no OpenGL, headless) the surface paints the software frames
+// itself.
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
     ~VideoSurface() override;
 
     VideoController* controller() const { return controller_; }
-    // The OpenGL view, or null where the display has none.
+    // The OpenGL view, or null while the controller draws no OpenGL.
     QOpenGLWidget* glView() const { return glView_; }
 
 protected:
@@ -30,6 +31,8 @@ protected:
 
 private:
     void tellSize();
+    void followRenderApi();
+    void showFrame();
 
     QPointer<VideoController> controller_;
     QOpenGLWidget* glView_ = nullptr;

@@ -5,7 +5,8 @@
 #include <chrono>
 
 // The platform's credential store through QtKeychain (Secret Service on Linux,
-// Keychain on macOS). Never falls back to a plain file.
+// Keychain on macOS). Never falls back to a plain file. Where no store exists at all (no
+// session bus, no backend) a removal succeeds: nothing can be stored there.
 class KeychainSecureStore : public SecureStore {
 public:
     explicit KeychainSecureStore(QString service = QStringLiteral("org.brimwell.Tavelune"),
