@@ -21,12 +21,14 @@ SearchTypeFilterBar::SearchTypeFilterBar(StateScope& scope, QWidget* parent)
 
 QStringList SearchTypeFilterBar::labels(const SearchState& s, const AppLocalizations& l10n) {
     QStringList out;
-    const bool counted = s.searchQuery && !s.searchQuery->isEmpty();
+    // Counts only of the answer to the text in the field; until it comes, none.
+    const auto result = s.shownLocalResult();
+    const bool counted = s.searchQuery && !s.searchQuery->isEmpty() && result;
     for (SearchType type : s.searchTypes) {
         QString label = localize(type, l10n);
         if (counted && audioTypeOf(type) == AudioType::local) {
             qsizetype n = 0;
-            if (const auto& r = s.localSearchResult) {
+            if (const auto& r = result) {
                 switch (type) {
                     case SearchType::localTitle:
                         n = r->titleIds.size();
