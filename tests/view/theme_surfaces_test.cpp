@@ -3,6 +3,7 @@
 #include "common/view/dialogs/modal_overlay.h"
 #include "common/view/theme/theme_controller.h"
 #include "support/registered.h"
+#include "support/wait.h"
 
 #include <QApplication>
 #include <QFrame>
