@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -91,8 +92,18 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+// Where the ring goes: the control's parent, unless that takes every child as a pane of its
+// own (a splitter), then the first one above that does not.
+QWidget* focusRingHolder(QWidget* target) {
+    QWidget* holder = target->parentWidget();
+    while (holder && qobject_cast<QSplitter*>(holder)) holder = holder->parentWidget();
+    return holder;
+}
+}  // namespace
+
 void FocusRing::showAround(QWidget* target) {
-    QWidget* parent = target->parentWidget();
+    QWidget* parent = focusRingHolder(target);
     if (!parent || focusRingShowsItself(target)) {
         hide();
         return;
@@ -114,6 +125,7 @@ void FocusRing::place() {
     if (!ring_ || !target_) return;
     // On the control's own edge: a ring around it would be cut off where the control meets
     // the edge of what holds it (a chip at the end of its row, a tile in a list).
-    ring_->setGeometry(target_->geometry());
+    QWidget* holder = ring_->parentWidget();
+    ring_->setGeometry(QRect(target_->mapTo(holder, QPoint(0, 0)), target_->size()));
     ring_->update();
 }
