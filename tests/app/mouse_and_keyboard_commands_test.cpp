@@ -241,16 +241,6 @@ TEST_F(CommandsTest, SearchOnTheSearchPagePutsTheCursorInTheField) {
     QTest::keyClicks(QApplication::focusWidget(), u"new"_s);
     EXPECT_EQ(searchField->text(), u"new"_s);
     EXPECT_EQ(field->text(), u""_s);
-
-    // With the cursor there already it steps back (here: the overlay on top goes), selecting
-    // nothing.
-    routingManager->router().root().push(Route{.name = u"dialog"_s, .opaque = false});
-    settle();
-    searchField->deselect();
-    ASSERT_TRUE(searchField->hasFocus());
-    press(Qt::CTRL | Qt::Key_F);
-    EXPECT_FALSE(searchField->hasSelectedText());
-    EXPECT_EQ(routingManager->router().root().depth(), 1);
 }
 
 TEST_F(CommandsTest, SearchOnTheSearchPageStepsBackWhenNotFullWindow) {
