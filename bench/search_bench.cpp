@@ -1,13 +1,18 @@
-// The search page offscreen over a 50,000-title library: the time from a library search
-// started (what the search field's debounce starts) to its answer shown: the chips with their
-// counts and the first rows of the titles list painted (a list that reads its rows a page at a
-// time has fetched and painted them). For a search matching most titles ("title": 45,000) and
-// for a non-ASCII one ("ÜBERSCHRIFT": 5,000, its capitals folded); the counters give the
-// result's sizes. Also the time to publish a new search state while the page watches it (the
-// results are shared, so this must not grow with the library).
+// The search page as the program builds it (the application's style, font and style sheet
+// applied), offscreen, over a 50,000-title library: the time from the search field's
+// debounce ending (SearchPageInput::onTextChanged, what its timer calls) to the answer on
+// screen, the chips showing the right counts and the first rows of the titles painted. Each
+// round clears the field first (untimed), as a user types a letter, clears it and types it
+// again. Queries: "e" (45,000 titles, most of the library, like a first letter) and the
+// non-ASCII "ÜBERSCHRIFT" (5,000, its capitals folded). The yardstick of the same run,
+// BM_LibraryQueryOnly, is the library's query alone on the database thread, for the same
+// texts. Also the time to publish a new search state while the page watches it (the results
+// are shared, so this must not grow with the library).
 //
 //   build/release/bench/search_bench [--benchmark_filter=...]
 #include "common/persistence/database.h"
+#include "common/view/cards/common_control_panel.h"
+#include "common/view/theme/theme_controller.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "common/view/tiles/tile_list_environment.h"
 #include "l10n/app_localizations.h"
@@ -19,6 +24,7 @@
 #include "platform/state/state_scope.h"
 #include "search/manager/search_manager.h"
 #include "search/view/search_page.h"
+#include "search/view/search_page_input.h"
 #include "search/view/search_type_filter_bar.h"
 #include "search/view/sliver_local_search_result.h"
 #include "settings/service/in_memory_secure_store.h"
@@ -29,8 +35,10 @@
 #include "support/run_benchmarks.h"
 #include "support/synthetic_library.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -46,6 +54,7 @@ struct SearchBenchWorld {
     QTemporaryDir dir;
     std::shared_ptr<Database> db;
     std::shared_ptr<BenchTileEnvironment> environment = std::make_shared<BenchTileEnvironment>();
+    std::shared_ptr<ThemeController> theme = std::make_shared<ThemeController>();
     StateScope scope{std::vector<StateObserver*>{}};
 
     SearchBenchWorld() {
@@ -68,6 +77,9 @@ struct SearchBenchWorld {
         registry.registerFactory<LibraryQueryDao>(
             [db = db] { return std::make_shared<LibraryQueryDao>(db); });
         registry.registerInstance<TileListEnvironment>(environment);
+        // The look the application gives every widget: its style, font and style sheet.
+        registry.registerInstance(theme);
+        theme->install(qApp);
         StateScope::setRoot(&scope);
     }
     ~SearchBenchWorld() { StateScope::setRoot(nullptr); }
@@ -87,40 +99,78 @@ SliverLocalAudioTileList* shownTitles(SearchPage& page) {
     return results ? qobject_cast<SliverLocalAudioTileList*>(results->content()) : nullptr;
 }
 
-// state.range(0): 0 the search matching most titles, 1 the non-ASCII one.
-void BM_LibrarySearchShown(benchmark::State& state) {
+const QStringList searchBenchQueries{u"e"_s, u"ÜBERSCHRIFT"_s};
+
+// The first chip's text, "Titles (N)" once counted.
+QString firstChipText(SearchPage& page) {
+    SearchTypeFilterBar* bar = page.searchTypeFilterBar();
+    if (!bar || !bar->panel() || bar->panel()->chips().isEmpty()) return {};
+    auto* label = bar->panel()->chips().first()->findChild<QLabel*>();
+    return label ? label->text() : QString();
+}
+
+// Runs the event loop (painting what it asks to paint) until `done`.
+template <typename Done>
+void searchBenchRunUntil(Done done) {
+    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// state.range(0): the index of the query in searchBenchQueries.
+void BM_KeystrokeAnswerShown(benchmark::State& state) {
     SearchBenchWorld& world = searchBenchWorld();
+    const QString query = searchBenchQueries.at(state.range(0));
+    const qsizetype expected = awaitSync(LibraryQueryDao(world.db).search(query)).titleIds.size();
+    const QString counted = u"Titles ("_s + QString::number(expected) + u')';
     auto watch = world.scope.watch(searchManagerProvider);
     SearchManager& manager = watch.manager();
     manager.setAudioType(AudioType::local);
     SearchPage page(world.scope);
     page.resize(1200, 800);
     page.show();
-    // Each round a new query that finds the same titles (the case differs).
-    const QStringList queries = state.range(0) == 0
-                                    ? QStringList{u"Title"_s, u"title"_s}
-                                    : QStringList{u"ÜBERSCHRIFT"_s, u"überschrift"_s};
-    int n = 0;
     for (auto _ : state) {
-        manager.setSearchQuery(queries[++n % 2]);
-        auto searching = startFuture(manager.search());
-        while (!searching.isCompleted()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Cleared, and whatever that asks for has answered.
+        SearchPageInput::onTextChanged(world.scope, QString());
+        searchBenchRunUntil([&] { return !manager.state().isLoading; });
         QCoreApplication::processEvents();
+
+        QElapsedTimer timer;
+        timer.start();
+        SearchPageInput::onTextChanged(world.scope, query);
+        // The right counts, and the first row read (a paged list reads the rows in sight as it
+        // paints them, so a read first row has been painted once as a placeholder).
+        searchBenchRunUntil([&] {
+            if (firstChipText(page) != counted) return false;
+            SliverLocalAudioTileList* list = shownTitles(page);
+            return list && list->titleCount() > 0 && !list->tileAt(0).placeholder;
+        });
+        // The frame with the rows, as the event loop would paint it next.
         page.repaint();
-        // A paged list asks for the rows in sight as it paints them: wait for them, paint again.
-        while (SliverLocalAudioTileList* list = shownTitles(page)) {
-            if (list->titleCount() == 0 || !list->tileAt(0).placeholder) break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        page.repaint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
-    SliverLocalAudioTileList* list = shownTitles(page);
-    state.counters["titles"] = list ? double(list->titleCount()) : 0;
+    state.counters["titles"] = double(expected);
     state.SetLabel(SearchTypeFilterBar::labels(manager.state(), AppLocalizations::of())
                        .join(u' ')
                        .toStdString());
 }
-BENCHMARK(BM_LibrarySearchShown)
+BENCHMARK(BM_KeystrokeAnswerShown)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The yardstick: the library's query alone, awaited from the UI thread.
+void BM_LibraryQueryOnly(benchmark::State& state) {
+    SearchBenchWorld& world = searchBenchWorld();
+    const QString query = searchBenchQueries.at(state.range(0));
+    LibraryQueryDao dao(world.db);
+    qsizetype found = 0;
+    for (auto _ : state) found = awaitSync(dao.search(query)).titleIds.size();
+    state.counters["titles"] = double(found);
+}
+BENCHMARK(BM_LibraryQueryOnly)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

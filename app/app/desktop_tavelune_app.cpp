@@ -1,6 +1,7 @@
 #include "app/desktop_tavelune_app.h"
 
 #include "app/mouse_and_keyboard_command_wrapper.h"
+#include "common/view/focus_ring.h"
 
 #include <QVBoxLayout>
 
@@ -17,4 +18,6 @@ DesktopTaveluneApp::DesktopTaveluneApp(StateScope& scope, QWidget* parent) : QWi
     QWidget* routed = routing_->router().createView();
     commands_ = new MouseAndKeyboardCommandWrapper(routed, scope, this);
     layout->addWidget(commands_, 1);
+    // Where the keyboard's focus is, in every window while the application shows.
+    new FocusRing(this);
 }

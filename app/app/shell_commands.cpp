@@ -1,6 +1,7 @@
 #include "app/shell_commands.h"
 
 #include "app/shell_command_hooks.h"
+#include "common/navigation/page_audio_type.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "platform/async.h"
@@ -9,8 +10,11 @@
 #include "player/manager/full_window_mode_manager.h"
 #include "player/manager/play_pause_manager.h"
 #include "player/manager/queue_manager.h"
+#include "search/view/search_page_input.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -29,22 +33,45 @@ void ShellCommands::search() {
     auto& routing = scope_.read(routingManagerProvider);
     auto& fullWindow = scope_.read(fullWindowModeManagerProvider);
     const QString current = routing.state();
+    auto* window = qobject_cast<QWidget*>(parent());
     if (current == PageIds::search) {
+        // What is typed next goes to the field: only with the cursor in it already does the
+        // command step back.
         if (fullWindow.state()) {
             fullWindow.setFullWindowMode(false);
-        } else {
+            focusSearchField(window);
+        } else if (!focusSearchField(window)) {
             routing.pop();
         }
         return;
     }
     leaveFullWindow();
     if (auto hooks = ShellCommandHooks::registered(); hooks && hooks->setSearchAudioType) {
-        const AudioType type = current == PageIds::localAudio ? AudioType::local
-                               : current == PageIds::radio    ? AudioType::radio
-                                                              : AudioType::podcast;
+        // A content page's id does not say its source; its mark does.
+        const AudioType type =
+            PageAudioType::inSight(window).value_or(PageAudioType::ofPageId(current));
         hooks->setSearchAudioType(type);
     }
     routing.push(PageIds::search);
+    // A search page kept from before shows again without taking the cursor: give it to its
+    // field once the page is in sight.
+    QTimer::singleShot(0, this, [window = QPointer<QWidget>(window)] {
+        if (window) focusSearchField(window);
+    });
+}
+
+bool ShellCommands::focusSearchField(QWidget* window) {
+    if (!window) return false;
+    for (SearchPageInput* input : window->findChildren<SearchPageInput*>()) {
+        if (!input->isVisible()) continue;
+        // The text field, or the picker's field for a country, tag or language.
+        auto* field = input->findChild<QLineEdit*>();
+        if (!field || !field->isVisible() || field->hasFocus()) return false;
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+        return true;
+    }
+    return false;
 }
 
 void ShellCommands::settings() {

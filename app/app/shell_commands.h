@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class QWidget;
 class StateScope;
 
 // The seven commands of the keyboard shortcuts. Managers are read when a command runs.
@@ -13,8 +14,9 @@ class ShellCommands : public QObject {
 public:
     explicit ShellCommands(StateScope& scope, QObject* parent = nullptr);
 
-    // On the search page: leave full-window mode if it is on, else step back. Elsewhere:
-    // leave full-window mode, set the search's audio type from the page, open the search.
+    // On the search page: leave full-window mode if it is on and put the cursor in the search
+    // field; step back only when the cursor is there already. Elsewhere: leave full-window
+    // mode, set the search's audio type from the page in sight, open the search.
     void search();
     void settings();
     void back();
@@ -27,6 +29,9 @@ public:
 
 private:
     void leaveFullWindow();
+    // Puts the cursor in the visible search field under `window`, all its text selected;
+    // false when there is none or it has the cursor already.
+    static bool focusSearchField(QWidget* window);
     QCoro::Task<void> playSimilarStation();
 
     StateScope& scope_;

@@ -1,9 +1,13 @@
 #include "app/back_gesture.h"
 #include "app/mouse_and_keyboard_command_wrapper.h"
 #include "app/shell_command_hooks.h"
+#include "common/navigation/page_audio_type.h"
+#include "common/view/controls/search_input.h"
+#include "l10n/localization_scope.h"
 #include "platform/completer.h"
 #include "platform/router/navigator_view.h"
 #include "player/manager/full_window_mode_manager.h"
+#include "search/view/search_page_input.h"
 #include "shell_test_fixture.h"
 #include "support/wait.h"
 
@@ -174,6 +178,69 @@ TEST_F(CommandsTest, SearchDependsOnThePage) {
     EXPECT_FALSE(fullWindow());
     EXPECT_EQ(routingManager->state(), u"searchPageId"_s);
     EXPECT_TRUE(searchTypes.isEmpty());
+}
+
+// A content page's id (a playlist's name, an album id, a station's uuid) does not say its
+// source: the search takes the source of the page in sight, and the liked titles are the
+// library's too.
+TEST_F(CommandsTest, SearchTakesTheSourceOfThePageInSight) {
+    open();
+    struct Case {
+        const char* id;
+        std::optional<AudioType> mark;
+        AudioType expected;
+    };
+    const QList<Case> cases = {
+        {"My playlist", AudioType::local, AudioType::local},
+        {"42", AudioType::local, AudioType::local},
+        {"a-station-uuid", AudioType::radio, AudioType::radio},
+        {"http://feed.test/x", AudioType::podcast, AudioType::podcast},
+        {"unmarked", std::nullopt, AudioType::podcast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        routingManager->push(u"localAudio"_s);
+        const QString id = QString::fromUtf8(c.id);
+        routingManager->push(id, [id, mark = c.mark] {
+            auto* page = new QLabel(id);
+            if (mark) PageAudioType::mark(page, *mark);
+            return page;
+        });
+        settle();
+        press(Qt::CTRL | Qt::Key_F);
+        EXPECT_EQ(routingManager->state(), u"searchPageId"_s);
+        ASSERT_FALSE(searchTypes.isEmpty());
+        EXPECT_EQ(searchTypes.last(), c.expected);
+    }
+    routingManager->push(PageIds::likedAudios);
+    settle();
+    press(Qt::CTRL | Qt::Key_F);
+    EXPECT_EQ(searchTypes.last(), AudioType::local);
+}
+
+// On the search page the command puts the cursor back in the field, so what is typed next is
+// not lost.
+TEST_F(CommandsTest, SearchOnTheSearchPagePutsTheCursorInTheField) {
+    LocalizationScope l10n{QStringList{u"en"_s}};
+    open(u"searchPageId"_s);
+    // The search page of the label router is a label: give it a field of the real page.
+    QWidget* top = topPage();
+    ASSERT_TRUE(top);
+    auto* input = new SearchPageInput(*scope, top);
+    input->show();
+    settle();
+    QLineEdit* searchField = input->textField();
+    ASSERT_TRUE(searchField);
+    searchField->setText(u"old"_s);
+    field->setFocus();  // the cursor is elsewhere, as after a click into the results
+    settle();
+    press(Qt::CTRL | Qt::Key_F);
+    EXPECT_EQ(routingManager->state(), u"searchPageId"_s);
+    EXPECT_TRUE(searchField->hasFocus());
+    EXPECT_EQ(searchField->selectedText(), u"old"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"new"_s);
+    EXPECT_EQ(searchField->text(), u"new"_s);
+    EXPECT_EQ(field->text(), u""_s);
 }
 
 TEST_F(CommandsTest, SearchOnTheSearchPageStepsBackWhenNotFullWindow) {

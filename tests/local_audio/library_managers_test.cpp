@@ -99,8 +99,9 @@ TEST_F(ManagersTest, TheLoadReportsItsProgress) {
         },
         true);
     ASSERT_TRUE(waitUntil([&] { return seen.last() == u"data"_s; }));
-    // The first report comes while the build starts, before anyone looks.
-    EXPECT_EQ(seen, (QList<QString>{u"loading 0.25"_s, u"loading 1"_s, u"data"_s}));
+    // The first report comes while the build starts, before anyone looks; a library read
+    // from the database never says it parses files.
+    EXPECT_EQ(seen, (QList<QString>{u"loading 0"_s, u"loading 1"_s, u"data"_s}));
 }
 
 TEST_F(ManagersTest, ARescanReloadsEveryLiveQueryManager) {

@@ -128,7 +128,7 @@ TEST_F(LibraryFolder, ScansIntoExactlyTheRightTables) {
     store(PreferenceKeys::directory, root());
     const Load load = init(false);
 
-    EXPECT_EQ(load.progress, (QList<double>{0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(load.progress, (QList<double>{0.0, 0.25, 0.5, 0.75, 1.0}));
     ASSERT_EQ(load.failedImports.size(), 1);
     EXPECT_TRUE(load.failedImports[0].startsWith(u"File name is not valid UTF-8"_s));
     EXPECT_EQ(sync(importer.getTrackCount()), titleCount);
@@ -175,21 +175,22 @@ TEST_F(LibraryFolder, ScansIntoExactlyTheRightTables) {
 TEST_F(ServiceTest, ProgressAndPreferencesOfEachKindOfLoad) {
     write(u"one"_s, FixtureFormat::flac);
 
-    // No folder at all: the library is emptied, nothing is read.
+    // No folder at all: the library is emptied, nothing is read, so nothing says it parses
+    // files.
     Load load = init(true);
-    EXPECT_EQ(load.progress, (QList<double>{0.25, 0.75, 1.0}));
+    EXPECT_EQ(load.progress, (QList<double>{0.0, 0.75, 1.0}));
     EXPECT_FALSE(settings->getInt(PreferenceKeys::lastScannedFilesCount));
 
     // A new folder is stored and read.
     load = init(true, folder);
-    EXPECT_EQ(load.progress, (QList<double>{0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(load.progress, (QList<double>{0.0, 0.25, 0.5, 0.75, 1.0}));
     EXPECT_EQ(settings->getString(PreferenceKeys::directory), folder);
     EXPECT_EQ(settings->getInt(PreferenceKeys::lastScannedFilesCount), 1);
 
-    // A filled library without force only reads the database.
+    // A filled library without force only reads the database, and says no more than that.
     write(u"two"_s, FixtureFormat::mp3);
     load = init(false);
-    EXPECT_EQ(load.progress, (QList<double>{0.25, 1.0}));
+    EXPECT_EQ(load.progress, (QList<double>{0.0, 1.0}));
     EXPECT_EQ(sync(importer.getTrackCount()), 1);
 
     // The reset: no folder any more, nothing in the library, and synced.
@@ -221,12 +222,12 @@ TEST_F(ServiceTest, OverlappingLoadsScanOnce) {
     b.updateProgress = [&second](double p) { second.append(p); };
     auto x = startFuture(service->init(false, a));
     auto y = startFuture(service->init(false, b));
-    EXPECT_EQ(second, QList<double>{0.25});  // reported before waiting for the lock
+    EXPECT_EQ(second, QList<double>{0.0});  // reported before waiting for the lock
     sync(toTask(x));
     sync(toTask(y));
     EXPECT_EQ(reads.load(), 1);
-    EXPECT_EQ(first, (QList<double>{0.25, 0.5, 0.75, 1.0}));
-    EXPECT_EQ(second, (QList<double>{0.25, 1.0}));
+    EXPECT_EQ(first, (QList<double>{0.0, 0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(second, (QList<double>{0.0, 1.0}));
 }
 
 TEST_F(ServiceTest, RescanKeepsPlaylistsLikesAndPins) {

@@ -188,9 +188,13 @@ TEST_F(SearchManagerTest, LibraryAnswerSwitchesToTheFirstGroupWithMatchesUnlessC
     }
     EXPECT_EQ(sources->calls.last().query, u"a"_s);
 
+    // No query finds nothing without asking: "" would read the whole library.
+    const qsizetype asked = sources->calls.size();
     manager().setSearchQuery(std::nullopt);
     search();
-    EXPECT_EQ(sources->calls.last().query, u""_s);  // no query searches for ""
+    EXPECT_EQ(sources->calls.size(), asked);
+    ASSERT_TRUE(state().localSearchResult);
+    EXPECT_TRUE(state().localSearchResult->titleIds.isEmpty());
 }
 
 TEST_F(SearchManagerTest, SetterRules) {
@@ -396,6 +400,52 @@ TEST_F(SearchManagerTest, RadioNameSearchChangesNoStateAndPassesErrorsOn) {
     settle();
     sources->stations.last().completeError(std::make_exception_ptr(std::runtime_error("down")));
     EXPECT_THROW(awaitSync(toTask(failing)), std::runtime_error);
+}
+
+// A stored result is kept as the search keeps results, but given to the page only while it
+// answers what the fields ask now: more of the same still does, other words or filters do not
+// until their answer comes.
+TEST_F(SearchManagerTest, AResultIsShownOnlyForTheRequestItAnswers) {
+    manager().setAudioType(AudioType::radio);
+    manager().setSearchQuery(u"jazz"_s);
+    search();
+    sources->stations.last().complete(searchStations(2));
+    settle();
+    ASSERT_TRUE(state().shownRadioResult());
+    manager().incrementRadioLimit(16);
+    EXPECT_TRUE(state().shownRadioResult());
+    manager().setSearchQuery(u"rock"_s);
+    EXPECT_FALSE(state().shownRadioResult());
+    EXPECT_TRUE(state().radioSearchResult);
+    manager().setSearchQuery(u"jazz"_s);
+    EXPECT_TRUE(state().shownRadioResult());
+    manager().setSearchType(SearchType::radioTag);
+    EXPECT_FALSE(state().shownRadioResult());
+
+    manager().setAudioType(AudioType::podcast);
+    manager().setSearchQuery(std::nullopt);
+    search();
+    sources->podcasts.last().complete(searchPodcastResult(3));
+    settle();
+    ASSERT_TRUE(state().shownPodcastResult());
+    manager().setPodcastGenre(PodcastGenre::news);
+    EXPECT_FALSE(state().shownPodcastResult());
+
+    // The library: one answer for every chip; the empty text asks nothing and finds nothing.
+    manager().setAudioType(AudioType::local);
+    manager().setSearchQuery(u"a"_s);
+    search();
+    sources->library.last().complete(searchLibraryResult(1, 1, 0, 0, 0));
+    settle();
+    manager().setSearchType(SearchType::localAlbum);
+    EXPECT_TRUE(state().shownLocalResult());
+    const int asked = int(sources->calls.size());
+    manager().setSearchQuery(u""_s);
+    EXPECT_FALSE(state().shownLocalResult());
+    search();
+    EXPECT_EQ(sources->calls.size(), asked);
+    ASSERT_TRUE(state().shownLocalResult());
+    EXPECT_TRUE(state().shownLocalResult()->titleIds.isEmpty());
 }
 
 TEST_F(SearchManagerTest, EqualityComparesResultsByIdentity) {

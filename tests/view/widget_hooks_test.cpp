@@ -1,14 +1,27 @@
+#include "common/view/cards/common_control_panel.h"
+#include "common/view/focus_ring.h"
 #include "common/view/hover_tracker.h"
 #include "common/view/palette_change_hook.h"
+#include "support/wait.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -68,4 +81,49 @@ TEST(PaletteChangeHookTest, ReactsToANewPaletteAndToALanguageOnlyWhenAsked) {
     }
     EXPECT_EQ(plainCalls, 1);
     EXPECT_EQ(languageCalls, 2);
+}
+
+// The style sheet draws controls without the style's focus frame: after Tab the ring shows
+// where the focus went, for every kind of control that takes it, and goes with a click.
+TEST(FocusRingTest, TabAndBacktabShowTheRingAroundEveryControlAndAClickHidesIt) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* first = new QPushButton(u"First"_s);
+    auto* tool = new QToolButton;
+    auto* field = new QLineEdit;
+    auto* slider = new QSlider(Qt::Horizontal);
+    auto* chips = new CommonControlPanel({new QLabel(u"Titles"_s), new QLabel(u"Artists"_s)},
+                                         {true, false}, {});
+    for (QWidget* w : QList<QWidget*>{first, tool, field, slider, chips}) row->addWidget(w);
+    FocusRing ring;
+    window.resize(800, 80);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_FALSE(ring.target());
+
+    auto tab = [](bool back = false) {
+        QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab);
+        settle();
+    };
+    tab();
+    EXPECT_EQ(ring.target(), tool);
+    ASSERT_TRUE(ring.ring() && ring.ring()->isVisible());
+    EXPECT_EQ(ring.ring()->geometry(), tool->geometry());
+    tab();  // a text field shows its focus itself
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(ring.target());
+    tab();
+    EXPECT_EQ(ring.target(), slider);
+    tab();
+    EXPECT_EQ(ring.target(), chips->chips().first());
+    tab(true);
+    EXPECT_EQ(ring.target(), slider);
+
+    QTest::mouseClick(first, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(ring.target());
+    EXPECT_FALSE(ring.ring()->isVisible());
 }

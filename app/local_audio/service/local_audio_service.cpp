@@ -104,8 +104,10 @@ LocalAudioService::~LocalAudioService() = default;
 
 QCoro::Task<LocalAudioInitResult> LocalAudioService::init(bool forceInit,
                                                           LocalAudioInitOptions options) {
-    // Before the lock: a load that has to wait still shows that it started.
-    if (options.updateProgress) options.updateProgress(0.25);
+    // Before the lock: a load that has to wait still shows that it started. Only that: the
+    // parsing step is reported when files are about to be read, not for a library that is
+    // read from the database or a library with no folder.
+    if (options.updateProgress) options.updateProgress(0.0);
     co_await yieldOnce();
     // Started as a statement of its own: g++ 12 mishandles lambdas with captures inside a
     // co_await expression.
@@ -140,6 +142,8 @@ QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit,
     // Read everything first: until the import below, a failure leaves the library as it was.
     LocalAudioScanResult scan;
     if (folder) {
+        progress(0.25);
+        co_await yieldOnce();
         auto reading = BackgroundWork::run(
             [dir = folder, scanner = scanner_]() { return scanner.readAudiosFromDirectory(dir); });
         scan = co_await reading;

@@ -1,5 +1,6 @@
 #include "local_audio/view/album_page.h"
 
+#include "common/navigation/page_audio_type.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/controls/progress.h"
 #include "common/view/controls/search_button.h"
@@ -71,6 +72,7 @@ std::optional<QString> AlbumPage::artistOf(const QList<Audio>& titles) {
 
 AlbumPage::AlbumPage(StateScope& scope, qint64 albumId, QWidget* parent)
     : QWidget(parent), scope_(scope), albumId_(albumId) {
+    PageAudioType::mark(this, AudioType::local);
     setObjectName(u"albumPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "local_audio/view/artist_page.h"
 
+#include "common/navigation/page_audio_type.h"
 #include "common/view/buttons/like_all_icon_button.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/genre_bar.h"
@@ -44,6 +45,7 @@ QStringList ArtistPage::genresOf(const QList<Audio>& titles) {
 
 ArtistPage::ArtistPage(StateScope& scope, QString artist, QWidget* parent)
     : QWidget(parent), scope_(scope), artist_(std::move(artist)) {
+    PageAudioType::mark(this, AudioType::local);
     setObjectName(u"artistPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "local_audio/view/genre_page.h"
 
+#include "common/navigation/page_audio_type.h"
 #include "common/view/frame/header_bar.h"
 #include "common/view/icons/iconz.h"
 #include "l10n/app_localizations.h"
@@ -16,6 +17,7 @@ using namespace Qt::StringLiterals;
 
 GenrePage::GenrePage(StateScope& scope, QString genre, QWidget* parent)
     : QWidget(parent), scope_(scope), genre_(std::move(genre)) {
+    PageAudioType::mark(this, AudioType::local);
     setObjectName(u"genrePage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "local_audio/view/liked_audio_page.h"
 
+#include "common/navigation/page_audio_type.h"
 #include "common/navigation/page_ids.h"
 #include "common/view/controls/error_retry_body.h"
 #include "common/view/controls/progress.h"
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 
 LikedAudioPage::LikedAudioPage(StateScope& scope, QWidget* parent)
     : QWidget(parent), scope_(scope) {
+    PageAudioType::mark(this, AudioType::local);
     setObjectName(u"likedAudioPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "local_audio/view/playlist_page.h"
 
+#include "common/navigation/page_audio_type.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/search_port.h"
@@ -59,6 +60,7 @@ QStringList droppedPaths(const QMimeData* data) {
 
 PlaylistPage::PlaylistPage(StateScope& scope, QString playlist, QWidget* parent)
     : QWidget(parent), scope_(scope), playlist_(std::move(playlist)) {
+    PageAudioType::mark(this, AudioType::local);
     setObjectName(u"playlistPage"_s);
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);

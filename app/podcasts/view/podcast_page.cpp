@@ -1,6 +1,7 @@
 #include "podcasts/view/podcast_page.h"
 
 #include "common/data/podcast_update_capsule.h"
+#include "common/navigation/page_audio_type.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/search_port.h"
@@ -48,6 +49,7 @@ PodcastPage::PodcastPage(StateScope& scope, QString feedUrl, std::optional<QStri
       scope_(scope),
       feedUrl_(std::move(feedUrl)),
       genreName_(std::move(genreName)) {
+    PageAudioType::mark(this, AudioType::podcast);
     setObjectName(u"podcastPage"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

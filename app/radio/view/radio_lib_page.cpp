@@ -1,5 +1,6 @@
 #include "radio/view/radio_lib_page.h"
 
+#include "common/navigation/page_audio_type.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/view/frame/default_page_body.h"
@@ -21,6 +22,7 @@
 using namespace Qt::StringLiterals;
 
 RadioLibPage::RadioLibPage(StateScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+    PageAudioType::mark(this, AudioType::radio);
     setObjectName(u"radioLibPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "radio/view/radio_page.h"
 
 #include "common/data/audio_type.h"
+#include "common/navigation/page_audio_type.h"
 #include "common/navigation/search_port.h"
 #include "common/view/controls/search_button.h"
 #include "common/view/frame/header_bar.h"
@@ -14,6 +15,7 @@
 using namespace Qt::StringLiterals;
 
 RadioPage::RadioPage(StateScope& scope, QWidget* parent) : QWidget(parent) {
+    PageAudioType::mark(this, AudioType::radio);
     setObjectName(u"radioPage"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

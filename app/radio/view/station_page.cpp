@@ -1,6 +1,7 @@
 #include "radio/view/station_page.h"
 
 #include "common/data/audio_page_type.h"
+#include "common/navigation/page_audio_type.h"
 #include "common/view/buttons/stared_station_icon_button.h"
 #include "common/view/cards/audio_page_header.h"
 #include "common/view/cards/avatar_play_button.h"
@@ -38,6 +39,7 @@ QWidget* stationPageFallBack(const Audio& station) {
 
 StationPage::StationPage(StateScope& scope, QString uuid, QWidget* parent)
     : QWidget(parent), scope_(scope), uuid_(std::move(uuid)) {
+    PageAudioType::mark(this, AudioType::radio);
     setObjectName(u"stationPage"_s);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);

@@ -43,7 +43,53 @@ SearchState SearchState::copyWith(const SearchStatePatch& p) const {
     searchStateApply(s.isLoading, p.isLoading);
     searchStateApply(s.error, p.error);
     searchStateApply(s.stackTrace, p.stackTrace);
+    searchStateApply(s.radioAnswers, p.radioAnswers);
+    searchStateApply(s.localAnswers, p.localAnswers);
+    searchStateApply(s.podcastAnswers, p.podcastAnswers);
     return s;
+}
+
+SearchRequest SearchState::request(AudioType source) const {
+    SearchRequest r;
+    switch (source) {
+        case AudioType::local:
+            // One answer holds every group: the chosen chip does not change it, and no text
+            // asks the same as an empty one.
+            r.searchType = SearchType::localTitle;
+            r.query = searchQuery.value_or(QString());
+            break;
+        case AudioType::radio:
+            r.searchType =
+                audioTypeOf(searchType) == AudioType::radio ? searchType : SearchType::radioName;
+            if (r.searchType == SearchType::radioName) r.query = searchQuery;
+            if (r.searchType == SearchType::radioTag && tag) r.tag = tag->name;
+            if (r.searchType == SearchType::radioCountry) r.country = country;
+            if (r.searchType == SearchType::radioLanguage) r.language = language;
+            break;
+        case AudioType::podcast:
+            r.searchType = SearchType::podcastTitle;
+            r.query = searchQuery;
+            r.country = country;
+            r.language = language;
+            r.podcastGenre = podcastGenre;
+            break;
+    }
+    return r;
+}
+
+const QList<Audio>* SearchState::shownRadioResult() const {
+    if (!radioSearchResult || radioAnswers != request(AudioType::radio)) return nullptr;
+    return &*radioSearchResult;
+}
+
+std::shared_ptr<const LocalSearchResult> SearchState::shownLocalResult() const {
+    if (!localSearchResult || localAnswers != request(AudioType::local)) return nullptr;
+    return localSearchResult;
+}
+
+std::shared_ptr<const PodcastSearchResult> SearchState::shownPodcastResult() const {
+    if (!podcastSearchResult || podcastAnswers != request(AudioType::podcast)) return nullptr;
+    return podcastSearchResult;
 }
 
 bool SearchState::operator==(const SearchState& o) const {
@@ -56,5 +102,6 @@ bool SearchState::operator==(const SearchState& o) const {
            radioLimit == o.radioLimit && radioSearchResult == o.radioSearchResult &&
            localSearchResult == o.localSearchResult &&
            podcastSearchResult == o.podcastSearchResult && isLoading == o.isLoading &&
-           error == o.error && stackTrace == o.stackTrace;
+           error == o.error && stackTrace == o.stackTrace && radioAnswers == o.radioAnswers &&
+           localAnswers == o.localAnswers && podcastAnswers == o.podcastAnswers;
 }

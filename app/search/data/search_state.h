@@ -38,6 +38,19 @@ using KeepOrSet = std::optional<std::optional<T>>;
 
 struct SearchStatePatch;
 
+// What a result answers: the source's kind of search and the text or filters it was asked
+// with. The limits are left out, so asking for more of the same keeps its list in sight.
+struct SearchRequest {
+    SearchType searchType = SearchType::podcastTitle;
+    std::optional<QString> query;
+    std::optional<DirectoryCountry> country;
+    std::optional<SimpleLanguage> language;
+    std::optional<QString> tag;
+    PodcastGenre podcastGenre = PodcastGenre::all;
+
+    bool operator==(const SearchRequest&) const = default;
+};
+
 // Everything the search page shows. Library and podcast results are shared, not copied:
 // a new state costs nothing per result, and two states hold the same result only when they
 // point at the same one.
@@ -58,6 +71,19 @@ struct SearchState {
     bool isLoading = false;
     std::optional<SearchError> error;
     std::optional<QString> stackTrace;
+    // The request each stored result answers.
+    std::optional<SearchRequest> radioAnswers;
+    std::optional<SearchRequest> localAnswers;
+    std::optional<SearchRequest> podcastAnswers;
+
+    // The request the fields make now for a source.
+    SearchRequest request(AudioType source) const;
+    // The stored results, each only while it answers the request the fields make now: a view
+    // draws these, never a result of an earlier text (the whole library's counts after the
+    // field was cleared, say).
+    const QList<Audio>* shownRadioResult() const;
+    std::shared_ptr<const LocalSearchResult> shownLocalResult() const;
+    std::shared_ptr<const PodcastSearchResult> shownPodcastResult() const;
 
     static constexpr int initialPodcastLimit = 32;
     static constexpr int initialRadioLimit = 64;
@@ -83,4 +109,7 @@ struct SearchStatePatch {
     Keep<bool> isLoading;
     KeepOrSet<SearchError> error;
     KeepOrSet<QString> stackTrace;
+    KeepOrSet<SearchRequest> radioAnswers;
+    KeepOrSet<SearchRequest> localAnswers;
+    KeepOrSet<SearchRequest> podcastAnswers;
 };

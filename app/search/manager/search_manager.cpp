@@ -234,8 +234,11 @@ QCoro::Task<SearchManager::Answer> SearchManager::ask(SearchState read) {
             break;
         }
         default: {
-            LocalSearchResult result =
-                co_await sources->searchLibrary(read.searchQuery.value_or(QString()));
+            // No text finds nothing: the page shows no results for it, and asking would read
+            // the whole library.
+            const QString query = read.searchQuery.value_or(QString());
+            LocalSearchResult result;
+            if (!query.isEmpty()) result = co_await sources->searchLibrary(query);
             answer.library = std::make_shared<const LocalSearchResult>(std::move(result));
             break;
         }
@@ -288,12 +291,15 @@ QCoro::Task<void> SearchManager::search(bool clear, bool manualFilter) {
         done.error = std::optional<SearchError>(std::move(error));
     } else if (answer->radio) {
         done.radioSearchResult = answer->stations;
+        done.radioAnswers = std::optional<SearchRequest>(read.request(AudioType::radio));
         radioExhausted_ = !answer->stations || answer->stations->size() < answer->radioAsked;
     } else if (answer->podcasts) {
         done.podcastSearchResult = answer->podcasts;
+        done.podcastAnswers = std::optional<SearchRequest>(read.request(AudioType::podcast));
         podcastExhausted_ = answer->podcasts->items.size() < answer->podcastAsked;
     } else {
         done.localSearchResult = answer->library;
+        done.localAnswers = std::optional<SearchRequest>(read.request(AudioType::local));
         if (!manualFilter) {
             const LocalSearchResult& r = *answer->library;
             SearchType type = read.searchType;

@@ -21,12 +21,14 @@ SearchTypeFilterBar::SearchTypeFilterBar(StateScope& scope, QWidget* parent)
 
 QStringList SearchTypeFilterBar::labels(const SearchState& s, const AppLocalizations& l10n) {
     QStringList out;
-    const bool counted = s.searchQuery && !s.searchQuery->isEmpty();
+    // Counts only of the answer to the text in the field; until it comes, none.
+    const auto result = s.shownLocalResult();
+    const bool counted = s.searchQuery && !s.searchQuery->isEmpty() && result;
     for (SearchType type : s.searchTypes) {
         QString label = localize(type, l10n);
         if (counted && audioTypeOf(type) == AudioType::local) {
             qsizetype n = 0;
-            if (const auto& r = s.localSearchResult) {
+            if (const auto& r = result) {
                 switch (type) {
                     case SearchType::localTitle:
                         n = r->titleIds.size();
@@ -57,6 +59,19 @@ QStringList SearchTypeFilterBar::labels(const SearchState& s, const AppLocalizat
 void SearchTypeFilterBar::setSearchState(const SearchState& s) {
     const QStringList next = labels(s, AppLocalizations::of());
     if (panel_ && next == shownLabels_ && shownType_ == s.searchType) return;
+    QList<bool> selected;
+    for (SearchType type : s.searchTypes) selected << (type == s.searchType);
+    if (panel_ && types_ == s.searchTypes) {
+        // The same chips with new counts or another one chosen: updated, not built again (a
+        // new panel costs a style pass over every chip at each keystroke's answer).
+        for (int i = 0; i < next.size(); ++i)
+            if (next.at(i) != shownLabels_.value(i)) chipLabels_.at(i)->setText(next.at(i));
+        panel_->refitChips();
+        panel_->setSelected(selected);
+        shownLabels_ = next;
+        shownType_ = s.searchType;
+        return;
+    }
     shownLabels_ = next;
     shownType_ = s.searchType;
     types_ = s.searchTypes;
@@ -66,10 +81,11 @@ void SearchTypeFilterBar::setSearchState(const SearchState& s) {
         panel_->deleteLater();
     }
     QList<QWidget*> chips;
-    QList<bool> selected;
+    chipLabels_.clear();
     for (int i = 0; i < next.size(); ++i) {
-        chips << new QLabel(next.at(i));
-        selected << (types_.at(i) == s.searchType);
+        auto* label = new QLabel(next.at(i));
+        chipLabels_ << label;
+        chips << label;
     }
     panel_ = new CommonControlPanel(
         chips, selected, [this](int index) { choose(index); }, this);

@@ -8,6 +8,7 @@
 class AppLocalizations;
 class CommonControlPanel;
 class QHBoxLayout;
+class QLabel;
 class StateScope;
 
 // Chips for the search types of the source, the active one selected; library chips count
@@ -30,4 +31,5 @@ private:
     QStringList shownLabels_;
     std::optional<SearchType> shownType_;
     QList<SearchType> types_;
+    QList<QLabel*> chipLabels_;
 };

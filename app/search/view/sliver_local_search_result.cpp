@@ -69,13 +69,20 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
         shownResult_.reset();
         return;
     }
+    const auto result = s.shownLocalResult();
+    if (!result && (s.isLoading || s.localSearchResult)) {
+        // An older answer is not shown, nor "no results" before the answer says so.
+        if (shown_ != Shown::waiting || !content_) show(new QWidget, Shown::waiting);
+        shownResult_.reset();
+        return;
+    }
     if (shown_ == Shown::results && content_ && shownType_ == s.searchType &&
-        shownResult_ == s.localSearchResult)
+        shownResult_ == result)
         return;
     shownType_ = s.searchType;
-    shownResult_ = s.localSearchResult;
+    shownResult_ = result;
     const LocalSearchResult empty;
-    const LocalSearchResult& r = s.localSearchResult ? *s.localSearchResult : empty;
+    const LocalSearchResult& r = result ? *result : empty;
     QWidget* view = nullptr;
     switch (s.searchType) {
         case SearchType::localArtist:

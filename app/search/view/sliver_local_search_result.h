@@ -16,7 +16,8 @@ class StateScope;
 class SliverLocalSearchResult : public QWidget {
     Q_OBJECT
 public:
-    enum class Shown { progress, results, search };
+    // `waiting`: a blank while the answer to the text in the field comes.
+    enum class Shown { progress, results, search, waiting };
 
     explicit SliverLocalSearchResult(StateScope& scope, QWidget* parent = nullptr);
     ~SliverLocalSearchResult() override;

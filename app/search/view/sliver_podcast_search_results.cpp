@@ -56,10 +56,11 @@ void SliverPodcastSearchResults::relayoutCells() {
 }
 
 SliverPodcastSearchResults::Shown SliverPodcastSearchResults::shownFor(const SearchState& s) {
-    const bool hasItems = s.podcastSearchResult && !s.podcastSearchResult->items.isEmpty();
+    const auto result = s.shownPodcastResult();
+    const bool hasItems = result && !result->items.isEmpty();
     if (hasItems) return Shown::grid;
     if (s.isLoading) return Shown::placeholders;
-    if (!s.podcastSearchResult) return Shown::search;
+    if (!result) return Shown::search;
     return Shown::noPodcastFound;
 }
 
@@ -68,9 +69,9 @@ void SliverPodcastSearchResults::setSearchState(const SearchState& s) {
     const AppLocalizations& l10n = AppLocalizations::of();
     if (next == Shown::grid) {
         // A result is shared by the states that hold it: the same one is not laid out again.
-        if (shown_ != Shown::grid || shownResult_ != s.podcastSearchResult)
-            model_->setItems(s.podcastSearchResult->items);
-        shownResult_ = s.podcastSearchResult;
+        const auto result = s.shownPodcastResult();
+        if (shown_ != Shown::grid || shownResult_ != result) model_->setItems(result->items);
+        shownResult_ = result;
     } else if (next == Shown::placeholders) {
         if (shown_ != Shown::placeholders) model_->setPlaceholders();
     } else {

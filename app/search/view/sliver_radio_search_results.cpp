@@ -53,10 +53,12 @@ SliverRadioSearchResults::SliverRadioSearchResults(StateScope& scope, QWidget* p
 }
 
 SliverRadioSearchResults::Shown SliverRadioSearchResults::shownFor(const SearchState& s) {
-    if (!s.radioSearchResult) return Shown::hint;
-    const bool anyWithUuid =
-        std::any_of(s.radioSearchResult->begin(), s.radioSearchResult->end(),
-                    [](const Audio& a) { return a.uuid() && !a.uuid()->isEmpty(); });
+    const QList<Audio>* stations = s.shownRadioResult();
+    // A list of other words is not shown; while their answer comes the list stays empty.
+    if (!stations) return s.radioSearchResult && s.isLoading ? Shown::list : Shown::hint;
+    const bool anyWithUuid = std::any_of(stations->begin(), stations->end(), [](const Audio& a) {
+        return a.uuid() && !a.uuid()->isEmpty();
+    });
     if (s.searchQuery && s.searchQuery->isEmpty() && !anyWithUuid) return Shown::hint;
     if (anyWithUuid || s.isLoading) return Shown::list;
     return Shown::noStationFound;
@@ -65,8 +67,8 @@ SliverRadioSearchResults::Shown SliverRadioSearchResults::shownFor(const SearchS
 void SliverRadioSearchResults::setSearchState(const SearchState& s) {
     shown_ = shownFor(s);
     const AppLocalizations& l10n = AppLocalizations::of();
-    model_->setStations(shown_ == Shown::list && s.radioSearchResult ? *s.radioSearchResult
-                                                                     : QList<Audio>{});
+    const QList<Audio>* stations = s.shownRadioResult();
+    model_->setStations(shown_ == Shown::list && stations ? *stations : QList<Audio>{});
     if (shown_ == Shown::list) {
         message_->hide();
     } else {

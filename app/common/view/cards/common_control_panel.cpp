@@ -40,13 +40,14 @@ CommonControlPanel::CommonControlPanel(QList<QWidget*> labels, QList<bool> isSel
         labels[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(labels[i]);
         chip->setMinimumWidth(labels[i]->sizeHint().width() + 24);
-        connect(chip, &QPushButton::clicked, this,
-                [chip, i, onSelected, checked = chip->isChecked()] {
-                    chip->setChecked(checked);  // the caller's state decides
-                    if (onSelected) onSelected(i);
-                });
+        connect(chip, &QPushButton::clicked, this, [this, chip, i, onSelected] {
+            chip->setChecked(selected_.value(i));  // the caller's state decides
+            if (onSelected) onSelected(i);
+        });
         chipsRow->addWidget(chip);
         chips_ << chip;
+        labels_ << labels[i];
+        selected_ << chip->isChecked();
     }
     chipsRow->addStretch(1);
     scroll_ = new QScrollArea(this);
@@ -55,6 +56,8 @@ CommonControlPanel::CommonControlPanel(QList<QWidget*> labels, QList<bool> isSel
     scroll_->setWidget(strip);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own for Tab: the chips in it are.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFixedHeight(36);
@@ -76,6 +79,18 @@ bool CommonControlPanel::eventFilter(QObject* watched, QEvent* event) {
         refreshArrows();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CommonControlPanel::setSelected(const QList<bool>& isSelected) {
+    for (int i = 0; i < chips_.size(); ++i) {
+        selected_[i] = isSelected.value(i);
+        chips_[i]->setChecked(selected_[i]);
+    }
+}
+
+void CommonControlPanel::refitChips() {
+    for (int i = 0; i < chips_.size(); ++i)
+        chips_[i]->setMinimumWidth(labels_[i]->sizeHint().width() + 24);
 }
 
 int CommonControlPanel::chipsWidth() const {

@@ -18,6 +18,10 @@ public:
                        std::function<void(int)> onSelected, QWidget* parent = nullptr);
 
     const QList<QAbstractButton*>& chips() const { return chips_; }
+    // Checks the chips anew, one flag each; a click keeps the check the caller set last.
+    void setSelected(const QList<bool>& isSelected);
+    // Fits each chip to its label again, after the label's text changed.
+    void refitChips();
     bool arrowsShown() const;
     void scrollBy(int delta);
     // Whether a panel of this width shows the arrows for chips that need `chipsWidth`.
@@ -36,6 +40,8 @@ private:
     int arrowsWidth() const;
 
     QList<QAbstractButton*> chips_;
+    QList<QWidget*> labels_;
+    QList<bool> selected_;
     QScrollArea* scroll_;
     QToolButton* back_;
     QToolButton* next_;
