@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class LocalAudioControlPanel;
 class QLabel;
@@ -58,12 +59,14 @@ private:
     void offerRescan();
     void watchFolderAfterPaint();
     void watchFolder();
+    void readTabsAhead();
 
     StateScope& scope_;
     Watch<LocalAudioManager> load_;
     Watch<SettingsIntManager> index_;
     Watch<FindAllTrackIdsManager> titles_;
     std::shared_ptr<void> tabWatch_;
+    std::vector<std::shared_ptr<void>> tabsAhead_;
     QVBoxLayout* column_ = nullptr;
     QWidget* body_ = nullptr;
     QWidget* tabView_ = nullptr;
