@@ -3,8 +3,6 @@
 #include "common/view/dialogs/confirmation_dialog_view.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "local_audio/manager/find_all_album_ids_manager.h"
-#include "local_audio/manager/find_all_artists_manager.h"
-#include "local_audio/manager/find_all_genres_manager.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/manager/tracks_synced_manager.h"
@@ -257,32 +255,6 @@ TEST_F(LocalAudioLibraryPageTest, TheFolderCheckStartsOnceTheTitlesArePainted) {
     ASSERT_TRUE(waitUntil([&] { return tab<SliverLocalAudioTileList>() != nullptr; }));
     ASSERT_TRUE(waitUntil(
         [&] { return page->watchesFolder() && scope->contains(tracksSyncedManagerProvider); }));
-}
-
-// The tabs that query the whole library are read once the titles are painted: their first
-// visit shows the list without waiting for a query.
-TEST_F(LocalAudioLibraryPageTest, TheOtherTabsAreReadAheadOnceTheTitlesArePainted) {
-    writeLibrary();
-    setMusicFolder();
-    awaitSync(library->init(true));
-    openLoaded();
-    auto read = [&] {
-        return scope->contains(findAllArtistsManagerProvider) &&
-               scope->contains(findAllAlbumIDsManagerProvider) &&
-               scope->contains(findAllGenresManagerProvider) &&
-               scope->read(findAllArtistsManagerProvider).state().isData() &&
-               scope->read(findAllAlbumIDsManagerProvider).state().isData() &&
-               scope->read(findAllGenresManagerProvider).state().isData();
-    };
-    ASSERT_TRUE(waitUntil(read));
-
-    selectTab(1);
-    EXPECT_EQ(cellIds(), (QStringList{u"Abba"_s, u"Cure"_s}));
-    selectTab(2);
-    ASSERT_NE(tab<AlbumGrid>(), nullptr);
-    EXPECT_EQ(tab<AlbumGrid>()->shownIds(), awaitSync(queries->findAllAlbumIDs()));
-    selectTab(3);
-    EXPECT_EQ(cellIds(), (QStringList{u"Disco"_s, u"Pop"_s, u"Rock"_s}));
 }
 
 TEST_F(LocalAudioLibraryPageTest,

@@ -209,22 +209,10 @@ bool LocalAudioLibraryPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LocalAudioLibraryPage::watchFolder() {
-    readTabsAhead();
     scope_.listen(tracksSyncedManagerProvider, this,
                   [this](const AsyncValue<bool>* previous, const AsyncValue<bool>& next) {
                       onSynced(previous, next);
                   });
-}
-
-void LocalAudioLibraryPage::readTabsAhead() {
-    // The lists of the tabs that query the whole library, read once the first rows are on
-    // screen and kept while the page lives: a tab's first visit then shows its rows at once
-    // instead of a query later.
-    tabsAhead_ = {
-        std::make_shared<Watch<FindAllArtistsManager>>(scope_.watch(findAllArtistsManagerProvider)),
-        std::make_shared<Watch<FindAllAlbumIDsManager>>(
-            scope_.watch(findAllAlbumIDsManagerProvider)),
-        std::make_shared<Watch<FindAllGenresManager>>(scope_.watch(findAllGenresManagerProvider))};
 }
 
 QWidget* LocalAudioLibraryPage::createTabView() {

@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 
 class LocalAudioControlPanel;
 class QLabel;
@@ -59,14 +58,12 @@ private:
     void offerRescan();
     void watchFolderAfterPaint();
     void watchFolder();
-    void readTabsAhead();
 
     StateScope& scope_;
     Watch<LocalAudioManager> load_;
     Watch<SettingsIntManager> index_;
     Watch<FindAllTrackIdsManager> titles_;
     std::shared_ptr<void> tabWatch_;
-    std::vector<std::shared_ptr<void>> tabsAhead_;
     QVBoxLayout* column_ = nullptr;
     QWidget* body_ = nullptr;
     QWidget* tabView_ = nullptr;
