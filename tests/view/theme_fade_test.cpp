@@ -14,8 +14,12 @@ namespace {
 
 // Paints itself in the primary colour of the current theme.
 class ThemeFadeProbe : public QWidget {
+public:
+    int paints = 0;
+
 protected:
     void paintEvent(QPaintEvent*) override {
+        ++paints;
         QPainter(this).fillRect(rect(), ThemeController::current().colorScheme.primary);
     }
 };
@@ -89,6 +93,26 @@ TEST_F(ThemeFadeTest, AHiddenWindowOrAResizeEndsOrSkipsTheFade) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fade->overlay(), nullptr);
     EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// A frame of the fade paints the two looks, not the window beneath them: on a large page a
+// frame of the window's own widgets took longer than a frame.
+TEST_F(ThemeFadeTest, AFramePaintsOnlyThePictures) {
+    window.show();
+    controller.setInputs(seeded(0xFF00AA00u));
+    clock.advance(ThemeFade::duration);
+    QCoreApplication::processEvents();
+    controller.setInputs(seeded(0xFF2040C0u));
+    ASSERT_NE(fade->overlay(), nullptr);
+    QCoreApplication::processEvents();
+    const int paints = window.paints;
+    for (int frame = 0; frame < 6; ++frame) {
+        clock.advance(Millis(20));
+        fade->overlay()->repaint();
+    }
+    EXPECT_EQ(window.paints, paints);
+    clock.advance(ThemeFade::duration);
+    EXPECT_EQ(fade->overlay(), nullptr);
 }
 
 }  // namespace

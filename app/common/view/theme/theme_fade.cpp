@@ -17,27 +17,50 @@ namespace {
 
 constexpr Millis kThemeFadeFrame{16};
 
-// The old look of the window, painted at the fade's opacity; clicks go through to the window.
+// The window's two looks, the old one over the new at the fade's opacity. Opaque: a frame
+// paints two pictures, not the window's widgets beneath (a whole window each frame, which on a
+// large page took longer than a frame). Clicks go through to the window.
 class ThemeFadePicture : public QWidget {
 public:
     ThemeFadePicture(QPixmap picture, std::function<double()> opacity, QWidget* window)
-        : QWidget(window), picture_(std::move(picture)), opacity_(std::move(opacity)) {
+        : QWidget(window), old_(std::move(picture)), opacity_(std::move(opacity)) {
         setObjectName(u"themeFadeOverlay"_s);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
+    }
+
+    // The window as it now looks, without this picture.
+    void takeNewLook() {
+        // Not opaque meanwhile, or the grab would leave out everything beneath it.
+        grabbing_ = true;
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        new_ = parentWidget()->grab();
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        grabbing_ = false;
+        update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Left out of the window's own picture: the window shows through.
+        if (grabbing_) return;
         QPainter painter(this);
+        if (new_.isNull()) {
+            painter.drawPixmap(rect(), old_);
+            return;
+        }
+        painter.drawPixmap(rect(), new_);
         painter.setOpacity(opacity_());
-        painter.drawPixmap(rect(), picture_);
+        painter.drawPixmap(rect(), old_);
     }
 
 private:
-    QPixmap picture_;
+    QPixmap old_;
+    QPixmap new_;
     std::function<double()> opacity_;
+    bool grabbing_ = false;
 };
 
 }  // namespace
@@ -70,7 +93,10 @@ void ThemeFade::start() {
 }
 
 void ThemeFade::run() {
-    if (!overlay_ || startedAt_) return;
+    if (!overlay_) return;
+    // A change during the fade: the old look fades into the latest one.
+    static_cast<ThemeFadePicture*>(overlay_.data())->takeNewLook();
+    if (startedAt_) return;
     Clock& clock = Clock::instance();
     startedAt_ = clock.now();
     frames_ = clock.createTimer();

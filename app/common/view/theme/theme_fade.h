@@ -12,9 +12,10 @@
 class ThemeController;
 
 // Re-themes a window with a linear cross-fade: before the controller switches the theme, a
-// picture of the window in its old look is laid over it and fades out. Only a picture moves,
-// so the cost does not grow with the window's content. A change during a fade lets that fade
-// run on; a window that is not shown gets no fade.
+// picture of the window in its old look is laid over it, and once the new look is in place it
+// fades out over a picture of that. Only pictures are painted during the fade, so a frame does
+// not cost more on a larger page. A change during a fade lets that fade run on into the latest
+// look; a window that is not shown gets no fade.
 class ThemeFade : public QObject {
     Q_OBJECT
 public:
