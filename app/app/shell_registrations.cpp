@@ -43,6 +43,7 @@
 #include "radio/view/next_station_button.h"
 #include "radio/view/online_art_slot.h"
 #include "radio/view/radio_pages.h"
+#include "settings/service/preference_keys.h"
 #include "settings/service/settings_selected_page_id_store.h"
 #include "settings/service/settings_service.h"
 #include "settings/view/scope_start_up_notes.h"
@@ -199,7 +200,7 @@ void ShellRegistrations::registerIconSetIndex(ServiceRegistry& registry) {
     ServiceRegistry* r = &registry;
     registry.registerInstance(std::make_shared<Iconz::IndexSource>([r]() -> std::optional<int> {
         if (!r->isRegistered<SettingsService>()) return std::nullopt;
-        if (auto index = r->get<SettingsService>()->getInt(u"iconSetIndex"_s))
+        if (auto index = r->get<SettingsService>()->getInt(PreferenceKeys::iconSetIndex))
             return static_cast<int>(*index);
         return std::nullopt;
     }));

@@ -6,24 +6,18 @@
 #include "platform/state/state_scope.h"
 #include "player/manager/player_color_manager.h"
 #include "settings/manager/settings_manager.h"
+#include "settings/service/preference_keys.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-const QString kUsePlayerColor = u"usePlayerColor"_s;
-const QString kUseCustomThemeColor = u"useCustomThemeColor"_s;
-const QString kCustomThemeColor = u"customThemeColor"_s;
-const QString kThemeIndex = u"themeIndex"_s;
-const QString kUseVerdelTheme = u"useVerdelTheme"_s;
-}  // namespace
 
 ThemeWatcher::ThemeWatcher(StateScope& scope, ThemeController& controller,
                            SystemAppearance* appearance, QObject* parent)
     : QObject(parent), scope_(scope), controller_(&controller), appearance_(appearance) {
     auto onChange = [this](const auto&, const auto&) { update(); };
-    for (const QString& key : {kUsePlayerColor, kUseCustomThemeColor, kUseVerdelTheme})
+    for (const QString& key : {PreferenceKeys::usePlayerColor, PreferenceKeys::useCustomThemeColor,
+                               PreferenceKeys::useVerdelTheme})
         subscriptions_.push_back(scope_.listen(settingsBoolManagerProvider(key), onChange));
-    for (const QString& key : {kCustomThemeColor, kThemeIndex})
+    for (const QString& key : {PreferenceKeys::customThemeColor, PreferenceKeys::themeIndex})
         subscriptions_.push_back(scope_.listen(settingsIntManagerProvider(key), onChange));
     try {
         subscriptions_.push_back(scope_.listen(playerColorManagerProvider, onChange));
@@ -42,11 +36,15 @@ ThemeWatcher::~ThemeWatcher() = default;
 
 ThemeInputs ThemeWatcher::currentInputs() const {
     ThemeInputs in;
-    in.usePlayerColor = scope_.read(settingsBoolManagerProvider(kUsePlayerColor)).state();
-    in.useCustomThemeColor = scope_.read(settingsBoolManagerProvider(kUseCustomThemeColor)).state();
-    in.useVerdelTheme = scope_.read(settingsBoolManagerProvider(kUseVerdelTheme)).state();
-    in.customThemeColor = scope_.read(settingsIntManagerProvider(kCustomThemeColor)).state();
-    if (auto index = scope_.read(settingsIntManagerProvider(kThemeIndex)).state())
+    in.usePlayerColor =
+        scope_.read(settingsBoolManagerProvider(PreferenceKeys::usePlayerColor)).state();
+    in.useCustomThemeColor =
+        scope_.read(settingsBoolManagerProvider(PreferenceKeys::useCustomThemeColor)).state();
+    in.useVerdelTheme =
+        scope_.read(settingsBoolManagerProvider(PreferenceKeys::useVerdelTheme)).state();
+    in.customThemeColor =
+        scope_.read(settingsIntManagerProvider(PreferenceKeys::customThemeColor)).state();
+    if (auto index = scope_.read(settingsIntManagerProvider(PreferenceKeys::themeIndex)).state())
         in.themeIndex = static_cast<int>(std::clamp<qint64>(*index, -1, 1000));
     if (watchesPlayerColor_) in.playerColor = scope_.read(playerColorManagerProvider).state();
     if (appearance_) {

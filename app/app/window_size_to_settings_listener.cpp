@@ -62,16 +62,16 @@ QCoro::Task<void> WindowSizeToSettingsListener::init() {
     } else if (flag(PreferenceKeys::windowMaximized, false)) {
         window_->maximize();
     } else {
-        const auto number = [this](const QString& key, int fallback) {
-            const auto v = preferences_->get(key);
+        const auto number = [this](const Setting<qint64>& setting) {
+            const auto v = preferences_->get(setting);
             if (!v || (v->typeId() != QMetaType::LongLong && v->typeId() != QMetaType::Int &&
                        v->typeId() != QMetaType::Double))
-                return fallback;
+                return int(setting.defaultValue());
             return int(v->toDouble());
         };
         // The window plugin keeps the size within the minimum and the screen.
-        window_->setSize(QSize(number(PreferenceKeys::windowWidth, defaultWidth),
-                               number(PreferenceKeys::windowHeight, defaultHeight)));
+        window_->setSize(
+            QSize(number(PreferenceKeys::windowWidth), number(PreferenceKeys::windowHeight)));
     }
 }
 

@@ -28,8 +28,6 @@ public:
 class WindowSizeToSettingsListener : public WindowListener {
 public:
     static constexpr std::chrono::milliseconds shutdownLimit{5000};
-    static constexpr int defaultWidth = 950;
-    static constexpr int defaultHeight = 820;
 
     WindowSizeToSettingsListener(std::shared_ptr<WindowManagerPlugin> window,
                                  std::shared_ptr<PreferencesStore> preferences,

@@ -18,7 +18,7 @@ protected:
 TEST_F(SettingsManagers, AnAbsentKeyIsNullAndTheCallerAppliesTheDefault) {
     auto w = scope.watch(settingsBoolManagerProvider(PreferenceKeys::tryToFetchLyricsOnline));
     EXPECT_EQ(w.state(), std::nullopt);
-    EXPECT_TRUE(w.state().value_or(PreferenceDefaults::tryToFetchLyricsOnline));
+    EXPECT_TRUE(PreferenceKeys::tryToFetchLyricsOnline.orDefault(w.state()));
     EXPECT_EQ(settingsBoolManagerProvider(PreferenceKeys::useVerdelTheme).name(),
               u"settingsBoolManagerProvider(useVerdelTheme)"_s);
 }

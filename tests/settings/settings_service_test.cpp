@@ -207,9 +207,8 @@ TEST(SettingsService, WipeRemovesEveryPreferenceAndCredential) {
     f.service.reset();
     f.open();
     EXPECT_TRUE(f.store->keys().isEmpty());
-    EXPECT_EQ(
-        f.service->getInt(PreferenceKeys::windowWidth).value_or(PreferenceDefaults::windowWidth),
-        950);
+    EXPECT_EQ(PreferenceKeys::windowWidth.orDefault(f.service->getInt(PreferenceKeys::windowWidth)),
+              950);
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 // Where the selected page id is kept ("selectedPageId").
 class SelectedPageIdStore {
 public:
-    static inline const QString key = QStringLiteral("selectedPageId");
-
     virtual ~SelectedPageIdStore() = default;
     // The saved id, or nullopt when none is saved.
     virtual std::optional<QString> read() const = 0;

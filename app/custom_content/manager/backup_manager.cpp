@@ -2,6 +2,7 @@
 
 #include "platform/plugins/package_info_plugin.h"
 #include "platform/service_registry.h"
+#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ std::unique_ptr<BackupManager> BackupManager::fromServices(ServiceRegistry& serv
 QString BackupManager::backupSavedKey() const {
     QString version = QCoreApplication::applicationVersion();
     if (auto package = package_.get()) version = package->version;
-    return u"backupSaved_"_s + version;
+    return PreferenceKeys::backupSaved(version);
 }
 
 QCoro::Task<bool> BackupManager::setBackupSaved() {

@@ -101,7 +101,7 @@ PodcastSection::PodcastSection(StateScope& scope, QWidget* parent)
     collection_ = new ControlCollectionTile(scope);
     addEntry(collection_);
 
-    usePodcastIndex_ = new PreferenceSwitch(scope, PreferenceKeys::usePodcastIndex, false);
+    usePodcastIndex_ = new PreferenceSwitch(scope, PreferenceKeys::usePodcastIndex);
     usePodcastIndex_->setOnToggle([this](bool on) {
         if (!on) {
             switchOff();

@@ -8,6 +8,7 @@
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QLabel>
@@ -17,18 +18,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString kNeverShowImportFails = u"neverShowImportFails"_s;
-
-}  // namespace
-
 void FailedImportsSnackBar::showIfNotBlocked(StateScope& scope, QWidget* context,
                                              const QStringList& paths, bool failedToImport,
                                              const std::optional<QString>& message) {
     if (!context) return;
     auto settings = scope.services().get<SettingsService>();
-    if (settings->getBool(kNeverShowImportFails).value_or(false)) return;
+    if (settings->getBool(PreferenceKeys::neverShowImportFails).value_or(false)) return;
     const auto& l10n = AppLocalizations::of();
     const QColor background = ThemeController::current().snackBarBackground;
     const QColor text = background.isValid() ? ColorX::contrastColor(background)
@@ -73,7 +68,8 @@ void FailedImportsSnackBar::showIfNotBlocked(StateScope& scope, QWidget* context
     ToastAction dontShowAgain{l10n.dontShowAgain(), [guard, settings] {
                                   detachLogged(
                                       [](std::shared_ptr<SettingsService> s) -> QCoro::Task<void> {
-                                          co_await s->setValue(kNeverShowImportFails, true);
+                                          co_await s->setValue(PreferenceKeys::neverShowImportFails,
+                                                               true);
                                       }(settings),
                                       u"FailedImportsSnackBar"_s);
                                   if (guard) BuildContextX::clearToasts(guard);

@@ -28,6 +28,7 @@
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_scroll_index.h"
+#include "settings/service/preference_keys.h"
 #include "settings/view/settings_page.h"
 
 #include <QLabel>
@@ -38,8 +39,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kLocalAudioIndex = u"localAudioIndex"_s;
 
 template <typename T>
 std::optional<T> valueOf(const AsyncValue<T>& state) {
@@ -78,7 +77,8 @@ LocalAudioLibraryPage::LocalAudioLibraryPage(StateScope& scope, QWidget* parent)
         }
         rebuild();
     });
-    index_ = scope.watch(settingsIntManagerProvider(kLocalAudioIndex), [this] { rebuild(); });
+    index_ = scope.watch(settingsIntManagerProvider(PreferenceKeys::localAudioIndex),
+                         [this] { rebuild(); });
     titles_ = scope.watch(findAllTrackIdsManagerProvider, [this] {
         if (selected_ == LocalAudioView::titles || emptyLibrary_ ||
             (titles_.state().isData() && titles_.state().requireValue().isEmpty()))
@@ -149,7 +149,8 @@ void LocalAudioLibraryPage::rebuild() {
     QPointer<LocalAudioLibraryPage> self(this);
     controlPanel_ = new LocalAudioControlPanel(selected_, [self](int index) {
         if (!self) return;
-        detachLogged(self->scope_.read(settingsIntManagerProvider(kLocalAudioIndex)).set(index),
+        detachLogged(self->scope_.read(settingsIntManagerProvider(PreferenceKeys::localAudioIndex))
+                         .set(index),
                      u"LocalAudioLibraryPage"_s);
     });
     tabView_ = emptyLibrary_ ? [this] {

@@ -41,14 +41,13 @@ LocalAudioSection::LocalAudioSection(StateScope& scope, QWidget* parent)
     // "Don't show again: "Failed to import the following files"".
     QString failed = l10n.failedToImport();
     failed.remove(u':');
-    addEntry(new SettingsListTile(
-        ListTilePosition::middle, {}, l10n.dontShowAgain() + u": \""_s + failed + u"\""_s, {},
-        new PreferenceSwitch(scope, PreferenceKeys::neverShowImportFails, false)));
+    addEntry(PreferenceSwitch::tile(scope, PreferenceKeys::neverShowImportFails,
+                                    ListTilePosition::middle,
+                                    l10n.dontShowAgain() + u": \""_s + failed + u"\""_s));
     // Only stored: no part of the library reads it yet.
-    addEntry(new SettingsListTile(
-        ListTilePosition::last, {}, l10n.groupAlbumsOnlyByAlbumName(),
-        l10n.groupAlbumsOnlyByAlbumNameDescription(),
-        new PreferenceSwitch(scope, PreferenceKeys::groupAlbumsOnlyByAlbumName, false)));
+    addEntry(PreferenceSwitch::tile(scope, PreferenceKeys::groupAlbumsOnlyByAlbumName,
+                                    ListTilePosition::last, l10n.groupAlbumsOnlyByAlbumName(),
+                                    l10n.groupAlbumsOnlyByAlbumNameDescription()));
     connect(select_, &QPushButton::clicked, this,
             [this] { detachLogged(selectMusicFolder(scope_), kTag); });
 

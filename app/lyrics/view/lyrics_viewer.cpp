@@ -48,7 +48,7 @@ LyricsAndArtParam LyricsViewer::requestFor(const std::optional<Audio>& audio,
         request.artist = artist;
         request.title = title;
     }
-    request.fetchOnline = fetchOnline.value_or(PreferenceDefaults::tryToFetchLyricsOnline);
+    request.fetchOnline = PreferenceKeys::tryToFetchLyricsOnline.orDefault(fetchOnline);
     return request;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/state/ref.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/mpv_metadata_history_manager.h"
+#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ QStringList blockedWordsOnce(const QStringList& words) {
 
 }  // namespace
 
-const QString BlockedIcyTitlesManager::settingsKey = u"blockedIcyTitles"_s;
+const QString BlockedIcyTitlesManager::settingsKey = PreferenceKeys::blockedIcyTitles;
 
 const QStringList BlockedIcyTitlesManager::defaultWords = {
     u".lotto-spot"_s, u"lidl"_s,         u"kaufland"_s, u"Verbraucherinformation"_s,

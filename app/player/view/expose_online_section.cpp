@@ -59,7 +59,7 @@ ExposeOnlineSection::ExposeOnlineSection(StateScope& scope, QWidget* parent)
     setObjectName(u"exposeOnlineSection"_s);
     const auto& l10n = AppLocalizations::of();
 
-    lastFm_ = new PreferenceSwitch(scope_, PreferenceKeys::enableLastFmScrobbling, false);
+    lastFm_ = new PreferenceSwitch(scope_, PreferenceKeys::enableLastFmScrobbling);
     lastFmTile_ = new SettingsListTile(ListTilePosition::first, {}, l10n.exposeToLastfmTitle(),
                                        l10n.exposeToLastfmSubTitle(), lastFm_);
     lastFmConnected_ = exposeConnectedLabel(lastFmTile_);
@@ -104,8 +104,7 @@ ExposeOnlineSection::ExposeOnlineSection(StateScope& scope, QWidget* parent)
     lastFmFormTile_->setBody(lastFmForm);
     addEntry(lastFmFormTile_);
 
-    listenBrainz_ =
-        new PreferenceSwitch(scope_, PreferenceKeys::enableListenBrainzScrobbling, false);
+    listenBrainz_ = new PreferenceSwitch(scope_, PreferenceKeys::enableListenBrainzScrobbling);
     listenBrainzTile_ =
         new SettingsListTile(ListTilePosition::last, {}, l10n.exposeToListenBrainzTitle(),
                              l10n.exposeToListenBrainzSubTitle(), listenBrainz_);

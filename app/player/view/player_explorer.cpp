@@ -8,6 +8,7 @@
 #include "player/view/player_view_slots.h"
 #include "player/view/queue/queue_body.h"
 #include "settings/manager/settings_manager.h"
+#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QStackedWidget>
@@ -16,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-const QString PlayerExplorer::tabIndexKey = u"playerExplorerTabIndex"_s;
+const QString PlayerExplorer::tabIndexKey = PreferenceKeys::playerExplorerTabIndex;
 
 namespace {
 

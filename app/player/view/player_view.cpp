@@ -32,14 +32,14 @@ PlayerView::PlayerView(StateScope& scope, PlayerPosition position, QWidget* pare
                                   update();
                               })
                        .state();
-    usePlayerColor_ = scope
-                          .watch(settingsBoolManagerProvider(PreferenceKeys::usePlayerColor), this,
-                                 [this](const std::optional<bool>& on) {
-                                     usePlayerColor_ = on.value_or(true);
-                                     update();
-                                 })
-                          .state()
-                          .value_or(true);
+    usePlayerColor_ = PreferenceKeys::usePlayerColor.orDefault(
+        scope
+            .watch(settingsBoolManagerProvider(PreferenceKeys::usePlayerColor), this,
+                   [this](const std::optional<bool>& on) {
+                       usePlayerColor_ = PreferenceKeys::usePlayerColor.orDefault(on);
+                       update();
+                   })
+            .state());
 }
 
 QColor PlayerView::baseColor() const {

@@ -30,6 +30,6 @@ private:
     PlayerPosition position_;
     QWidget* content_;
     std::optional<QColor> playerColor_;
-    bool usePlayerColor_ = true;
+    bool usePlayerColor_{};
     PaletteChangeHook paletteHook_{this, [this] { update(); }};
 };

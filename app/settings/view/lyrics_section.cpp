@@ -19,8 +19,7 @@ LyricsSection::LyricsSection(StateScope& scope, QWidget* parent)
     : SettingsSection(AppLocalizations::of().lyrics(), {}, parent), scope_(scope) {
     setObjectName(u"lyricsSection"_s);
     const auto& l10n = AppLocalizations::of();
-    online_ = new PreferenceSwitch(scope, PreferenceKeys::tryToFetchLyricsOnline,
-                                   PreferenceDefaults::tryToFetchLyricsOnline);
+    online_ = new PreferenceSwitch(scope, PreferenceKeys::tryToFetchLyricsOnline);
     onlineTile_ =
         new SettingsListTile(ListTilePosition::first, {}, l10n.tryToFetchLyricsOnlineTitle(),
                              l10n.tryToFetchLyricsOnlineDescription(), online_);
@@ -59,6 +58,7 @@ void LyricsSection::refresh() {
         scope_.read(settingsStringManagerProvider(PreferenceKeys::onlineLyricsSource)).state();
     // A name no source has shows the first one.
     const OnlineLyricsSource source =
-        onlineLyricsSourceFromName(stored.value_or(QString())).value_or(OnlineLyricsSource::lrcLib);
+        onlineLyricsSourceFromName(PreferenceKeys::onlineLyricsSource.orDefault(stored))
+            .value_or(OnlineLyricsSource::lrcLib);
     source_->setText(localize(source, AppLocalizations::of()));
 }

@@ -10,8 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
-PreferenceSwitch::PreferenceSwitch(StateScope& scope, QString key, bool whenUnset, QWidget* parent)
-    : CommonSwitch(false, {}, parent), scope_(scope), key_(std::move(key)), whenUnset_(whenUnset) {
+PreferenceSwitch::PreferenceSwitch(StateScope& scope, const Setting<bool>& setting, QWidget* parent)
+    : CommonSwitch(false, {}, parent),
+      scope_(scope),
+      key_(setting.key()),
+      whenUnset_(setting.defaultValue()) {
     setObjectName(key_);
     setOnChanged([this](bool on) {
         if (onToggle_) {
@@ -25,6 +28,13 @@ PreferenceSwitch::PreferenceSwitch(StateScope& scope, QString key, bool whenUnse
         Q_EMIT storedChanged(shownValue());
     });
     showStored();
+}
+
+SettingsListTile* PreferenceSwitch::tile(StateScope& scope, const Setting<bool>& setting,
+                                         ListTilePosition position, const QString& title,
+                                         const QString& description) {
+    return new SettingsListTile(position, {}, title, description,
+                                new PreferenceSwitch(scope, setting));
 }
 
 bool PreferenceSwitch::shownValue() const {

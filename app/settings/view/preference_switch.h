@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/view/controls/common_switch.h"
+#include "settings/service/setting.h"
+#include "settings/view/settings_list_tile.h"
 
 #include <QString>
 
@@ -8,13 +10,18 @@
 
 class StateScope;
 
-// A switch bound to one bool preference: it shows the stored value (or `whenUnset`) and
-// stores every toggle through the key's settings manager. A write that fails leaves it
-// showing the stored value.
+// A switch bound to one bool preference: it shows the stored value (or the setting's
+// default) and stores every toggle through the key's settings manager. A write that fails
+// leaves it showing the stored value.
 class PreferenceSwitch : public CommonSwitch {
     Q_OBJECT
 public:
-    PreferenceSwitch(StateScope& scope, QString key, bool whenUnset, QWidget* parent = nullptr);
+    PreferenceSwitch(StateScope& scope, const Setting<bool>& setting, QWidget* parent = nullptr);
+
+    // The entry of a settings section that holds a switch of the setting: one line a switch.
+    static SettingsListTile* tile(StateScope& scope, const Setting<bool>& setting,
+                                  ListTilePosition position, const QString& title,
+                                  const QString& description = {});
 
     const QString& key() const { return key_; }
     // The value as stored, or the default while unset.

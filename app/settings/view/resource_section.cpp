@@ -11,16 +11,13 @@ ResourceSection::ResourceSection(StateScope& scope, QWidget* parent)
     : SettingsSection(AppLocalizations::of().resourceSectionTitle(), {}, parent) {
     setObjectName(u"resourceSection"_s);
     const auto& l10n = AppLocalizations::of();
-    addEntry(new SettingsListTile(
-        ListTilePosition::first, {}, l10n.useMoreAnimationsTitle(),
-        l10n.useMoreAnimationsDescription(),
-        new PreferenceSwitch(scope, PreferenceKeys::useMoreAnimations, false)));
-    addEntry(
-        new SettingsListTile(ListTilePosition::middle, {}, l10n.enableDataSafeModeSettingTitle(),
-                             l10n.enableDataSafeModeSettingDescription(),
-                             new PreferenceSwitch(scope, PreferenceKeys::dataSafeMode, false)));
+    addEntry(PreferenceSwitch::tile(scope, PreferenceKeys::useMoreAnimations,
+                                    ListTilePosition::first, l10n.useMoreAnimationsTitle(),
+                                    l10n.useMoreAnimationsDescription()));
+    addEntry(PreferenceSwitch::tile(scope, PreferenceKeys::dataSafeMode, ListTilePosition::middle,
+                                    l10n.enableDataSafeModeSettingTitle(),
+                                    l10n.enableDataSafeModeSettingDescription()));
     // Off while unset, although the window-size listener stores true at start.
-    addEntry(new SettingsListTile(
-        ListTilePosition::last, {}, l10n.saveWindowSizeTitle(), l10n.saveWindowSizeDescription(),
-        new PreferenceSwitch(scope, PreferenceKeys::saveWindowSize, false)));
+    addEntry(PreferenceSwitch::tile(scope, PreferenceKeys::saveWindowSize, ListTilePosition::last,
+                                    l10n.saveWindowSizeTitle(), l10n.saveWindowSizeDescription()));
 }

@@ -56,8 +56,8 @@ protected:
     }
 };
 
-qint64 themeSectionInt(StateScope& scope, const QString& key, qint64 whenUnset) {
-    return scope.read(settingsIntManagerProvider(key)).state().value_or(whenUnset);
+qint64 themeSectionInt(StateScope& scope, const Setting<qint64>& setting) {
+    return setting.orDefault(scope.read(settingsIntManagerProvider(setting)).state());
 }
 
 void themeSectionStoreInt(StateScope& scope, const QString& key, qint64 value) {
@@ -104,9 +104,8 @@ ThemeSection::ThemeSection(StateScope& scope, QWidget* parent)
     modeTile->setBody(previews);
     addEntry(modeTile);
 
-    addEntry(new SettingsListTile(
-        ListTilePosition::middle, {}, l10n.useVerdelThemeTitle(), l10n.useVerdelThemeDescription(),
-        new PreferenceSwitch(scope, PreferenceKeys::useVerdelTheme, false)));
+    addEntry(PreferenceSwitch::tile(scope, PreferenceKeys::useVerdelTheme, ListTilePosition::middle,
+                                    l10n.useVerdelThemeTitle(), l10n.useVerdelThemeDescription()));
 
     iconSet_ = new QToolButton;
     iconSet_->setObjectName(u"iconSetButton"_s);
@@ -122,11 +121,10 @@ ThemeSection::ThemeSection(StateScope& scope, QWidget* parent)
     addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.selectIconThemeTitle(),
                                   l10n.selectIconThemeDescription(), iconSet_));
 
-    usePlayerColor_ = new PreferenceSwitch(scope, PreferenceKeys::usePlayerColor,
-                                           PreferenceDefaults::usePlayerColor);
+    usePlayerColor_ = new PreferenceSwitch(scope, PreferenceKeys::usePlayerColor);
     addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.usePlayerColorTitle(),
                                   l10n.usePlayerColorDescription(), usePlayerColor_));
-    useCustomColor_ = new PreferenceSwitch(scope, PreferenceKeys::useCustomThemeColor, false);
+    useCustomColor_ = new PreferenceSwitch(scope, PreferenceKeys::useCustomThemeColor);
     addEntry(new SettingsListTile(ListTilePosition::middle, {}, l10n.useCustomThemeColorTitle(),
                                   l10n.useCustomThemeColorDescription(), useCustomColor_));
 
@@ -137,10 +135,9 @@ ThemeSection::ThemeSection(StateScope& scope, QWidget* parent)
     colorTile_->setObjectName(u"customColorTile"_s);
     addEntry(colorTile_);
 
-    addEntry(new SettingsListTile(
-        ListTilePosition::last, {}, l10n.showPositionDurationTitle(),
-        l10n.showPositionDurationDescription(),
-        new PreferenceSwitch(scope, PreferenceKeys::showPositionDuration, false)));
+    addEntry(PreferenceSwitch::tile(scope, PreferenceKeys::showPositionDuration,
+                                    ListTilePosition::last, l10n.showPositionDurationTitle(),
+                                    l10n.showPositionDurationDescription()));
 
     for (const QString& key : {PreferenceKeys::themeIndex, PreferenceKeys::iconSetIndex})
         scope.watch(settingsIntManagerProvider(key), this, [this] { refresh(); });
@@ -156,13 +153,12 @@ int ThemeSection::selectedThemeIndex() const {
 }
 
 void ThemeSection::refresh() {
-    const qint64 themeIndex = themeSectionInt(scope_, PreferenceKeys::themeIndex, 0);
+    const qint64 themeIndex = themeSectionInt(scope_, PreferenceKeys::themeIndex);
     for (int i = 0; i < modes_.size(); ++i) {
         modes_[i]->setChecked(i == themeIndex);
         modes_[i]->update();
     }
-    iconSet_->setText(iconSetName(int(
-        themeSectionInt(scope_, PreferenceKeys::iconSetIndex, PreferenceDefaults::iconSetIndex))));
+    iconSet_->setText(iconSetName(int(themeSectionInt(scope_, PreferenceKeys::iconSetIndex))));
     useCustomColor_->setEnabled(!usePlayerColor_->shownValue());
     colorTile_->setVisible(useCustomColor_->shownValue());
 }
@@ -177,8 +173,11 @@ void ThemeSection::chooseIconSet(int index) {
 }
 
 void ThemeSection::openColorDialog() {
-    const QColor initial = QColor::fromRgba(QRgb(
-        themeSectionInt(scope_, PreferenceKeys::customThemeColor, qint64(defaultCustomColor))));
+    // No colour stored: the picker opens on a colour of its own, not a default of the setting.
+    const QColor initial = QColor::fromRgba(
+        QRgb(scope_.read(settingsIntManagerProvider(PreferenceKeys::customThemeColor))
+                 .state()
+                 .value_or(qint64(defaultCustomColor))));
     colorDialog_ = ColorPickerDialog::open(this, initial);
     colorDialog_->setObjectName(u"customColorDialog"_s);
     // Every colour picked is stored, so the theme follows live; closing keeps the last.

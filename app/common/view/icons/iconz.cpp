@@ -66,6 +66,7 @@ int Iconz::iconSetIndex() {
             // Icons never fail: an unreadable setting means the default set.
         }
     }
+    // The default of PreferenceKeys::iconSetIndex, declared above this layer.
     return stored.value_or(1);
 }
 

@@ -4,6 +4,7 @@
 #include "common/view/theme/verdel_theme.h"
 
 QColor ThemeSelection::seed(const ThemeInputs& in) {
+    // The default of PreferenceKeys::usePlayerColor, declared above this layer.
     if (in.playerColor && in.usePlayerColor.value_or(true)) return *in.playerColor;
     if (in.customThemeColor && in.useCustomThemeColor.value_or(false))
         return QColor::fromRgba(static_cast<QRgb>(*in.customThemeColor & 0xFFFFFFFF));
