@@ -20,6 +20,7 @@
 #include "local_audio/view/added_to_playlist_snack_bar.h"
 #include "local_audio/view/edit_playlist_dialog.h"
 #include "local_audio/view/liked_audio_page.h"
+#include "local_audio/view/page_play_button.h"
 #include "local_audio/view/playlist_add_audio_auto_complete.h"
 #include "local_audio/view/playlist_add_audio_auto_complete_or_shrink.h"
 #include "local_audio/view/playlist_control_panel.h"
@@ -32,12 +33,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -201,6 +204,33 @@ TEST_F(PlaylistPagesTest,
     ASSERT_TRUE(waitUntil([&] { return stored(u"Mix"_s) == moved; }));
     EXPECT_TRUE(waitUntil([&] { return queueTitles() == moved; }));
     EXPECT_EQ(queueName(), u"Mix"_s);
+}
+
+// A playlist whose first title's file was moved away: the page marks that title before it is
+// played, and the page's Play starts the playlist and moves past it.
+TEST_F(PlaylistPagesTest, ATitleWhoseFileIsGoneIsMarkedAndPlayMovesPastIt) {
+    makePlaylist(u"Mix"_s, {title(1), title(2)});  // Dancing, Money
+    const QString gone = *title(1).path();
+    ASSERT_TRUE(QFile::rename(gone, gone + u".moved"_s));
+    engine->missing = QStringList{QUrl::fromLocalFile(gone).toString(QUrl::FullyEncoded)};
+
+    PlaylistPage* page = showPlaylist(u"Mix"_s);
+    SliverLocalAudioTileList* list = page->list();
+    ASSERT_TRUE(waitUntil([&] {
+        list->viewport()->repaint();
+        return list->tileAt(0).fileMissing;
+    }));
+    EXPECT_EQ(list->tileAt(0).secondLine().text, u"File not found"_s);
+    EXPECT_FALSE(list->tileAt(1).fileMissing);
+
+    page->findChild<PagePlayButton*>()->click();
+    ASSERT_TRUE(waitUntil([&] { return engine->opened.size() == 2; }));
+    EXPECT_EQ(QUrl(engine->opened.at(0)).toLocalFile(), gone);
+    EXPECT_EQ(QUrl(engine->opened.at(1)).toLocalFile(), *title(2).path());
+    EXPECT_EQ(queueName(), u"Mix"_s);
+    EXPECT_EQ(queueTitles(), (QStringList{u"Dancing"_s, u"Money"_s}));
+    ASSERT_TRUE(player->audio().has_value());
+    EXPECT_EQ(player->audio()->title(), u"Money"_s);
 }
 
 TEST_F(PlaylistPagesTest, TheAddTitlesFieldOffersWhatThePlaylistLacksAndAddsTheChosenTitle) {
