@@ -3,6 +3,7 @@
 #include "common/navigation/page_ids.h"
 #include "common/view/auto_complete/auto_complete_field.h"
 #include "common/view/build_context_x.h"
+#include "common/view/cards/avatar_play_button.h"
 #include "common/view/controls/error_retry_body.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/controls/tap_able_text.h"
@@ -20,7 +21,6 @@
 #include "local_audio/view/added_to_playlist_snack_bar.h"
 #include "local_audio/view/edit_playlist_dialog.h"
 #include "local_audio/view/liked_audio_page.h"
-#include "local_audio/view/page_play_button.h"
 #include "local_audio/view/playlist_add_audio_auto_complete.h"
 #include "local_audio/view/playlist_add_audio_auto_complete_or_shrink.h"
 #include "local_audio/view/playlist_control_panel.h"
@@ -223,7 +223,9 @@ TEST_F(PlaylistPagesTest, ATitleWhoseFileIsGoneIsMarkedAndPlayMovesPastIt) {
     EXPECT_EQ(list->tileAt(0).secondLine().text, u"File not found"_s);
     EXPECT_FALSE(list->tileAt(1).fileMissing);
 
-    page->findChild<PagePlayButton*>()->click();
+    auto* play = page->findChild<PlaylistControlPanel*>()->findChild<AvatarPlayButton*>();
+    ASSERT_NE(play, nullptr);
+    play->click();
     ASSERT_TRUE(waitUntil([&] { return engine->opened.size() == 2; }));
     EXPECT_EQ(QUrl(engine->opened.at(0)).toLocalFile(), gone);
     EXPECT_EQ(QUrl(engine->opened.at(1)).toLocalFile(), *title(2).path());
