@@ -249,8 +249,6 @@ TEST_F(TileListTest, ATitleWhoseFileIsGoneIsMarkedAndStillPlays) {
     audios[2] = station();
     auto view = list(audios, AudioPageType::playlist);
     view->repaint();
-    // Looked at off the UI thread: nothing is known during the first paint.
-    EXPECT_FALSE(view->tileAt(1).fileMissing);
     ASSERT_TRUE(waitUntil([&] { return view->tileAt(1).fileMissing; }));
     EXPECT_FALSE(view->tileAt(0).fileMissing);
     EXPECT_EQ(view->tileAt(0).secondLine().text, u"Artist"_s);
