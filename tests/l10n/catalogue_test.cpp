@@ -46,7 +46,7 @@ QStringList sentinels(const AppMessages::Message& m) {
 
 TEST(Catalogue, MessagesMatchTheDataInOrder) {
     const CatalogueData& data = CatalogueData::instance();
-    ASSERT_EQ(AppMessages::count, 688);
+    ASSERT_EQ(AppMessages::count, 689);
     ASSERT_EQ(data.messages.size(), AppMessages::count);
     int withArguments = 0;
     for (int i = 0; i < AppMessages::count; ++i) {

@@ -3,6 +3,7 @@
 #include "common/navigation/page_ids.h"
 #include "common/view/auto_complete/auto_complete_field.h"
 #include "common/view/build_context_x.h"
+#include "common/view/cards/avatar_play_button.h"
 #include "common/view/controls/error_retry_body.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/controls/tap_able_text.h"
@@ -32,12 +33,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -201,6 +204,35 @@ TEST_F(PlaylistPagesTest,
     ASSERT_TRUE(waitUntil([&] { return stored(u"Mix"_s) == moved; }));
     EXPECT_TRUE(waitUntil([&] { return queueTitles() == moved; }));
     EXPECT_EQ(queueName(), u"Mix"_s);
+}
+
+// A playlist whose first title's file was moved away: the page marks that title before it is
+// played, and the page's Play starts the playlist and moves past it.
+TEST_F(PlaylistPagesTest, ATitleWhoseFileIsGoneIsMarkedAndPlayMovesPastIt) {
+    makePlaylist(u"Mix"_s, {title(1), title(2)});  // Dancing, Money
+    const QString gone = *title(1).path();
+    ASSERT_TRUE(QFile::rename(gone, gone + u".moved"_s));
+    engine->missing = QStringList{QUrl::fromLocalFile(gone).toString(QUrl::FullyEncoded)};
+
+    PlaylistPage* page = showPlaylist(u"Mix"_s);
+    SliverLocalAudioTileList* list = page->list();
+    ASSERT_TRUE(waitUntil([&] {
+        list->viewport()->repaint();
+        return list->tileAt(0).fileMissing;
+    }));
+    EXPECT_EQ(list->tileAt(0).secondLine().text, u"File not found"_s);
+    EXPECT_FALSE(list->tileAt(1).fileMissing);
+
+    auto* play = page->findChild<PlaylistControlPanel*>()->findChild<AvatarPlayButton*>();
+    ASSERT_NE(play, nullptr);
+    play->click();
+    ASSERT_TRUE(waitUntil([&] { return engine->opened.size() == 2; }));
+    EXPECT_EQ(QUrl(engine->opened.at(0)).toLocalFile(), gone);
+    EXPECT_EQ(QUrl(engine->opened.at(1)).toLocalFile(), *title(2).path());
+    EXPECT_EQ(queueName(), u"Mix"_s);
+    EXPECT_EQ(queueTitles(), (QStringList{u"Dancing"_s, u"Money"_s}));
+    ASSERT_TRUE(player->audio().has_value());
+    EXPECT_EQ(player->audio()->title(), u"Money"_s);
 }
 
 TEST_F(PlaylistPagesTest, TheAddTitlesFieldOffersWhatThePlaylistLacksAndAddsTheChosenTitle) {

@@ -20,9 +20,11 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -268,6 +270,42 @@ TEST_F(TileListTest, ARightToLeftRowIsMirroredAndItsPartsStillAnswerClicks) {
     EXPECT_EQ(env.calls, QStringList{u"play:page:5:1"_s});
     click(*view, like);
     EXPECT_TRUE(view->isLiked(title(1)));
+}
+
+// A title whose file is gone shows it before it is played, and still plays; only the files
+// of rows in sight are looked at, on a worker.
+TEST_F(TileListTest, ATitleWhoseFileIsGoneIsMarkedAndStillPlays) {
+    QTemporaryDir dir;
+    const QString here = dir.filePath(u"here.mp3"_s);
+    ASSERT_TRUE(QFile(here).open(QIODevice::WriteOnly));
+    QList<Audio> audios = titles(3000);  // their files never existed
+    AudioData kept;
+    kept.path = here;
+    kept.title = u"Kept"_s;
+    kept.artist = u"Artist"_s;
+    audios[0] = Audio(kept);
+    audios[2] = station();
+    auto view = list(audios, AudioPageType::playlist);
+    view->repaint();
+    ASSERT_TRUE(waitUntil([&] { return view->tileAt(1).fileMissing; }));
+    EXPECT_FALSE(view->tileAt(0).fileMissing);
+    EXPECT_EQ(view->tileAt(0).secondLine().text, u"Artist"_s);
+    EXPECT_FALSE(view->tileAt(2).fileMissing);
+    EXPECT_EQ(view->tileAt(1).secondLine().text, u"File not found"_s);
+    EXPECT_FALSE(view->isFileMissing(u"/music/2999.mp3"_s));
+
+    // The mark is no link to an artist, and the row still plays.
+    click(*view, view->secondLineRect(1));
+    EXPECT_TRUE(subTitleTaps.isEmpty());
+    click(*view, view->titleRect(1));
+    EXPECT_EQ(env.calls, QStringList{u"play:page:3000:1"_s});
+
+    // The wide rows show it in the artist column.
+    auto wide = list(audios, AudioPageType::playlist, true, 1300);
+    wide->repaint();
+    ASSERT_TRUE(waitUntil([&] { return wide->tileAt(3).fileMissing; }));
+    EXPECT_EQ(wide->tileAt(3).secondLine().text, u"File not found"_s);
+    EXPECT_FALSE(wide->secondLineRect(3).isEmpty());
 }
 
 TEST_F(TileListTest, RowsFollowThePlayerByRepaintingOnlyTheRowsConcerned) {

@@ -25,6 +25,7 @@ QString LocalAudioTile::titleText() const {
 }
 
 LocalAudioTile::SecondLine LocalAudioTile::secondLine() const {
+    if (fileMissing) return {AppLocalizations::of().audioFileNotFound(), false};
     if (audioPageType == AudioPageType::album && audio.discNumber() &&
         audio.discTotal().value_or(0) > 1) {
         return {AppLocalizations::of().disc() + u' ' + QString::number(*audio.discNumber()), false};

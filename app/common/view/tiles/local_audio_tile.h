@@ -21,6 +21,7 @@ struct LocalAudioTile {
     AudioTileStyle audioTileStyle = AudioTileStyle::normal;
     bool hovered = false;      // the row's own view state
     bool placeholder = false;  // the row's audio is not fetched yet
+    bool fileMissing = false;  // the row's local file was found gone
 
     enum class Leading { playButton, pauseButton, typeIcon, trackNumber, image };
     // The first rule that applies: a play or pause button when hovered or selected, a plain
@@ -37,8 +38,8 @@ struct LocalAudioTile {
         QString text;
         bool tappable = true;  // taps open the artist or album it names
     };
-    // "Disc n" on album pages of multi-disc albums, else the album on artist pages and the
-    // artist elsewhere ("Unknown" when missing).
+    // "File not found" when the file is gone, "Disc n" on album pages of multi-disc albums,
+    // else the album on artist pages and the artist elsewhere ("Unknown" when missing).
     SecondLine secondLine() const;
     // The album column of compact rows on all-titles and playlist pages.
     bool showsAlbumColumn() const;

@@ -200,6 +200,9 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         return;
     }
 
+    // A row whose file is gone is dimmed up to its buttons, which keep working.
+    if (tile.fileMissing) painter->setOpacity(0.5);
+
     // Leading.
     switch (tile.leading()) {
         case LocalAudioTile::Leading::playButton:
@@ -266,6 +269,8 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                                                   parts.duration.width()));
         }
     }
+
+    painter->setOpacity(1.0);
 
     // Trailing: the like button keeps its place when hidden; other audios an empty box.
     if (tile.hasLikeButton()) {

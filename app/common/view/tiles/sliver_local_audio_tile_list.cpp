@@ -13,6 +13,7 @@
 #include "platform/state/state_scope.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -24,8 +25,11 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+
+#include <qcoro/qcorofuture.h>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +90,8 @@ SliverLocalAudioTileList::~SliverLocalAudioTileList() = default;
 void SliverLocalAudioTileList::setAudios(QList<Audio> audios) {
     hovered_ = -1;
     pressedRow_ = -1;
+    // A changed list is looked at again: a file may have come back or gone since.
+    fileExists_.clear();
     model_->setAudios(std::move(audios));
     relayout();
 }
@@ -195,11 +201,60 @@ LocalAudioTile SliverLocalAudioTileList::tileAt(int row) const {
     t.showAlbum = layout_.showAlbum;
     t.audioTileStyle = layout_.style;
     t.hovered = row == hovered_;
+    if (!t.placeholder && t.audio.audioType() == AudioType::local && t.audio.path()) {
+        const QString& path = *t.audio.path();
+        if (const auto found = fileExists_.constFind(path); found != fileExists_.cend()) {
+            t.fileMissing = !*found;
+        } else {
+            filesToCheck_.insert(path);
+            if (!fileCheckScheduled_ && !checkingFiles_) {
+                fileCheckScheduled_ = true;
+                QTimer::singleShot(0, const_cast<SliverLocalAudioTileList*>(this),
+                                   &SliverLocalAudioTileList::checkFiles);
+            }
+        }
+    }
     return t;
 }
 
 bool SliverLocalAudioTileList::isLiked(const Audio& audio) const {
     return audio.path() && liked_.contains(*audio.path());
+}
+
+bool SliverLocalAudioTileList::isFileMissing(const QString& path) const {
+    const auto found = fileExists_.constFind(path);
+    return found != fileExists_.cend() && !*found;
+}
+
+void SliverLocalAudioTileList::checkFiles() {
+    fileCheckScheduled_ = false;
+    if (checkingFiles_ || filesToCheck_.isEmpty()) return;
+    checkingFiles_ = true;
+    QStringList paths(filesToCheck_.cbegin(), filesToCheck_.cend());
+    filesToCheck_.clear();
+    // A file system may be slow (a network share): the window never waits on it.
+    auto looked = QtConcurrent::run([paths] {
+        QList<bool> exists;
+        exists.reserve(paths.size());
+        for (const QString& path : paths) exists.append(QFileInfo::exists(path));
+        return exists;
+    });
+    detachLogged(
+        [](QPointer<SliverLocalAudioTileList> self, QStringList paths,
+           QFuture<QList<bool>> looked) -> QCoro::Task<void> {
+            const QList<bool> exists = co_await looked;
+            if (!self) co_return;
+            self->checkingFiles_ = false;
+            bool gone = false;
+            for (qsizetype i = 0; i < paths.size(); ++i) {
+                self->fileExists_.insert(paths[i], exists[i]);
+                gone = gone || !exists[i];
+            }
+            if (gone) self->viewport()->update();
+            // Rows painted meanwhile.
+            if (!self->filesToCheck_.isEmpty()) self->checkFiles();
+        }(QPointer<SliverLocalAudioTileList>(this), std::move(paths), std::move(looked)),
+        u"SliverLocalAudioTileList"_s);
 }
 
 void SliverLocalAudioTileList::tapRow(int row) {
@@ -491,6 +546,8 @@ bool SliverLocalAudioTileList::viewportEvent(QEvent* event) {
                 text = isLiked(tile.audio) ? l10n.removeFromFavorites() : l10n.addToFavorites();
             } else if (parts.options.contains(help->pos())) {
                 text = l10n.moreOptions();
+            } else if (tile.fileMissing) {
+                text = l10n.audioFileNotFound();
             }
             if (!text.isEmpty()) {
                 QToolTip::showText(help->globalPos(), text, viewport());

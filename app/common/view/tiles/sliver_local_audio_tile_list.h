@@ -5,6 +5,7 @@
 #include "common/view/tiles/local_audio_tile.h"
 #include "common/view/tiles/tile_layout.h"
 
+#include <QHash>
 #include <QListView>
 #include <QPointer>
 #include <QSet>
@@ -28,7 +29,8 @@ class StateScope;
 // Rows follow the current audio, the playing state and the liked paths by repainting only
 // the rows concerned. A list of the whole library is given as ids with a fetch: it then holds
 // only the pages of rows in sight, paints a placeholder for a row until its page arrives, and
-// fetches the whole list from the database when a row is played.
+// fetches the whole list from the database when a row is played. A local title whose file is
+// gone is marked; the files of the rows painted are looked at on a worker, once each.
 class SliverLocalAudioTileList : public QListView {
     Q_OBJECT
 public:
@@ -62,6 +64,8 @@ public:
     LocalAudioTile tileAt(int row) const;
     const TileLayout& tileLayout() const { return layout_; }
     bool isLiked(const Audio& audio) const;
+    // Whether the file was looked at and found gone (looking takes a worker's turn).
+    bool isFileMissing(const QString& path) const;
     int hoveredRow() const { return hovered_; }
 
     // What a click on the row does (also Enter on the current row).
@@ -125,6 +129,7 @@ private:
     void dragTo(const QPoint& pos);
     void endDrag(bool drop);
     void autoScroll();
+    void checkFiles();
 
     Params params_;
     TileListEnvironment* env_;
@@ -148,4 +153,9 @@ private:
     // The latest play asked for; an earlier one still fetching is dropped.
     quint64 playTicket_ = 0;
     mutable int paintedRows_ = 0;
+    // Whether each file looked at exists, by path; the paths painted but not looked at yet.
+    QHash<QString, bool> fileExists_;
+    mutable QSet<QString> filesToCheck_;
+    mutable bool fileCheckScheduled_ = false;
+    bool checkingFiles_ = false;
 };
