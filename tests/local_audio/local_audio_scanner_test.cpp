@@ -108,7 +108,8 @@ protected:
 TEST_F(MixedFolder, ListsPlainPlayableFilesWithoutFollowingLinks) {
     const MediaFilesListing listing = LocalAudioScanner().readMediaFilesFromDirectory(root);
     EXPECT_EQ(listing.files, expectedFiles());
-    EXPECT_TRUE(listing.failedImports.isEmpty()) << listing.failedImports.join(u'\n').toStdString();
+    EXPECT_TRUE(listing.failedImports.isEmpty())
+        << listing.failedImports.value(0).path.toStdString();
 
     // A trailing separator changes nothing.
     EXPECT_EQ(LocalAudioScanner().readMediaFilesFromDirectory(root + u"/"_s).files,
