@@ -6,6 +6,7 @@
 #include "custom_content/data/custom_content_nothing_found_exception.h"
 #include "custom_content/service/custom_content_service.h"
 #include "custom_content/view/collection_transfer_buttons.h"
+#include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/persistence/library_collections_dao.h"
@@ -196,6 +197,7 @@ TEST_F(CustomContent, ExportWipeImportBringsSubscriptionsAndStarsBack) {
 }
 
 TEST_F(CustomContent, PodcastImportGoesOnPastFailingFeedsAndLeavesSubscribedOnesAsTheyAre) {
+    LocalizationScope english{QStringList{u"en"_s}};
     const QString good = feed(u"good"_s), kept = feed(u"kept"_s);
     subscribe(kept);
     feeds.on("GET", u"/missing"_s, LoopbackResponse::withStatus(404));
@@ -210,7 +212,7 @@ TEST_F(CustomContent, PodcastImportGoesOnPastFailingFeedsAndLeavesSubscribedOnes
     const QStringList failures = importFailures(content->importPodcastsFromOpmlFile());
     ASSERT_EQ(failures.size(), 2);
     EXPECT_TRUE(failures[0].startsWith(missing + u": "_s));
-    EXPECT_TRUE(failures[1].startsWith(u"ftp://x/feed: "_s));
+    EXPECT_EQ(failures[1], u"ftp://x/feed: Not an http or https feed"_s);
     EXPECT_EQ(subscribed(), (QStringList{good, kept}));
     EXPECT_EQ(reloaded, (QList<QStringList>{QStringList{good, kept}}));
 }
@@ -318,14 +320,64 @@ TEST_F(CustomContent, LoadingPlaylistFilesGivesEachFileItsOwnOutcome) {
 // The reasons are the user's language, not English, whatever the locale.
 TEST_F(CustomContent, PlaylistFileFailuresAreWordedInTheUsersLanguage) {
     LocalizationScope kazakh{QStringList{u"kk_KZ"_s}};
+    QDir(out.path()).mkdir(u"folder.m3u"_s);
     paths->files = {writeFile(u"notes.txt"_s, "http://s/n\n"),
                     writeFile(u"half.m3u"_s, "http://s/ok\n/nowhere/a.mp3\n/nowhere/b.mp3\n"),
-                    writeFile(u"none.m3u"_s, "/nowhere/c.mp3\n")};
+                    writeFile(u"none.m3u"_s, "/nowhere/c.mp3\n"),
+                    out.filePath(u"folder.m3u"_s),
+                    out.filePath(u"gone.pls"_s),
+                    writeFile(u"noise.m3u8"_s, QByteArray("\xff\x00\x01\x02", 4))};
     const PlaylistFilesResult result = radioSync(content->loadPlaylistsFromFiles());
     EXPECT_EQ(result.failures,
               (QStringList{u"notes.txt: M3U немесе PLS ойнату тізімі емес"_s,
                            u"half.m3u: 2 жазба табылмады, біріншісі: /nowhere/a.mp3"_s,
-                           u"none.m3u: 1 жазба табылмады: /nowhere/c.mp3"_s}));
+                           u"none.m3u: 1 жазба табылмады: /nowhere/c.mp3"_s,
+                           u"folder.m3u: Кәдімгі файл емес"_s, u"gone.pls: Файл енді жоқ"_s,
+                           u"noise.m3u8: Бірде-бір жазба табылмады"_s}));
+}
+
+// So are those of the OPML imports, read on a worker: a file that is no OPML, a feed that is
+// no web feed, stations that are no id or that the directory does not know; and the M3U export's.
+TEST_F(CustomContent, OpmlAndExportFailuresAreWordedInTheUsersLanguage) {
+    LocalizationScope kazakh{QStringList{u"kk_KZ"_s}};
+    auto failureOf = [](QCoro::Task<void> task) {
+        try {
+            radioSync(std::move(task));
+        } catch (...) {
+            return ObjectX::localizedErrorMessage(std::current_exception());
+        }
+        return QString();
+    };
+    paths->file = writeFile(u"bad.opml"_s, "<opml><head/></opml>");
+    EXPECT_EQ(failureOf(content->importPodcastsFromOpmlFile()), u"<body> элементі табылмады"_s);
+    paths->file = writeFile(u"broken.opml"_s, "<opml><head>");
+    EXPECT_EQ(failureOf(content->importStarredStationsFromOpmlFile()), u"XML кірісі жарамсыз"_s);
+    paths->file = writeFile(u"odd.opml"_s, "<?xml version=\"1.0\" encoding=\"x-made-up\"?><opml/>");
+    EXPECT_EQ(failureOf(content->importPodcastsFromOpmlFile()),
+              u"Қолдау көрсетілмейтін кодтау: x-made-up"_s);
+
+    paths->file = writeFile(u"feeds.opml"_s,
+                            "<?xml version=\"1.0\"?><opml version=\"2.0\"><head/>"
+                            "<body><outline xmlUrl=\"ftp://x/feed\"/></body></opml>");
+    EXPECT_EQ(importFailures(content->importPodcastsFromOpmlFile()),
+              QStringList{u"ftp://x/feed: http немесе https арнасы емес"_s});
+    paths->file =
+        writeFile(u"stations.opml"_s, (u"<?xml version=\"1.0\"?><opml version=\"2.0\"><head/><body>"
+                                       "<outline text=\"S\"><outline text=\"no-id\"/>"
+                                       "<outline text=\"%1\"/></outline></body></opml>"_s)
+                                          .arg(contentStationA)
+                                          .toUtf8());
+    EXPECT_EQ(importFailures(content->importStarredStationsFromOpmlFile()),
+              (QStringList{u"no-id: Станция идентификаторы емес"_s,
+                           contentStationA + u": Радио каталогынан табылмады"_s}));
+
+    radioSync(collections->applyPlaylistChange(
+        {.id = u"blocked"_s, .audios = QList<Audio>{}, .action = PlaylistAction::create}));
+    QDir(out.path()).mkdir(u"blocked.m3u"_s);
+    EXPECT_TRUE(failureOf([this]() -> QCoro::Task<void> {
+                    co_await content->exportPlaylistsAndPinnedAlbumsToM3Us();
+                }())
+                    .startsWith(u"Жазылмады:\nblocked.m3u: "_s));
 }
 
 // Every failing feed is kept for a list, but the message names the first few, each elided, and

@@ -1,6 +1,7 @@
 #include "local_audio/service/local_audio_scanner.h"
 
 #include "common/data/audio_creation_exception.h"
+#include "l10n/localization_scope.h"
 #include "local_audio/data/music_folder_exception.h"
 #include "local_audio/service/tag_writer.h"
 #include "qt_printers.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <future>
 #include <vector>
@@ -106,7 +108,8 @@ protected:
 TEST_F(MixedFolder, ListsPlainPlayableFilesWithoutFollowingLinks) {
     const MediaFilesListing listing = LocalAudioScanner().readMediaFilesFromDirectory(root);
     EXPECT_EQ(listing.files, expectedFiles());
-    EXPECT_TRUE(listing.failedImports.isEmpty()) << listing.failedImports.join(u'\n').toStdString();
+    EXPECT_TRUE(listing.failedImports.isEmpty())
+        << listing.failedImports.value(0).path.toStdString();
 
     // A trailing separator changes nothing.
     EXPECT_EQ(LocalAudioScanner().readMediaFilesFromDirectory(root + u"/"_s).files,
@@ -213,8 +216,9 @@ TEST(LocalAudioScanner, AFolderThatCannotBeListedFailsTheScan) {
         } else {
             const MediaFilesListing listing = scanner.readMediaFilesFromDirectory(c.folder);
             EXPECT_EQ(listing.files, QStringList{music + u"/a.mp3"_s});
-            ASSERT_EQ(listing.failedImports.size(), 1);
-            EXPECT_TRUE(listing.failedImports[0].contains(locked));
+            EXPECT_EQ(listing.failedImports,
+                      (QList<FailedImport>{{FailedImport::Kind::folderNotListed, locked,
+                                            QString::fromLocal8Bit(std::strerror(EACCES))}}));
         }
     }
 
@@ -279,7 +283,8 @@ TEST(LocalAudioScanner, ReadFailuresAreListedOnceAndFaultsEndTheScan) {
     };
     const LocalAudioScanResult r = LocalAudioScanner(2, reader).readAudiosFromDirectory(tmp.path());
     EXPECT_EQ(r.filesCount, 4);
-    EXPECT_EQ(r.failedImports, (QStringList{b, c}));
+    EXPECT_EQ(r.failedImports, (QList<FailedImport>{{FailedImport::Kind::unreadable, b},
+                                                    {FailedImport::Kind::unreadable, c}}));
     ASSERT_EQ(r.audios.size(), 3);
     EXPECT_EQ(r.audios[0].title(), u"A"_s);
     EXPECT_EQ(r.audios[1].title(), u"b"_s);
@@ -306,7 +311,10 @@ TEST(LocalAudioScanner, NamesThatAreNotTextAreListedAsFailures) {
     EXPECT_EQ(*r.audios[0].path(), good);
     EXPECT_EQ(r.audios[0].title(), u"Tokyo"_s);
     ASSERT_EQ(r.failedImports.size(), 1);
-    EXPECT_TRUE(r.failedImports[0].startsWith(u"File name is not valid UTF-8"_s));
+    EXPECT_EQ(r.failedImports[0].kind, FailedImport::Kind::nameNotUtf8);
+    EXPECT_EQ(r.failedImports[0].path, QFile::decodeName(bad));
+    LocalizationScope english{QStringList{u"en"_s}};
+    EXPECT_TRUE(r.failedImports[0].text().startsWith(u"File name is not valid UTF-8"_s));
     EXPECT_EQ(r.filesCount, 1);
     ::unlink(bad.constData());  // QTemporaryDir cannot remove a name it cannot decode
 }
@@ -344,7 +352,9 @@ TEST(LocalAudioScanner, AFolderThatCannotBeOpenedIsRecordedAndTheListingGoesOn) 
 
     EXPECT_EQ(listing.files, QStringList{tmp.path() + u"/b/later.mp3"_s});
     ASSERT_FALSE(listing.failedImports.isEmpty());
-    EXPECT_TRUE(listing.failedImports[0].startsWith(u"Cannot list folder"_s));
+    EXPECT_EQ(listing.failedImports[0].kind, FailedImport::Kind::folderNotListed);
+    LocalizationScope english{QStringList{u"en"_s}};
+    EXPECT_TRUE(listing.failedImports[0].text().startsWith(u"Cannot list folder"_s));
 }
 
 }  // namespace
@@ -441,7 +451,7 @@ TEST(LocalAudioScanner, APathTooLongToOpenIsOneFailedImport) {
     const LocalAudioScanResult r = LocalAudioScanner(2).readAudiosFromDirectory(music);
     ASSERT_EQ(r.audios.size(), 1);
     EXPECT_EQ(r.audios.first().title(), u"Good"_s);
-    EXPECT_EQ(r.failedImports, QStringList{farPath});
+    EXPECT_EQ(r.failedImports, (QList<FailedImport>{{FailedImport::Kind::unreadable, farPath}}));
 }
 
 // Copies of a tag save that was killed are no titles, and the next listing removes those an

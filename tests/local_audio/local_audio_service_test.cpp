@@ -1,5 +1,6 @@
 #include "library_test_util.h"
 
+#include "l10n/localization_scope.h"
 #include "local_audio/data/music_folder_exception.h"
 #include "local_audio/service/local_audio_module.h"
 #include "local_audio/service/local_audio_service.h"
@@ -16,6 +17,8 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -125,6 +128,7 @@ protected:
 };
 
 TEST_F(LibraryFolder, ScansIntoExactlyTheRightTables) {
+    LocalizationScope english{QStringList{u"en"_s}};
     store(PreferenceKeys::directory, root());
     const Load load = init(false);
 
@@ -405,6 +409,30 @@ TEST_F(ServiceTest, AMusicFolderThatCannotBeReadFailsTheScanAndChangesNothing) {
 }
 
 // A pinned album that one scan does not find is pinned again when a later scan finds it.
+// What the scan could not take reaches the user in the user's language, though the scan's
+// workers read no catalogue; so does a folder replaced while it was read.
+TEST_F(ServiceTest, FailedImportsAreWordedInTheUsersLanguage) {
+    LocalizationScope kazakh{QStringList{u"kk_KZ"_s}};
+    const QString good = write(u"good"_s, FixtureFormat::mp3);
+    const QString locked = folder + u"/locked"_s;
+    QDir().mkpath(locked);
+    // Latin-1 bytes of "café": not UTF-8.
+    const QByteArray bad = QFile::encodeName(folder) + "/caf\xE9.mp3";
+    ASSERT_EQ(::link(QFile::encodeName(good).constData(), bad.constData()), 0);
+    scan.openCheck = [&locked](const QString& path) { return path == locked ? EACCES : 0; };
+    const Load load = init(true, folder);
+    scan.openCheck = {};
+    ::unlink(bad.constData());  // QTemporaryDir cannot remove a name it cannot decode
+    EXPECT_EQ(load.failedImports,
+              (QStringList{u"Файл атауы жарамды UTF-8 емес: "_s + QFile::decodeName(bad),
+                           u"«"_s + locked + u"» бумасының ішін оқу мүмкін емес: "_s +
+                               QString::fromLocal8Bit(std::strerror(EACCES))}));
+
+    EXPECT_EQ(MusicFolderException::replaced(locked).localizedMessage(AppLocalizations::of()),
+              AppLocalizations::of().musicFolderChangedDuringScan(locked,
+                                                                  u"басқа жазбамен ауыстырылды"_s));
+}
+
 TEST_F(ServiceTest, PinsComeBackWithTheirAlbum) {
     FixtureTags t;
     t.title = u"Song"_s;

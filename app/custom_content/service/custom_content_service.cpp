@@ -2,6 +2,7 @@
 
 #include "common/persistence/tables.h"
 #include "custom_content/data/custom_content_exception.h"
+#include "custom_content/data/custom_content_file_exception.h"
 #include "custom_content/data/custom_content_import_exception.h"
 #include "custom_content/data/custom_content_nothing_found_exception.h"
 #include "custom_content/service/opml.h"
@@ -73,17 +74,18 @@ struct CustomContentStationLine {
     std::optional<QString> url;
 };
 
-// What loading one playlist file gave, carried back from the worker.
+// What loading one playlist file gave, carried back from the worker. The failure is worded
+// on the UI thread, in the user's language.
 struct CustomContentLoaded {
     PlaylistFiles::Loaded loaded;
-    std::optional<QString> error;
+    std::exception_ptr error;
 };
 
 CustomContentLoaded customContentLoadFile(const QString& path) {
     try {
-        return {PlaylistFiles::load(path), std::nullopt};
-    } catch (const std::exception& e) {
-        return {{}, QString::fromUtf8(e.what())};
+        return {PlaylistFiles::load(path), nullptr};
+    } catch (const std::exception&) {
+        return {{}, std::current_exception()};
     }
 }
 
@@ -222,7 +224,9 @@ QCoro::Task<bool> CustomContentService::exportPlaylistsAndPinnedAlbumsToM3Us() {
             failed.append(fileName + u": "_s + QString::fromUtf8(e.what()));
         }
     }
-    if (!failed.isEmpty()) throw CustomContentException(u"Not written:\n"_s + failed.join(u'\n'));
+    if (!failed.isEmpty())
+        throw CustomContentFileException(CustomContentFileException::Kind::notWritten,
+                                         failed.join(u'\n'));
     co_return true;
 }
 
@@ -247,16 +251,16 @@ CustomContentService::SubscribeStep CustomContentService::defaultSubscribeStep()
             const auto row = co_await std::move(held);
             if (row && row->subscribed) co_return std::nullopt;
             if (!row) {
-                if (!customContentIsWebFeed(url)) co_return u"Not an http or https feed"_s;
+                if (!customContentIsWebFeed(url)) co_return AppLocalizations::of().notAWebFeed();
                 auto loading = podcasts->findEpisodes(url, false);
                 co_await std::move(loading);
             }
             auto setting = dao->setPodcastSubscription(url, true);
             const bool now = co_await std::move(setting);
-            if (!now) co_return u"The feed could not be stored"_s;
+            if (!now) co_return AppLocalizations::of().feedNotStored();
             co_return std::nullopt;
         } catch (...) {
-            co_return ObjectX::textForm(std::current_exception());
+            co_return ObjectX::localizedErrorMessage(std::current_exception());
         }
     };
 }
@@ -328,16 +332,17 @@ QCoro::Task<void> CustomContentService::importStationsFrom(QList<OpmlOutline> ou
     for (const CustomContentStationLine& line : lines) {
         if (starred.contains(line.uuid)) continue;
         if (!customContentIsUuid(line.uuid)) {
-            failures.append(StringExtension::elided(line.uuid) + u": Not a station id"_s);
+            failures.append(StringExtension::elided(line.uuid) + u": "_s +
+                            AppLocalizations::of().notAStationId());
             continue;
         }
         std::optional<Audio> station;
-        QString reason = u"Not found in the radio directory"_s;
+        std::optional<QString> reason;  // none: the directory does not know it
         try {
             auto lookup = radio->getAudioByUUID(line.uuid, false);
             station = co_await std::move(lookup);
         } catch (...) {
-            reason = ObjectX::textForm(std::current_exception());
+            reason = ObjectX::localizedErrorMessage(std::current_exception());
         }
         const bool fromFile = line.name || line.url;
         if (!station && fromFile) {
@@ -347,7 +352,9 @@ QCoro::Task<void> CustomContentService::importStationsFrom(QList<OpmlOutline> ou
                                       .uuid = line.uuid});
         }
         if (!station) {
-            failures.append(line.uuid + u": "_s + StringExtension::elided(reason));
+            failures.append(line.uuid + u": "_s +
+                            StringExtension::elided(
+                                reason ? *reason : AppLocalizations::of().stationNotInDirectory()));
             continue;
         }
         try {
@@ -356,8 +363,9 @@ QCoro::Task<void> CustomContentService::importStationsFrom(QList<OpmlOutline> ou
             co_await std::move(starring);
             starred.append(line.uuid);
         } catch (...) {
-            failures.append(line.uuid + u": "_s +
-                            StringExtension::elided(ObjectX::textForm(std::current_exception())));
+            failures.append(
+                line.uuid + u": "_s +
+                StringExtension::elided(ObjectX::localizedErrorMessage(std::current_exception())));
         }
     }
     if (!failures.isEmpty()) customContentFailImport(failures);
@@ -382,8 +390,9 @@ QCoro::Task<PlaylistFilesResult> CustomContentService::loadPlaylistsFromFiles() 
         QFuture<CustomContentLoaded> loading = QtConcurrent::run(&customContentLoadFile, path);
         const CustomContentLoaded loaded = co_await loading;
         if (loaded.error) {
-            Logger::e(path + u": "_s + *loaded.error, tag);
-            result.failures.append(fileName + u": "_s + *loaded.error);
+            Logger::e(path + u": "_s + ObjectX::textForm(loaded.error), tag);
+            result.failures.append(fileName + u": "_s +
+                                   ObjectX::localizedErrorMessage(loaded.error));
             continue;
         }
         const PlaylistFiles::Loaded& found = loaded.loaded;

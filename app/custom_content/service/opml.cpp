@@ -1,6 +1,7 @@
 #include "custom_content/service/opml.h"
 
 #include "custom_content/data/custom_content_exception.h"
+#include "custom_content/data/custom_content_file_exception.h"
 #include "custom_content/service/text_decoding.h"
 #include "extensions/html_entities.h"
 
@@ -44,8 +45,8 @@ void opmlWriteOutline(QString& out, const OpmlOutline& outline, int depth) {
     out += indent + u"</outline>\n"_s;
 }
 
-[[noreturn]] void opmlFail(const QString& text) {
-    throw CustomContentException(text);
+[[noreturn]] void opmlFail(CustomContentFileException::Kind kind, const QString& detail = {}) {
+    throw CustomContentFileException(kind, detail);
 }
 
 }  // namespace
@@ -121,7 +122,6 @@ std::optional<QByteArray> opmlDeclaredEncoding(const QByteArray& bytes) {
 // The document as text: a byte-order mark decides, else the declaration, else UTF-8. Bytes
 // that are not valid in the encoding fail the whole file.
 QString opmlDecode(const QByteArray& bytes) {
-    const QString invalid = u"Invalid XML input"_s;
     QByteArray body = bytes;
     std::optional<QStringConverter::Encoding> encoding;
     if (body.startsWith("\xef\xbb\xbf")) {
@@ -145,12 +145,12 @@ QString opmlDecode(const QByteArray& bytes) {
         // UTF-16 declared without a byte-order mark is read big-endian, as XML says.
         if (encoding == QStringConverter::Utf16) encoding = QStringConverter::Utf16BE;
         if (!encoding)
-            throw CustomContentException(u"Unsupported encoding: "_s +
-                                         QString::fromLatin1(declared));
+            opmlFail(CustomContentFileException::Kind::unsupportedEncoding,
+                     QString::fromLatin1(declared));
     }
     QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(body);
-    if (decoder.hasError()) throw CustomContentException(invalid);
+    if (decoder.hasError()) opmlFail(CustomContentFileException::Kind::invalidXml);
     // A second mark (UTF-8 after a UTF-16 one) would be content before the root.
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     return text;
@@ -163,7 +163,6 @@ constexpr qsizetype opmlMaxDepth = 64;
 }  // namespace
 
 QList<OpmlOutline> Opml::read(const QByteArray& bytes) {
-    const QString invalid = u"Invalid XML input"_s;
     QXmlStreamReader reader(opmlDecode(bytes));
     // HTML's named entities, which XML leaves undefined; nothing else is resolved.
     HtmlEntityResolver entities;
@@ -180,7 +179,7 @@ QList<OpmlOutline> Opml::read(const QByteArray& bytes) {
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         // Refused before any entity it declares can be expanded.
-        if (token == QXmlStreamReader::DTD) opmlFail(invalid);
+        if (token == QXmlStreamReader::DTD) opmlFail(CustomContentFileException::Kind::invalidXml);
         if (token == QXmlStreamReader::StartElement) {
             const QString name = reader.name().toString();
             path.append(name);
@@ -210,17 +209,18 @@ QList<OpmlOutline> Opml::read(const QByteArray& bytes) {
             path.removeLast();
         }
     }
-    if (reader.hasError()) opmlFail(invalid);
-    if (!rootIsOpml) opmlFail(u"<opml> element not found"_s);
-    if (!hasHead) opmlFail(u"<head> element not found"_s);
-    if (!hasBody) opmlFail(u"<body> element not found"_s);
+    if (reader.hasError()) opmlFail(CustomContentFileException::Kind::invalidXml);
+    if (!rootIsOpml) opmlFail(CustomContentFileException::Kind::elementNotFound, u"<opml>"_s);
+    if (!hasHead) opmlFail(CustomContentFileException::Kind::elementNotFound, u"<head>"_s);
+    if (!hasBody) opmlFail(CustomContentFileException::Kind::elementNotFound, u"<body>"_s);
     return outlines;
 }
 
 std::optional<QList<OpmlOutline>> Opml::readFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile()) return std::nullopt;
-    if (info.size() > maxFileBytes) throw CustomContentException(u"The file is too large"_s);
+    if (info.size() > maxFileBytes)
+        throw CustomContentFileException(CustomContentFileException::Kind::tooLarge);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw CustomContentException(file.errorString());
     return read(file.read(maxFileBytes));

@@ -18,9 +18,9 @@ struct Opml {
     // The outlines under "body" with their children at any depth (those below 64 levels are
     // kept as children of the 64th). The encoding is the byte-order mark's, else the
     // declaration's, else UTF-8; HTML's named entities are read. Throws
-    // CustomContentException with "Invalid XML input" (also for bytes invalid in the encoding
-    // and any DTD), "Unsupported encoding: <name>", "<opml> element not found",
-    // "<head> element not found" or "<body> element not found".
+    // CustomContentFileException: invalidXml (also for bytes invalid in the encoding and any
+    // DTD), unsupportedEncoding with its name, elementNotFound with "<opml>", "<head>" or
+    // "<body>".
     static QList<OpmlOutline> read(const QByteArray& bytes);
     // Blocking (seconds for 200,000 outlines: run it on a worker): the file read as above,
     // none when there is no regular file at the path. Larger than `maxFileBytes`: refused.

@@ -1,6 +1,7 @@
 #include "custom_content/service/playlist_files.h"
 
 #include "custom_content/data/custom_content_exception.h"
+#include "custom_content/data/custom_content_file_exception.h"
 #include "custom_content/service/text_decoding.h"
 
 #include <QDir>
@@ -286,17 +287,22 @@ PlaylistFiles::Loaded PlaylistFiles::resolve(const QList<PlaylistEntry>& entries
 
 PlaylistFiles::Loaded PlaylistFiles::load(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists()) throw CustomContentException(u"The file no longer exists"_s);
-    if (!info.isFile()) throw CustomContentException(u"Not a regular file"_s);
-    if (info.size() > maxFileBytes) throw CustomContentException(u"The file is too large"_s);
+    if (!info.exists())
+        throw CustomContentFileException(CustomContentFileException::Kind::noLongerExists);
+    if (!info.isFile())
+        throw CustomContentFileException(CustomContentFileException::Kind::notARegularFile);
+    if (info.size() > maxFileBytes)
+        throw CustomContentFileException(CustomContentFileException::Kind::tooLarge);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw CustomContentException(file.errorString());
     const QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes) throw CustomContentException(u"The file is too large"_s);
+    if (bytes.size() > maxFileBytes)
+        throw CustomContentFileException(CustomContentFileException::Kind::tooLarge);
     const QString folder = info.absolutePath();
     const bool pls = path.endsWith(u".pls"_s, Qt::CaseInsensitive);
     const QList<PlaylistEntry> entries = pls ? parsePls(bytes, folder) : parseM3u(bytes, folder);
-    if (entries.isEmpty()) throw CustomContentException(u"No entry found"_s);
+    if (entries.isEmpty())
+        throw CustomContentFileException(CustomContentFileException::Kind::noPlaylistEntry);
     Loaded loaded = resolve(entries);
     if (!pls) loaded.header = m3uHeader(bytes);
     return loaded;

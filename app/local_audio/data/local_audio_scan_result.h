@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio.h"
+#include "local_audio/data/failed_import.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,6 +10,6 @@
 // the paths and listing errors that failed, and the number of playable files found.
 struct LocalAudioScanResult {
     QList<Audio> audios;
-    QStringList failedImports;
+    QList<FailedImport> failedImports;
     int filesCount = 0;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "local_audio/data/failed_import.h"
+
+#include <QList>
 #include <QStringList>
 
-// What a listing of the music folder found: the playable files in listing order, and a
-// text for every entry that could not be listed.
+// What a listing of the music folder found: the playable files in listing order, and every
+// entry that could not be listed.
 struct MediaFilesListing {
-    QStringList failedImports;
+    QList<FailedImport> failedImports;
     QStringList files;
 };

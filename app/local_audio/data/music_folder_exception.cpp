@@ -33,6 +33,13 @@ MusicFolderException::MusicFolderException(Reason reason, QString folder, QStrin
       folder_(std::move(folder)),
       detail_(std::move(detail)) {}
 
+MusicFolderException MusicFolderException::replaced(QString folder) {
+    MusicFolderException e(Reason::changedDuringScan, std::move(folder),
+                           u"replaced by another entry"_s);
+    e.replaced_ = true;
+    return e;
+}
+
 QString MusicFolderException::localizedMessage(const AppLocalizations& l10n) const {
     switch (reason_) {
         case Reason::missing:
@@ -44,5 +51,6 @@ QString MusicFolderException::localizedMessage(const AppLocalizations& l10n) con
         case Reason::changedDuringScan:
             break;
     }
-    return l10n.musicFolderChangedDuringScan(folder_, detail_);
+    return l10n.musicFolderChangedDuringScan(
+        folder_, replaced_ ? l10n.folderReplacedByAnotherEntry() : detail_);
 }

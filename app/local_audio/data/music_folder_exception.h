@@ -12,6 +12,8 @@ public:
     enum class Reason { missing, notAFolder, unreadable, changedDuringScan };
 
     MusicFolderException(Reason reason, QString folder, QString detail = {});
+    // changedDuringScan: the folder is now another entry (its reason worded in the catalogue).
+    static MusicFolderException replaced(QString folder);
 
     Reason reason() const { return reason_; }
     // The folder the failure is about: the music folder, or one of its folders that changed.
@@ -22,4 +24,5 @@ private:
     Reason reason_;
     QString folder_;
     QString detail_;
+    bool replaced_ = false;
 };

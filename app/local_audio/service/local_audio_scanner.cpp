@@ -99,8 +99,7 @@ public:
             }
             chain.push_back({i, fd});
             if (st.st_dev != f.device || st.st_ino != f.inode || !S_ISDIR(st.st_mode))
-                throw MusicFolderException(Reason::changedDuringScan, QFile::decodeName(f.path),
-                                           u"replaced by another entry"_s);
+                throw MusicFolderException::replaced(QFile::decodeName(f.path));
         }
     }
 
@@ -145,7 +144,7 @@ private:
 
     void listingError(const QByteArray& path, int error) {
         result.failedImports.append(
-            u"Cannot list folder \"%1\": %2"_s.arg(QFile::decodeName(path), osError(error)));
+            {FailedImport::Kind::folderNotListed, QFile::decodeName(path), osError(error)});
     }
 
     // Takes ownership of `fd`, the folder `name` in the folder folders_[parent].
@@ -228,7 +227,7 @@ private:
         if (!MediaFileX::isPlayable(path)) return;
         if (QFile::encodeName(path) != pathBytes) {
             // The name cannot be held as text and could never be opened again by it.
-            result.failedImports.append(u"File name is not valid UTF-8: %1"_s.arg(path));
+            result.failedImports.append({FailedImport::Kind::nameNotUtf8, path});
             return;
         }
         result.files.append(path);
@@ -323,7 +322,7 @@ LocalAudioScanResult LocalAudioScanner::readAudiosFromDirectory(
     result.audios.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         const auto slot = static_cast<size_t>(i);
-        if (failed[slot]) result.failedImports.append(files[i]);
+        if (failed[slot]) result.failedImports.append({FailedImport::Kind::unreadable, files[i]});
         if (audios[slot]) result.audios.append(std::move(*audios[slot]));
     }
     Logger::i(u"Finished reading audios from directory. Found %1 audios, with %2 failed imports."_s

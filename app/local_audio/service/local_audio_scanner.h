@@ -25,7 +25,7 @@ public:
     // Lists `directory` recursively. Symbolic links are neither followed nor kept (the
     // folder itself may be one), hidden files are included, and only plain playable files
     // are kept. The tag editor's copies are passed over, and removed when an earlier run
-    // left them (TagWriter::removeLeftover). An entry that cannot be listed becomes a text in
+    // left them (TagWriter::removeLeftover). An entry that cannot be listed is added to
     // failedImports and the listing goes on. Files come in name order within each folder, a
     // sub-folder's files at the sub-folder's place. Throws MusicFolderException when the folder
     // itself does not exist, is no folder or cannot be listed, and when a folder vanishes, is

@@ -149,7 +149,9 @@ QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit,
         scan = co_await reading;
         progress(0.5);
         co_await yieldOnce();
-        result.failedImports = scan.failedImports;
+        // Worded here, on the UI thread: the scan's workers read no catalogue.
+        for (const FailedImport& failed : scan.failedImports)
+            result.failedImports.append(failed.text());
     }
 
     // The titles go to the database thread: nothing here holds them after the import.
