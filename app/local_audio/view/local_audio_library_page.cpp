@@ -1,5 +1,6 @@
 #include "local_audio/view/local_audio_library_page.h"
 
+#include "common/navigation/page_ids.h"
 #include "common/view/build_context_x.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/controls/progress.h"
@@ -55,7 +56,7 @@ QCoro::Task<bool> rescanLibrary(StateScope* scope) {
 
 LocalAudioLibraryPage::LocalAudioLibraryPage(StateScope& scope, QWidget* parent)
     : QWidget(parent), scope_(scope) {
-    setObjectName(QString::fromLatin1(pageId));
+    setObjectName(PageIds::localAudio);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "podcasts/view/podcasts_page.h"
 
+#include "common/navigation/page_ids.h"
 #include "common/view/controls/search_button.h"
 #include "common/view/frame/header_bar.h"
 #include "l10n/app_localizations.h"
@@ -11,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 PodcastsPage::PodcastsPage(StateScope& scope, QWidget* parent) : QWidget(parent) {
-    setObjectName(pageId);
+    setObjectName(PageIds::podcasts);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
