@@ -13,7 +13,7 @@ inline const QString rootNavigatorKey = QStringLiteral("rootNavigatorKey");
 inline const QString shellNavigatorKey = QStringLiteral("shellNavigatorKey");
 
 // The application's router: one shell route framed by MasterDetailShell; inside it "/"
-// (redirecting to the initial location), the seven fixed locations and "/page", each a
+// (redirecting to the initial location), the fixed locations and "/page", each a
 // page keyed by its page id showing MasterItemPage, without transitions.
 std::unique_ptr<AppRouter> createAppRouter(const QString& initialLocation,
                                            QList<NavigatorObserver*> observers);

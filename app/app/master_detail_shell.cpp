@@ -54,6 +54,8 @@ MasterDetailShell::MasterDetailShell(StateScope& scope, AppRouter&, QWidget* pag
       scope_(scope) {
     setObjectName(u"masterDetailShell"_s);
     currentShell = this;
+    // A tapped entry closes the drawer before its page opens.
+    connect(panel_, &MasterPanel::entryTapped, this, &MasterDetailShell::closeEndDrawer);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -104,6 +106,7 @@ void MasterDetailShell::openEndDrawer() {
         auto* layout = new QVBoxLayout(drawer_);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* panel = new MasterPanel(scope_);
+        connect(panel, &MasterPanel::entryTapped, this, &MasterDetailShell::closeEndDrawer);
         layout->addWidget(panel);
         auto* close = new QToolButton(drawer_);
         close->setObjectName(u"drawerCloseButton"_s);

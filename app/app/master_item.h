@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/data/audio_page_type.h"
+#include "common/navigation/side_panel_page.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class QWidget;
+class ShellPages;
 class StateScope;
 
 // One entry of the side panel. Its views are built on demand, so an entry costs nothing
@@ -25,13 +27,15 @@ struct MasterItem {
     std::function<QWidget*(bool selected)> icon;
     QString pageId;
     Group group = Group::permanent;
+    // Content entries always stand in the list.
+    SidePanelPage::Placement placement = SidePanelPage::Placement::list;
     // The kind of list the page plays (liked titles and the content lists); none for the
     // other fixed pages, which have no play button.
     std::optional<AudioPageType> pageType;
 };
 
-// The seven fixed entries: search, local, radio, podcasts, add, liked songs, settings.
-const QList<MasterItem>& permanentMasterItems();
+// The fixed entries the features registered, in their order.
+QList<MasterItem> permanentMasterItems(const ShellPages& pages);
 
 // The permanent entries, then the playlists, the podcasts, the pinned albums and the
 // starred stations, each in the order of its source. Album ids come as decimal text.

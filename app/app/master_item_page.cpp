@@ -46,6 +46,8 @@ void MasterItemPage::refresh() {
             }
             return;
         }
+        // Nothing registered at all (a test's bare shell): nothing to show.
+        if (items.isEmpty()) return;
         match = &items.first();
     }
     const std::pair key{match->group, match->pageId};

@@ -2,7 +2,6 @@
 
 #include "app/master_item.h"
 #include "app/master_tile.h"
-#include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
 #include "common/view/frame/header_bar.h"
@@ -59,7 +58,9 @@ MasterPanel::MasterPanel(StateScope& scope, QWidget* parent)
     if (pages.settingsTile) {
         settingsLayout->addWidget(pages.settingsTile());
     } else {
-        settingsLayout->addWidget(new MasterTile(scope, permanentMasterItems().last(), {}));
+        for (const MasterItem& item : permanentMasterItems(pages))
+            if (item.placement == SidePanelPage::Placement::bottom)
+                addTile(settingsLayout, item, {});
     }
     column->addWidget(settingsSlot_);
 
@@ -101,13 +102,12 @@ void MasterPanel::rebuild() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto add = [&](const MasterItem& item) {
-        const bool framed =
-            item.pageId == PageIds::newCustomContent && item.group == MasterItem::Group::permanent;
+        const bool framed = item.placement == SidePanelPage::Placement::framed;
         if (framed) layout->addWidget(new SpacedDivider(10));
         auto* holder = new QWidget;
         auto* margins = new QVBoxLayout(holder);
         margins->setContentsMargins(10, 0, 10, framed ? 0 : 5);
-        margins->addWidget(new MasterTile(scope_, item, selected));
+        addTile(margins, item, selected);
         layout->addWidget(holder);
         if (framed) layout->addWidget(new SpacedDivider(10));
     };
@@ -117,13 +117,19 @@ void MasterPanel::rebuild() {
     const QList<MasterItem> items =
         getAllMasterItems(scope_, lists[2].ids, lists[0].ids, lists[3].ids, lists[1].ids);
     for (const MasterItem& item : items)
-        if (!(item.group == MasterItem::Group::permanent && item.pageId == PageIds::settings))
-            add(item);
+        if (item.placement != SidePanelPage::Placement::bottom) add(item);
     layout->addStretch(1);
     delete scroll_->takeWidget();
     content_ = content;
     scroll_->setWidget(content);
     scroll_->verticalScrollBar()->setValue(savedScroll);
+}
+
+MasterTile* MasterPanel::addTile(QLayout* layout, const MasterItem& item, const QString& selected) {
+    auto* tile = new MasterTile(scope_, item, selected);
+    connect(tile, &MasterTile::tapped, this, &MasterPanel::entryTapped);
+    layout->addWidget(tile);
+    return tile;
 }
 
 void MasterPanel::select() {

@@ -9,7 +9,9 @@ class StateScope;
 class MasterTile;
 class QLabel;
 class QScrollArea;
+class QLayout;
 class QVBoxLayout;
+struct MasterItem;
 
 // The side panel, 250 wide: a header with the application's name, the list of entries
 // (the fixed ones but settings, then playlists, podcasts, pinned albums and starred
@@ -28,7 +30,12 @@ public:
     QScrollArea* list() const { return scroll_; }
     QLabel* title() const { return title_; }
 
+Q_SIGNALS:
+    // A tile was tapped; its page opens next.
+    void entryTapped();
+
 private:
+    MasterTile* addTile(QLayout* layout, const MasterItem& item, const QString& selected);
     void rebuild();
     void select();
 

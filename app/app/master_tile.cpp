@@ -1,6 +1,5 @@
 #include "app/master_tile.h"
 
-#include "app/master_detail_shell.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
 #include "common/view/controls/progress.h"
@@ -120,7 +119,7 @@ void MasterTile::mousePressEvent(QMouseEvent* event) {
 
 void MasterTile::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-    if (MasterDetailShell* shell = masterScaffold()) shell->closeEndDrawer();
+    // The frame closes its drawer on this, before the page changes.
     Q_EMIT tapped(item_.pageId);
     scope_.read(routingManagerProvider).push(item_.pageId);
 }

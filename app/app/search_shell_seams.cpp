@@ -1,15 +1,12 @@
 #include "app/search_shell_seams.h"
 
 #include "app/shell_command_hooks.h"
-#include "common/navigation/page_ids.h"
 #include "common/navigation/search_port.h"
-#include "common/navigation/shell_pages.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/view/player_view_slots.h"
 #include "podcasts/view/podcast_page.h"
 #include "search/manager/search_manager.h"
-#include "search/view/search_page.h"
 #include "search/view/search_page_slots.h"
 
 void SearchShellSeams::install(ServiceRegistry& registry) {
@@ -25,11 +22,6 @@ void SearchShellSeams::install(ServiceRegistry& registry) {
         hooks->setSearchAudioType = [](AudioType type) {
             SearchPortForwarder(StateScope::root()).setAudioType(type);
         };
-    }
-    if (registry.isRegistered<ShellPages>()) {
-        auto pages = registry.get<ShellPages>();
-        if (!pages->hasPage(PageIds::search))
-            pages->setPage(PageIds::search, [] { return new SearchPage(StateScope::root()); });
     }
     if (!registry.isRegistered<SearchPageSlots>()) {
         // The podcast and station pages are the ones the player's title opens.

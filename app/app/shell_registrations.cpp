@@ -13,7 +13,6 @@
 #include "app/search_shell_seams.h"
 #include "app/settings_sections/settings_section_registrations.h"
 #include "app/sidebar_button.h"
-#include "common/navigation/page_ids.h"
 #include "common/navigation/play_anywhere_port.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
@@ -21,7 +20,7 @@
 #include "custom_content/service/custom_content_playlist_export.h"
 #include "custom_content/service/custom_content_service.h"
 #include "custom_content/view/create_playlist_dialog.h"
-#include "custom_content/view/custom_content_page.h"
+#include "custom_content/view/custom_content_pages.h"
 #include "custom_content/view/reset_section.h"
 #include "external_path/manager/secure_bookmark_manager.h"
 #include "local_audio/service/playlist_export_port.h"
@@ -43,6 +42,7 @@
 #include "radio/view/next_station_button.h"
 #include "radio/view/online_art_slot.h"
 #include "radio/view/radio_pages.h"
+#include "search/view/search_pages.h"
 #include "settings/service/preference_keys.h"
 #include "settings/service/settings_selected_page_id_store.h"
 #include "settings/service/settings_service.h"
@@ -61,6 +61,8 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
     const auto slots = registry.get<PlayerViewSlots>();
     if (!registry.isRegistered<ShellPages>()) {
         auto pages = std::make_shared<ShellPages>();
+        SearchPages::registerWith(*pages);
+        CustomContentPages::registerWith(*pages);
         LocalAudioPages::registerWith(*pages);
         PodcastPageRegistrations::registerWith(*pages);
         SettingsPages::registerWith(*pages);
@@ -79,8 +81,6 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         pages->restartApp = [] { appRestartNotifier().restart(); };
         PlayerViews::install(*pages, *slots);
         registerPageFrame(*pages);
-        pages->setPage(PageIds::newCustomContent,
-                       [] { return new CustomContentPage(StateScope::root()); });
         pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
         // Each shell reports background events and runs the start-up commands.
         pages->firstFrame = [previous = pages->firstFrame](QWidget* shell) {

@@ -1,5 +1,4 @@
 #include "app/master_detail_shell.h"
-#include "app/main_page_icon.h"
 #include "app/master_item_page.h"
 #include "app/master_panel.h"
 #include "app/master_tile.h"
@@ -12,15 +11,22 @@
 #include "common/view/frame/header_bar.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_palette.h"
+#include "custom_content/view/custom_content_pages.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
+#include "local_audio/view/local_audio_pages.h"
 #include "local_audio/view/scope_tile_list_environment.h"
 #include "platform/completer.h"
 #include "platform/router/navigator_view.h"
 #include "player/manager/full_window_mode_manager.h"
 #include "player/manager/play_pause_manager.h"
+#include "player/view/main_page_icon.h"
 #include "player/view/play_button.h"
+#include "podcasts/view/podcast_collection_pages.h"
+#include "radio/view/radio_pages.h"
+#include "search/view/search_pages.h"
 #include "settings/settings_test_util.h"
+#include "settings/view/settings_pages.h"
 #include "shell_test_fixture.h"
 #include "support/wait.h"
 
@@ -77,6 +83,18 @@ protected:
         ShellRegistrations::registerRouting(ServiceRegistry::instance());
         pages = std::make_shared<ShellPages>();
         ShellRegistrations::registerPageFrame(*pages);
+        // The fixed entries as their features register them, each page a placeholder.
+        ShellPages features;
+        SearchPages::registerWith(features);
+        CustomContentPages::registerWith(features);
+        LocalAudioPages::registerWith(features);
+        RadioPages::registerWith(features);
+        PodcastCollectionPages::registerWith(features);
+        SettingsPages::registerWith(features);
+        for (SidePanelPage entry : features.fixedPages()) {
+            entry.page = nullptr;
+            pages->addFixedPage(std::move(entry));
+        }
         ServiceRegistry::instance().registerInstance<ShellPages>(pages);
         for (auto* group :
              {&pages->playlists, &pages->podcasts, &pages->albums, &pages->stations}) {
@@ -218,7 +236,9 @@ TEST_F(ShellTest, AClickOnAnEntrySavesItAndShowsItsPage) {
 }
 
 TEST_F(ShellTest, ThePanelListsEveryGroupInOrder) {
-    pages->setPage(u"localAudio"_s, [] { return new QLabel(u"library"_s); });
+    SidePanelPage library = *pages->fixedPage(u"localAudio"_s);
+    library.page = [] { return new QLabel(u"library"_s); };
+    pages->addFixedPage(std::move(library));
     load({u"P1"_s, u"P2"_s}, {u"https://pod.test/a"_s}, {u"42"_s}, {u"uuid-1"_s});
     open(u"localAudio"_s);
     QStringList ids;

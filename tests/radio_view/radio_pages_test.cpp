@@ -228,7 +228,7 @@ TEST_F(RadioPagesTest, TheSidePanelShowsStarredStationsByNameAndStar) {
     star(radioAudio(u"a"_s, u"rock"_s));
     ShellPages pages;
     RadioPages::registerWith(pages);
-    EXPECT_TRUE(pages.hasPage(u"radio"_s));
+    EXPECT_TRUE(pages.hasFixedPage(u"radio"_s));
     ASSERT_TRUE(pages.stations.source.isSet());
     auto* icon = qobject_cast<StationPageIcon*>(pages.stations.icon(u"a"_s, true));
     ASSERT_TRUE(icon);

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// Page ids: the seven fixed ids of the main pages; every other page is named by its
-// content (a playlist's name, a feed URL, an album id, a station uuid, an artist or genre).
-// Ids double as queue names and as the saved selection.
+// Page ids: the ids of the fixed side-panel entries (each registered by its feature as a
+// SidePanelPage); every other page is named by its content (a playlist's name, a feed URL, an album
+// id, a station uuid, an artist or genre). Ids double as queue names and as the saved selection.
 struct PageIds {
     static inline const QString search = QStringLiteral("searchPageId");
     static inline const QString localAudio = QStringLiteral("localAudio");
@@ -15,7 +15,7 @@ struct PageIds {
     static inline const QString settings = QStringLiteral("settings");
     static inline const QString newCustomContent = QStringLiteral("newCustomContent");
 
-    // The seven fixed ids, in the order of their locations.
+    // The fixed ids, in the order of their locations.
     static const QStringList& fixed();
     // The location of a fixed id, or an empty text for a content id.
     static QString fixedLocation(const QString& pageId);
@@ -25,6 +25,6 @@ struct PageIds {
 // component (UTF-8, a space as "+", anything but letters, digits and "-._~" as %XX) else.
 QString locationForPageId(const QString& pageId);
 
-// The fixed id of the location's path when it is one of the seven; else the decoded query
+// The fixed id of the location's path when it is a fixed one; else the decoded query
 // parameter "id" whatever the path; else "searchPageId".
 QString pageIdForLocation(const QString& location);

@@ -2,6 +2,8 @@
 
 #include "platform/service_registry.h"
 
+#include <algorithm>
+
 ShellPages& ShellPages::in(ServiceRegistry& services) {
     return *services.get<ShellPages>();
 }
@@ -10,7 +12,16 @@ ShellPages* ShellPages::find(ServiceRegistry& services) {
     return services.find<ShellPages>().get();
 }
 
-QWidget* ShellPages::createPage(const QString& pageId) const {
-    const auto it = pages_.constFind(pageId);
-    return it != pages_.constEnd() && *it ? (*it)() : nullptr;
+void ShellPages::addFixedPage(SidePanelPage page) {
+    fixed_.removeIf([&](const SidePanelPage& p) { return p.id == page.id; });
+    const auto at =
+        std::upper_bound(fixed_.begin(), fixed_.end(), page.order,
+                         [](int order, const SidePanelPage& p) { return order < p.order; });
+    fixed_.insert(at, std::move(page));
+}
+
+const SidePanelPage* ShellPages::fixedPage(const QString& pageId) const {
+    for (const SidePanelPage& p : fixed_)
+        if (p.id == pageId) return &p;
+    return nullptr;
 }

@@ -2,8 +2,9 @@
 
 #include "common/data/audio_page_type.h"
 #include "common/navigation/master_source.h"
+#include "common/navigation/side_panel_page.h"
 
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -28,10 +29,9 @@ Q_SIGNALS:
     void changed();
 };
 
-// The one place where features plug their views into the shell: the pages of the main
-// entries, the four lists of content entries with their views, the player bar, and a few
-// slots of the side panel. Whatever is not registered falls back to a placeholder page or
-// to nothing. Lives in the ServiceRegistry.
+// The one place where features plug their views into the shell: the fixed entries, the four lists
+// of content entries with their views, the player bar, and a few slots of the side panel. Whatever
+// is not registered falls back to a placeholder page or to nothing. Lives in the ServiceRegistry.
 class ShellPages {
 public:
     using ViewFactory = std::function<QWidget*()>;
@@ -53,15 +53,13 @@ public:
     // The same, or null before the shell registered it.
     static ShellPages* find(ServiceRegistry& services);
 
-    // The page of a fixed entry ("searchPageId", "localAudio", "radio", "podcasts",
-    // "newCustomContent", "likedAudios", "settings").
-    void setPage(const QString& pageId, ViewFactory page) { pages_[pageId] = std::move(page); }
-    bool hasPage(const QString& pageId) const { return pages_.contains(pageId); }
-    // The page's view, or null when no feature registered one.
-    QWidget* createPage(const QString& pageId) const;
-    // The icon of a fixed entry that a feature draws ("likedAudios").
-    void setIcon(const QString& pageId, IconFactory icon) { icons_[pageId] = std::move(icon); }
-    IconFactory icon(const QString& pageId) const { return icons_.value(pageId); }
+    // Adds a fixed entry, or replaces the one with its id.
+    void addFixedPage(SidePanelPage page);
+    bool hasFixedPage(const QString& pageId) const { return fixedPage(pageId) != nullptr; }
+    // The entry with the id, or null.
+    const SidePanelPage* fixedPage(const QString& pageId) const;
+    // The fixed entries in their order.
+    const QList<SidePanelPage>& fixedPages() const { return fixed_; }
 
     Group playlists;
     Group podcasts;
@@ -91,6 +89,5 @@ public:
     std::function<QWidget*(QWidget* parent)> sidebarButton;
 
 private:
-    QHash<QString, ViewFactory> pages_;
-    QHash<QString, IconFactory> icons_;
+    QList<SidePanelPage> fixed_;
 };

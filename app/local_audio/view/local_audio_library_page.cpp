@@ -1,6 +1,7 @@
 #include "local_audio/view/local_audio_library_page.h"
 
 #include "common/navigation/page_audio_type.h"
+#include "common/navigation/page_ids.h"
 #include "common/view/build_context_x.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/controls/progress.h"
@@ -56,7 +57,7 @@ QCoro::Task<bool> rescanLibrary(StateScope* scope) {
 LocalAudioLibraryPage::LocalAudioLibraryPage(StateScope& scope, QWidget* parent)
     : QWidget(parent), scope_(scope) {
     PageAudioType::mark(this, AudioType::local);
-    setObjectName(QString::fromLatin1(pageId));
+    setObjectName(PageIds::localAudio);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

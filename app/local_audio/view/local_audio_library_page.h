@@ -26,7 +26,6 @@ class Progress;
 class LocalAudioLibraryPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr auto pageId = "localAudio";
     explicit LocalAudioLibraryPage(StateScope& scope, QWidget* parent = nullptr);
     ~LocalAudioLibraryPage() override;
 

@@ -2,6 +2,7 @@
 
 #include "common/navigation/page_ids.h"
 #include "common/navigation/shell_pages.h"
+#include "l10n/app_localizations.h"
 #include "local_audio/manager/local_audio_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/manager/playlist_ids_manager.h"
@@ -18,6 +19,7 @@
 #include "local_audio/view/playlist_page.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "player/view/main_page_icon.h"
 #include "player/view/player_view_slots.h"
 #include "settings/view/settings_page.h"
 #include "settings/view/settings_sections.h"
@@ -25,10 +27,25 @@
 using namespace Qt::StringLiterals;
 
 void LocalAudioPages::registerWith(ShellPages& pages) {
-    pages.setPage(u"localAudio"_s, [] { return new LocalAudioLibraryPage(StateScope::root()); });
-    pages.setPage(PageIds::likedAudios, [] { return new LikedAudioPage(StateScope::root()); });
-    pages.setIcon(PageIds::likedAudios,
-                  [](const QString&, bool selected) { return new LikedAudioPageIcon(selected); });
+    pages.addFixedPage({
+        .id = PageIds::localAudio,
+        .order = 1,
+        .title = [] { return AppLocalizations::of().local(); },
+        .icon =
+            [](bool selected) {
+                return new MainPageIcon(StateScope::root(), selected, AudioType::local);
+            },
+        .page = [] { return new LocalAudioLibraryPage(StateScope::root()); },
+    });
+    pages.addFixedPage({
+        .id = PageIds::likedAudios,
+        .order = 5,
+        .title = [] { return AppLocalizations::of().likedSongs(); },
+        .subtitle = [] { return AppLocalizations::of().playlist(); },
+        .icon = [](bool selected) { return new LikedAudioPageIcon(selected); },
+        .page = [] { return new LikedAudioPage(StateScope::root()); },
+        .pageType = AudioPageType::likedAudio,
+    });
     pages.playlists.page = [](const QString& name) {
         return new PlaylistPage(StateScope::root(), name);
     };

@@ -1,5 +1,6 @@
 #include "local_audio/view/titles_view.h"
 
+#include "common/navigation/page_ids.h"
 #include "common/view/controls/error_body.h"
 #include "common/view/controls/no_search_result_page.h"
 #include "common/view/frame/sliver_fill_remaining_progress.h"
@@ -31,7 +32,7 @@ QWidget* TitlesView::create(StateScope& scope, const AsyncValue<QList<qint64>>& 
             .ids = *value,
             .fetch = [queries = scope.services().get<LibraryQueryDao>()](
                          QList<qint64> ids) { return queries->findTracksByIds(std::move(ids)); },
-            .pageId = u"localAudio"_s,
+            .pageId = PageIds::localAudio,
             .audioPageType = AudioPageType::allTitlesView,
             .onSubTitleTap =
                 [scope = &scope](const QString& artist) {

@@ -1,7 +1,10 @@
 #include "podcasts/view/podcast_collection_pages.h"
 
+#include "common/navigation/page_ids.h"
 #include "common/navigation/shell_pages.h"
+#include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
+#include "player/view/main_page_icon.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
 #include "podcasts/view/podcast_page_side_bar_icon.h"
 #include "podcasts/view/podcast_page_sub_title.h"
@@ -10,7 +13,16 @@
 #include "podcasts/view/recent_downloads_button.h"
 
 void PodcastCollectionPages::registerWith(ShellPages& pages) {
-    pages.setPage(PodcastsPage::pageId, [] { return new PodcastsPage(StateScope::root()); });
+    pages.addFixedPage({
+        .id = PageIds::podcasts,
+        .order = 3,
+        .title = [] { return AppLocalizations::of().podcasts(); },
+        .icon =
+            [](bool selected) {
+                return new MainPageIcon(StateScope::root(), selected, AudioType::podcast);
+            },
+        .page = [] { return new PodcastsPage(StateScope::root()); },
+    });
     pages.podcasts.source =
         MasterSource::of(subscribedPodcastsManagerProvider,
                          [](const OrderedStringSet& feeds) { return feeds.values(); });

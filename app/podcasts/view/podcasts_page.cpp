@@ -1,6 +1,7 @@
 #include "podcasts/view/podcasts_page.h"
 
 #include "common/navigation/page_audio_type.h"
+#include "common/navigation/page_ids.h"
 #include "common/view/controls/search_button.h"
 #include "common/view/frame/header_bar.h"
 #include "l10n/app_localizations.h"
@@ -13,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 PodcastsPage::PodcastsPage(StateScope& scope, QWidget* parent) : QWidget(parent) {
     PageAudioType::mark(this, AudioType::podcast);
-    setObjectName(pageId);
+    setObjectName(PageIds::podcasts);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -11,8 +11,6 @@ class StateScope;
 class PodcastsPage : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString pageId = QStringLiteral("podcasts");
-
     explicit PodcastsPage(StateScope& scope, QWidget* parent = nullptr);
 
     PodcastsCollectionBody* body() const { return body_; }

@@ -2,7 +2,9 @@
 
 #include "common/navigation/page_ids.h"
 #include "common/navigation/shell_pages.h"
+#include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
+#include "player/view/main_page_icon.h"
 #include "player/view/player_view_slots.h"
 #include "radio/manager/radio_star_station_manager.h"
 #include "radio/view/radio_history_list.h"
@@ -12,8 +14,18 @@
 #include "radio/view/station_title.h"
 
 void RadioPages::registerWith(ShellPages& pages) {
-    if (!pages.hasPage(PageIds::radio))
-        pages.setPage(PageIds::radio, [] { return new RadioPage(StateScope::root()); });
+    if (!pages.hasFixedPage(PageIds::radio)) {
+        pages.addFixedPage({
+            .id = PageIds::radio,
+            .order = 2,
+            .title = [] { return AppLocalizations::of().radio(); },
+            .icon =
+                [](bool selected) {
+                    return new MainPageIcon(StateScope::root(), selected, AudioType::radio);
+                },
+            .page = [] { return new RadioPage(StateScope::root()); },
+        });
+    }
     if (!pages.stations.source.isSet())
         pages.stations.source = MasterSource::of(radioStarStationManagerProvider);
     if (!pages.stations.title)

@@ -2,6 +2,9 @@
 
 #include "common/navigation/page_ids.h"
 #include "common/navigation/shell_pages.h"
+#include "common/view/icons/iconz.h"
+#include "common/view/icons/side_panel_icon.h"
+#include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_scroll_index.h"
 #include "settings/view/about_section.h"
@@ -12,7 +15,17 @@
 #include "settings/view/theme_section.h"
 
 void SettingsPages::registerWith(ShellPages& pages) {
-    pages.setPage(PageIds::settings, [] { return new SettingsPage(StateScope::root()); });
+    pages.addFixedPage({
+        .id = PageIds::settings,
+        .order = 6,
+        .placement = SidePanelPage::Placement::bottom,
+        .title = [] { return AppLocalizations::of().settings(); },
+        .icon =
+            [](bool selected) {
+                return sidePanelIcon(selected ? Iconz::settingsFilled() : Iconz::settings());
+            },
+        .page = [] { return new SettingsPage(StateScope::root()); },
+    });
     pages.resetSettingsScrollIndex = [] {
         if (StateScope::hasRoot()) StateScope::root().read(settingsScrollIndexProvider).set(0);
     };

@@ -1,4 +1,4 @@
-#include "app/main_page_icon.h"
+#include "player/view/main_page_icon.h"
 
 #include "common/data/audio_type_icons.h"
 #include "common/navigation/shell_pages.h"
