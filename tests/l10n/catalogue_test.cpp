@@ -46,7 +46,7 @@ QStringList sentinels(const AppMessages::Message& m) {
 
 TEST(Catalogue, MessagesMatchTheDataInOrder) {
     const CatalogueData& data = CatalogueData::instance();
-    ASSERT_EQ(AppMessages::count, 704);
+    ASSERT_EQ(AppMessages::count, 708);
     ASSERT_EQ(data.messages.size(), AppMessages::count);
     int withArguments = 0;
     for (int i = 0; i < AppMessages::count; ++i) {
@@ -55,7 +55,7 @@ TEST(Catalogue, MessagesMatchTheDataInOrder) {
         EXPECT_EQ(m.argumentCount, data.messages[i].argumentNames.size()) << key(m).toStdString();
         withArguments += m.argumentCount > 0;
     }
-    EXPECT_EQ(withArguments, 38);
+    EXPECT_EQ(withArguments, 41);
     ASSERT_EQ(int(AppMessages::tables().size()), data.locales.size());
 }
 

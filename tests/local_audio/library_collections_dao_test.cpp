@@ -1,5 +1,7 @@
 #include "library_test_util.h"
 
+#include "extensions/object_x.h"
+#include "l10n/localization_scope.h"
 #include "local_audio/data/list_reorder.h"
 #include "local_audio/data/playlist_name_exception.h"
 
@@ -110,6 +112,34 @@ TEST_F(DaoPlaylists, ActionsTable) {
     }
     // A file named twice in one create is one library title.
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM track_table WHERE path = '/d'"_s), QStringList{u"1"_s});
+}
+
+// A refusal comes from the database thread, where no catalogue is read; where it is shown it
+// is the user's language, naming the name.
+TEST_F(DaoPlaylists, ARefusedNameIsWordedInTheUsersLanguage) {
+    change({.id = u"mine"_s, .action = PlaylistAction::create});
+    const qint64 pinned = *sync(queries.findAlbumIdForArtistAndAlbum(u"a"_s, u""_s));
+    sync(collections.updateAlbumPinned(pinned, true));
+    LocalizationScope german{QStringList{u"de"_s}};
+    const QString pinnedId = QString::number(pinned);
+    const QString page = LibraryCollectionsDao::reservedPageIds().first();
+    const std::pair<QString, QString> cases[] = {
+        {u" "_s, u"Eine Playlist braucht einen Namen."_s},
+        {u"mine"_s, u"Eine Playlist namens „mine“ gibt es bereits."_s},
+        {page, u"„%1“ ist der Name einer Seite und kann keine Playlist benennen."_s.arg(page)},
+        {pinnedId,
+         u"„%1“ ist die ID eines angehefteten Albums und kann keine Playlist benennen."_s.arg(
+             pinnedId)},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            change({.id = name, .action = PlaylistAction::create});
+            ADD_FAILURE() << "not refused";
+        } catch (const PlaylistNameException&) {
+            EXPECT_EQ(ObjectX::localizedErrorMessage(std::current_exception()), expected);
+        }
+    }
 }
 
 TEST_F(DaoPlaylists, RefusesNamesThatCannotBeOpened) {

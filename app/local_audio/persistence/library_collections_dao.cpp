@@ -34,17 +34,16 @@ bool isPinned(SqlConnection& c, qint64 albumId) {
 
 // A name that the side panel and the router can tell apart from every other page.
 void checkPlaylistName(SqlConnection& c, const QString& name) {
-    if (name.trimmed().isEmpty()) throw PlaylistNameException(u"A playlist needs a name."_s);
+    if (name.trimmed().isEmpty())
+        throw PlaylistNameException(PlaylistNameException::Reason::empty, name);
     if (LibraryCollectionsDao::reservedPageIds().contains(name))
-        throw PlaylistNameException(
-            u"\"%1\" is the name of a page and cannot name a playlist."_s.arg(name));
+        throw PlaylistNameException(PlaylistNameException::Reason::pageName, name);
     if (playlistId(c, name))
-        throw PlaylistNameException(u"A playlist named \"%1\" already exists."_s.arg(name));
+        throw PlaylistNameException(PlaylistNameException::Reason::exists, name);
     bool isNumber = false;
     const qint64 number = name.toLongLong(&isNumber);
     if (isNumber && QString::number(number) == name && isPinned(c, number))
-        throw PlaylistNameException(
-            u"\"%1\" is the id of a pinned album and cannot name a playlist."_s.arg(name));
+        throw PlaylistNameException(PlaylistNameException::Reason::pinnedAlbumId, name);
 }
 
 // The visible entries of a list (those whose title is stored), as (row id, path) in order.
@@ -143,8 +142,7 @@ void applyPlaylistChangeIn(SqlConnection& c, const PlaylistChange& change) {
     const qint64 id = *playlist;
     switch (change.action) {
         case PlaylistAction::create:
-            throw PlaylistNameException(
-                u"A playlist named \"%1\" already exists."_s.arg(change.id));
+            throw PlaylistNameException(PlaylistNameException::Reason::exists, change.id);
         case PlaylistAction::addTo: {
             if (!change.audios) return;
             QSet<QString> present;

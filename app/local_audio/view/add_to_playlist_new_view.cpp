@@ -4,7 +4,6 @@
 #include "common/view/theme/theme_controller.h"
 #include "extensions/object_x.h"
 #include "l10n/app_localizations.h"
-#include "local_audio/data/playlist_name_exception.h"
 #include "local_audio/manager/playlist_ids_manager.h"
 #include "local_audio/view/added_to_playlist_snack_bar.h"
 #include "platform/async.h"
@@ -84,8 +83,6 @@ QCoro::Task<void> AddToPlaylistNewView::add() {
         co_await std::move(creating);
         if (playlists.state().hasError())
             refusal = ObjectX::localizedErrorMessage(playlists.state().error());
-    } catch (const PlaylistNameException& e) {
-        refusal = QString::fromUtf8(e.what());
     } catch (...) {
         refusal = ObjectX::localizedErrorMessage(std::current_exception());
     }
