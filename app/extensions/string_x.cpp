@@ -174,24 +174,30 @@ QString withoutMarkup(const QString& html) {
     return out;
 }
 
+// The text of `fragment` parsed as the content of a `context` element, or none when the
+// parser gives nothing.
+std::optional<QString> textOfFragment(const QString& fragment, GumboTag context) {
+    const QByteArray utf8 = fragment.toUtf8();
+    GumboOptions options = kGumboDefaultOptions;
+    options.fragment_context = context;
+    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    GumboOutput* output =
+        gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (!output) return std::nullopt;
+    std::string text;
+    collectText(output->root, text);
+    gumbo_destroy_output(&options, output);
+    return QString::fromStdString(text);
+}
+
 }  // namespace
 
 QString NullableStringX::unEscapeHtml(const QString& html) {
     if (html.isEmpty()) return html;
     QString bounded = html.size() > kMaxHtmlChars ? html.left(kMaxHtmlChars) : html;
     if (nestingDepth(bounded) > kMaxHtmlDepth) bounded = withoutMarkup(bounded);
-    const QByteArray utf8 = bounded.toUtf8();
-    GumboOptions options = kGumboDefaultOptions;
     // A fragment in a <div>: text is read as body content, not as the document's head.
-    options.fragment_context = GUMBO_TAG_DIV;
-    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-    GumboOutput* output =
-        gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (!output) return html;
-    std::string text;
-    collectText(output->root, text);
-    gumbo_destroy_output(&options, output);
-    return QString::fromStdString(text);
+    return textOfFragment(bounded, GUMBO_TAG_DIV).value_or(html);
 }
 
 std::optional<QString> NullableStringX::unEscapeHtml(const std::optional<QString>& html) {
@@ -201,18 +207,8 @@ std::optional<QString> NullableStringX::unEscapeHtml(const std::optional<QString
 
 QString NullableStringX::decodeHtmlReferences(const QString& text) {
     if (!text.contains(u'&')) return text;
-    const QByteArray utf8 = text.toUtf8();
-    GumboOptions options = kGumboDefaultOptions;
     // A textarea's content is RCDATA: references are decoded, tags and comments stay text.
-    options.fragment_context = GUMBO_TAG_TEXTAREA;
-    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-    GumboOutput* output =
-        gumbo_parse_with_options(&options, utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (!output) return text;
-    std::string decoded;
-    collectText(output->root, decoded);
-    gumbo_destroy_output(&options, output);
-    return QString::fromStdString(decoded);
+    return textOfFragment(text, GUMBO_TAG_TEXTAREA).value_or(text);
 }
 
 std::optional<QString> NullableStringX::decodeHtmlReferences(const std::optional<QString>& text) {
