@@ -1,11 +1,11 @@
 #include "podcasts/view/podcast_page_title.h"
 
 #include "common/view/build_context_x.h"
+#include "common/view/controls/elided_label.h"
 #include "l10n/app_localizations.h"
 #include "platform/state/state_scope.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -15,9 +15,9 @@ PodcastPageTitle::PodcastPageTitle(StateScope& scope, QString feedUrl, QWidget* 
     setObjectName(u"podcastPageTitle"_s);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    label_ = new QLabel(this);
+    // Cut with an ellipsis: a long name must not push the side panel's entry past its edge.
+    label_ = new ElidedLabel(this);
     label_->setObjectName(u"pageTitle"_s);
-    label_->setTextFormat(Qt::PlainText);
     row->addWidget(label_);
     info_ = scope.watch(podcastShortInfoManagerProvider(feedUrl_), [this] { refresh(); });
     marks_ = scope.watch(podcastUpdatedFeedsManagerProvider, [this] { refresh(); });
@@ -31,12 +31,12 @@ QString PodcastPageTitle::titleFor(const std::optional<PodcastShortInfo>& info) 
 }
 
 QString PodcastPageTitle::text() const {
-    return label_->text();
+    return label_->fullText();
 }
 
 void PodcastPageTitle::refresh() {
     const auto* info = info_.state().valueOrNull();
-    label_->setText(titleFor(info ? *info : std::nullopt));
+    label_->setFullText(titleFor(info ? *info : std::nullopt));
     const auto* marked = marks_.state().valueOrNull();
     badge_ = marked && marked->contains(feedUrl_);
     // The text keeps room for the dot.

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+class ElidedLabel;
 class StateScope;
 
 // The name of a podcast, HTML references decoded, "Podcast" while unknown; with a dot in the
@@ -34,6 +34,6 @@ private:
     QString feedUrl_;
     Watch<PodcastShortInfoManager> info_;
     Watch<PodcastUpdatedFeedsManager> marks_;
-    QLabel* label_;
+    ElidedLabel* label_;
     bool badge_ = false;
 };
