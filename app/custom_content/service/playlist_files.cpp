@@ -127,7 +127,7 @@ PlaylistFiles::Header PlaylistFiles::m3uHeader(const QByteArray& bytes) {
 }
 
 QString PlaylistFiles::decode(const QByteArray& bytes) {
-    // UTF-16 by its byte-order mark (Notepad's "Unicode" is little-endian).
+    // UTF-16 by its byte-order mark (an editor's "Unicode" save is little-endian).
     for (const auto& [mark, encoding] :
          {std::pair{QByteArrayView("\xff\xfe"), QStringConverter::Utf16LE},
           std::pair{QByteArrayView("\xfe\xff"), QStringConverter::Utf16BE}}) {
