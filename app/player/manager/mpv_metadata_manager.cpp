@@ -58,8 +58,7 @@ QString MpvMetadataManager::cleanTitle(const QString& raw) {
     }
     // A title is plain text that may carry character references ("Tom &amp; Jerry"): they are
     // decoded here, once; an angle bracket is text, never markup ("C++ <templates>").
-    text.replace(u'<', u"&lt;"_s);
-    return NullableStringX::unEscapeHtml(text).trimmed();
+    return NullableStringX::decodeHtmlReferences(text).trimmed();
 }
 
 bool MpvMetadataManager::repeatsDescription(const QString& title, const QString& description) {
