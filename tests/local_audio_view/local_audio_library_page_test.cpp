@@ -295,6 +295,22 @@ TEST_F(LocalAudioLibraryPageTest,
     EXPECT_EQ(awaitSync(collections->findPinnedAlbumIDs()).size(), 1);
 }
 
+// The check may have answered before the page watches (another reader started it).
+TEST_F(LocalAudioLibraryPageTest, AFolderCheckAnsweredBeforeThePageWatchesIsOfferedToo) {
+    writeLibrary();
+    setMusicFolder();
+    awaitSync(library->init(true));
+    auto synced = scope->watch(tracksSyncedManagerProvider);
+    ASSERT_TRUE(waitUntil([&] { return synced.state().isData(); }));  // the scan's own answer
+    write(u"New"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);
+    scope->invalidate(tracksSyncedManagerProvider);
+    ASSERT_TRUE(
+        waitUntil([&] { return synced.state().isData() && !synced.state().requireValue(); }));
+    openLoaded();
+    ASSERT_TRUE(waitUntil([&] { return page->watchesFolder(); }));
+    ASSERT_TRUE(waitUntil([&] { return dialogs().size() == 1; }));
+}
+
 TEST_F(LocalAudioLibraryPageTest,
        FilesThatCouldNotBeReadAreListedOncePerLoadUntilTheUserSaysNoMore) {
     // Before the folder is set: the tile environment may already have started the first load.

@@ -213,10 +213,13 @@ bool LocalAudioLibraryPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LocalAudioLibraryPage::watchFolder() {
-    scope_.listen(tracksSyncedManagerProvider, this,
-                  [this](const AsyncValue<bool>* previous, const AsyncValue<bool>& next) {
-                      onSynced(previous, next);
-                  });
+    // Another reader may have run the check already: its answer counts too.
+    scope_.listen(
+        tracksSyncedManagerProvider, this,
+        [this](const AsyncValue<bool>* previous, const AsyncValue<bool>& next) {
+            onSynced(previous, next);
+        },
+        true);
 }
 
 QWidget* LocalAudioLibraryPage::createTabView() {
