@@ -7,6 +7,7 @@
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/manager/tracks_synced_manager.h"
 #include "local_audio/view/albums_view.h"
+#include "local_audio/view/library_cell_source.h"
 #include "local_audio/view/library_load_error.h"
 #include "local_audio/view/local_audio_control_panel.h"
 #include "local_audio/view/local_audio_library_page.h"
@@ -24,6 +25,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -211,6 +213,48 @@ TEST_F(LocalAudioLibraryPageTest, TheChipsStoreTheTab) {
     EXPECT_EQ(settings->getInt(u"localAudioIndex"_s), 2);
 }
 
+// Pictures arrive one by one as the artists tab opens: each repaints its own cell only.
+TEST_F(LocalAudioLibraryPageTest, AnArtistsPictureRepaintsItsCellAlone) {
+    writeLibrary();
+    setMusicFolder();
+    awaitSync(library->init(true));
+    openLoaded();
+    selectTab(1);
+    RoundCellGrid* grid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        grid = tab<RoundCellGrid>();
+        return grid && grid->source().albumIdsOfArtist(u"Cure"_s).has_value();
+    }));
+    settle();
+    QRegion painted;
+    struct PaintLog : QObject {
+        QRegion* region;
+        explicit PaintLog(QRegion* r) : region(r) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                *region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } log(&painted);
+    grid->viewport()->installEventFilter(&log);
+    // Until the pictures of the opening have all arrived.
+    ASSERT_TRUE(waitUntil([&] {
+        painted = QRegion();
+        QTest::qWait(150);
+        return painted.isEmpty();
+    }));
+    const QRect cure = grid->cellRect(1);
+    for (const auto& change : std::initializer_list<std::function<void()>>{
+             [&] { Q_EMIT grid->source().albumChanged(albumId(u"Wish"_s, u"Cure"_s)); },
+             [&] { Q_EMIT grid->source().artistChanged(u"Cure"_s); }}) {
+        painted = QRegion();
+        change();
+        ASSERT_TRUE(waitUntil([&] { return !painted.isEmpty(); }));
+        settle();
+        EXPECT_EQ(painted, QRegion(cure));
+    }
+}
+
 TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTab) {
     // The application's style sheet sizes and fills the buttons.
     qApp->setStyleSheet(ThemePalette::styleSheet(ThemeController::current()));
@@ -300,6 +344,9 @@ TEST_F(LocalAudioLibraryPageTest, AFolderCheckAnsweredBeforeThePageWatchesIsOffe
     writeLibrary();
     setMusicFolder();
     awaitSync(library->init(true));
+    // The library may be loaded by then: the page builds its list at once.
+    tiles = std::make_shared<ScopeTileListEnvironment>(*scope);
+    ServiceRegistry::instance().registerInstance<TileListEnvironment>(tiles);
     auto synced = scope->watch(tracksSyncedManagerProvider);
     ASSERT_TRUE(waitUntil([&] { return synced.state().isData(); }));  // the scan's own answer
     write(u"New"_s, u"Cure"_s, u"Wish"_s, u"Rock"_s, 2);

@@ -156,7 +156,10 @@ std::optional<QList<qint64>> LibraryCellSource::albumIdsOfArtist(const QString& 
     auto it = artists_.find(artist);
     if (it == artists_.end()) {
         auto watch = std::make_shared<Watch<AlbumIDsOfArtistManager>>(
-            scope_.watch(albumIDsOfArtistManagerProvider(artist), [this] { Q_EMIT changed(); }));
+            scope_.watch(albumIDsOfArtistManagerProvider(artist), [this, artist] {
+                Q_EMIT artistChanged(artist);
+                Q_EMIT changed();
+            }));
         it = artists_.insert(artist, watch);
     }
     if (const auto* value = (*it)->state().valueOrNull()) return *value;

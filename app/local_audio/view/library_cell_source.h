@@ -40,6 +40,8 @@ Q_SIGNALS:
     void changed();
     // The same, for the cell of one album: a grid repaints that cell alone.
     void albumChanged(qint64 albumId);
+    // The same, for the album ids of one artist.
+    void artistChanged(const QString& artist);
 
 private:
     struct AlbumEntry;

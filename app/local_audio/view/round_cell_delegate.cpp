@@ -67,6 +67,7 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             if (auto ids = grid_->source().albumIdsOfArtist(cell.id)) {
                 for (qint64 id : *ids) {
                     if (images.size() == 4) break;
+                    grid_->notePaintsCover(id, index.row());
                     if (auto image = grid_->source().cover(id, side)) images << *image;
                 }
             }

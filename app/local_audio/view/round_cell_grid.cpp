@@ -32,11 +32,22 @@ RoundCellGrid::RoundCellGrid(StateScope& scope, QList<Cell> cells, QWidget* pare
         auto* item = new QStandardItem(cell.id);
         item->setEditable(false);
         model_->appendRow(item);
+        if (cell.kind == Kind::artist) artistRows_.insert(cell.id, model_->rowCount() - 1);
     }
     setModel(model_);
     setItemDelegate(new RoundCellDelegate(this));
-    connect(source_, &LibraryCellSource::changed, viewport(), qOverload<>(&QWidget::update));
+    // Pictures arrive one by one while the tab opens: each repaints its own cell.
+    connect(source_, &LibraryCellSource::albumChanged, this, [this](qint64 albumId) {
+        for (int row : coverRows_.value(albumId)) updateRow(row);
+    });
+    connect(source_, &LibraryCellSource::artistChanged, this, [this](const QString& artist) {
+        if (auto it = artistRows_.constFind(artist); it != artistRows_.cend()) updateRow(*it);
+    });
     relayout();
+}
+
+void RoundCellGrid::updateRow(int row) {
+    viewport()->update(visualRect(model_->index(row, 0)));
 }
 
 RoundCellGrid::~RoundCellGrid() = default;

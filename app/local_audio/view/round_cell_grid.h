@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QListView>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -32,6 +34,9 @@ public:
     // Runs the cell's action.
     void activate(int row);
     QRect cellRect(int row) const;
+    // The delegate tells which album's cover a cell paints: the cover's arrival repaints that
+    // cell alone, not the whole grid.
+    void notePaintsCover(qint64 albumId, int row) const { coverRows_[albumId].insert(row); }
 
     // The cells of each tab.
     static QList<Cell> artistCells(const QStringList& artists);
@@ -45,10 +50,13 @@ protected:
 
 private:
     void relayout();
+    void updateRow(int row);
     StateScope& scope_;
     QList<Cell> cells_;
     LibraryCellSource* source_;
     QStandardItemModel* model_;
+    QHash<QString, int> artistRows_;
+    mutable QHash<qint64, QSet<int>> coverRows_;
 };
 
 // The artists, genres and playlists tabs: progress while the list is unknown, "Nothing found"
