@@ -113,23 +113,9 @@ private:
     ServiceRegistry* registry_;
 };
 
-}  // namespace
-
-QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
-                                             ServiceRegistryConfig config) {
-    ServiceRegistry* r = &registry;
-
-    // The module objects come first; no registration exists yet.
+// 1-4: the outside folders, the lyrics files, the network and the release API.
+void registerPathsAndNetwork(ServiceRegistry* r, const ServiceRegistryConfig& config) {
     const auto httpClientModule = std::make_shared<HttpClientModule>();
-    const auto desktopNotifierModule = std::make_shared<DesktopNotifierModule>();
-    const auto playerEngineModule = std::make_shared<PlayerEngineModule>(config.engineOptions);
-    const auto appInfoModule = std::make_shared<AppInfoModule>();
-    const auto preferencesModule = std::make_shared<PreferencesModule>();
-    const auto windowControlModule = std::make_shared<WindowControlModule>();
-    const auto mediaControlsModule = std::make_shared<MediaControlsModule>();
-    const auto secureStore = config.secureStore ? config.secureStore : [] {
-        return std::make_shared<KeychainSecureStore>();
-    };
 
     // 1 every lookup gives the same object.
     {
@@ -148,6 +134,17 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerFactory<ReleaseApiClient>([r, base = config.releaseApiBaseUrl] {
         return std::make_shared<ReleaseApiClient>(r->get<QNetworkAccessManager>(), base);
     });
+}
+
+// 5-9: the platform's plugins, awaited in turn, and the video controller; the window shows
+// last.
+QCoro::Task<void> awaitPlatformPlugins(ServiceRegistry& registry, MpvEngineOptions engineOptions) {
+    ServiceRegistry* r = &registry;
+    const auto desktopNotifierModule = std::make_shared<DesktopNotifierModule>();
+    const auto playerEngineModule = std::make_shared<PlayerEngineModule>(std::move(engineOptions));
+    const auto appInfoModule = std::make_shared<AppInfoModule>();
+    const auto preferencesModule = std::make_shared<PreferencesModule>();
+    const auto windowControlModule = std::make_shared<WindowControlModule>();
 
     // 5
     {
@@ -189,7 +186,10 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
                                                      Kind::awaitedFactory, std::move(build));
         co_await std::move(step);
     }
+}
 
+// 10-12: the licences, the database, and the cover art found online for recordings.
+void registerStoresAndOnlineArt(ServiceRegistry* r) {
     // 10 Filled the first time the licences dialog opens.
     r->registerLazySingleton<LicenseStore>([] { return std::make_shared<LicenseStore>(); });
 
@@ -203,7 +203,10 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<OnlineArtService>(r->get<QNetworkAccessManager>(),
                                                   r->get<OnlineArtRequestQueue>());
     });
+}
 
+// 13-17: the DAOs over the database, and the radio service over its DAO.
+void registerDaosAndRadio(ServiceRegistry* r, const ServiceRegistryConfig& config) {
     // 13
     r->registerFactory<PlayerDao>(
         [r] { return std::make_shared<DatabasePlayerDao>(r->get<Database>()); });
@@ -234,6 +237,14 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         [r] { return std::make_shared<LibraryCoverDao>(r->get<Database>()); });
     r->registerFactory<LibraryTagDao>(
         [r] { return std::make_shared<LibraryTagDao>(r->get<Database>()); });
+}
+
+// 18-20: the settings, the notifications, and the covers of the library and the network.
+void registerSettingsNotificationsAndCovers(ServiceRegistry* r,
+                                            const ServiceRegistryConfig& config) {
+    const auto secureStore = config.secureStore ? config.secureStore : [] {
+        return std::make_shared<KeychainSecureStore>();
+    };
 
     // 18 The credentials load right after it is built; until then they read as unset.
     r->registerLazySingleton<SettingsService>([r, secureStore] {
@@ -260,7 +271,11 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     // The network picture cache; the first view with a picture makes it.
     r->registerLazySingleton<ImageCache>(
         [r] { return std::make_shared<ImageCache>(ImageCache::Options{}, r->get<CoverSource>()); });
+}
 
+// 21-25: the online lyrics, the scrobbling services and what reports to them, and the
+// bookmarks that keep access to outside folders.
+void registerLyricsScrobblingAndBookmarks(ServiceRegistry* r, const ServiceRegistryConfig& config) {
     // 21 A new service for every lookup, with its own client.
     r->registerFactory<OnlineLyricsService>([r, base = config.lrcLibBaseUrl] {
         return std::make_shared<OnlineLyricsService>(r->get<QNetworkAccessManager>(),
@@ -290,7 +305,10 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
         return std::make_shared<ExposeService>(r->get<LastfmService>(),
                                                r->get<ListenBrainzService>());
     });
+}
 
+// The podcasts, with the downloads' index and the episodes a podcast page plays.
+void registerPodcasts(ServiceRegistry* r, const ServiceRegistryConfig& config) {
     // 26 Built without I/O.
     r->registerLazySingleton<PodcastService>([r, endpoints = config.podcastDirectories] {
         return std::make_shared<PodcastService>(r->get<PodcastDao>(), r->get<SettingsService>(),
@@ -303,41 +321,46 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     // A podcast page's play button plays its stored episodes.
     r->registerLazySingleton<PlayAnywhereEpisodeSource>(
         [r] { return std::make_shared<PodcastEpisodeSource>(r->get<PodcastService>()); });
+}
 
+// The player, with its state store, colours and pause timer.
+QCoro::Task<void> awaitPlayer(ServiceRegistry& registry) {
+    ServiceRegistry* r = &registry;
     // 27 The saved player state is restored here, before the first page.
-    {
-        std::function<QCoro::Task<std::shared_ptr<PlayerService>>()> build =
-            [r]() -> QCoro::Task<std::shared_ptr<PlayerService>> {
-            // The engine's library (some 190 shared libraries) loads after the first page
-            // (Tavelune asks the player to load it), or at the first title played if sooner:
-            // while the loader is busy no thread can start, and the first page starts some.
-            auto videoController = r->get<VideoController>();
-            auto engine = videoController->engine();
-            auto covers = r->get<CoverSource>();
-            // The parts share the player's engine: each lookup of PlayerEngine gives a new one.
-            auto store = std::make_shared<PlayerStateStore>(r->get<PlayerDao>());
-            auto colors = std::make_shared<PlayerColorTracker>(covers);
-            auto pauseTimer = std::make_shared<PauseTimer>(engine);
-            // A downloaded episode plays from its file.
-            auto downloads = std::make_shared<RegisteredDownloadPathSource>(r);
-            auto reporter = std::make_shared<RegisteredTitleReporter>(r);
-            // The stream titles a station announces are reported the same way.
-            r->registerInstance<TitleReporter>(reporter);
-            auto player = std::make_shared<PlayerService>(std::move(engine), store, colors,
-                                                          pauseTimer, std::move(reporter),
-                                                          std::move(covers), std::move(downloads));
-            player->setVideoController(std::move(videoController));
-            co_await player->init();
-            r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);
-            r->registerInstance<PlayerColorTracker>(colors, Kind::awaitedSingleton);
-            r->registerInstance<PauseTimer>(pauseTimer, Kind::awaitedSingleton);
-            co_return player;
-        };
-        auto step = awaitedStep<PlayerService>(registry, 27, u"PlayerService"_s,
-                                               Kind::awaitedSingleton, std::move(build));
-        co_await std::move(step);
-    }
+    std::function<QCoro::Task<std::shared_ptr<PlayerService>>()> build =
+        [r]() -> QCoro::Task<std::shared_ptr<PlayerService>> {
+        // The engine's library (some 190 shared libraries) loads after the first page
+        // (Tavelune asks the player to load it), or at the first title played if sooner:
+        // while the loader is busy no thread can start, and the first page starts some.
+        auto videoController = r->get<VideoController>();
+        auto engine = videoController->engine();
+        auto covers = r->get<CoverSource>();
+        // The parts share the player's engine: each lookup of PlayerEngine gives a new one.
+        auto store = std::make_shared<PlayerStateStore>(r->get<PlayerDao>());
+        auto colors = std::make_shared<PlayerColorTracker>(covers);
+        auto pauseTimer = std::make_shared<PauseTimer>(engine);
+        // A downloaded episode plays from its file.
+        auto downloads = std::make_shared<RegisteredDownloadPathSource>(r);
+        auto reporter = std::make_shared<RegisteredTitleReporter>(r);
+        // The stream titles a station announces are reported the same way.
+        r->registerInstance<TitleReporter>(reporter);
+        auto player = std::make_shared<PlayerService>(std::move(engine), store, colors, pauseTimer,
+                                                      std::move(reporter), std::move(covers),
+                                                      std::move(downloads));
+        player->setVideoController(std::move(videoController));
+        co_await player->init();
+        r->registerInstance<PlayerStateStore>(store, Kind::awaitedSingleton);
+        r->registerInstance<PlayerColorTracker>(colors, Kind::awaitedSingleton);
+        r->registerInstance<PauseTimer>(pauseTimer, Kind::awaitedSingleton);
+        co_return player;
+    };
+    auto step = awaitedStep<PlayerService>(registry, 27, u"PlayerService"_s, Kind::awaitedSingleton,
+                                           std::move(build));
+    co_await std::move(step);
+}
 
+// 28-29: the library and the imports of collections.
+void registerLibraryAndImports(ServiceRegistry* r) {
     // 28 (it looks the cover service up first, without keeping it; the player shows the
     // saved tags of what it plays)
     r->registerLazySingleton<LocalAudioService>([r] {
@@ -365,16 +388,22 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
             r->get<LibraryQueryDao>(), r->get<PodcastService>(), r->get<PodcastDao>(),
             r->get<RadioService>(), r->get<RadioDao>(), std::move(reload));
     });
+}
+
+// The system's media controls over the player.
+QCoro::Task<void> awaitMediaControls(ServiceRegistry& registry) {
+    ServiceRegistry* r = &registry;
+    const auto mediaControlsModule = std::make_shared<MediaControlsModule>();
     // 30 Without a session the player runs without the system's controls.
-    {
-        std::function<QCoro::Task<std::shared_ptr<MediaControlsHandler>>()> build =
-            [r, mediaControlsModule] {
-                return mediaControlsModule->handler(r->get<PlayerService>());
-            };
-        auto step = awaitedStep<MediaControlsHandler>(registry, 30, u"MediaControlsHandler"_s,
-                                                      Kind::awaitedFactory, std::move(build));
-        co_await std::move(step);
-    }
+    std::function<QCoro::Task<std::shared_ptr<MediaControlsHandler>>()> build =
+        [r, mediaControlsModule] { return mediaControlsModule->handler(r->get<PlayerService>()); };
+    auto step = awaitedStep<MediaControlsHandler>(registry, 30, u"MediaControlsHandler"_s,
+                                                  Kind::awaitedFactory, std::move(build));
+    co_await std::move(step);
+}
+
+// The downloads, and the steps of the reset that empties every store.
+void registerDownloadsAndWipe(ServiceRegistry* r) {
     // 31 The player finds the downloaded files through this service.
     r->registerLazySingleton<DownloadService>([r] {
         auto settings = r->get<SettingsService>();
@@ -392,25 +421,48 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     r->registerFactory<DownloadPathSource>([r] { return r->get<DownloadService>(); });
     // The reset empties the stores through these steps.
     r->registerLazySingleton<WipeSteps>([r] { return std::make_shared<AppWipeSteps>(*r); });
+}
 
+// The listener that keeps the window's size in the preferences.
+QCoro::Task<void> awaitWindowSizeListener(ServiceRegistry& registry) {
+    ServiceRegistry* r = &registry;
     // 32
-    {
-        std::function<QCoro::Task<std::shared_ptr<WindowSizeToSettingsListener>>()> build =
-            [r]() -> QCoro::Task<std::shared_ptr<WindowSizeToSettingsListener>> {
-            auto preferences = r->get<PreferencesStore>();
-            auto player = r->get<PlayerService>();
-            auto window = r->get<WindowManagerPlugin>();
-            auto listener = std::make_shared<WindowSizeToSettingsListener>(
-                window, std::move(preferences), std::move(player));
-            window->addListener(listener.get());
-            co_await listener->init();
-            co_return listener;
-        };
-        auto step = awaitedStep<WindowSizeToSettingsListener>(
-            registry, 32, u"WindowSizeToSettingsListener"_s, Kind::awaitedSingleton,
-            std::move(build));
-        co_await std::move(step);
-    }
+    std::function<QCoro::Task<std::shared_ptr<WindowSizeToSettingsListener>>()> build =
+        [r]() -> QCoro::Task<std::shared_ptr<WindowSizeToSettingsListener>> {
+        auto preferences = r->get<PreferencesStore>();
+        auto player = r->get<PlayerService>();
+        auto window = r->get<WindowManagerPlugin>();
+        auto listener = std::make_shared<WindowSizeToSettingsListener>(
+            window, std::move(preferences), std::move(player));
+        window->addListener(listener.get());
+        co_await listener->init();
+        co_return listener;
+    };
+    auto step = awaitedStep<WindowSizeToSettingsListener>(
+        registry, 32, u"WindowSizeToSettingsListener"_s, Kind::awaitedSingleton, std::move(build));
+    co_await std::move(step);
+}
+
+}  // namespace
+
+QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
+                                             ServiceRegistryConfig config) {
+    registerPathsAndNetwork(&registry, config);
+    auto platform = awaitPlatformPlugins(registry, config.engineOptions);
+    co_await std::move(platform);
+    registerStoresAndOnlineArt(&registry);
+    registerDaosAndRadio(&registry, config);
+    registerSettingsNotificationsAndCovers(&registry, config);
+    registerLyricsScrobblingAndBookmarks(&registry, config);
+    registerPodcasts(&registry, config);
+    auto player = awaitPlayer(registry);
+    co_await std::move(player);
+    registerLibraryAndImports(&registry);
+    auto controls = awaitMediaControls(registry);
+    co_await std::move(controls);
+    registerDownloadsAndWipe(&registry);
+    auto listener = awaitWindowSizeListener(registry);
+    co_await std::move(listener);
     Logger::i(u"Service registry ready"_s, tag);
 }
 

@@ -53,68 +53,78 @@
 
 using namespace Qt::StringLiterals;
 
-void ShellRegistrations::install(ServiceRegistry& registry) {
-    if (!registry.isRegistered<RoutingDependencies>()) registerRouting(registry);
+namespace {
 
-    if (!registry.isRegistered<PlayerViewSlots>())
-        registry.registerInstance(std::make_shared<PlayerViewSlots>());
-    const auto slots = registry.get<PlayerViewSlots>();
-    if (!registry.isRegistered<ShellPages>()) {
-        auto pages = std::make_shared<ShellPages>();
-        SearchPages::registerWith(*pages);
-        CustomContentPages::registerWith(*pages);
-        LocalAudioPages::registerWith(*pages);
-        PodcastPageRegistrations::registerWith(*pages);
-        SettingsPages::registerWith(*pages);
-        RadioPages::registerWith(*pages);
-        PodcastCollectionPages::registerWith(*pages);
-        // The settings entry closes the drawer first.
-        pages->settingsTile = []() -> QWidget* {
-            return new SettingsTile(StateScope::root(), [] {
-                if (MasterDetailShell* shell = masterScaffold()) shell->closeEndDrawer();
-            });
-        };
-        pages->leaveFullWindowMode = [] {
-            if (StateScope::hasRoot())
-                StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false);
-        };
-        pages->restartApp = [] { appRestartNotifier().restart(); };
-        PlayerViews::install(*pages, *slots);
-        registerPageFrame(*pages);
-        pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
-        // Each shell reports background events and runs the start-up commands.
-        pages->firstFrame = [previous = pages->firstFrame](QWidget* shell) {
-            if (previous) previous(shell);
-            CommonHandlersAndCommandsMixin::install(shell, StateScope::root());
-        };
-        registry.registerInstance(pages);
-    }
-    LocalAudioPages::registerWith(*slots);
-    PodcastPageRegistrations::registerWith(*slots);
-    OnlineArtSlot::install(*slots);
-    LyricsAndQueueSlots::install(registry, *slots);
-    RadioPages::registerWith(*slots);
-    if (!slots->streamTitle) {
-        slots->streamTitle = std::make_shared<MpvMetadataStreamTitle>(
+// What the pages ask of the shell: the settings entry, leaving full-window mode, a restart.
+void setShellActions(ShellPages& pages) {
+    // The settings entry closes the drawer first.
+    pages.settingsTile = []() -> QWidget* {
+        return new SettingsTile(StateScope::root(), [] {
+            if (MasterDetailShell* shell = masterScaffold()) shell->closeEndDrawer();
+        });
+    };
+    pages.leaveFullWindowMode = [] {
+        if (StateScope::hasRoot())
+            StateScope::root().read(fullWindowModeManagerProvider).setFullWindowMode(false);
+    };
+    pages.restartApp = [] { appRestartNotifier().restart(); };
+}
+
+// The side panel's entries and groups from each feature, and the shell's part in them.
+void registerShellPages(ServiceRegistry& registry, PlayerViewSlots& slots) {
+    auto pages = std::make_shared<ShellPages>();
+    SearchPages::registerWith(*pages);
+    CustomContentPages::registerWith(*pages);
+    LocalAudioPages::registerWith(*pages);
+    PodcastPageRegistrations::registerWith(*pages);
+    SettingsPages::registerWith(*pages);
+    RadioPages::registerWith(*pages);
+    PodcastCollectionPages::registerWith(*pages);
+    setShellActions(*pages);
+    PlayerViews::install(*pages, slots);
+    ShellRegistrations::registerPageFrame(*pages);
+    pages->playAnywhere = std::make_shared<ScopeMasterPlayAnywhere>();
+    // Each shell reports background events and runs the start-up commands.
+    pages->firstFrame = [previous = pages->firstFrame](QWidget* shell) {
+        if (previous) previous(shell);
+        CommonHandlersAndCommandsMixin::install(shell, StateScope::root());
+    };
+    registry.registerInstance(pages);
+}
+
+// The player's views get the features' tabs, art and stream titles through its slots.
+void fillPlayerViewSlots(ServiceRegistry& registry, PlayerViewSlots& slots) {
+    LocalAudioPages::registerWith(slots);
+    PodcastPageRegistrations::registerWith(slots);
+    OnlineArtSlot::install(slots);
+    LyricsAndQueueSlots::install(registry, slots);
+    RadioPages::registerWith(slots);
+    if (!slots.streamTitle) {
+        slots.streamTitle = std::make_shared<MpvMetadataStreamTitle>(
             [] { return StateScope::hasRoot() ? &StateScope::root() : nullptr; });
     }
-    if (!slots->nextStationButton) {
-        slots->nextStationButton = [](const QColor& iconColor, bool active,
-                                      QWidget* parent) -> QWidget* {
+    if (!slots.nextStationButton) {
+        slots.nextStationButton = [](const QColor& iconColor, bool active,
+                                     QWidget* parent) -> QWidget* {
             return new NextStationButton(StateScope::root(), iconColor, active, parent);
         };
     }
     // The stream titles look their art up where the player's picture does.
-    if (!registry.isRegistered<StreamTitleArt>() && slots->onlineArt)
+    if (!registry.isRegistered<StreamTitleArt>() && slots.onlineArt)
         registry.registerInstance(
-            std::make_shared<StreamTitleArt>(StreamTitleArt{slots->onlineArt}));
+            std::make_shared<StreamTitleArt>(StreamTitleArt{slots.onlineArt}));
+}
 
-    if (!registry.isRegistered<SettingsSections>()) {
-        auto sections = std::make_shared<SettingsSections>();
-        SettingsSectionRegistrations::registerWith(*sections);
-        sections->set(ResetSection::index, [] { return new ResetSection(StateScope::root()); });
-        registry.registerInstance(sections);
-    }
+void registerSettingsSections(ServiceRegistry& registry) {
+    if (registry.isRegistered<SettingsSections>()) return;
+    auto sections = std::make_shared<SettingsSections>();
+    SettingsSectionRegistrations::registerWith(*sections);
+    sections->set(ResetSection::index, [] { return new ResetSection(StateScope::root()); });
+    registry.registerInstance(sections);
+}
+
+// Play-anywhere and the environments of the shared title lists and their option menu.
+void registerSharedViewEnvironments(ServiceRegistry& registry) {
     if (!registry.isRegistered<PlayAnywherePort>())
         registry.registerInstance<PlayAnywherePort>(std::make_shared<ScopePlayAnywherePort>());
     if (!registry.isRegistered<TileListEnvironment>()) {
@@ -126,43 +136,52 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         registry.registerLazySingleton<AudioTileOptionEnvironment>(
             [] { return std::make_shared<ScopeAudioTileOptionEnvironment>(StateScope::root()); });
     }
-    {
-        // The option menu's "Show metadata" entry opens the metadata dialog.
-        if (!registry.isRegistered<AudioTileDialogHooks>())
-            registry.registerInstance(std::make_shared<AudioTileDialogHooks>());
-        auto hooks = registry.get<AudioTileDialogHooks>();
-        if (!hooks->showMetaData)
-            hooks->showMetaData = [](Audio audio, QWidget* context) {
-                MetaDataContent::show(StateScope::root(), audio, context);
-            };
-        // Its "Add to playlist ..." entry opens the add-to-playlist dialog.
-        if (!hooks->addToPlaylist)
-            hooks->addToPlaylist = [](QList<Audio> audios, QWidget* context) {
-                AddToPlaylistDialog::open(StateScope::root(), std::move(audios), context);
-            };
-    }
-    {
-        // The library's "Create new playlist" cell opens the playlist section in a dialog.
-        if (!registry.isRegistered<LibraryDialogHooks>())
-            registry.registerInstance(std::make_shared<LibraryDialogHooks>());
-        auto hooks = registry.get<LibraryDialogHooks>();
-        if (!hooks->createNewPlaylist)
-            hooks->createNewPlaylist = [](QWidget* context) {
-                CreatePlaylistDialog::open(StateScope::root(), context);
-            };
-    }
-    // The playlist page's export writes through the custom content service.
+}
+
+// The option menu's "Show metadata" entry opens the metadata dialog; its "Add to playlist ..."
+// entry, the add-to-playlist dialog.
+void registerOptionMenuDialogs(ServiceRegistry& registry) {
+    if (!registry.isRegistered<AudioTileDialogHooks>())
+        registry.registerInstance(std::make_shared<AudioTileDialogHooks>());
+    auto hooks = registry.get<AudioTileDialogHooks>();
+    if (!hooks->showMetaData)
+        hooks->showMetaData = [](Audio audio, QWidget* context) {
+            MetaDataContent::show(StateScope::root(), audio, context);
+        };
+    if (!hooks->addToPlaylist)
+        hooks->addToPlaylist = [](QList<Audio> audios, QWidget* context) {
+            AddToPlaylistDialog::open(StateScope::root(), std::move(audios), context);
+        };
+}
+
+// The library's "Create new playlist" cell opens the playlist section in a dialog.
+void registerLibraryDialogs(ServiceRegistry& registry) {
+    if (!registry.isRegistered<LibraryDialogHooks>())
+        registry.registerInstance(std::make_shared<LibraryDialogHooks>());
+    auto hooks = registry.get<LibraryDialogHooks>();
+    if (!hooks->createNewPlaylist)
+        hooks->createNewPlaylist = [](QWidget* context) {
+            CreatePlaylistDialog::open(StateScope::root(), context);
+        };
+}
+
+// The playlist page's export writes through the custom content service.
+void registerPlaylistExport(ServiceRegistry& registry) {
     if (!registry.isRegistered<PlaylistExportPort>())
         registry.registerInstance<PlaylistExportPort>(std::make_shared<CustomContentPlaylistExport>(
             LazyService<CustomContentService>::in(registry)));
-    registerIconSetIndex(registry);
+}
+
+void registerStartUpNotes(ServiceRegistry& registry) {
     if (!registry.isRegistered<StartUpNotes>()) {
         // Built on first use: the root scope exists by then.
         registry.registerLazySingleton<StartUpNotes>(
             [] { return std::make_shared<ScopeStartUpNotes>(StateScope::root()); });
     }
-    RadioShellSeams::install(registry);
-    SearchShellSeams::install(registry);
+}
+
+// The ports the first-frame commands and the background handlers read.
+void registerFirstFramePorts(ServiceRegistry& registry) {
     if (!registry.isRegistered<SecureBookmarkRestore>()) {
         // The first-frame commands give back access to the kept folders.
         auto restore = std::make_shared<SecureBookmarkRestore>();
@@ -177,6 +196,28 @@ void ShellRegistrations::install(ServiceRegistry& registry) {
         registry.registerLazySingleton<PodcastBackgroundEvents>(
             [] { return std::make_shared<ScopePodcastBackgroundEvents>(StateScope::root()); });
     }
+}
+
+}  // namespace
+
+void ShellRegistrations::install(ServiceRegistry& registry) {
+    if (!registry.isRegistered<RoutingDependencies>()) registerRouting(registry);
+
+    if (!registry.isRegistered<PlayerViewSlots>())
+        registry.registerInstance(std::make_shared<PlayerViewSlots>());
+    const auto slots = registry.get<PlayerViewSlots>();
+    if (!registry.isRegistered<ShellPages>()) registerShellPages(registry, *slots);
+    fillPlayerViewSlots(registry, *slots);
+    registerSettingsSections(registry);
+    registerSharedViewEnvironments(registry);
+    registerOptionMenuDialogs(registry);
+    registerLibraryDialogs(registry);
+    registerPlaylistExport(registry);
+    registerIconSetIndex(registry);
+    registerStartUpNotes(registry);
+    RadioShellSeams::install(registry);
+    SearchShellSeams::install(registry);
+    registerFirstFramePorts(registry);
 }
 
 void ShellRegistrations::registerRouting(ServiceRegistry& registry) {
