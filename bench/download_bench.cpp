@@ -1,11 +1,11 @@
 // An episode download of 200 MiB from a loopback server: the rate and how far the process's
 // resident memory rises above where it started. The body streams to disk, so the rise stays
 // flat whatever the size.
+#include "common/data/preference_keys.h"
 #include "external_path/service/external_path_service.h"
 #include "platform/async.h"
 #include "podcasts/service/download_service.h"
 #include "settings/service/in_memory_secure_store.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/bench_size.h"

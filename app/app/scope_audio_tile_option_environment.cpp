@@ -1,6 +1,7 @@
 #include "app/scope_audio_tile_option_environment.h"
 
 #include "common/data/audio_type.h"
+#include "common/data/preference_keys.h"
 #include "local_audio/manager/liked_audios_manager.h"
 #include "local_audio/manager/playlist_ids_manager.h"
 #include "local_audio/persistence/library_query_dao.h"
@@ -15,7 +16,6 @@
 #include "podcasts/manager/podcast_updates_manager.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QPointer>
 

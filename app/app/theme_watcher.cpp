@@ -1,12 +1,12 @@
 #include "app/theme_watcher.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/theme/system_appearance.h"
 #include "common/view/theme/theme_controller.h"
 #include "platform/logger.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/player_color_manager.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "app/window_size_to_settings_listener.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/async.h"
 #include "platform/logger.h"
 #include "platform/plugins/window_manager_plugin.h"
 #include "player/service/player_service.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/preferences_store.h"
 
 using namespace Qt::StringLiterals;

@@ -16,6 +16,10 @@ one before the screen went still; a "fade" step gives the fade's frames and thei
   COORDS='{"artists":[514,83],...}' STEPS='[["artists-first","artists","tab"],...]' \
   python3 bench/screen/screen_waits.py
 
+A step of kind "text" types its second field where the focus is (not timed); one of kind
+"key" presses the keys of its second field (xdotool names, e.g. "e" or "Return") and is timed
+like a tab. A search keystroke's time includes the field's wait before it searches.
+
 Coordinates are window points of a 950x820 window (the default size); take a picture of the
 display first (ffmpeg -f x11grab) and look at it when the layout changes.
 """
@@ -105,6 +109,15 @@ class Session:
         xdo(self.display, 'click', 1)
         ev = self.damage.quiet(t0, quiet_ms=quiet_ms)
         return t0, ev
+    def press(self, keys, quiet_ms=600):
+        """Presses keys (xdotool key names) where the focus is; the damages until still."""
+        self.damage.quiet(time.monotonic_ns(), quiet_ms=400)
+        t0 = time.monotonic_ns()
+        xdo(self.display, 'key', '--delay', '0', *keys.split())
+        return t0, self.damage.quiet(t0, quiet_ms=quiet_ms)
+    def type(self, text):
+        xdo(self.display, 'type', '--delay', '5', text)
+        self.damage.quiet(time.monotonic_ns(), quiet_ms=400)
     def shot(self, path):
         subprocess.run(['ffmpeg', '-loglevel', 'error', '-y', '-f', 'x11grab', '-video_size', '1600x1000', '-i', self.display, '-frames:v', '1', path], env=dict(os.environ, DISPLAY=self.display))
     def close(self):
@@ -148,8 +161,14 @@ for r in range(rounds):
         s = Session(display, damage, path, lib, home)
         area = s.rect[2] * s.rect[3]
         for label, c, kind in steps:
-            x, y = coords[c]
-            t0, ev = s.click(x, y, quiet_ms=2500 if kind == "fade" else 600)
+            if kind == 'text':  # typed, not timed: c is the text
+                s.type(c)
+                continue
+            if kind == 'key':  # c: the keys; timed like a tab
+                t0, ev = s.press(c)
+            else:
+                x, y = coords[c]
+                t0, ev = s.click(x, y, quiet_ms=2500 if kind == "fade" else 600)
             if kind == 'fade':
                 f, gaps = fade_frames(t0, ev, area // 3)
                 v = {'frames': len(f), 'span_ms': (f[-1] - f[0]) / 1e6 if f else 0,

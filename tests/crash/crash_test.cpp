@@ -7,6 +7,7 @@
 // "acks" in the folder, so the parent knows what must have survived.
 
 #include "common/data/audio.h"
+#include "common/data/preference_keys.h"
 #include "common/persistence/database.h"
 #include "common/persistence/sql_connection.h"
 #include "external_path/service/external_path_service.h"
@@ -19,7 +20,6 @@
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
 #include "settings/service/in_memory_secure_store.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/loopback_http_server.h"

@@ -1,4 +1,5 @@
 #include "external_path/service/secure_bookmark_service.h"
+#include "common/data/preference_keys.h"
 #include "extensions/platform_x.h"
 #include "external_path/manager/secure_bookmark_manager.h"
 #include "platform/async.h"
@@ -7,7 +8,6 @@
 #include "platform/plugins/bookmarks_plugin.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
-#include "settings/service/preference_keys.h"
 #include "settings/settings_test_util.h"
 #include "support/log_capture.h"
 #include "support/registered.h"

@@ -1,5 +1,6 @@
 #include "library_test_util.h"
 
+#include "common/data/preference_keys.h"
 #include "local_audio/data/playlist_name_exception.h"
 #include "local_audio/manager/album_ids_of_artist_manager.h"
 #include "local_audio/manager/artist_grid_view_manager.h"
@@ -20,7 +21,6 @@
 #include "local_audio/service/local_cover_service.h"
 #include "platform/service_registry.h"
 #include "settings/service/in_memory_secure_store.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
 #include "support/registered.h"

@@ -1,5 +1,6 @@
 #include "library_test_util.h"
 
+#include "common/data/preference_keys.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/data/music_folder_exception.h"
 #include "local_audio/service/local_audio_module.h"
@@ -7,7 +8,6 @@
 #include "local_audio/service/local_cover_service.h"
 #include "platform/service_registry.h"
 #include "settings/service/in_memory_secure_store.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 #include "support/audio_fixtures.h"
 #include "swappable_scan.h"

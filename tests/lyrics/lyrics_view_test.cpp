@@ -1,3 +1,4 @@
+#include "common/data/preference_keys.h"
 #include "common/view/controls/common_switch.h"
 #include "common/view/controls/error_retry_body.h"
 #include "common/view/controls/progress.h"
@@ -10,7 +11,6 @@
 #include "lyrics/view/no_lyrics_found.h"
 #include "lyrics/view/player_lyrics.h"
 #include "player_view/player_view_fixture.h"
-#include "settings/service/preference_keys.h"
 #include "support/registered.h"
 #include "support/wait.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/preference_keys.h"
 #include "external_path/service/external_path_service.h"
 #include "l10n/localization_scope.h"
 #include "platform/async.h"
@@ -12,7 +13,6 @@
 #include "podcasts/service/download_index.h"
 #include "podcasts/service/download_service.h"
 #include "settings/service/in_memory_secure_store.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/loopback_http_server.h"

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/data/preference_keys.h"
 #include "common/persistence/database.h"
 #include "platform/async.h"
 #include "podcasts/data/podcast_failed_exception.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/podcast_service.h"
 #include "settings/service/in_memory_secure_store.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/loopback_http_server.h"

@@ -1,5 +1,6 @@
 #include "radio_test_util.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
@@ -12,7 +13,6 @@
 #include "radio/view/online_art_slot.h"
 #include "settings/manager/settings_manager.h"
 #include "settings/service/in_memory_secure_store.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/settings_service.h"
 #include "support/log_capture.h"

@@ -2,7 +2,7 @@
 #include "search_test_support.h"
 
 #include "common/data/languages.h"
-#include "settings/service/preference_keys.h"
+#include "common/data/preference_keys.h"
 #include "support/wait.h"
 
 namespace {

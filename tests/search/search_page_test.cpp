@@ -1,5 +1,6 @@
 #include "search_test_support.h"
 
+#include "common/data/preference_keys.h"
 #include "common/navigation/play_anywhere_port.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/search_port.h"
@@ -30,7 +31,6 @@
 #include "search/view/sliver_podcast_search_results.h"
 #include "search/view/sliver_radio_search_results.h"
 #include "search/view/tag_auto_complete_with_suffix.h"
-#include "settings/service/preference_keys.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
 #include "support/wait.h"

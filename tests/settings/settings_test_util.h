@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/data/preference_keys.h"
 #include "platform/async.h"
 #include "platform/logger.h"
 #include "settings/service/in_memory_secure_store.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 #include "support/log_capture.h"
 

@@ -1,8 +1,8 @@
 #include "custom_content/manager/backup_manager.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/plugins/package_info_plugin.h"
 #include "platform/service_registry.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QCoreApplication>

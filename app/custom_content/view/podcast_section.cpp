@@ -5,6 +5,7 @@
 
 #include "podcasts/manager/podcast_load_genres_manager.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/dialogs/confirmation_dialog.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
@@ -18,7 +19,6 @@
 #include "podcasts/manager/podcast_load_genres_manager.h"
 #include "podcasts/service/podcast_service.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 #include "settings/view/credential_field.h"
 #include "settings/view/preference_switch.h"
 #include "settings/view/settings_list_tile.h"

@@ -1,11 +1,11 @@
 #include "external_path/service/secure_bookmark_service.h"
 
+#include "common/data/preference_keys.h"
 #include "extensions/platform_x.h"
 #include "external_path/service/secure_bookmark_exception.h"
 #include "platform/async.h"
 #include "platform/logger.h"
 #include "platform/plugins/bookmarks_plugin.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <exception>

@@ -1,5 +1,6 @@
 #include "local_audio/service/local_audio_service.h"
 
+#include "common/data/preference_keys.h"
 #include "local_audio/data/change_metadata_exception.h"
 #include "local_audio/data/local_audio_exception.h"
 #include "local_audio/data/music_folder_exception.h"
@@ -10,7 +11,6 @@
 #include "local_audio/service/tag_writer.h"
 #include "platform/logger.h"
 #include "platform/memory_tuning.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "local_audio/view/edit_playlist_dialog.h"
 
+#include "common/data/preference_keys.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/view/icons/iconz.h"
@@ -11,7 +12,6 @@
 #include "platform/logger.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QLabel>
 #include <QLineEdit>

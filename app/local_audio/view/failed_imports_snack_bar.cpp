@@ -1,5 +1,6 @@
 #include "local_audio/view/failed_imports_snack_bar.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/build_context_x.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
@@ -8,7 +9,6 @@
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "local_audio/view/local_audio_library_page.h"
 
+#include "common/data/preference_keys.h"
 #include "common/navigation/page_audio_type.h"
 #include "common/navigation/page_ids.h"
 #include "common/view/build_context_x.h"
@@ -29,7 +30,6 @@
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_scroll_index.h"
-#include "settings/service/preference_keys.h"
 #include "settings/view/settings_page.h"
 
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "local_audio/view/local_audio_section.h"
 
+#include "common/data/preference_keys.h"
 #include "external_path/service/external_path_service.h"
 #include "external_path/service/secure_bookmark_service.h"
 #include "l10n/app_localizations.h"
@@ -9,7 +10,6 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 #include "settings/view/preference_switch.h"
 #include "settings/view/settings_list_tile.h"
 

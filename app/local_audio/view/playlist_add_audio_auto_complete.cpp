@@ -1,5 +1,6 @@
 #include "local_audio/view/playlist_add_audio_auto_complete.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/auto_complete/auto_complete_field.h"
 #include "common/view/controls/linear_progress.h"
 #include "extensions/object_x.h"
@@ -8,7 +9,6 @@
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "local_audio/view/playlist_control_panel.h"
 
+#include "common/data/preference_keys.h"
 #include "common/navigation/page_ids.h"
 #include "common/navigation/routing_manager.h"
 #include "common/view/cards/avatar_play_button.h"
@@ -11,7 +12,6 @@
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

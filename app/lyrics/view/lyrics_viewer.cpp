@@ -1,12 +1,12 @@
 #include "lyrics/view/lyrics_viewer.h"
 
+#include "common/data/preference_keys.h"
 #include "extensions/string_x.h"
 #include "lyrics/view/player_lyrics.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/current_audio_manager.h"
 #include "player/manager/mpv_metadata_manager.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QVBoxLayout>
 

@@ -1,5 +1,6 @@
 #include "lyrics/view/player_lyrics.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/controls/common_switch.h"
 #include "common/view/controls/error_retry_body.h"
 #include "common/view/controls/progress.h"
@@ -11,7 +12,6 @@
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "player/manager/blocked_icy_titles_manager.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/async.h"
 #include "platform/state/ref.h"
 #include "platform/state/state_scope.h"
 #include "player/manager/mpv_metadata_history_manager.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QPointer>

@@ -1,5 +1,6 @@
 #include "player/view/expose_online_section.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/controls/progress.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/palette_change_hook.h"
@@ -15,7 +16,6 @@
 #include "player/service/scrobbling/listen_brainz_service.h"
 #include "player/service/scrobbling/scrobble_exception.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 #include "settings/view/credential_field.h"
 #include "settings/view/preference_switch.h"
 #include "settings/view/settings_list_tile.h"

@@ -1,6 +1,7 @@
 #include "player/view/main_page_icon.h"
 
 #include "common/data/audio_type_icons.h"
+#include "common/data/preference_keys.h"
 #include "common/navigation/shell_pages.h"
 #include "common/view/controls/active_audio_signal_indicator.h"
 #include "common/view/controls/progress.h"
@@ -9,7 +10,6 @@
 #include "player/manager/current_audio_manager.h"
 #include "player/manager/play_pause_manager.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

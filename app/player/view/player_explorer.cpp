@@ -1,5 +1,6 @@
 #include "player/view/player_explorer.h"
 
+#include "common/data/preference_keys.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
@@ -8,7 +9,6 @@
 #include "player/view/player_view_slots.h"
 #include "player/view/queue/queue_body.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QStackedWidget>

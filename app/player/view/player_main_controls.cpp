@@ -1,5 +1,6 @@
 #include "player/view/player_main_controls.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
@@ -14,7 +15,6 @@
 #include "player/view/seek_button.h"
 #include "player/view/shuffle_button.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QHBoxLayout>
 

@@ -1,5 +1,6 @@
 #include "player/view/player_title_and_artist.h"
 
+#include "common/data/preference_keys.h"
 #include "common/navigation/routing_manager.h"
 #include "common/navigation/shell_pages.h"
 #include "common/view/build_context_x.h"
@@ -19,7 +20,6 @@
 #include "player/view/player_view_slots.h"
 #include "player/view/stream_title_source.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

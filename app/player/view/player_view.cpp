@@ -1,5 +1,6 @@
 #include "player/view/player_view.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
 #include "platform/state/state_scope.h"
@@ -7,7 +8,6 @@
 #include "player/view/bottom_player.h"
 #include "player/view/full_window_player.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QLinearGradient>
 #include <QPainter>

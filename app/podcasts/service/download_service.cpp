@@ -1,11 +1,11 @@
 #include "podcasts/service/download_service.h"
 
 #include "common/data/podcast_download_file.h"
+#include "common/data/preference_keys.h"
 #include "external_path/service/external_path_service.h"
 #include "platform/logger.h"
 #include "podcasts/service/download_exception.h"
 #include "podcasts/service/download_index.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "podcasts/service/podcast_service.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/tiles/sort_list_by_audio_filter.h"
 #include "platform/async.h"
 #include "platform/logger.h"
@@ -8,7 +9,6 @@
 #include "podcasts/data/podcast_update_failures_exception.h"
 #include "podcasts/persistence/podcast_dao.h"
 #include "podcasts/service/feed_load_cancel.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QFile>

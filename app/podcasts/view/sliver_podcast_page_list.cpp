@@ -1,5 +1,6 @@
 #include "podcasts/view/sliver_podcast_page_list.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/build_context_x.h"
 #include "common/view/cards/html_text.h"
 #include "common/view/images/tile_image_loader.h"
@@ -29,7 +30,6 @@
 #include "podcasts/view/podcast_tile_play_button.h"
 #include "podcasts/view/podcast_tile_progress.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 #include <QHelpEvent>
 #include <QLabel>

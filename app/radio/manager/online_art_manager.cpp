@@ -1,10 +1,10 @@
 #include "radio/manager/online_art_manager.h"
 
+#include "common/data/preference_keys.h"
 #include "extensions/ref_x.h"
 #include "platform/service_registry.h"
 #include "radio/service/online_art_service.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 std::unique_ptr<OnlineArtManager> OnlineArtManager::fromServices(

@@ -1,6 +1,7 @@
 #include "search/manager/search_manager.h"
 
 #include "common/data/languages.h"
+#include "common/data/preference_keys.h"
 #include "extensions/platform_x.h"
 #include "extensions/ref_x.h"
 #include "extensions/string_x.h"
@@ -10,7 +11,6 @@
 #include "platform/state/state_scope.h"
 #include "search/data/search_timeout_exception.h"
 #include "search/service/search_sources.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QPointer>
@@ -75,8 +75,10 @@ SearchState SearchManager::build(Ref& ref) {
     SearchState s;
     const auto stored =
         settings ? settings->getString(PreferenceKeys::selectedSearchAudioType) : std::nullopt;
+    // A name this version does not know counts as unset.
+    const auto& key = PreferenceKeys::selectedSearchAudioType;
     s.audioType =
-        stored ? audioTypeFromName(*stored).value_or(AudioType::podcast) : AudioType::podcast;
+        audioTypeFromName(key.orDefault(stored)).value_or(*audioTypeFromName(key.defaultValue()));
     s.searchTypes = searchTypesFromAudioType(s.audioType);
     s.searchType = s.searchTypes.first();
     s.country = searchInitialCountry(settings.get());

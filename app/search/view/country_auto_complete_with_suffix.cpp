@@ -1,11 +1,11 @@
 #include "search/view/country_auto_complete_with_suffix.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "search/manager/search_manager.h"
 #include "search/view/audio_type_filter_button.h"
 #include "search/view/search_settings.h"
-#include "settings/service/preference_keys.h"
 
 using namespace Qt::StringLiterals;
 

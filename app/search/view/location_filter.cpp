@@ -1,6 +1,7 @@
 #include "search/view/location_filter.h"
 
 #include "common/data/languages.h"
+#include "common/data/preference_keys.h"
 #include "common/view/build_context_x.h"
 #include "common/view/pickers/country_auto_complete.h"
 #include "common/view/pickers/language_auto_complete.h"
@@ -8,7 +9,6 @@
 #include "platform/state/state_scope.h"
 #include "search/manager/search_manager.h"
 #include "search/view/search_settings.h"
-#include "settings/service/preference_keys.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "search/view/search_settings.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/async.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "settings/manager/patch_notes_disposed_managers.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/plugins/package_info_plugin.h"
 #include "settings/manager/settings_exception.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QPointer>

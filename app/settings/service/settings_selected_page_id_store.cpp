@@ -1,6 +1,6 @@
 #include "settings/service/settings_selected_page_id_store.h"
 
-#include "settings/service/preference_keys.h"
+#include "common/data/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 SettingsSelectedPageIdStore::SettingsSelectedPageIdStore(std::shared_ptr<SettingsService> settings)

@@ -1,8 +1,8 @@
 #include "settings/service/settings_service.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/logger.h"
 #include "platform/standard_dirs.h"
-#include "settings/service/preference_keys.h"
 
 #include <QDir>
 

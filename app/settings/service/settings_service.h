@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/setting.h"
 #include "settings/service/preferences_store.h"
 #include "settings/service/secure_store.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -46,6 +48,20 @@ public:
     std::optional<qint64> getInt(const QString& key) const;
     std::optional<QString> getString(const QString& key) const;
     std::optional<QStringList> getStringList(const QString& key) const;
+    // A setting read as another type than its own does not compile.
+    template <typename T>
+    requires(!std::same_as<T, bool>) std::optional<bool> getBool(const Setting<T>&)
+    const = delete;
+    template <typename T>
+    requires(!std::same_as<T, qint64>) std::optional<qint64> getInt(const Setting<T>&)
+    const = delete;
+    template <typename T>
+    requires(!std::same_as<T, QString>) std::optional<QString> getString(const Setting<T>&)
+    const = delete;
+    template <typename T>
+    requires(!std::same_as<T, QStringList>) std::optional<QStringList> getStringList(
+        const Setting<T>&)
+    const = delete;
 
     // Stores a bool, text, integer or list of texts (tested in that order); true when
     // the store confirmed the write. Throws UnsupportedValueTypeException for any

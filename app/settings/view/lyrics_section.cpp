@@ -1,12 +1,12 @@
 #include "settings/view/lyrics_section.h"
 
 #include "common/data/online_lyrics_source.h"
+#include "common/data/preference_keys.h"
 #include "common/view/widget_x.h"
 #include "l10n/app_localizations.h"
 #include "platform/async.h"
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_manager.h"
-#include "settings/service/preference_keys.h"
 #include "settings/view/preference_switch.h"
 #include "settings/view/settings_list_tile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/data/setting.h"
 #include "common/view/controls/common_switch.h"
-#include "settings/service/setting.h"
 #include "settings/view/settings_list_tile.h"
 
 #include <QString>

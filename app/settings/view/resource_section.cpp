@@ -1,7 +1,7 @@
 #include "settings/view/resource_section.h"
 
+#include "common/data/preference_keys.h"
 #include "l10n/app_localizations.h"
-#include "settings/service/preference_keys.h"
 #include "settings/view/preference_switch.h"
 #include "settings/view/settings_list_tile.h"
 

@@ -1,5 +1,6 @@
 #include "settings/view/theme_section.h"
 
+#include "common/data/preference_keys.h"
 #include "common/navigation/shell_pages.h"
 #include "common/view/dialogs/color_picker_dialog.h"
 #include "common/view/icons/iconz.h"
@@ -10,7 +11,6 @@
 #include "platform/state/state_scope.h"
 #include "settings/manager/settings_manager.h"
 #include "settings/manager/settings_scroll_index.h"
-#include "settings/service/preference_keys.h"
 #include "settings/view/preference_switch.h"
 #include "settings/view/settings_list_tile.h"
 #include "settings/view/theme_tile.h"

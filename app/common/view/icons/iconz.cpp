@@ -1,5 +1,6 @@
 #include "common/view/icons/iconz.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/icons/icon_renderer.h"
 #include "common/view/theme/theme_controller.h"
 #include "platform/service_registry.h"
@@ -66,8 +67,7 @@ int Iconz::iconSetIndex() {
             // Icons never fail: an unreadable setting means the default set.
         }
     }
-    // The default of PreferenceKeys::iconSetIndex, declared above this layer.
-    return stored.value_or(1);
+    return stored.value_or(static_cast<int>(PreferenceKeys::iconSetIndex.defaultValue()));
 }
 
 IconSet Iconz::iconSet() {

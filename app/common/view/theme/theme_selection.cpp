@@ -1,19 +1,21 @@
 #include "common/view/theme/theme_selection.h"
 
+#include "common/data/preference_keys.h"
 #include "common/view/theme/halcyon_theme.h"
 #include "common/view/theme/verdel_theme.h"
 
 QColor ThemeSelection::seed(const ThemeInputs& in) {
-    // The default of PreferenceKeys::usePlayerColor, declared above this layer.
-    if (in.playerColor && in.usePlayerColor.value_or(true)) return *in.playerColor;
-    if (in.customThemeColor && in.useCustomThemeColor.value_or(false))
+    if (in.playerColor && PreferenceKeys::usePlayerColor.orDefault(in.usePlayerColor))
+        return *in.playerColor;
+    if (in.customThemeColor &&
+        PreferenceKeys::useCustomThemeColor.orDefault(in.useCustomThemeColor))
         return QColor::fromRgba(static_cast<QRgb>(*in.customThemeColor & 0xFFFFFFFF));
     if (in.systemAccent) return *in.systemAccent;
     return QColor::fromRgba(defaultSeed);
 }
 
 ThemeMode ThemeSelection::mode(const ThemeInputs& in) {
-    switch (in.themeIndex.value_or(0)) {
+    switch (PreferenceKeys::themeIndex.orDefault(in.themeIndex)) {
         case 1:
             return ThemeMode::light;
         case 2:
@@ -24,7 +26,8 @@ ThemeMode ThemeSelection::mode(const ThemeInputs& in) {
 }
 
 ThemeFamily ThemeSelection::family(const ThemeInputs& in) {
-    return in.useVerdelTheme.value_or(false) ? ThemeFamily::verdel : ThemeFamily::seedColor;
+    return PreferenceKeys::useVerdelTheme.orDefault(in.useVerdelTheme) ? ThemeFamily::verdel
+                                                                       : ThemeFamily::seedColor;
 }
 
 bool ThemeSelection::isDark(const ThemeInputs& in) {

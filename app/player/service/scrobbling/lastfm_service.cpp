@@ -1,11 +1,11 @@
 #include "player/service/scrobbling/lastfm_service.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/logger.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/plugins/url_opener_plugin.h"
 #include "player/service/scrobbling/lastfm_client.h"
 #include "player/service/scrobbling/scrobble_exception.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QNetworkAccessManager>

@@ -1,8 +1,8 @@
 #include "player/service/scrobbling/listen_brainz_service.h"
 
+#include "common/data/preference_keys.h"
 #include "platform/logger.h"
 #include "player/service/scrobbling/listen_brainz_client.h"
-#include "settings/service/preference_keys.h"
 #include "settings/service/settings_service.h"
 
 #include <QNetworkAccessManager>

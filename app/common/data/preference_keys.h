@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/service/setting.h"
+#include "common/data/setting.h"
 
 #include <QString>
 #include <QStringList>
