@@ -206,7 +206,7 @@ TEST_F(SearchPageTest, LibraryChipsCountMatchesAndAChosenChipIsKept) {
               (QStringList{u"Titles"_s, u"Artists"_s, u"Albums"_s, u"Genres"_s, u"Playlists"_s}));
 
     manager().setSearchQuery(u"x"_s);
-    startFuture(manager().search());
+    startFuture(manager().apply({}));
     settle();
     LocalSearchResult result;
     result.titleIds = {1, 2, 3};
@@ -236,7 +236,7 @@ TEST_F(SearchPageTest, TheLibraryChipRowSettlesAtEveryWidth) {
     manager().setAudioType(AudioType::local);
     openPage(700);
     manager().setSearchQuery(u"o"_s);
-    startFuture(manager().search());
+    startFuture(manager().apply({}));
     settle();
     struct Counts {
         int titles, artists, albums, genres, playlists;
@@ -255,7 +255,7 @@ TEST_F(SearchPageTest, TheLibraryChipRowSettlesAtEveryWidth) {
         for (int i = 0; i < c.genres; ++i) result.genres << u"g"_s + QString::number(i);
         for (int i = 0; i < c.playlists; ++i) result.playlists << u"p"_s + QString::number(i);
         manager().setSearchQuery(u"o"_s + QString::number(c.titles));
-        startFuture(manager().search(false, true));
+        startFuture(manager().apply({.run = SearchChange::Run::keepingType}));
         settle();
         sources->library.last().complete(result);
         settle();
@@ -313,7 +313,7 @@ TEST_F(SearchPageTest, LibraryTitlesFillThePage) {
     openPage(900);
     page->resize(900, 800);
     manager().setSearchQuery(u"o"_s);
-    startFuture(manager().search());
+    startFuture(manager().apply({}));
     settle();
     LocalSearchResult result;
     for (int i = 0; i < 40; ++i) {
@@ -507,7 +507,7 @@ TEST_F(SearchPageTest, ScrollingToTheEndAsksForMoreUntilTheEnd) {
     manager().setAudioType(AudioType::radio);
     manager().setSearchQuery(u"a"_s);
     openPage(900);
-    startFuture(manager().search());
+    startFuture(manager().apply({}));
     settle();
     sources->stations.last().complete(searchPageStations(64));
     settle();
@@ -579,7 +579,7 @@ TEST_F(SearchPageTest, ErrorBodyRetriesAfterFiveSeconds) {
     manager().setAudioType(AudioType::radio);
     manager().setSearchQuery(u"a"_s);
     openPage();
-    startFuture(manager().search());
+    startFuture(manager().apply({}));
     settle();
     sources->stations.last().completeError(std::make_exception_ptr(SearchTimeoutException()));
     settle();
@@ -752,7 +752,7 @@ TEST_F(SearchPageTest, ResultsLeadToPlayingAndToTheirPages) {
     manager().setAudioType(AudioType::radio);
     manager().setSearchQuery(u"a"_s);
     openPage();
-    startFuture(manager().search());
+    startFuture(manager().apply({}));
     settle();
     sources->stations.last().complete(searchPageStations(2));
     settle();
@@ -822,7 +822,7 @@ TEST_F(SearchPageTest, AStationsFirstTwoTagsEachSearchByTheWholeTag) {
         sources->stations.last().complete(QList<Audio>{station});
         settle();
     };
-    startFuture(manager().search());
+    startFuture(manager().apply({}));
     answer();
     SliverRadioSearchResults* results = page->radioResults();
     QList<QRect> tags = results->tagRects(0);
