@@ -49,6 +49,41 @@ TEST_F(SearchPageTest, LibraryTitlesFillThePage) {
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
 }
 
+// A new answer fills the title list already there rather than a new one, and shows it from
+// the top, as a new list would.
+TEST_F(SearchPageTest, ANewAnswerFillsTheTitleListInSightFromTheTop) {
+    ServiceRegistry::instance().registerInstance<TileListEnvironment>(
+        std::make_shared<IdleTileEnvironment>());
+    manager().setAudioType(AudioType::local);
+    openPage(900);
+    auto answer = [&](const QString& query, int count) {
+        manager().setSearchQuery(query);
+        startFuture(manager().apply({}));
+        settle();
+        LocalSearchResult result;
+        for (int i = 0; i < count; ++i) {
+            result.titleIds << i;
+            sources->titles.insert(
+                i, Audio(AudioData{.path = u"/o/"_s + QString::number(i), .title = query}));
+        }
+        sources->library.last().complete(result);
+        settle();
+        return qobject_cast<SliverLocalAudioTileList*>(page->localResults()->content());
+    };
+    SliverLocalAudioTileList* first = answer(u"o"_s, 40);
+    ASSERT_TRUE(first);
+    first->verticalScrollBar()->setValue(first->verticalScrollBar()->maximum());
+    ASSERT_GT(first->verticalScrollBar()->value(), 0);
+
+    SliverLocalAudioTileList* second = answer(u"ox"_s, 30);
+    EXPECT_EQ(second, first);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->titleCount(), 30);
+    EXPECT_EQ(second->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(page->localResults()->shown(), SliverLocalSearchResult::Shown::results);
+}
+
 // Each list and the library's chip counts show only the answer to the text in the field:
 // clearing the field asks nothing of the library, and until the answer to a new text comes
 // nothing of an older answer shows (the whole library's counts once did, for 70-90 ms).
