@@ -20,7 +20,7 @@ void SearchShellSeams::install(ServiceRegistry& registry) {
     auto hooks = registry.get<ShellCommandHooks>();
     if (!hooks->setSearchAudioType) {
         hooks->setSearchAudioType = [](AudioType type) {
-            SearchPortForwarder(StateScope::root()).setAudioType(type);
+            StateScope::root().read(searchManagerProvider).setAudioType(type);
         };
     }
     if (!registry.isRegistered<SearchPageSlots>()) {

@@ -4,7 +4,6 @@
 #include "app/radio_shell_seams.h"
 #include "app/shell_command_hooks.h"
 #include "common/navigation/routing_manager.h"
-#include "common/navigation/search_port.h"
 #include "common/view/buttons/starred_stations_source.h"
 #include "common/view/controls/tap_able_text.h"
 #include "l10n/localization_scope.h"
@@ -13,30 +12,29 @@
 #include "radio/view/radio_page_tag_bar.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/recording_search_port_base.h"
 #include "support/wait.h"
 
 namespace {
 
 // The search calls of the shell's views, as text, in order.
-class SeamsRecordingSearchPort : public SearchPort {
+class SeamsRecordingSearchPort : public RecordingSearchPortBase {
 public:
     QStringList calls;
     AudioType audioType() const override { return AudioType::radio; }
+    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override {
+        co_return std::nullopt;
+    }
+
+protected:
     void setAudioType(AudioType type) override { calls << u"audioType:%1"_s.arg(int(type)); }
     void setSearchType(SearchType type) override { calls << u"searchType:%1"_s.arg(int(type)); }
     void setSearchQuery(const std::optional<QString>&) override { calls << u"query"_s; }
     void setTag(const std::optional<RadioTagRecord>& tag) override {
         calls << (tag ? u"tag:%1,%2"_s.arg(tag->name).arg(tag->stationCount) : u"tag:none"_s);
     }
-    void setPodcastGenre(PodcastGenre) override {}
-    void setLanguage(const std::optional<SimpleLanguage>&) override {}
-    void setCountry(std::optional<DirectoryCountry>) override {}
-    QCoro::Task<void> search(bool clear, bool) override {
-        calls << (clear ? u"search:clear"_s : u"search"_s);
-        co_return;
-    }
-    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override {
-        co_return std::nullopt;
+    void searched(SearchChange::Run run) override {
+        calls << (run == SearchChange::Run::afresh ? u"search:clear"_s : u"search"_s);
     }
 };
 
@@ -178,9 +176,9 @@ TEST_F(RadioShellSeamsTest, AStationsMetadataDialogSearchesByATappedTag) {
     ASSERT_EQ(tags.size(), 6);
     ASSERT_TRUE(tags.at(1)->isVisible());
     QTest::mouseClick(tags.at(1), Qt::LeftButton, {}, tags.at(1)->rect().center());
-    EXPECT_EQ(search->calls,
-              (QStringList{u"tag:smooth jazz,1"_s, u"audioType:%1"_s.arg(int(AudioType::radio)),
-                           u"searchType:%1"_s.arg(int(SearchType::radioTag)), u"search:clear"_s}));
+    EXPECT_EQ(search->calls, (QStringList{u"audioType:%1"_s.arg(int(AudioType::radio)),
+                                          u"searchType:%1"_s.arg(int(SearchType::radioTag)),
+                                          u"tag:smooth jazz,1"_s, u"search:clear"_s}));
     EXPECT_EQ(pageIds->writes.value(pageIds->writes.size() - 1), u"searchPageId"_s);
 }
 

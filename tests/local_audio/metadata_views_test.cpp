@@ -1,4 +1,3 @@
-#include "common/navigation/search_port.h"
 #include "common/view/build_context_x.h"
 #include "common/view/dialogs/modal_overlay.h"
 #include "common/view/dialogs/toast.h"
@@ -12,6 +11,7 @@
 #include "local_audio/view/metadata/meta_data_content.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
+#include "support/recording_search_port_base.h"
 #include "support/recording_url_opener.h"
 #include "support/wait.h"
 
@@ -198,24 +198,19 @@ TEST_F(MetadataViewsTest, OneToastPerNewSavedTitle) {
 }
 
 // A search that records what it is asked.
-class MetadataViewsSearch : public SearchPort {
+class MetadataViewsSearch : public RecordingSearchPortBase {
 public:
     AudioType type = AudioType::local;
-    QList<bool> searches;  // manualFilter of each search
+    QList<bool> searches;  // whether each search kept the kind of search
     AudioType audioType() const override { return type; }
-    void setAudioType(AudioType t) override { type = t; }
-    void setSearchType(SearchType) override {}
-    void setSearchQuery(const std::optional<QString>&) override {}
-    void setTag(const std::optional<RadioTagRecord>&) override {}
-    void setPodcastGenre(PodcastGenre) override {}
-    void setLanguage(const std::optional<SimpleLanguage>&) override {}
-    void setCountry(std::optional<DirectoryCountry>) override {}
-    QCoro::Task<void> search(bool, bool manualFilter) override {
-        searches << manualFilter;
-        co_return;
-    }
     QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override {
         co_return std::nullopt;
+    }
+
+protected:
+    void setAudioType(AudioType t) override { type = t; }
+    void searched(SearchChange::Run run) override {
+        searches << (run == SearchChange::Run::keepingType);
     }
 };
 

@@ -91,14 +91,14 @@ TEST_F(LibraryHeaderActionsTest, HeaderButtonsPrepareTheirSearchThenOpenTheSearc
          [this] { return new GenrePage(*scope, u"Rock"_s); },
          radioButton,
          AudioType::local,
-         {u"tag:rock/1"_s, audioTypeCall(AudioType::radio), searchTypeCall(SearchType::radioTag),
+         {audioTypeCall(AudioType::radio), searchTypeCall(SearchType::radioTag), u"tag:rock/1"_s,
           u"search"_s}},
         {"genre page, capitals beyond ASCII",
          [this] { return new GenrePage(*scope, u"Électro SWING"_s); },
          radioButton,
          AudioType::local,
-         {u"tag:électro swing/1"_s, audioTypeCall(AudioType::radio),
-          searchTypeCall(SearchType::radioTag), u"search"_s}},
+         {audioTypeCall(AudioType::radio), searchTypeCall(SearchType::radioTag),
+          u"tag:électro swing/1"_s, u"search"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,16 +1,21 @@
 #pragma once
 
-#include "common/navigation/search_port.h"
+#include "support/recording_search_port_base.h"
 
 #include <QStringList>
 
 // Records the setters and searches a page calls, in order.
-class RecordingSearchPort : public SearchPort {
+class RecordingSearchPort : public RecordingSearchPortBase {
 public:
     QStringList calls;
     AudioType type = AudioType::local;
 
     AudioType audioType() const override { return type; }
+    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override {
+        co_return std::nullopt;
+    }
+
+protected:
     void setAudioType(AudioType audioType) override {
         type = audioType;
         calls << QStringLiteral("audioType:%1").arg(int(audioType));
@@ -34,11 +39,5 @@ public:
     void setCountry(std::optional<DirectoryCountry>) override {
         calls << QStringLiteral("country");
     }
-    QCoro::Task<void> search(bool, bool) override {
-        calls << QStringLiteral("search");
-        co_return;
-    }
-    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString) override {
-        co_return std::nullopt;
-    }
+    void searched(SearchChange::Run) override { calls << QStringLiteral("search"); }
 };

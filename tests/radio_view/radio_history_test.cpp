@@ -97,8 +97,8 @@ TEST_F(RadioHistoryTest, AStationNameOpensTheFirstStationFoundOnlyWhenNavigating
     list->tapAt(RadioHistoryTile::subTitleRect(list->tileRect(0), content).center());
     ASSERT_TRUE(waitUntil([&] { return detailPage() == u"jazz-uuid"_s; }));
     EXPECT_EQ(search->calls,
-              (QStringList{u"setSearchType(radioName)"_s, u"setSearchQuery(Jazz FM)"_s,
-                           u"setAudioType(radio)"_s, u"radioNameSearch(Jazz FM)"_s}));
+              (QStringList{u"setAudioType(radio)"_s, u"setSearchType(radioName)"_s,
+                           u"setSearchQuery(Jazz FM)"_s, u"radioNameSearch(Jazz FM)"_s}));
 }
 
 TEST_F(RadioHistoryTest, IgnoringATitleMovesItToTheIgnoredListUntilRemovedThere) {
@@ -152,8 +152,8 @@ TEST_F(RadioHistoryTest, TheTagBarShortensLongTagsAndHidesManyBehindTheDisclaime
     const auto texts = bar->findChildren<TapAbleText*>();
     ASSERT_EQ(texts.size(), 2);
     QTest::mouseClick(texts.at(0), Qt::LeftButton, {}, texts.at(0)->rect().center());
-    EXPECT_EQ(search->calls, (QStringList{u"setTag(%1,1)"_s.arg(longTag), u"setAudioType(radio)"_s,
-                                          u"setSearchType(radioTag)"_s, u"search(clear)"_s}));
+    EXPECT_EQ(search->calls, (QStringList{u"setAudioType(radio)"_s, u"setSearchType(radioTag)"_s,
+                                          u"setTag(%1,1)"_s.arg(longTag), u"search(clear)"_s}));
     EXPECT_EQ(pageIds->writes.value(pageIds->writes.size() - 1), u"searchPageId"_s);
 
     QStringList tags;

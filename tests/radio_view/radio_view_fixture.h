@@ -3,7 +3,6 @@
 #include "radio/radio_scope_test_util.h"
 
 #include "common/navigation/routing_manager.h"
-#include "common/navigation/search_port.h"
 #include "l10n/localization_scope.h"
 #include "local_audio/view/scope_tile_list_environment.h"
 #include "platform/state/state_scope.h"
@@ -14,6 +13,7 @@
 #include "settings/settings_test_util.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/recording_search_port_base.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -21,13 +21,18 @@
 #include <QWidget>
 
 // Every call the pages make on the search, as text, in order.
-class RecordingSearchPort : public SearchPort {
+class RecordingSearchPort : public RecordingSearchPortBase {
 public:
     QStringList calls;
     AudioType type = AudioType::local;
     QList<Audio> nameResults;
 
     AudioType audioType() const override { return type; }
+    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString name) override {
+        calls << u"radioNameSearch(%1)"_s.arg(name);
+        co_return nameResults;
+    }
+
     void setAudioType(AudioType audioType) override {
         type = audioType;
         calls << u"setAudioType(%1)"_s.arg(audioTypeName(audioType));
@@ -45,13 +50,8 @@ public:
     void setPodcastGenre(PodcastGenre) override { calls << u"setPodcastGenre"_s; }
     void setLanguage(const std::optional<SimpleLanguage>&) override { calls << u"setLanguage"_s; }
     void setCountry(std::optional<DirectoryCountry>) override { calls << u"setCountry"_s; }
-    QCoro::Task<void> search(bool clear, bool manualFilter) override {
-        calls << u"search(%1)"_s.arg(clear ? u"clear"_s : u"keep"_s);
-        co_return;
-    }
-    QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString name) override {
-        calls << u"radioNameSearch(%1)"_s.arg(name);
-        co_return nameResults;
+    void searched(SearchChange::Run run) override {
+        calls << u"search(%1)"_s.arg(run == SearchChange::Run::afresh ? u"clear"_s : u"keep"_s);
     }
 
     static QString audioTypeName(AudioType t) {

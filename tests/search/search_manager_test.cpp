@@ -46,8 +46,8 @@ protected:
         return watch.manager();
     }
     const SearchState& state() { return manager().state(); }
-    Future<void> search(bool clear = false, bool manualFilter = false) {
-        auto f = startFuture(manager().search(clear, manualFilter));
+    Future<void> search(SearchChange::Run run = SearchChange::Run::search) {
+        auto f = startFuture(manager().apply({.run = run}));
         settle();
         return f;
     }
@@ -179,7 +179,7 @@ TEST_F(SearchManagerTest, LibraryAnswerSwitchesToTheFirstGroupWithMatchesUnlessC
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         manager().setSearchType(SearchType::localArtist);
-        search(false, row.manualFilter);
+        search(row.manualFilter ? SearchChange::Run::keepingType : SearchChange::Run::search);
         sources->library.last().complete(row.result);
         settle();
         EXPECT_EQ(state().searchType, row.expected);
@@ -284,7 +284,7 @@ TEST_F(SearchManagerTest, ClearEmptiesOnlyTheCurrentSource) {
     ASSERT_TRUE(state().localSearchResult && state().podcastSearchResult &&
                 state().radioSearchResult);
 
-    search(true);
+    search(SearchChange::Run::afresh);
     EXPECT_FALSE(state().radioSearchResult);
     EXPECT_TRUE(state().localSearchResult);
     EXPECT_TRUE(state().podcastSearchResult);

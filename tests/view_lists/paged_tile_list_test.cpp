@@ -42,6 +42,23 @@ QList<qint64> idRange(qint64 first, qint64 count) {
     return ids;
 }
 
+using Fetch = std::function<QCoro::Task<Rows>(QList<qint64>)>;
+
+// Rows read through the test's function.
+class TestRows : public TitleRowSource {
+public:
+    TestRows(QList<qint64> ids, Fetch fetch)
+        : TitleRowSource(std::move(ids)), fetch_(std::move(fetch)) {}
+    QCoro::Task<Rows> titles(QList<qint64> ids) const override { return fetch_(std::move(ids)); }
+
+private:
+    Fetch fetch_;
+};
+
+std::shared_ptr<const TitleRowSource> rowsOf(QList<qint64> ids, Fetch fetch) {
+    return std::make_shared<TestRows>(std::move(ids), std::move(fetch));
+}
+
 QCoro::Task<Rows> awaitRows(Future<Rows> rows) {
     co_return co_await rows;
 }
@@ -54,7 +71,7 @@ struct HeldFetches {
     };
     std::shared_ptr<QList<Call>> calls = std::make_shared<QList<Call>>();
 
-    AudioTileListModel::Fetch fetch() const {
+    Fetch fetch() const {
         return [calls = calls](QList<qint64> ids) {
             Completer<Rows> done;
             calls->append({ids, done});
@@ -76,7 +93,7 @@ QCoro::Task<Rows> answerAtOnce(QList<qint64> ids) {
 TEST(PagedTileModelTest, RowsFillInWhenTheirPageArrives) {
     HeldFetches fetches;
     AudioTileListModel model;
-    model.setPagedIds(idRange(0, 1000), fetches.fetch());
+    model.setRows(rowsOf(idRange(0, 1000), fetches.fetch()));
     EXPECT_EQ(model.rowCount(), 1000);
     EXPECT_EQ(model.loadedAudio(70), nullptr);
     EXPECT_EQ(model.loadedAudio(5), nullptr);
@@ -106,7 +123,7 @@ TEST(PagedTileModelTest, PagesScrolledPastAreNotFetched) {
     AudioTileListModel model;
     std::pair<int, int> visible{0, 10};
     model.setVisibleRows([&] { return visible; });
-    model.setPagedIds(idRange(0, 50000), fetches.fetch());
+    model.setRows(rowsOf(idRange(0, 50000), fetches.fetch()));
     model.loadedAudio(0);
     settle();
     ASSERT_EQ(fetches.size(), 1);
@@ -144,13 +161,13 @@ TEST(PagedTileModelTest, PagesScrolledPastAreNotFetched) {
 TEST(PagedTileModelTest, ALibraryChangeResetsAndDropsTheOldFetch) {
     HeldFetches fetches;
     AudioTileListModel model;
-    model.setPagedIds(idRange(0, 100), fetches.fetch());
+    model.setRows(rowsOf(idRange(0, 100), fetches.fetch()));
     model.loadedAudio(0);
     settle();
     ASSERT_EQ(fetches.size(), 1);
 
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    model.setPagedIds(idRange(500, 10), fetches.fetch());
+    model.setRows(rowsOf(idRange(500, 10), fetches.fetch()));
     EXPECT_EQ(reset.size(), 1);
     EXPECT_EQ(model.rowCount(), 10);
     fetches.answer(0);  // the rows of the old library
@@ -167,12 +184,12 @@ TEST(PagedTileModelTest, ALibraryChangeResetsAndDropsTheOldFetch) {
 TEST(PagedTileModelTest, PassesTheModelTesterWhileFilling) {
     AudioTileListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setPagedIds(idRange(0, 300), answerAtOnce);
+    model.setRows(rowsOf(idRange(0, 300), answerAtOnce));
     for (int row = 0; row < 300; row += 37) model.data(model.index(row));
     settle();
     for (int row = 0; row < 300; row += 37)
         EXPECT_EQ(model.data(model.index(row)).toString(), u"Title %1"_s.arg(row));
-    model.setPagedIds({}, answerAtOnce);
+    model.setRows(rowsOf({}, answerAtOnce));
     EXPECT_EQ(model.rowCount(), 0);
     model.setAudios({pagedTitle(1)});
     EXPECT_EQ(model.data(model.index(0)).toString(), u"Title 1"_s);
@@ -180,12 +197,10 @@ TEST(PagedTileModelTest, PassesTheModelTesterWhileFilling) {
 
 class PagedTileListTest : public ::testing::Test {
 protected:
-    std::unique_ptr<SliverLocalAudioTileList> list(QList<qint64> ids,
-                                                   AudioTileListModel::Fetch fetch,
+    std::unique_ptr<SliverLocalAudioTileList> list(QList<qint64> ids, Fetch fetch,
                                                    bool playWholeList = true) {
         SliverLocalAudioTileList::Params p;
-        p.ids = std::move(ids);
-        p.fetch = std::move(fetch);
+        p.rows = rowsOf(std::move(ids), std::move(fetch));
         p.pageId = u"localAudio"_s;
         p.audioPageType = AudioPageType::allTitlesView;
         p.playWholeList = playWholeList;

@@ -149,8 +149,8 @@ TEST(LocalAudioTileTest, SecondLineDurationAndTrailing) {
     EXPECT_TRUE(tileOf(title(1), AudioPageType::likedAudio).allowRemove());
     EXPECT_EQ(tileOf(title(2)).searchTerm(), u"Artist 2 - Title 2"_s);
     EXPECT_EQ(tileOf(Audio()).searchTerm(), u" - "_s);
-    EXPECT_FALSE(LocalAudioTile{}.trailingOpaque(false));
-    EXPECT_TRUE(LocalAudioTile{}.trailingOpaque(true));
+    EXPECT_FALSE(LocalAudioTile{}.trailingOpaque());
+    EXPECT_TRUE(LocalAudioTile{.liked = true}.trailingOpaque());
 }
 
 TEST(AudioTileListModelTest, PassesTheModelTesterAndFindsRowsByIdentity) {

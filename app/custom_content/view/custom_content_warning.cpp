@@ -5,6 +5,7 @@
 #include "common/navigation/search_port.h"
 #include "common/view/theme/theme_data.h"
 #include "l10n/app_localizations.h"
+#include "platform/async.h"
 #include "platform/state/state_scope.h"
 
 #include <QColor>
@@ -45,6 +46,8 @@ CustomContentWarning::CustomContentWarning(const QString& text, std::function<vo
 }
 
 void CustomContentWarning::searchStations(StateScope& scope) {
-    if (auto search = SearchPort::find(scope.services())) search->setAudioType(AudioType::radio);
+    if (auto search = SearchPort::find(scope.services()))
+        detachLogged(search->apply({.audioType = AudioType::radio, .run = SearchChange::Run::none}),
+                     u"CustomContentWarning"_s);
     if (RoutingManager* routing = routingManagerIn(scope)) routing->push(PageIds::search);
 }

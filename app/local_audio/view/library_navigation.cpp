@@ -98,30 +98,28 @@ std::shared_ptr<SearchPort> librarySearchPort(StateScope& scope) {
 
 void LibraryNavigation::searchLibrary(StateScope& scope, SearchType searchType) {
     if (auto port = librarySearchPort(scope)) {
-        port->setAudioType(AudioType::local);
-        port->setSearchType(searchType);
-        detachLogged(port->search(false, false), u"LibraryNavigation"_s);
+        detachLogged(port->apply({.audioType = AudioType::local, .searchType = searchType}),
+                     u"LibraryNavigation"_s);
     }
     openPage(scope, PageIds::search);
 }
 
 void LibraryNavigation::searchLibraryTitlesUnlessLocal(StateScope& scope) {
     if (auto port = librarySearchPort(scope); port && port->audioType() != AudioType::local) {
-        port->setAudioType(AudioType::local);
-        port->setSearchType(SearchType::localTitle);
-        port->setSearchQuery(std::nullopt);
-        detachLogged(port->search(false, false), u"LibraryNavigation"_s);
+        detachLogged(port->apply({.audioType = AudioType::local,
+                                  .searchType = SearchType::localTitle,
+                                  .query = std::optional<QString>()}),
+                     u"LibraryNavigation"_s);
     }
     openPage(scope, PageIds::search);
 }
 
 void LibraryNavigation::searchStationsOfGenre(StateScope& scope, const QString& genre) {
     if (auto port = librarySearchPort(scope)) {
-        // The tag first: the audio type does not reset it, and the search reads all three.
-        port->setTag(RadioTagRecord{genre.toLower(), 1});
-        port->setAudioType(AudioType::radio);
-        port->setSearchType(SearchType::radioTag);
-        detachLogged(port->search(false, false), u"LibraryNavigation"_s);
+        detachLogged(port->apply({.audioType = AudioType::radio,
+                                  .searchType = SearchType::radioTag,
+                                  .tag = RadioTagRecord{genre.toLower(), 1}}),
+                     u"LibraryNavigation"_s);
     }
     openPage(scope, PageIds::search);
 }

@@ -75,9 +75,9 @@ PlaylistPage::PlaylistPage(StateScope& scope, QString playlist, QWidget* parent)
             // The library's titles, searched with what is typed on the search page.
             ServiceRegistry& services = scope->services();
             if (auto port = services.find<SearchPort>()) {
-                port->setAudioType(AudioType::local);
-                port->setSearchType(SearchType::localTitle);
-                detachLogged(port->search(false, false), kPlaylistPageTag);
+                detachLogged(port->apply({.audioType = AudioType::local,
+                                          .searchType = SearchType::localTitle}),
+                             kPlaylistPageTag);
             }
             scope->read(routingManagerProvider).push(PageIds::search);
         },

@@ -7,6 +7,7 @@
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "local_audio/persistence/library_query_dao.h"
 #include "local_audio/view/library_navigation.h"
+#include "local_audio/view/library_title_rows.h"
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 
@@ -29,9 +30,8 @@ QWidget* TitlesView::create(StateScope& scope, const AsyncValue<QList<qint64>>& 
     auto* list = new SliverLocalAudioTileList(
         scope,
         SliverLocalAudioTileList::Params{
-            .ids = *value,
-            .fetch = [queries = scope.services().get<LibraryQueryDao>()](
-                         QList<qint64> ids) { return queries->findTracksByIds(std::move(ids)); },
+            .rows =
+                std::make_shared<LibraryTitleRows>(*value, scope.services().get<LibraryQueryDao>()),
             .pageId = PageIds::localAudio,
             .audioPageType = AudioPageType::allTitlesView,
             .onSubTitleTap =

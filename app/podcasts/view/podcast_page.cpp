@@ -133,8 +133,10 @@ QWidget* PodcastPage::buildLoaded() {
     auto* search = new SearchButton([scope = &scope_] {
         scope->read(routingManagerProvider).push(PageIds::search);
         if (auto port = SearchPort::find(scope->services())) {
-            port->setAudioType(AudioType::podcast);
-            port->setSearchType(SearchType::podcastTitle);
+            detachLogged(port->apply({.audioType = AudioType::podcast,
+                                      .searchType = SearchType::podcastTitle,
+                                      .run = SearchChange::Run::none}),
+                         u"PodcastPage"_s);
         }
     });
     column->addWidget(new HeaderBar(scope_, barTitle_, {search}, true, true, page));

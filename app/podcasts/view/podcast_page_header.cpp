@@ -85,9 +85,9 @@ void PodcastPageHeader::rebuild() {
 
 void PodcastPageHeader::onArtistTap(StateScope& scope, const QString& artist) {
     if (auto search = SearchPort::find(scope.services())) {
-        search->setAudioType(AudioType::podcast);
-        search->setSearchQuery(artist);
-        detachLogged(search->search(false, false), kPodcastHeaderTag);
+        detachLogged(search->apply({.audioType = AudioType::podcast,
+                                    .query = std::optional<QString>(artist)}),
+                     kPodcastHeaderTag);
     }
     podcastHeaderOpenSearch(scope);
 }
@@ -116,9 +116,8 @@ QCoro::Task<void> PodcastPageHeader::onGenreTap(StateScope& scope, QPointer<QWid
     if (!match) {
         onArtistTap(scope, text);
     } else if (auto search = SearchPort::find(scope.services())) {
-        search->setAudioType(AudioType::podcast);
-        search->setPodcastGenre(*match);
-        detachLogged(search->search(false, false), kPodcastHeaderTag);
+        detachLogged(search->apply({.audioType = AudioType::podcast, .podcastGenre = *match}),
+                     kPodcastHeaderTag);
     }
     // The page may be gone by then: open the search page only from a page still shown.
     QTimer::singleShot(genreTapDelay, [page, scope = &scope] {

@@ -313,8 +313,8 @@ void PodcastsCollectionBody::openPodcastSearch(StateScope& scope, bool onlyWhenN
     auto search = SearchPort::find(scope.services());
     if (!search) return;
     if (onlyWhenNotPodcast && search->audioType() == AudioType::podcast) return;
-    search->setAudioType(AudioType::podcast);
-    if (onlyWhenNotPodcast) search->setSearchType(SearchType::podcastTitle);
-    if (clearQuery) search->setSearchQuery(std::nullopt);
-    detachLogged(search->search(false, false), kCollectionBodyTag);
+    SearchChange change{.audioType = AudioType::podcast};
+    if (onlyWhenNotPodcast) change.searchType = SearchType::podcastTitle;
+    if (clearQuery) change.query = std::optional<QString>();
+    detachLogged(search->apply(std::move(change)), kCollectionBodyTag);
 }

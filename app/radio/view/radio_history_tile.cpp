@@ -243,9 +243,11 @@ void RadioHistoryTile::openStationNamed(StateScope& scope, const QString& statio
                                         QWidget* context) {
     auto port = SearchPort::find(scope.services());
     if (!port) return;
-    port->setSearchType(SearchType::radioName);
-    port->setSearchQuery(stationName);
-    port->setAudioType(AudioType::radio);
+    detachLogged(port->apply({.audioType = AudioType::radio,
+                              .searchType = SearchType::radioName,
+                              .query = std::optional<QString>(stationName),
+                              .run = SearchChange::Run::none}),
+                 u"RadioHistoryTile"_s);
     QPointer<QWidget> guard(context);
     detachLogged(
         [](StateScope* scope, std::shared_ptr<SearchPort> port, QString name,

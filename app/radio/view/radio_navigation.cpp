@@ -22,8 +22,11 @@ std::shared_ptr<SearchPort> radioSearchPort(ServiceRegistry& services) {
     return port;
 }
 
-void radioStartSearch(SearchPort& port) {
-    detachLogged(port.search(true, false), kRadioNavigationTag);
+// A radio search drops the list shown before, so the page waits for the new one.
+void radioStartSearch(SearchPort& port, SearchChange change) {
+    change.audioType = AudioType::radio;
+    change.run = SearchChange::Run::afresh;
+    detachLogged(port.apply(std::move(change)), kRadioNavigationTag);
 }
 
 }  // namespace
@@ -34,39 +37,31 @@ void RadioNavigation::openSearchPage(StateScope& scope) {
 
 void RadioNavigation::discover(StateScope& scope, SearchType searchType) {
     if (auto port = radioSearchPort(scope.services())) {
-        port->setAudioType(AudioType::radio);
-        port->setSearchType(searchType);
-        radioStartSearch(*port);
+        radioStartSearch(*port, {.searchType = searchType});
     }
     openSearchPage(scope);
 }
 
 void RadioNavigation::radioNameSearch(StateScope& scope) {
     if (auto port = radioSearchPort(scope.services())) {
-        port->setAudioType(AudioType::radio);
-        port->setSearchType(SearchType::radioName);
-        port->setSearchQuery(QString());
-        radioStartSearch(*port);
+        radioStartSearch(*port, {.searchType = SearchType::radioName,
+                                 .query = std::optional<QString>(QString())});
     }
     openSearchPage(scope);
 }
 
 void RadioNavigation::searchFavoriteTag(StateScope& scope, const QString& tag) {
     if (auto port = radioSearchPort(scope.services())) {
-        port->setAudioType(AudioType::radio);
-        port->setSearchType(SearchType::radioTag);
-        port->setTag(RadioTagRecord{tag.toLower(), 1});
-        radioStartSearch(*port);
+        radioStartSearch(
+            *port, {.searchType = SearchType::radioTag, .tag = RadioTagRecord{tag.toLower(), 1}});
     }
     openSearchPage(scope);
 }
 
 void RadioNavigation::searchStationTag(StateScope& scope, const QString& tag) {
     if (auto port = radioSearchPort(scope.services())) {
-        port->setTag(RadioTagRecord{tag, 1});
-        port->setAudioType(AudioType::radio);
-        port->setSearchType(SearchType::radioTag);
-        radioStartSearch(*port);
+        radioStartSearch(*port,
+                         {.searchType = SearchType::radioTag, .tag = RadioTagRecord{tag, 1}});
     }
     openSearchPage(scope);
 }

@@ -197,7 +197,7 @@ bool SearchManager::canLoadMore() const {
 QCoro::Task<void> SearchManager::loadMore(int n) {
     if (!canLoadMore()) co_return;
     incrementLimit(n);
-    co_await search();
+    co_await search(false, false);
 }
 
 QCoro::Task<SearchManager::Answer> SearchManager::ask(SearchState read) {
@@ -246,6 +246,61 @@ QCoro::Task<SearchManager::Answer> SearchManager::ask(SearchState read) {
         }
     }
     co_return answer;
+}
+
+namespace {
+QCoro::Task<void> searchNotAsked() {
+    co_return;
+}
+}  // namespace
+
+QCoro::Task<void> SearchManager::apply(SearchChange change) {
+    change.setOn(*this);
+    switch (change.run) {
+        case SearchChange::Run::none:
+            break;
+        case SearchChange::Run::search:
+            return search(false, false);
+        case SearchChange::Run::afresh:
+            return search(true, false);
+        case SearchChange::Run::keepingType:
+            return search(false, true);
+    }
+    return searchNotAsked();
+}
+
+QCoro::Task<void> SearchManager::chooseAudioType(AudioType audioType) {
+    return apply({.audioType = audioType, .run = SearchChange::Run::afresh});
+}
+
+QCoro::Task<void> SearchManager::chooseSearchType(SearchType searchType) {
+    return apply({.searchType = searchType, .run = SearchChange::Run::keepingType});
+}
+
+QCoro::Task<void> SearchManager::typeQuery(QString text) {
+    SearchChange change{.query = std::optional<QString>(text)};
+    if (text.isEmpty()) change.podcastGenre = PodcastGenre::all;
+    return apply(std::move(change));
+}
+
+QCoro::Task<void> SearchManager::chooseTag(std::optional<RadioTagRecord> tag) {
+    return apply({.tag = std::move(tag)});
+}
+
+QCoro::Task<void> SearchManager::chooseCountry(DirectoryCountry country) {
+    const auto run = state().audioType == AudioType::podcast ? SearchChange::Run::afresh
+                                                             : SearchChange::Run::search;
+    return apply({.country = std::optional<DirectoryCountry>(country), .run = run});
+}
+
+QCoro::Task<void> SearchManager::chooseLanguage(std::optional<SimpleLanguage> language) {
+    return apply({.language = std::move(language)});
+}
+
+QCoro::Task<void> SearchManager::chooseGenre(PodcastGenre genre) {
+    return apply({.query = std::optional<QString>(),
+                  .podcastGenre = genre,
+                  .run = SearchChange::Run::afresh});
 }
 
 QCoro::Task<void> SearchManager::search(bool clear, bool manualFilter) {
@@ -338,29 +393,8 @@ SearchManager& SearchPortForwarder::manager() const {
 AudioType SearchPortForwarder::audioType() const {
     return manager().audioType();
 }
-void SearchPortForwarder::setAudioType(AudioType audioType) {
-    manager().setAudioType(audioType);
-}
-void SearchPortForwarder::setSearchType(SearchType searchType) {
-    manager().setSearchType(searchType);
-}
-void SearchPortForwarder::setSearchQuery(const std::optional<QString>& query) {
-    manager().setSearchQuery(query);
-}
-void SearchPortForwarder::setTag(const std::optional<RadioTagRecord>& tag) {
-    manager().setTag(tag);
-}
-void SearchPortForwarder::setPodcastGenre(PodcastGenre genre) {
-    manager().setPodcastGenre(genre);
-}
-void SearchPortForwarder::setLanguage(const std::optional<SimpleLanguage>& language) {
-    manager().setLanguage(language);
-}
-void SearchPortForwarder::setCountry(std::optional<DirectoryCountry> country) {
-    manager().setCountry(country);
-}
-QCoro::Task<void> SearchPortForwarder::search(bool clear, bool manualFilter) {
-    return manager().search(clear, manualFilter);
+QCoro::Task<void> SearchPortForwarder::apply(SearchChange change) {
+    return manager().apply(std::move(change));
 }
 QCoro::Task<std::optional<QList<Audio>>> SearchPortForwarder::radioNameSearch(QString name) {
     return manager().radioNameSearch(std::move(name));

@@ -33,21 +33,40 @@ public:
     static std::unique_ptr<SearchManager> fromServices(ServiceRegistry& services);
 
     AudioType audioType() const override { return state().audioType; }
-    void setAudioType(AudioType audioType) override;
-    void setSearchType(SearchType searchType) override;
-    void setSearchQuery(const std::optional<QString>& query) override;
-    void setTag(const std::optional<RadioTagRecord>& tag) override;
-    void setPodcastGenre(PodcastGenre genre) override;
-    void setLanguage(const std::optional<SimpleLanguage>& language) override;
-    void setCountry(std::optional<DirectoryCountry> country) override;
+
+    // The one way a view changes what is searched: sets what the change names, then
+    // searches as it says.
+    QCoro::Task<void> apply(SearchChange change) override;
+    // What the page's own controls choose, each set and searched the way the page always
+    // has: a new source or genre drops the shown list, a chosen kind of search stays.
+    QCoro::Task<void> chooseAudioType(AudioType audioType);
+    QCoro::Task<void> chooseSearchType(SearchType searchType);
+    // The text field's text, once its wait has run out; no text also drops the genre.
+    QCoro::Task<void> typeQuery(QString text);
+    QCoro::Task<void> chooseTag(std::optional<RadioTagRecord> tag);
+    // Only the podcast directory's list (the location filter) is dropped at once; a station
+    // list stays until the answer.
+    QCoro::Task<void> chooseCountry(DirectoryCountry country);
+    QCoro::Task<void> chooseLanguage(std::optional<SimpleLanguage> language);
+    // A genre lists the directory's podcasts of it, whatever was typed.
+    QCoro::Task<void> chooseGenre(PodcastGenre genre);
+    // The same search again, its shown list dropped first (retry, refresh).
+    QCoro::Task<void> refresh() { return apply({.run = SearchChange::Run::afresh}); }
+
+    // Set one value without searching (what apply does with Run::none).
+    void setAudioType(AudioType audioType);
+    void setSearchType(SearchType searchType);
+    void setSearchQuery(const std::optional<QString>& query);
+    void setTag(const std::optional<RadioTagRecord>& tag);
+    void setPodcastGenre(PodcastGenre genre);
+    void setLanguage(const std::optional<SimpleLanguage>& language);
+    void setCountry(std::optional<DirectoryCountry> country);
 
     // The podcast limit on podcasts, else the radio limit.
     void incrementLimit(int n);
     void incrementRadioLimit(int n);
     void incrementPodcastLimit(int n);
 
-    QCoro::Task<void> search(bool clear = false, bool manualFilter = false) override;
-    QCoro::Task<void> refresh() { return search(true, false); }
     QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString name) override;
 
     // Whether asking for more of the current source can bring anything new: not on the
@@ -64,6 +83,9 @@ protected:
 
 private:
     struct Answer;
+    // Runs one search with what is set; see SearchChange::Run for `clear` (afresh) and
+    // `manualFilter` (keepingType).
+    QCoro::Task<void> search(bool clear, bool manualFilter);
     QCoro::Task<Answer> ask(SearchState read);
     void publish(const SearchStatePatch& patch);
     void reopenPaging();
@@ -85,14 +107,7 @@ public:
     explicit SearchPortForwarder(StateScope& scope) : scope_(&scope) {}
 
     AudioType audioType() const override;
-    void setAudioType(AudioType audioType) override;
-    void setSearchType(SearchType searchType) override;
-    void setSearchQuery(const std::optional<QString>& query) override;
-    void setTag(const std::optional<RadioTagRecord>& tag) override;
-    void setPodcastGenre(PodcastGenre genre) override;
-    void setLanguage(const std::optional<SimpleLanguage>& language) override;
-    void setCountry(std::optional<DirectoryCountry> country) override;
-    QCoro::Task<void> search(bool clear, bool manualFilter) override;
+    QCoro::Task<void> apply(SearchChange change) override;
     QCoro::Task<std::optional<QList<Audio>>> radioNameSearch(QString name) override;
 
 private:

@@ -75,7 +75,6 @@ void AudioTypeFilterSwitcher::applyLook() {
 }
 
 void AudioTypeFilterSwitcher::choose(StateScope& scope, AudioType audioType) {
-    auto& manager = scope.read(searchManagerProvider);
-    manager.setAudioType(audioType);
-    detachLogged(manager.search(true, false), u"AudioTypeFilterSwitcher"_s);
+    detachLogged(scope.read(searchManagerProvider).chooseAudioType(audioType),
+                 u"AudioTypeFilterSwitcher"_s);
 }

@@ -44,9 +44,8 @@ CountryAutoCompleteWithSuffix::CountryAutoCompleteWithSuffix(StateScope& scope, 
 }
 
 void CountryAutoCompleteWithSuffix::choose(StateScope& scope, DirectoryCountry country) {
-    auto& manager = scope.read(searchManagerProvider);
-    manager.setCountry(country);
+    auto searching = scope.read(searchManagerProvider).chooseCountry(country);
     SearchSettings::setString(scope, PreferenceKeys::lastCountryCode,
                               DirectoryCountries::code(country));
-    detachLogged(manager.search(false, false), u"CountryAutoCompleteWithSuffix"_s);
+    detachLogged(std::move(searching), u"CountryAutoCompleteWithSuffix"_s);
 }

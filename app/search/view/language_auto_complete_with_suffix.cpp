@@ -40,8 +40,7 @@ LanguageAutoCompleteWithSuffix::LanguageAutoCompleteWithSuffix(StateScope& scope
 }
 
 void LanguageAutoCompleteWithSuffix::choose(StateScope& scope, const SimpleLanguage& language) {
-    auto& manager = scope.read(searchManagerProvider);
-    manager.setLanguage(language);
-    detachLogged(manager.search(false, false), u"LanguageAutoCompleteWithSuffix"_s);
+    detachLogged(scope.read(searchManagerProvider).chooseLanguage(language),
+                 u"LanguageAutoCompleteWithSuffix"_s);
     SearchSettings::setString(scope, PreferenceKeys::lastLanguageCode, language.code);
 }

@@ -72,10 +72,9 @@ LocationFilter::LocationFilter(StateScope& scope, int width, QWidget* parent) : 
 void LocationFilter::chooseCountry(StateScope& scope, QWidget* context, int country) {
     const auto c = static_cast<DirectoryCountry>(country);
     if (context) BuildContextX::pop(context);
-    auto& manager = scope.read(searchManagerProvider);
-    manager.setCountry(c);
+    auto searching = scope.read(searchManagerProvider).chooseCountry(c);
     SearchSettings::setString(scope, PreferenceKeys::lastCountryCode, DirectoryCountries::code(c));
-    detachLogged(manager.search(true, false), u"LocationFilter"_s);
+    detachLogged(std::move(searching), u"LocationFilter"_s);
 }
 
 void LocationFilter::chooseLanguage(StateScope& scope, QWidget* context, const QString& code) {
@@ -85,8 +84,7 @@ void LocationFilter::chooseLanguage(StateScope& scope, QWidget* context, const Q
     }
     if (!language) return;
     if (context) BuildContextX::pop(context);
-    auto& manager = scope.read(searchManagerProvider);
-    manager.setLanguage(language);
+    auto searching = scope.read(searchManagerProvider).chooseLanguage(language);
     SearchSettings::setString(scope, PreferenceKeys::lastLanguageCode, code);
-    detachLogged(manager.search(false, false), u"LocationFilter"_s);
+    detachLogged(std::move(searching), u"LocationFilter"_s);
 }

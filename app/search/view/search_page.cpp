@@ -157,7 +157,7 @@ void SearchPage::showError(const SearchState& s) {
     capsule.attempt = 1;
     capsule.autoRetry = false;
     capsule.onRetry = [scope = &scope_] {
-        detachLogged(scope->read(searchManagerProvider).search(true, false), u"SearchPage"_s);
+        detachLogged(scope->read(searchManagerProvider).refresh(), u"SearchPage"_s);
     };
     const QString message = ObjectX::localizedErrorMessage(s.error->exception);
     error_ = new ErrorRetryBody(scope_, s.error->exception, capsule, message,
@@ -178,8 +178,7 @@ void SearchPage::showResults(const SearchState& s) {
                 bar = genreBar_ = new SliverPodcastFilterBar(scope_);
                 // The list asks once when first shown; a theme or language change asks nothing.
                 results = podcasts_ = new SliverPodcastSearchResults(scope_, [scope = &scope_] {
-                    detachLogged(scope->read(searchManagerProvider).search(false, false),
-                                 u"SearchPage"_s);
+                    detachLogged(scope->read(searchManagerProvider).apply({}), u"SearchPage"_s);
                 });
                 break;
             case AudioType::radio:

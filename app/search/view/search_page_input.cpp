@@ -71,10 +71,7 @@ int SearchPageInput::cornerRadius() const {
 }
 
 void SearchPageInput::onTextChanged(StateScope& scope, const QString& text) {
-    auto& manager = scope.read(searchManagerProvider);
-    manager.setSearchQuery(text);
-    if (text.isEmpty()) manager.setPodcastGenre(PodcastGenre::all);
-    detachLogged(manager.search(false, false), u"SearchPageInput"_s);
+    detachLogged(scope.read(searchManagerProvider).typeQuery(text), u"SearchPageInput"_s);
 }
 
 void SearchPageInput::rebuild(const SearchState& s) {

@@ -94,7 +94,6 @@ void SearchTypeFilterBar::setSearchState(const SearchState& s) {
 
 void SearchTypeFilterBar::choose(int index) {
     if (index < 0 || index >= types_.size()) return;
-    auto& manager = scope_.read(searchManagerProvider);
-    manager.setSearchType(types_.at(index));
-    detachLogged(manager.search(false, true), u"SearchTypeFilterBar"_s);
+    detachLogged(scope_.read(searchManagerProvider).chooseSearchType(types_.at(index)),
+                 u"SearchTypeFilterBar"_s);
 }

@@ -13,6 +13,7 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "search/service/search_sources.h"
+#include "search/view/search_title_rows.h"
 
 #include <QVBoxLayout>
 
@@ -71,8 +72,14 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
     }
     const auto result = s.shownLocalResult();
     if (!result && (s.isLoading || s.localSearchResult)) {
-        // An older answer is not shown, nor "no results" before the answer says so.
-        if (shown_ != Shown::waiting || !content_) show(new QWidget, Shown::waiting);
+        // An older answer is not shown, nor "no results" before the answer says so. A title
+        // list is only hidden: the answer most likely fills it again.
+        if (auto* titles = qobject_cast<SliverLocalAudioTileList*>(content_.data())) {
+            titles->hide();
+            shown_ = Shown::waiting;
+        } else if (shown_ != Shown::waiting || !content_) {
+            show(new QWidget, Shown::waiting);
+        }
         shownResult_.reset();
         return;
     }
@@ -102,12 +109,19 @@ void SliverLocalSearchResult::setSearchState(const SearchState& s) {
                 view = new NoSearchResultPage();
                 break;
             }
-            SliverLocalAudioTileList::Params params;
             // Only the rows in sight are read.
-            params.ids = r.titleIds;
-            params.fetch = [sources = SearchSources::in(scope_.services())](QList<qint64> ids) {
-                return sources->findTitles(std::move(ids));
-            };
+            auto rows =
+                std::make_shared<SearchTitleRows>(r.titleIds, SearchSources::in(scope_.services()));
+            // Titles again: the list takes the new rows (from the top), instead of a new list
+            // built, laid out and styled for every answer while typing.
+            if (auto* titles = qobject_cast<SliverLocalAudioTileList*>(content_.data())) {
+                titles->setRows(std::move(rows));
+                titles->show();
+                shown_ = Shown::results;
+                return;
+            }
+            SliverLocalAudioTileList::Params params;
+            params.rows = std::move(rows);
             params.pageId = u"searchPageId"_s;
             params.audioPageType = AudioPageType::allTitlesView;
             params.onSubTitleTap = [scope = &scope_](const QString& artist) {

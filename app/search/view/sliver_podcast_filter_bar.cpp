@@ -81,8 +81,6 @@ void SliverPodcastFilterBar::rebuild() {
 
 void SliverPodcastFilterBar::choose(int index) {
     if (index < 0 || index >= genres_.size()) return;
-    auto& manager = scope_.read(searchManagerProvider);
-    manager.setSearchQuery(std::nullopt);
-    manager.setPodcastGenre(genres_.at(index));
-    detachLogged(manager.search(true, false), u"SliverPodcastFilterBar"_s);
+    detachLogged(scope_.read(searchManagerProvider).chooseGenre(genres_.at(index)),
+                 u"SliverPodcastFilterBar"_s);
 }

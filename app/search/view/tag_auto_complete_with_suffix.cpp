@@ -73,7 +73,5 @@ QList<RadioTagRecord> TagAutoCompleteWithSuffix::ordered(const QList<RadioTagRec
 }
 
 void TagAutoCompleteWithSuffix::choose(StateScope& scope, const RadioTagRecord& tag) {
-    auto& manager = scope.read(searchManagerProvider);
-    manager.setTag(tag);
-    detachLogged(manager.search(false, false), kTagSuffixLogTag);
+    detachLogged(scope.read(searchManagerProvider).chooseTag(tag), kTagSuffixLogTag);
 }

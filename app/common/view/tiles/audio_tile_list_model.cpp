@@ -14,19 +14,17 @@ AudioTileListModel::AudioTileListModel(QObject* parent) : QAbstractListModel(par
 void AudioTileListModel::setAudios(QList<Audio> audios) {
     beginResetModel();
     audios_ = std::move(audios);
-    ids_.clear();
-    fetch_ = {};
+    rows_.reset();
     pages_.clear();
     ++generation_;
     fetching_ = false;
     endResetModel();
 }
 
-void AudioTileListModel::setPagedIds(QList<qint64> ids, Fetch fetch) {
+void AudioTileListModel::setRows(std::shared_ptr<const TitleRowSource> rows) {
     beginResetModel();
     audios_.clear();
-    ids_ = std::move(ids);
-    fetch_ = std::move(fetch);
+    rows_ = std::move(rows);
     pages_.clear();
     // A fetch still running belongs to the old rows: its result is dropped.
     ++generation_;
@@ -38,7 +36,7 @@ void AudioTileListModel::setPagedIds(QList<qint64> ids, Fetch fetch) {
 
 int AudioTileListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return int(isPaged() ? ids_.size() : audios_.size());
+    return int(isPaged() ? rows_->count() : audios_.size());
 }
 
 const Audio* AudioTileListModel::loadedAudio(int row) const {
@@ -89,13 +87,12 @@ void AudioTileListModel::fetchVisible() {
     for (int page = first / pageRows; page <= last / pageRows; ++page) {
         if (pages_.contains(page)) continue;
         wanted.append(page);
-        const qsizetype begin = qsizetype(page) * pageRows;
-        ids.append(ids_.mid(begin, std::min<qsizetype>(pageRows, ids_.size() - begin)));
+        ids.append(rows_->ids().mid(qsizetype(page) * pageRows, pageRows));
     }
     if (wanted.isEmpty()) return;
     fetching_ = true;
     ++fetches_;
-    auto task = fetch_(std::move(ids));
+    auto task = rows_->titles(std::move(ids));
     detachLogged(
         [](QPointer<AudioTileListModel> self, quint64 generation, QList<int> pages,
            QCoro::Task<QList<std::optional<Audio>>> running) -> QCoro::Task<void> {
@@ -118,7 +115,7 @@ void AudioTileListModel::store(const QList<int>& pages, QList<std::optional<Audi
     qsizetype at = 0;
     for (int page : pages) {
         const qsizetype begin = qsizetype(page) * pageRows;
-        const qsizetype count = std::min<qsizetype>(pageRows, ids_.size() - begin);
+        const qsizetype count = std::min<qsizetype>(pageRows, rows_->count() - begin);
         Page p;
         p.rows.reserve(count);
         for (qsizetype i = 0; i < count; ++i)
@@ -151,15 +148,15 @@ QCoro::Task<QList<std::optional<Audio>>> AudioTileListModel::allAudios() const {
         for (const Audio& a : audios_) all.append(a);
         co_return all;
     }
-    // Copies: the model may be gone when the fetch returns.
-    Fetch fetch = fetch_;
-    QList<qint64> ids = ids_;
-    auto running = fetch(std::move(ids));
+    // A share: the model may be gone when the read returns.
+    std::shared_ptr<const TitleRowSource> rows = rows_;
+    auto running = rows->rows(0, rows->count());
     co_return co_await std::move(running);
 }
 
 QVariant AudioTileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() != 0) return {};
+    if (role == TileRole) return rowTile_ ? QVariant::fromValue(rowTile_(index.row())) : QVariant();
     const Audio* audio = loadedAudio(index.row());
     switch (role) {
         case Qt::DisplayRole:

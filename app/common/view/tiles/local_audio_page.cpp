@@ -97,8 +97,8 @@ void LocalAudioPage::onSearchPressed() {
     // A search page left on another source opens on the library's titles, with no query.
     if (auto search = SearchPort::find(scope_.services());
         search && search->audioType() != AudioType::local) {
-        search->setAudioType(AudioType::local);
-        search->setSearchQuery(std::nullopt);
-        detachLogged(search->search(false, false), u"LocalAudioPage"_s);
+        detachLogged(
+            search->apply({.audioType = AudioType::local, .query = std::optional<QString>()}),
+            u"LocalAudioPage"_s);
     }
 }

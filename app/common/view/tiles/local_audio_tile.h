@@ -4,6 +4,7 @@
 #include "common/data/audio_page_type.h"
 #include "common/view/tiles/audio_tile_style.h"
 
+#include <QMetaType>
 #include <QString>
 
 // One title row: what it shows and how it reacts, worked out from its fields. The rows of
@@ -22,6 +23,7 @@ struct LocalAudioTile {
     bool hovered = false;      // the row's own view state
     bool placeholder = false;  // the row's audio is not fetched yet
     bool fileMissing = false;  // the row's local file was found gone
+    bool liked = false;        // the row's file is among the liked ones
 
     enum class Leading { playButton, pauseButton, typeIcon, trackNumber, image };
     // The first rule that applies: a play or pause button when hovered or selected, a plain
@@ -50,7 +52,7 @@ struct LocalAudioTile {
 
     bool hasLikeButton() const { return audio.audioType() == AudioType::local; }
     // The like item is visible when hovered, selected or liked; otherwise it keeps its place.
-    bool trailingOpaque(bool liked) const { return hovered || selected || liked; }
+    bool trailingOpaque() const { return hovered || selected || liked; }
     // Whether the option menu offers removal from the list.
     bool allowRemove() const;
     // "artist - title" for the streaming search and the queue message.
@@ -58,3 +60,5 @@ struct LocalAudioTile {
     // The accent of the row: playing current rows use the contrasting primary.
     bool accented() const { return selected && isPlayerPlaying; }
 };
+
+Q_DECLARE_METATYPE(LocalAudioTile)

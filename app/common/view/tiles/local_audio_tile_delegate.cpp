@@ -6,7 +6,7 @@
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
-#include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "common/view/tiles/audio_tile_list_model.h"
 #include "common/view/widget_x.h"
 
 #include <QPainter>
@@ -157,20 +157,18 @@ LocalAudioTileDelegate::Parts leftToRightLayout(const QRect& rowRect, const Loca
 
 }  // namespace
 
-LocalAudioTileDelegate::LocalAudioTileDelegate(SliverLocalAudioTileList* list,
-                                               TileImageLoader* images)
-    : QStyledItemDelegate(list), list_(list), images_(images) {}
+LocalAudioTileDelegate::LocalAudioTileDelegate(TileImageLoader* images, QObject* parent)
+    : QStyledItemDelegate(parent), images_(images) {}
 
 QSize LocalAudioTileDelegate::sizeHint(const QStyleOptionViewItem& option,
                                        const QModelIndex&) const {
-    const int h =
-        list_->tileLayout().style == AudioTileStyle::normal ? normalRowHeight : compactRowHeight;
+    const int h = style_ == AudioTileStyle::normal ? normalRowHeight : compactRowHeight;
     return {option.rect.width(), h + rowSpacing};
 }
 
 void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
-    const LocalAudioTile tile = list_->tileAt(index.row());
+    const LocalAudioTile tile = index.data(AudioTileListModel::TileRole).value<LocalAudioTile>();
     const Qt::LayoutDirection direction = option.direction;
     const Parts parts = layout(option.rect, tile, direction);
     const ThemeData& theme = ThemeController::current();
@@ -274,8 +272,8 @@ void LocalAudioTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     // Trailing: the like button keeps its place when hidden; other audios an empty box.
     if (tile.hasLikeButton()) {
-        const bool liked = list_->isLiked(tile.audio);
-        if (tile.trailingOpaque(liked)) {
+        const bool liked = tile.liked;
+        if (tile.trailingOpaque()) {
             QRect r(0, 0, 20, 20);
             r.moveCenter(parts.like.center());
             painter->drawPixmap(r, icons_.pixmap(liked ? Iconz::heartFilled() : Iconz::heart(), 20,

@@ -5,12 +5,11 @@
 
 #include <QStyledItemDelegate>
 
-class SliverLocalAudioTileList;
 class TileImageLoader;
 struct ThemeData;
 
-// Paints the rows of a title list from LocalAudioTile; the list asks it where the parts of a
-// row are to route clicks.
+// Paints the rows of a title list from the LocalAudioTile each row's model gives (its tile
+// role); the list asks it where the parts of a row are to route clicks.
 class LocalAudioTileDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -34,14 +33,16 @@ public:
     static Parts layout(const QRect& rowRect, const LocalAudioTile& tile,
                         Qt::LayoutDirection direction = Qt::LeftToRight);
 
-    LocalAudioTileDelegate(SliverLocalAudioTileList* list, TileImageLoader* images);
+    LocalAudioTileDelegate(TileImageLoader* images, QObject* parent);
+    // The style of every row: it sets their height.
+    void setRowStyle(AudioTileStyle style) { style_ = style; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    SliverLocalAudioTileList* list_;
+    AudioTileStyle style_ = AudioTileStyle::normal;
     TileImageLoader* images_;
     mutable IconPixmapCache icons_;
 };

@@ -40,7 +40,8 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(StateScope& scope, Params par
       env_(params_.environment ? params_.environment : &TileListEnvironment::in(scope.services())),
       model_(new AudioTileListModel(this)),
       images_(new TileImageLoader(scope.services(), this)) {
-    delegate_ = new LocalAudioTileDelegate(this, images_);
+    delegate_ = new LocalAudioTileDelegate(images_, this);
+    delegate_->setRowStyle(layout_.style);
     setModel(model_);
     setItemDelegate(delegate_);
     TileListViewSetup::apply(*this, true);
@@ -75,9 +76,9 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(StateScope& scope, Params par
             });
 
     model_->setVisibleRows([this] { return visibleRows(); });
-    if (params_.fetch) {
-        model_->setPagedIds(std::move(params_.ids), params_.fetch);
-        params_.ids.clear();
+    model_->setRowTile([this](int row) { return tileAt(row); });
+    if (params_.rows) {
+        model_->setRows(std::move(params_.rows));
     } else {
         model_->setAudios(std::move(params_.audios));
     }
@@ -88,12 +89,23 @@ SliverLocalAudioTileList::SliverLocalAudioTileList(StateScope& scope, Params par
 SliverLocalAudioTileList::~SliverLocalAudioTileList() = default;
 
 void SliverLocalAudioTileList::setAudios(QList<Audio> audios) {
+    forgetRows();
+    model_->setAudios(std::move(audios));
+    relayout();
+}
+
+void SliverLocalAudioTileList::setRows(std::shared_ptr<const TitleRowSource> rows) {
+    forgetRows();
+    model_->setRows(std::move(rows));
+    relayout();
+    scrollToTop();
+}
+
+void SliverLocalAudioTileList::forgetRows() {
     hovered_ = -1;
     pressedRow_ = -1;
     // A changed list is looked at again: a file may have come back or gone since.
     fileExists_.clear();
-    model_->setAudios(std::move(audios));
-    relayout();
 }
 
 const QList<Audio>& SliverLocalAudioTileList::audios() const {
@@ -151,6 +163,7 @@ void SliverLocalAudioTileList::relayout() {
     const TileLayout next = TileLayout::forList(width, model_->rowCount(), params_.audioPageType);
     const bool heightChanged = next.style != layout_.style;
     layout_ = next;
+    delegate_->setRowStyle(layout_.style);
     if (heightChanged) scheduleDelayedItemsLayout();
     updateGeometry();
     viewport()->update();
@@ -201,6 +214,7 @@ LocalAudioTile SliverLocalAudioTileList::tileAt(int row) const {
     t.showAlbum = layout_.showAlbum;
     t.audioTileStyle = layout_.style;
     t.hovered = row == hovered_;
+    t.liked = !t.placeholder && isLiked(t.audio);
     if (!t.placeholder && t.audio.audioType() == AudioType::local && t.audio.path()) {
         const QString& path = *t.audio.path();
         if (const auto found = fileExists_.constFind(path); found != fileExists_.cend()) {

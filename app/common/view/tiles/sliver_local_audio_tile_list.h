@@ -4,6 +4,7 @@
 #include "common/data/audio_page_type.h"
 #include "common/view/tiles/local_audio_tile.h"
 #include "common/view/tiles/tile_layout.h"
+#include "common/view/tiles/title_row_source.h"
 
 #include <QHash>
 #include <QListView>
@@ -11,6 +12,7 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -27,18 +29,17 @@ class StateScope;
 // long the list. The width decides the row style and columns; a click on a row's play button
 // or title plays the list from that row, or pauses or resumes it when it is the current one.
 // Rows follow the current audio, the playing state and the liked paths by repainting only
-// the rows concerned. A list of the whole library is given as ids with a fetch: it then holds
+// the rows concerned. A list of the whole library is given as a row source: it then holds
 // only the pages of rows in sight, paints a placeholder for a row until its page arrives, and
-// fetches the whole list from the database when a row is played. A local title whose file is
+// reads the whole list when a row is played. A local title whose file is
 // gone is marked; the files of the rows painted are looked at on a worker, once each.
 class SliverLocalAudioTileList : public QListView {
     Q_OBJECT
 public:
     struct Params {
         QList<Audio> audios;
-        // Paged instead of `audios` when `fetch` is given: the rows' ids in list order.
-        QList<qint64> ids;
-        std::function<QCoro::Task<QList<std::optional<Audio>>>(QList<qint64>)> fetch;
+        // Paged instead of `audios` when given.
+        std::shared_ptr<const TitleRowSource> rows;
         QString pageId;
         AudioPageType audioPageType = AudioPageType::none;
         std::function<void(const QString&)> onSubTitleTap;
@@ -55,6 +56,8 @@ public:
     ~SliverLocalAudioTileList() override;
 
     void setAudios(QList<Audio> audios);
+    // Other rows in the same list (a new answer to a search), shown from the top.
+    void setRows(std::shared_ptr<const TitleRowSource> rows);
     // The whole list; empty when paged.
     const QList<Audio>& audios() const;
     int titleCount() const;
@@ -115,8 +118,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    friend class LocalAudioTileDelegate;
     void relayout();
+    void forgetRows();
     void setHovered(int row);
     void updateRows(const QList<int>& rows);
     void onCurrentAudioChanged();

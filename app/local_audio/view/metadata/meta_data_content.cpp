@@ -232,7 +232,7 @@ void MetaDataContent::refreshListsAfterSave(StateScope& scope, const Audio& audi
     ServiceRegistry& services = scope.services();
     auto search = services.find<SearchPort>();
     if (search && search->audioType() == AudioType::local)
-        detachLogged(search->search(false, true), u"MetaDataContent"_s);
+        detachLogged(search->apply({.run = SearchChange::Run::keepingType}), u"MetaDataContent"_s);
 }
 
 QString MetaDataContent::errorText(const ChangeMetadataError& error) {
