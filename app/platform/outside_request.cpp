@@ -167,14 +167,14 @@ QCoro::Task<OutsideRequest::Answer> OutsideRequest::send(QNetworkAccessManager& 
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, weak, sink, onData] {
             const auto p = weak.lock();
             const QByteArray piece = reply->readAll();
-            if (!p || p->answer.sinkRefused || outsideStatus(reply) != 200) return;
+            if (!p) return;
+            p->answer.receivedBytes += piece.size();
+            if (onData) onData();
+            if (p->answer.sinkRefused || outsideStatus(reply) != 200) return;
             if (!sink(piece)) {
                 p->answer.sinkRefused = true;
                 reply->abort();
-                return;
             }
-            p->answer.receivedBytes += piece.size();
-            if (onData) onData();
         });
     } else {
         pending->reader = HttpBodyReader::attach(reply, r.maxBodyBytes, onData);
@@ -204,13 +204,9 @@ QCoro::Task<OutsideRequest::Answer> OutsideRequest::send(QNetworkAccessManager& 
         if (sink) {
             // Anything still buffered belongs to the body.
             const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-            if (!rest.isEmpty() && a.status == 200 && !a.sinkRefused) {
-                if (sink(rest)) {
-                    a.receivedBytes += rest.size();
-                } else {
-                    a.sinkRefused = true;
-                }
-            }
+            a.receivedBytes += rest.size();
+            if (!rest.isEmpty() && a.status == 200 && !a.sinkRefused && !sink(rest))
+                a.sinkRefused = true;
         } else {
             a.body = p->reader->take();
             a.tooLarge = p->reader->tooLarge();
