@@ -93,32 +93,30 @@ QString OutsideRequest::Answer::where() const {
 std::optional<OutsideRequest::Answer::Problem> OutsideRequest::Answer::problem() const {
     const Failure f = failure();
     const QString w = where();
-    switch (f) {
-        case Failure::gone:
-            return Problem{f, 0, u"The request to "_s + w + u" was cancelled"_s};
-        case Failure::redirectRefused:
-            return Problem{f, 0, u"Request to "_s + w + u" was sent on to another server"_s};
-        case Failure::tooLarge:
-            return Problem{f, 0, u"The answer of "_s + w + u" is too large"_s};
-        case Failure::sinkRefused:
-            return Problem{f, 0, u"The answer of "_s + w + u" could not be kept"_s};
-        default:
-            break;
-    }
-    if (status != 0 && status != 200)
+    // A transfer stopped before its status could count is that failure; a status other than
+    // 200 comes before a transfer that broke after it.
+    const bool beforeStatus = f == Failure::gone || f == Failure::redirectRefused ||
+                              f == Failure::tooLarge || f == Failure::sinkRefused;
+    if (!beforeStatus && status != 0 && status != 200)
         return Problem{Failure::httpStatus, status,
                        u"Request to "_s + w + u" failed with status "_s + QString::number(status)};
-    switch (f) {
-        case Failure::timedOut:
-            return Problem{f, 0, u"No answer from "_s + w + u" in time"_s};
-        // errorString() names the whole address; the query is left out of ours.
-        case Failure::network:
-            return Problem{f, 0, u"Request to "_s + w + u" failed"_s};
-        case Failure::cutShort:
-            return Problem{f, 0, u"The answer of "_s + w + u" was cut short"_s};
-        default:
-            return std::nullopt;
-    }
+    // Each failure's words around the address. errorString() names the whole address; the
+    // query is left out of ours.
+    static const struct {
+        Failure failure;
+        QString before, after;
+    } wording[] = {
+        {Failure::gone, u"The request to "_s, u" was cancelled"_s},
+        {Failure::redirectRefused, u"Request to "_s, u" was sent on to another server"_s},
+        {Failure::tooLarge, u"The answer of "_s, u" is too large"_s},
+        {Failure::sinkRefused, u"The answer of "_s, u" could not be kept"_s},
+        {Failure::timedOut, u"No answer from "_s, u" in time"_s},
+        {Failure::network, u"Request to "_s, u" failed"_s},
+        {Failure::cutShort, u"The answer of "_s, u" was cut short"_s},
+    };
+    for (const auto& [failure, before, after] : wording)
+        if (failure == f) return Problem{f, 0, before + w + after};
+    return std::nullopt;
 }
 
 QCoro::Task<OutsideRequest::Answer> OutsideRequest::send(QNetworkAccessManager& network,
