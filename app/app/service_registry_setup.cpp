@@ -46,6 +46,7 @@
 #include "player/service/scrobbling/expose_service.h"
 #include "player/service/scrobbling/lastfm_service.h"
 #include "player/service/scrobbling/listen_brainz_service.h"
+#include "player/service/scrobbling/scrobbling_options.h"
 #include "player/service/title_reporter.h"
 #include "podcasts/manager/podcast_feed_managers.h"
 #include "podcasts/manager/subscribed_podcasts_manager.h"
@@ -55,6 +56,7 @@
 #include "podcasts/service/podcast_download_index.h"
 #include "podcasts/service/podcast_episode_source.h"
 #include "podcasts/service/podcast_service.h"
+#include "radio/data/radio_options.h"
 #include "radio/persistence/radio_dao.h"
 #include "radio/service/online_art_request_queue.h"
 #include "radio/service/online_art_service.h"
@@ -131,7 +133,7 @@ void registerPathsAndNetwork(ServiceRegistry* r, const ServiceRegistryConfig& co
         [httpClientModule] { return httpClientModule->client(); });
 
     // 4 A new anonymous client on every lookup.
-    r->registerFactory<ReleaseApiClient>([r, base = config.releaseApiBaseUrl] {
+    r->registerFactory<ReleaseApiClient>([r, base = config.endpoints.releaseApi] {
         return std::make_shared<ReleaseApiClient>(r->get<QNetworkAccessManager>(), base);
     });
 }
@@ -189,7 +191,7 @@ QCoro::Task<void> awaitPlatformPlugins(ServiceRegistry& registry, MpvEngineOptio
 }
 
 // 10-12: the licences, the database, and the cover art found online for recordings.
-void registerStoresAndOnlineArt(ServiceRegistry* r) {
+void registerStoresAndOnlineArt(ServiceRegistry* r, const ServiceRegistryConfig& config) {
     // 10 Filled the first time the licences dialog opens.
     r->registerLazySingleton<LicenseStore>([] { return std::make_shared<LicenseStore>(); });
 
@@ -199,9 +201,9 @@ void registerStoresAndOnlineArt(ServiceRegistry* r) {
     // 12 A new service on every lookup; the recording searches of all of them share one queue.
     r->registerLazySingleton<OnlineArtRequestQueue>(
         [] { return std::make_shared<OnlineArtRequestQueue>(); });
-    r->registerFactory<OnlineArtService>([r] {
+    r->registerFactory<OnlineArtService>([r, radio = RadioOptions{.endpoints = config.endpoints}] {
         return std::make_shared<OnlineArtService>(r->get<QNetworkAccessManager>(),
-                                                  r->get<OnlineArtRequestQueue>());
+                                                  r->get<OnlineArtRequestQueue>(), radio);
     });
 }
 
@@ -219,12 +221,11 @@ void registerDaosAndRadio(ServiceRegistry* r, const ServiceRegistryConfig& confi
     r->registerFactory<RadioDao>([r] { return std::make_shared<RadioDao>(r->get<Database>()); });
 
     // 16 lives for the process; opens no connection until its first directory call.
-    r->registerLazySingleton<RadioService>([r, endpoints = config.radioEndpoints] {
-        if (endpoints)
+    r->registerLazySingleton<RadioService>(
+        [r, radio = RadioOptions{.endpoints = config.endpoints}] {
             return std::make_shared<RadioService>(r->get<RadioDao>(),
-                                                  r->get<QNetworkAccessManager>(), *endpoints);
-        return std::make_shared<RadioService>(r->get<RadioDao>(), r->get<QNetworkAccessManager>());
-    });
+                                                  r->get<QNetworkAccessManager>(), radio);
+        });
 
     // 17 The library's DAOs, one per job.
     r->registerFactory<LibraryImportDao>(
@@ -277,17 +278,18 @@ void registerSettingsNotificationsAndCovers(ServiceRegistry* r,
 // bookmarks that keep access to outside folders.
 void registerLyricsScrobblingAndBookmarks(ServiceRegistry* r, const ServiceRegistryConfig& config) {
     // 21 A new service for every lookup, with its own client.
-    r->registerFactory<OnlineLyricsService>([r, base = config.lrcLibBaseUrl] {
+    r->registerFactory<OnlineLyricsService>([r, base = config.endpoints.lrcLib] {
         return std::make_shared<OnlineLyricsService>(r->get<QNetworkAccessManager>(),
                                                      r->get<LibraryTagDao>(), base);
     });
 
     // 22, 23 Build nothing until the first report or the settings page asks.
-    r->registerLazySingleton<LastfmService>([r, options = config.scrobbling] {
+    const ScrobblingOptions scrobbling{.endpoints = config.endpoints};
+    r->registerLazySingleton<LastfmService>([r, options = scrobbling] {
         return std::make_shared<LastfmService>(r->get<SettingsService>(),
                                                r->get<QNetworkAccessManager>(), options);
     });
-    r->registerLazySingleton<ListenBrainzService>([r, options = config.scrobbling] {
+    r->registerLazySingleton<ListenBrainzService>([r, options = scrobbling] {
         return std::make_shared<ListenBrainzService>(r->get<SettingsService>(),
                                                      r->get<QNetworkAccessManager>(), options);
     });
@@ -310,7 +312,7 @@ void registerLyricsScrobblingAndBookmarks(ServiceRegistry* r, const ServiceRegis
 // The podcasts, with the downloads' index and the episodes a podcast page plays.
 void registerPodcasts(ServiceRegistry* r, const ServiceRegistryConfig& config) {
     // 26 Built without I/O.
-    r->registerLazySingleton<PodcastService>([r, endpoints = config.podcastDirectories] {
+    r->registerLazySingleton<PodcastService>([r, endpoints = config.endpoints] {
         return std::make_shared<PodcastService>(r->get<PodcastDao>(), r->get<SettingsService>(),
                                                 r->get<QNetworkAccessManager>(),
                                                 PodcastServiceOptions{.endpoints = endpoints});
@@ -450,7 +452,7 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
     registerPathsAndNetwork(&registry, config);
     auto platform = awaitPlatformPlugins(registry, config.engineOptions);
     co_await std::move(platform);
-    registerStoresAndOnlineArt(&registry);
+    registerStoresAndOnlineArt(&registry, config);
     registerDaosAndRadio(&registry, config);
     registerSettingsNotificationsAndCovers(&registry, config);
     registerLyricsScrobblingAndBookmarks(&registry, config);
@@ -468,32 +470,12 @@ QCoro::Task<void> ServiceRegistrySetup::init(ServiceRegistry& registry,
 
 QCoro::Task<void> configureDependencies() {
     ServiceRegistryConfig config;
+    config.endpoints = OutsideEndpoints::fromEnvironment();
 #ifdef TAVELUNE_TEST_SEAMS
     // End-to-end runs under a virtual display have no sound card: "null" plays in real time
     // into nothing. Debug builds only.
     if (qEnvironmentVariableIsSet("TAVELUNE_TEST_AUDIO_OUTPUT"))
         config.engineOptions.audioOutput = qEnvironmentVariable("TAVELUNE_TEST_AUDIO_OUTPUT");
-    // The radio directory on a loopback server: its resolver, and one base for every host.
-    if (qEnvironmentVariableIsSet("TAVELUNE_TEST_RADIO_RESOLVER")) {
-        RadioEndpoints endpoints = RadioEndpoints::production();
-        endpoints.resolverUrl = QUrl(qEnvironmentVariable("TAVELUNE_TEST_RADIO_RESOLVER"));
-        const QUrl hostBase(qEnvironmentVariable("TAVELUNE_TEST_RADIO_HOST_BASE"));
-        endpoints.hostBaseUrl = [hostBase](const QString&) { return hostBase; };
-        endpoints.musicBrainzUrl = hostBase;
-        endpoints.coverArtArchiveUrl = hostBase;
-        config.radioEndpoints = std::move(endpoints);
-    }
-    // Every other outside address, each on a loopback server of its own if wanted.
-    const auto testUrl = [](const char* variable, QUrl& url) {
-        if (qEnvironmentVariableIsSet(variable)) url = QUrl(qEnvironmentVariable(variable));
-    };
-    testUrl("TAVELUNE_TEST_RELEASE_API", config.releaseApiBaseUrl);
-    testUrl("TAVELUNE_TEST_ITUNES", config.podcastDirectories.iTunes);
-    testUrl("TAVELUNE_TEST_PODCAST_INDEX", config.podcastDirectories.podcastIndex);
-    testUrl("TAVELUNE_TEST_LASTFM_API", config.scrobbling.lastFmApiRoot);
-    testUrl("TAVELUNE_TEST_LASTFM_AUTH_PAGE", config.scrobbling.lastFmAuthPage);
-    testUrl("TAVELUNE_TEST_LISTENBRAINZ_API", config.scrobbling.listenBrainzApiRoot);
-    testUrl("TAVELUNE_TEST_LRCLIB", config.lrcLibBaseUrl);
 #endif
     auto setup = ServiceRegistrySetup::init(ServiceRegistry::instance(), std::move(config));
     co_await std::move(setup);

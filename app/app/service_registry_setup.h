@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QUrl>
-
+#include "common/data/outside_endpoints.h"
 #include "platform/service_registry.h"
 #include "player/engine/mpv_engine_options.h"
-#include "player/service/scrobbling/scrobbling_options.h"
-#include "podcasts/data/podcast_directory_endpoints.h"
-#include "radio/data/radio_endpoints.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,14 +16,8 @@ struct ServiceRegistryConfig {
     MpvEngineOptions engineOptions;
     // The platform's credential store of the settings; the system keychain when empty.
     std::function<std::shared_ptr<SecureStore>()> secureStore;
-    // Where the radio directory is found; the public one when empty.
-    std::optional<RadioEndpoints> radioEndpoints;
-    // Where the release API client asks; tests point it at a loopback address.
-    QUrl releaseApiBaseUrl{QStringLiteral("https://api.github.com")};
-    // Where the podcast directories, the scrobbling services and the lyrics service answer.
-    PodcastDirectoryEndpoints podcastDirectories;
-    ScrobblingOptions scrobbling;
-    QUrl lrcLibBaseUrl{QStringLiteral("https://lrclib.net")};
+    // Where every outside service is found.
+    OutsideEndpoints endpoints;
 };
 
 // Fills the registry in its fixed order. The numbers in the source are the places in that

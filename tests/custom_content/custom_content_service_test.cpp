@@ -73,7 +73,7 @@ protected:
             return LoopbackResponse::json(radioStations(found));
         });
         radio = std::make_shared<RadioService>(dao, std::make_shared<QNetworkAccessManager>(),
-                                               endpoints(),
+                                               radioOptions(),
                                                [this](qsizetype count) { return pick(count); });
         podcastDao = std::make_shared<PodcastDao>(db);
         auto store = awaitSync(PreferencesStore::load(tmp.filePath(u"preferences.json"_s)));

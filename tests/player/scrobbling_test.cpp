@@ -59,8 +59,8 @@ QJsonObject scrobbleJson(const QByteArray& body) {
 class ScrobblingTest : public ::testing::Test {
 protected:
     ScrobblingTest() {
-        options.lastFmApiRoot = server.url(u"/2.0/"_s);
-        options.listenBrainzApiRoot = server.baseUrl();
+        options.endpoints.lastFmApi = server.url(u"/2.0/"_s);
+        options.endpoints.listenBrainzApi = server.baseUrl();
         options.transferTimeout = 400ms;
         server.on("POST", u"/2.0/"_s, LoopbackResponse::json(R"({"scrobbles":{}})"));
         server.on("POST", u"/1/submit-listens"_s, LoopbackResponse::json(R"({"status":"ok"})"));
@@ -529,7 +529,7 @@ TEST_F(LastfmAuthorizationTest, AnAuthorisationThatCannotStartFailsWithoutPollin
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        options.lastFmAuthPage = test.page;
+        options.endpoints.lastFmAuthPage = test.page;
         makeServices();
         if (test.tokenAnswer)
             server.on("POST", u"/2.0/"_s, LoopbackResponse::json(*test.tokenAnswer));
@@ -642,10 +642,10 @@ TEST(ScrobbleHttpTest, CredentialsNeverFollowARedirectToAnotherOrigin) {
     elsewhere.on("POST", u"/1/submit-listens"_s, LoopbackResponse::json(R"({"status":"ok"})"));
     auto network = std::make_shared<QNetworkAccessManager>();
     auto post = [&]() {
-        QNetworkRequest request(service.url(u"/1/submit-listens"_s));
-        request.setRawHeader("Authorization", "Token secret-token");
-        return ScrobbleHttp::post(network, request, "sk=secret-session", u"ListenBrainz"_s,
-                                  u"submit-listens"_s, std::chrono::seconds(10));
+        ScrobbleHttp::Headers headers{{"Authorization", "Token secret-token"}};
+        return ScrobbleHttp::post(network, service.url(u"/1/submit-listens"_s), headers,
+                                  "sk=secret-session", u"ListenBrainz"_s, u"submit-listens"_s,
+                                  std::chrono::seconds(10));
     };
     for (const int status : {302, 307, 308}) {
         SCOPED_TRACE(status);

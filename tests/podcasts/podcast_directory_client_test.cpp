@@ -19,7 +19,7 @@ TEST(PodcastDirectoryClientTest, AnEndlessBodyCostsNoMoreThanItsCap) {
     server.on(
         "GET", u"/itunes/search"_s,
         LoopbackResponse::streamed([piece](qint64) { return piece; }, 0ms, "application/json"));
-    PodcastDirectoryEndpoints endpoints;
+    OutsideEndpoints endpoints;
     endpoints.iTunes = server.url(u"/itunes"_s);
     PodcastDirectoryClient client(std::make_shared<QNetworkAccessManager>(),
                                   PodcastSearchProvider::iTunes(), endpoints, 10s);
@@ -47,8 +47,7 @@ TEST(PodcastDirectoryClientTest, ACompressedFeedBombIsTooLarge) {
     response.headers.append({QByteArray("Content-Encoding"), QByteArray("deflate")});
     server.on("GET", u"/feed.xml"_s, response);
     PodcastDirectoryClient client(std::make_shared<QNetworkAccessManager>(),
-                                  PodcastSearchProvider::iTunes(), PodcastDirectoryEndpoints{},
-                                  60s);
+                                  PodcastSearchProvider::iTunes(), OutsideEndpoints{}, 60s);
     // The feed's cap, whatever it is, lies below what this inflates to.
     ASSERT_LT(RssFeedParser::maxBytes, 64 * 1024 * 1024);
     const PodcastFailedException failure =
@@ -64,7 +63,7 @@ TEST(PodcastDirectoryClientTest, CredentialsNeverFollowARedirectToAnotherOrigin)
     LoopbackHttpServer elsewhere;
     const QByteArray answer = R"({"status":"true","feeds":[],"count":0})";
     elsewhere.on("GET", u"/pi/search/byterm"_s, LoopbackResponse::json(answer));
-    PodcastDirectoryEndpoints endpoints;
+    OutsideEndpoints endpoints;
     endpoints.podcastIndex = directory.url(u"/pi"_s);
     PodcastDirectoryClient client(std::make_shared<QNetworkAccessManager>(),
                                   PodcastSearchProvider::podcastIndex(u"key"_s, u"secret"_s),
@@ -105,8 +104,7 @@ TEST(PodcastDirectoryClientTest, AFeedsRelativeAddressesResolveAgainstItsFinalAd
 <itunes:image href="/cover.png"/><item><title>E</title><enclosure url="ep1.mp3"/></item>
 </channel></rss>)"));
     PodcastDirectoryClient client(std::make_shared<QNetworkAccessManager>(),
-                                  PodcastSearchProvider::iTunes(), PodcastDirectoryEndpoints(),
-                                  10s);
+                                  PodcastSearchProvider::iTunes(), OutsideEndpoints(), 10s);
     const QString feedUrl = server.url(u"/old/rss"_s).toString();
     const LoadedFeed loaded = awaitSync(client.loadFeed(feedUrl));
     EXPECT_EQ(loaded.feed.url, feedUrl);

@@ -6,7 +6,7 @@
 #include "platform/service_registry.h"
 #include "platform/state/state_scope.h"
 #include "player/view/player_view_slots.h"
-#include "radio/data/radio_endpoints.h"
+#include "radio/data/radio_options.h"
 #include "radio/manager/online_art_manager.h"
 #include "radio/service/online_art_request_queue.h"
 #include "radio/service/online_art_service.h"
@@ -52,7 +52,7 @@ protected:
     LoopbackHttpServer archive;
     std::shared_ptr<QNetworkAccessManager> network = std::make_shared<QNetworkAccessManager>();
     std::shared_ptr<OnlineArtRequestQueue> queue = std::make_shared<OnlineArtRequestQueue>();
-    OnlineArtService service{network, queue, endpoints()};
+    OnlineArtService service{network, queue, radioOptions()};
 
     void TearDown() override {
         // Lookups that outlived their managers end while the clock lives.
@@ -61,12 +61,12 @@ protected:
         ServiceRegistry::instance().reset();
     }
 
-    RadioEndpoints endpoints() const {
-        RadioEndpoints e;
-        e.musicBrainzUrl = musicBrainz.baseUrl();
-        e.coverArtArchiveUrl = archive.baseUrl();
-        e.projectPageUrl = u"https://tavelune.test/home"_s;
-        return e;
+    RadioOptions radioOptions() const {
+        RadioOptions o;
+        o.endpoints.musicBrainz = musicBrainz.baseUrl();
+        o.endpoints.coverArtArchive = archive.baseUrl();
+        o.projectPageUrl = u"https://tavelune.test/home"_s;
+        return o;
     }
 
     // One lookup; the clock first moves past the previous lookup's turn in the queue.
@@ -241,7 +241,7 @@ TEST_F(OnlineArt, ASilentSearchGivesNoneAfterTheTransferTimeOut) {
 TEST_F(OnlineArt, RecordingSearchesOfAllServicesGoOutOneSecondApart) {
     musicBrainz.on("GET", u"/ws/2/recording/"_s, LoopbackResponse::json(R"({"recordings":[]})"));
     // Services come and go with each lookup; the queue is what they share.
-    OnlineArtService other{network, queue, endpoints()};
+    OnlineArtService other{network, queue, radioOptions()};
     auto a = startFuture(service.fetchAlbumArt(u"A - One"_s));
     auto b = startFuture(other.fetchAlbumArt(u"B - Two"_s));
     auto c = startFuture(service.fetchAlbumArt(u"C - Three"_s));
@@ -283,7 +283,7 @@ protected:
         auto& registry = ServiceRegistry::instance();
         registry.registerInstance(settings);
         registry.registerFactory<OnlineArtService>(
-            [this] { return std::make_shared<OnlineArtService>(network, queue, endpoints()); });
+            [this] { return std::make_shared<OnlineArtService>(network, queue, radioOptions()); });
         musicBrainz.on("GET", u"/ws/2/recording/"_s,
                        LoopbackResponse::json(artRecordings(u"rel-1"_s)));
         archive.on("GET", u"/release/rel-1"_s,

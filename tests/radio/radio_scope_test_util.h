@@ -18,12 +18,12 @@ protected:
     std::unique_ptr<StateScope> scope;
 
     void start() {
-        RadioEndpoints e = endpoints();
+        RadioOptions o = radioOptions();
         // Servers that come up later, when the test recovers from being offline, are found too.
-        e.hostBaseUrl = [this](const QString& host) {
+        o.endpoints.radioHostBase = [this](const QString& host) {
             return bases.value(host, QUrl(u"http://127.0.0.1:9"_s));
         };
-        radio = std::make_shared<RadioService>(dao, std::make_shared<QNetworkAccessManager>(), e,
+        radio = std::make_shared<RadioService>(dao, std::make_shared<QNetworkAccessManager>(), o,
                                                [this](qsizetype count) { return pick(count); });
         services->registerInstance(radio);
         scope = std::make_unique<StateScope>(*services, std::vector<StateObserver*>{&observer});

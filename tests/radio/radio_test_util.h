@@ -5,7 +5,7 @@
 #include "platform/async.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
-#include "radio/data/radio_endpoints.h"
+#include "radio/data/radio_options.h"
 #include "radio/persistence/radio_dao.h"
 #include "radio/service/radio_service.h"
 #include "support/loopback_http_server.h"
@@ -114,15 +114,15 @@ protected:
         ServiceRegistry::instance().reset();
     }
 
-    RadioEndpoints endpoints() {
-        RadioEndpoints e;
-        e.resolverUrl = resolver->url(u"/dns-query"_s);
-        e.pooledName = u"all.api.directory.test"_s;
-        e.hostBaseUrl = [bases = bases](const QString& host) {
+    RadioOptions radioOptions() {
+        RadioOptions o;
+        o.endpoints.radioResolver = resolver->url(u"/dns-query"_s);
+        o.endpoints.radioPooledName = u"all.api.directory.test"_s;
+        o.endpoints.radioHostBase = [bases = bases](const QString& host) {
             return bases.value(host, QUrl(u"http://127.0.0.1:9"_s));
         };
-        e.maxBodyBytes = maxBodyBytes;
-        return e;
+        o.maxBodyBytes = maxBodyBytes;
+        return o;
     }
 
     // Directory servers named `names`; a name mapped to `refused` gets a closed port.
@@ -167,7 +167,7 @@ protected:
 
     RadioService& makeService() {
         service = std::make_unique<RadioService>(dao, std::make_shared<QNetworkAccessManager>(),
-                                                 endpoints(),
+                                                 radioOptions(),
                                                  [this](qsizetype count) { return pick(count); });
         return *service;
     }

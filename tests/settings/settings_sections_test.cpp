@@ -389,8 +389,8 @@ protected:
             return LoopbackResponse::json(R"({"error":14,"message":"Unauthorized Token"})", 403);
         });
         ScrobblingOptions options;
-        options.lastFmApiRoot = server.url(u"/2.0/"_s);
-        options.listenBrainzApiRoot = server.baseUrl();
+        options.endpoints.lastFmApi = server.url(u"/2.0/"_s);
+        options.endpoints.listenBrainzApi = server.baseUrl();
         options.transferTimeout = std::chrono::seconds(2);
         auto network = std::make_shared<QNetworkAccessManager>();
         lastfm = std::make_shared<LastfmService>(settings->service, network, options, &clock);
@@ -584,7 +584,7 @@ TEST_F(ExposeSectionTest, AnUnreachableLastFmIsNamedByItsHostWithoutTheAddressQu
         closedPort = gone.port();
     }
     ScrobblingOptions options;
-    options.lastFmApiRoot =
+    options.endpoints.lastFmApi =
         QUrl(u"http://127.0.0.1:%1/2.0/?api_key=in-the-query"_s.arg(closedPort));
     options.transferTimeout = std::chrono::seconds(2);
     auto unreachable = std::make_shared<LastfmService>(
@@ -637,7 +637,7 @@ protected:
         registry.registerFactory<ReleaseApiClient>(
             [network, base] { return std::make_shared<ReleaseApiClient>(network, base); });
         ScrobblingOptions options;
-        options.lastFmApiRoot = server.url(u"/2.0/"_s);
+        options.endpoints.lastFmApi = server.url(u"/2.0/"_s);
         auto lastfm = std::make_shared<LastfmService>(settings->service, network, options, &clock);
         auto listenBrainz =
             std::make_shared<ListenBrainzService>(settings->service, network, options);

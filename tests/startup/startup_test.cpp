@@ -102,7 +102,7 @@ protected:
         c.engineOptions.videoOutput = u"null"_s;
         c.secureStore = [] { return std::make_shared<InMemorySecureStore>(); };
         // The side panel's release check asks nobody outside.
-        c.releaseApiBaseUrl = QUrl(u"http://127.0.0.1:9"_s);
+        c.endpoints.releaseApi = QUrl(u"http://127.0.0.1:9"_s);
         return c;
     }
     static Tavelune::Configure configure() {

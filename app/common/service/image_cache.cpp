@@ -4,8 +4,8 @@
 #include "common/service/image_load_exception.h"
 #include "common/util/failed_image_urls.h"
 #include "platform/async.h"
-#include "platform/http_body_reader.h"
 #include "platform/logger.h"
+#include "platform/outside_request.h"
 #include "platform/plugins/image_cache_db_plugin.h"
 #include "platform/plugins/platform_plugins.h"
 #include "platform/standard_dirs.h"
@@ -16,8 +16,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -87,7 +85,6 @@ ImageCache::ImageCache(Options options, std::shared_ptr<CoverSource> covers, QOb
             options_.diskFolder = QDir(StandardDirs::instance().cache()).filePath(u"images"_s);
         }
     }
-    network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 ImageCache::~ImageCache() = default;
@@ -207,72 +204,40 @@ void ImageCache::removeDisk(QString url) {
 
 Future<QByteArray> ImageCache::fetch(const QString& url) {
     if (auto it = fetching_.constFind(url); it != fetching_.constEnd()) return *it;
-
-    Completer<QByteArray> completer;
-    Future<QByteArray> future = completer.future();
-    fetching_.insert(url, future);
     ++networkRequests_;
-
-    QNetworkRequest request{QUrl(url)};
-    request.setMaximumRedirectsAllowed(5);
-    HttpBodyReader::prepare(request);
-    QNetworkReply* reply = network_->get(request);
-
-    struct Pending {
-        std::unique_ptr<ClockTimer> connectTimer, totalTimer;
-        std::optional<std::string> abortReason;
-        std::shared_ptr<HttpBodyReader> body;
-        bool done = false;
-    };
-    auto pending = std::make_shared<Pending>();
-    QPointer<ImageCache> self(this);
-    QPointer<QNetworkReply> guardedReply(reply);
-
-    auto abortWith = [pending, guardedReply](std::string reason) {
-        if (pending->done || !guardedReply) return;
-        pending->abortReason = std::move(reason);
-        guardedReply->abort();
-    };
-
-    Clock& clock = Clock::instance();
-    pending->connectTimer = clock.singleShot(options_.connectTimeout, [abortWith]() {
-        abortWith("no answer within the connection time-out");
-    });
-    pending->totalTimer =
-        clock.singleShot(options_.requestTimeout, [abortWith]() { abortWith("request time-out"); });
-
-    connect(reply, &QNetworkReply::metaDataChanged, this,
-            [pending]() { pending->connectTimer.reset(); });
-    pending->body = HttpBodyReader::attach(reply, options_.maxDownloadBytes);
-    connect(
-        reply, &QNetworkReply::finished, this, [self, url, reply, pending, completer]() mutable {
-            pending->done = true;
-            pending->connectTimer.reset();
-            pending->totalTimer.reset();
-            reply->deleteLater();
-            if (self) self->fetching_.remove(url);
-            if (pending->body->tooLarge() && !pending->abortReason)
-                pending->abortReason = "picture too large to download";
-            if (pending->abortReason) {
-                completer.completeError(
-                    std::make_exception_ptr(ImageLoadException(*pending->abortReason)));
-                return;
-            }
-            if (reply->error() != QNetworkReply::NoError) {
-                int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                // A good status with a broken transfer is a network failure, not the server's
-                // answer.
-                if (status < 400) status = 0;
-                // errorString() of an error status names the whole address, query and all.
-                std::string text = status != 0 ? "HTTP " + std::to_string(status) + " from " +
-                                                     utf8(reply->url().host())
-                                               : utf8(reply->errorString());
-                completer.completeError(std::make_exception_ptr(ImageLoadException(text, status)));
-                return;
-            }
-            completer.complete(pending->body->take());
-        });
+    Future<QByteArray> future = startFuture(fetchTask(url));
+    // The answer comes in a later turn of the event loop, always after this.
+    fetching_.insert(url, future);
     return future;
+}
+
+QCoro::Task<QByteArray> ImageCache::fetchTask(QString url) {
+    QPointer<ImageCache> self(this);
+    OutsideRequest request;
+    request.url = QUrl(url);
+    request.maxRedirects = 5;
+    request.connectTimeout = options_.connectTimeout;
+    request.deadline = options_.requestTimeout;
+    request.maxBodyBytes = options_.maxDownloadBytes;
+    auto sending = OutsideRequest::send(*network_, std::move(request));
+    OutsideRequest::Answer answer = co_await std::move(sending);
+    if (self) self->fetching_.remove(url);
+    if (answer.timeout == OutsideRequest::Timeout::connect)
+        throw ImageLoadException("no answer within the connection time-out");
+    if (answer.timeout == OutsideRequest::Timeout::deadline)
+        throw ImageLoadException("request time-out");
+    if (answer.tooLarge) throw ImageLoadException("picture too large to download");
+    if (answer.gone) throw ImageLoadException("image cache gone");
+    if (answer.error != QNetworkReply::NoError) {
+        // A good status with a broken transfer is a network failure, not the server's answer.
+        const int status = answer.status < 400 ? 0 : answer.status;
+        // errorString() of an error status names the whole address, query and all.
+        throw ImageLoadException(
+            status != 0 ? "HTTP " + std::to_string(status) + " from " + utf8(answer.url.host())
+                        : utf8(answer.errorString),
+            status);
+    }
+    co_return std::move(answer.body);
 }
 
 std::optional<QImage> ImageCache::cachedLocalCover(qint64 albumId, const ImagePixelSize& size) {

@@ -101,6 +101,7 @@ private:
     QCoro::Task<QImage> loadCoverTask(qint64 albumId, ImagePixelSize size,
                                       std::shared_ptr<CoverSource> source);
     Future<QByteArray> fetch(const QString& url);
+    QCoro::Task<QByteArray> fetchTask(QString url);
     Future<struct Decoded> decodeJob(QByteArray bytes, ImagePixelSize size, bool withDiskCopy);
     Future<std::optional<QByteArray>> readDisk(QString url);
     void storeDisk(QString url, QByteArray copy);

@@ -3,15 +3,12 @@
 #include "local_audio/persistence/library_tag_dao.h"
 #include "lyrics/data/fetch_online_lyrics_timeout_exception.h"
 #include "lyrics/data/lrc_parser.h"
-#include "platform/http_body_reader.h"
 #include "platform/logger.h"
+#include "platform/outside_request.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -158,40 +155,29 @@ QCoro::Task<OnlineLyricsService::Result> OnlineLyricsService::fetchLrcLineFromLr
 }
 
 QCoro::Task<OnlineLyricsService::Answer> OnlineLyricsService::get(QUrl url) {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(int(timeout.count()));
-    request.setRawHeader("User-Agent", onlineLyricsUserAgent);
-
-    Completer<Answer> completer;
-    Future<Answer> answer = completer.future();
-    HttpBodyReader::prepare(request);
-    QNetworkReply* reply = network_->get(request);
-    QPointer<QNetworkReply> guarded(reply);
-    const std::shared_ptr<HttpBodyReader> reader = HttpBodyReader::attach(reply, maxAnswerBytes);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, reader, completer]() mutable {
-        reply->deleteLater();
-        auto fail = [&](const QString& message) {
-            completer.completeError(
-                std::make_exception_ptr(FetchOnlineLyricsException(message.toStdString())));
-        };
-        if (reader->tooLarge()) return fail(u"The lyrics answer is too large"_s);
-        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!statusAttribute.isValid())
-            return fail(u"The lyrics request failed: "_s + reply->errorString());
-        const int status = statusAttribute.toInt();
-        if (status >= 500)
-            return fail(u"The lyrics service answered with status "_s + QString::number(status));
-        QByteArray body = status == 200 ? reader->take() : QByteArray();
-        if (status == 200 && reply->error() != QNetworkReply::NoError)
-            return fail(u"The lyrics request failed: "_s + reply->errorString());
-        completer.complete(Answer{status, std::move(body)});
-    });
-    // The transfer time-out only notices silence; this bounds the whole request.
-    auto deadline = clock_.singleShot(timeout, [completer, guarded]() mutable {
-        completer.completeError(std::make_exception_ptr(
-            FetchOnlineLyricsTimeoutException(u"Fetching lyrics from LrcLib timed out"_s)));
+    OutsideRequest request;
+    request.url = url;
+    request.headers = {{"User-Agent", onlineLyricsUserAgent}};
+    request.transferTimeout = timeout;
+    // The transfer time-out only notices silence; the deadline bounds the whole request.
+    request.clock = &clock_;
+    request.deadline = timeout;
+    request.maxBodyBytes = maxAnswerBytes;
+    auto sending = OutsideRequest::send(*network_, std::move(request));
+    OutsideRequest::Answer answer = co_await std::move(sending);
+    auto failed = [](const QString& message) {
+        return FetchOnlineLyricsException(message.toStdString());
+    };
+    if (answer.timeout == OutsideRequest::Timeout::deadline) {
         Logger::w(u"Request timed out"_s, onlineLyricsTag);
-        if (guarded) guarded->abort();
-    });
-    co_return co_await answer;
+        throw FetchOnlineLyricsTimeoutException(u"Fetching lyrics from LrcLib timed out"_s);
+    }
+    if (answer.tooLarge) throw failed(u"The lyrics answer is too large"_s);
+    if (answer.status == 0) throw failed(u"The lyrics request failed: "_s + answer.errorString);
+    if (answer.status >= 500)
+        throw failed(u"The lyrics service answered with status "_s +
+                     QString::number(answer.status));
+    if (answer.status == 200 && answer.error != QNetworkReply::NoError)
+        throw failed(u"The lyrics request failed: "_s + answer.errorString);
+    co_return Answer{answer.status, answer.status == 200 ? std::move(answer.body) : QByteArray()};
 }

@@ -4,6 +4,7 @@
 #include "common/data/preference_keys.h"
 #include "external_path/service/external_path_service.h"
 #include "platform/logger.h"
+#include "platform/outside_request.h"
 #include "podcasts/service/download_exception.h"
 #include "podcasts/service/download_index.h"
 #include "settings/service/settings_service.h"
@@ -13,71 +14,19 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QUrl>
-
-#include <qcoro/qcoronetworkreply.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kDownloadServiceTag = u"DownloadService"_s;
-constexpr qint64 kDownloadReadBuffer = 1024 * 1024;
-
-// What the reply's handlers learn while the body streams to disk.
-struct DownloadTransfer {
-    qint64 written = 0;
-    QString writeError;
-};
 
 bool isSafeFileName(const QString& name) {
     return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') &&
            !name.contains(u'\\') && !name.contains(QChar(0));
-}
-
-// Starts the request; the body goes into `out` only while the answer is a 200.
-QNetworkReply* startTransfer(QNetworkAccessManager& http, const QUrl& source, QFile* out,
-                             std::shared_ptr<DownloadTransfer> transfer,
-                             DownloadService::ProgressCallback onProgress,
-                             DownloadCancelToken token) {
-    QNetworkRequest request(source);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    // The body as stored on the server: a compressed transfer would not match its length.
-    request.setRawHeader("Accept-Encoding", "identity");
-    QNetworkReply* reply = http.get(request);
-    // Without a limit the client reads ahead of the disk as far as the network goes: a whole
-    // episode in memory on a fast line.
-    reply->setReadBufferSize(kDownloadReadBuffer);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, out, transfer] {
-        const QByteArray chunk = reply->readAll();
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
-        if (!transfer->writeError.isEmpty()) return;
-        if (out->write(chunk) != chunk.size()) {
-            transfer->writeError = out->errorString();
-            reply->abort();
-            return;
-        }
-        transfer->written += chunk.size();
-    });
-    if (onProgress) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [reply, onProgress](qint64 received, qint64 total) {
-                             // An error page's bytes are no progress of the episode.
-                             const QVariant status =
-                                 reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                             if (status.toInt() == 200) onProgress(received, total);
-                         });
-    }
-    QPointer<QNetworkReply> guarded(reply);
-    token.onCancel([guarded] {
-        if (guarded) guarded->abort();
-    });
-    return reply;
 }
 
 }  // namespace
@@ -142,33 +91,37 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
     } else if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         failure = u"Cannot write "_s + partPath + u": "_s + file->errorString();
     } else {
-        auto transfer = std::make_shared<DownloadTransfer>();
-        QNetworkReply* reply =
-            startTransfer(*http_, source, file.get(), transfer, onReceiveProgress, cancelToken);
-        co_await reply;
-        // Anything still buffered belongs to the body.
-        const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-        const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const int status = statusValue.isValid() ? statusValue.toInt() : 0;
-        if (status == 200 && transfer->writeError.isEmpty() && !rest.isEmpty()) {
-            if (file->write(rest) == rest.size()) {
-                transfer->written += rest.size();
-            } else {
-                transfer->writeError = file->errorString();
-            }
-        }
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (cancelToken.isCancelled()) {
+        QFile* out = file.get();
+        auto writeError = std::make_shared<QString>();
+        OutsideRequest request;
+        request.url = source;
+        request.maxRedirects = 5;
+        request.sink = [out, writeError](const QByteArray& piece) {
+            if (out->write(piece) == piece.size()) return true;
+            *writeError = out->errorString();
+            return false;
+        };
+        request.onProgress = onReceiveProgress;
+        request.onSent = [cancelToken](QNetworkReply* reply) mutable {
+            QPointer<QNetworkReply> guarded(reply);
+            cancelToken.onCancel([guarded] {
+                if (guarded) guarded->abort();
+            });
+        };
+        auto sending = OutsideRequest::send(*http_, std::move(request));
+        const OutsideRequest::Answer answer = co_await std::move(sending);
+        // Only a manager that went away ends a transfer without a word.
+        if (cancelToken.isCancelled() || answer.gone) {
             cancelled = true;
-        } else if (!transfer->writeError.isEmpty()) {
-            failure = u"Cannot write "_s + partPath + u": "_s + transfer->writeError;
-        } else if (status != 0 && status != 200) {
-            refusedStatus = status;
-        } else if (reply->error() != QNetworkReply::NoError) {
-            failure = reply->errorString();
-        } else if (length.isValid() && length.toLongLong() != transfer->written) {
-            failure = u"Body cut short: "_s + QString::number(transfer->written) + u" of "_s +
-                      QString::number(length.toLongLong()) + u" bytes"_s;
+        } else if (!writeError->isEmpty()) {
+            failure = u"Cannot write "_s + partPath + u": "_s + *writeError;
+        } else if (answer.status != 0 && answer.status != 200) {
+            refusedStatus = answer.status;
+        } else if (answer.error != QNetworkReply::NoError) {
+            failure = answer.errorString;
+        } else if (answer.failure() == OutsideRequest::Failure::cutShort) {
+            failure = u"Body cut short: "_s + QString::number(answer.receivedBytes) + u" of "_s +
+                      QString::number(*answer.contentLength) + u" bytes"_s;
         } else if (!file->flush()) {
             failure = u"Cannot write "_s + partPath + u": "_s + file->errorString();
         } else {
@@ -179,7 +132,6 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
                 finished = true;
             }
         }
-        reply->deleteLater();
     }
     file->close();
     file.reset();

@@ -2,10 +2,8 @@
 
 #include "common/data/podcast_genre.h"
 #include "extensions/string_x.h"
-#include "platform/completer.h"
-#include "platform/http_body_reader.h"
 #include "platform/logger.h"
-#include "platform/origin_redirect_guard.h"
+#include "platform/outside_request.h"
 #include "podcasts/data/podcast_failed_exception.h"
 #include "podcasts/service/feed_load_cancel.h"
 #include "podcasts/service/rss_feed_parser.h"
@@ -128,7 +126,8 @@ bool isWebUrl(const QUrl& url) {
 }  // namespace
 
 PodcastDirectoryClient::PodcastDirectoryClient(std::shared_ptr<QNetworkAccessManager> network,
-                                               PodcastSearchProvider provider, Endpoints endpoints,
+                                               PodcastSearchProvider provider,
+                                               OutsideEndpoints endpoints,
                                                std::chrono::milliseconds timeout,
                                                UnixSeconds unixSeconds)
     : network_(std::move(network)),
@@ -267,60 +266,41 @@ QCoro::Task<QByteArray> PodcastDirectoryClient::getDirectory(QUrl url) {
 QCoro::Task<QByteArray> PodcastDirectoryClient::get(QUrl url, Headers headers, qint64 maxBytes,
                                                     std::shared_ptr<FeedLoadCancel> cancel,
                                                     std::shared_ptr<QUrl> finalUrl) {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(int(timeout_.count()));
-    request.setMaximumRedirectsAllowed(5);
-    request.setHeader(QNetworkRequest::UserAgentHeader, u"Tavelune"_s);
-    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+    OutsideRequest request;
+    request.url = url;
+    request.headers = {{"User-Agent", "Tavelune"}};
+    request.headers += headers;
+    request.transferTimeout = timeout_;
+    request.maxRedirects = 5;
     // Headers here are the directory's credentials: they stay with its origin. A feed may move
     // to any server.
-    const bool credentials = !headers.isEmpty();
-    if (credentials) OriginRedirectGuard::prepare(request);
-
-    Completer<QByteArray> completer;
-    Future<QByteArray> future = completer.future();
-    HttpBodyReader::prepare(request);
-    QNetworkReply* reply = network_->get(request);
-    if (cancel) cancel->attach(reply);
-    const std::shared_ptr<HttpBodyReader> reader = HttpBodyReader::attach(reply, maxBytes);
-    const std::shared_ptr<OriginRedirectGuard> redirects =
-        credentials ? OriginRedirectGuard::attach(reply) : nullptr;
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply,
-        [reply, reader, redirects, completer, url, finalUrl]() mutable {
-            reply->deleteLater();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QString where = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
-            auto fail = [&](Kind kind, const QString& message, int code = 0) {
-                completer.completeError(
-                    std::make_exception_ptr(PodcastFailedException(kind, message, code)));
-            };
-            if (redirects && redirects->refusedTarget())
-                return fail(Kind::network,
-                            u"The directory at "_s + where + u" sent the request on to "_s +
-                                elsewhere(url, *redirects->refusedTarget()) + u": not followed"_s);
-            if (reader->tooLarge())
-                return fail(Kind::parse, u"The answer of "_s + where + u" is too large"_s);
-            const auto error = reply->error();
-            if (error == QNetworkReply::HostNotFoundError)
-                return fail(Kind::hostLookup, u"Failed host lookup: '"_s + url.host() + u"'"_s);
-            if (status != 0 && status != 200)
-                return fail(
-                    Kind::httpStatus,
-                    u"Request to "_s + where + u" failed with status "_s + QString::number(status),
-                    status);
-            if (error == QNetworkReply::OperationCanceledError ||
-                error == QNetworkReply::TimeoutError)
-                return fail(Kind::network, u"No answer from "_s + where + u" in time"_s);
-            if (error != QNetworkReply::NoError)
-                return fail(Kind::network,
-                            u"Request to "_s + where + u" failed: "_s + reply->errorString());
-            if (finalUrl) *finalUrl = reply->url();
-            QByteArray body = reader->take();
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() != reader->receivedBytes())
-                return fail(Kind::network, u"The answer of "_s + where + u" was cut short"_s);
-            completer.complete(std::move(body));
-        });
-    co_return co_await future;
+    if (!headers.isEmpty()) request.redirects = OutsideRequest::Redirects::sameOrigin;
+    request.maxBodyBytes = maxBytes;
+    if (cancel) request.onSent = [cancel](QNetworkReply* reply) { cancel->attach(reply); };
+    auto sending = OutsideRequest::send(*network_, std::move(request));
+    OutsideRequest::Answer answer = co_await std::move(sending);
+    using Failure = OutsideRequest::Failure;
+    if (const auto problem = answer.problem()) {
+        switch (problem->failure) {
+            case Failure::redirectRefused:
+                throw PodcastFailedException(
+                    Kind::network, u"The directory at "_s + answer.where() +
+                                       u" sent the request on to "_s +
+                                       elsewhere(url, *answer.refusedTarget) + u": not followed"_s);
+            case Failure::tooLarge:
+                throw PodcastFailedException(Kind::parse, problem->text);
+            case Failure::httpStatus:
+                throw PodcastFailedException(Kind::httpStatus, problem->text, problem->status);
+            case Failure::network:
+                if (answer.error == QNetworkReply::HostNotFoundError)
+                    throw PodcastFailedException(Kind::hostLookup,
+                                                 u"Failed host lookup: '"_s + url.host() + u"'"_s);
+                throw PodcastFailedException(Kind::network,
+                                             problem->text + u": "_s + answer.errorString);
+            default:
+                throw PodcastFailedException(Kind::network, problem->text);
+        }
+    }
+    if (finalUrl) *finalUrl = answer.url;
+    co_return std::move(answer.body);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/data/outside_endpoints.h"
 #include "podcasts/data/loaded_feed.h"
-#include "podcasts/data/podcast_directory_endpoints.h"
 #include "podcasts/data/podcast_search_provider.h"
 #include "podcasts/data/podcast_search_result.h"
 
@@ -27,12 +27,11 @@ class QNetworkAccessManager;
 // PodcastFailedException. Building a client does no I/O.
 class PodcastDirectoryClient {
 public:
-    using Endpoints = PodcastDirectoryEndpoints;
     // Wall-clock seconds for the Podcast Index signature.
     using UnixSeconds = std::function<qint64()>;
 
     PodcastDirectoryClient(std::shared_ptr<QNetworkAccessManager> network,
-                           PodcastSearchProvider provider, Endpoints endpoints = Endpoints(),
+                           PodcastSearchProvider provider, OutsideEndpoints endpoints = {},
                            std::chrono::milliseconds timeout = std::chrono::milliseconds(20000),
                            UnixSeconds unixSeconds = {});
 
@@ -69,7 +68,7 @@ private:
 
     std::shared_ptr<QNetworkAccessManager> network_;
     PodcastSearchProvider provider_;
-    Endpoints endpoints_;
+    OutsideEndpoints endpoints_;
     std::chrono::milliseconds timeout_;
     UnixSeconds unixSeconds_;
 };

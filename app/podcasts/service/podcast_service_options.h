@@ -1,6 +1,6 @@
 #pragma once
 
-#include "podcasts/data/podcast_directory_endpoints.h"
+#include "common/data/outside_endpoints.h"
 
 #include <QtGlobal>
 
@@ -8,7 +8,7 @@
 #include <functional>
 
 struct PodcastServiceOptions {
-    PodcastDirectoryEndpoints endpoints{};
+    OutsideEndpoints endpoints{};
     std::chrono::milliseconds requestTimeout{20000};
     // Download and parse of one feed together.
     std::chrono::milliseconds feedLimit{30000};

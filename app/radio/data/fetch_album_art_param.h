@@ -1,6 +1,6 @@
 #pragma once
 
-#include "radio/data/radio_endpoints.h"
+#include "radio/data/radio_options.h"
 
 #include <QString>
 
@@ -14,6 +14,6 @@ class OnlineArtRequestQueue;
 struct FetchAlbumArtParam {
     QString title;
     std::shared_ptr<QNetworkAccessManager> client;
-    RadioEndpoints endpoints;
+    RadioOptions options;
     std::shared_ptr<OnlineArtRequestQueue> queue;
 };

@@ -53,15 +53,15 @@ QString onlineArtPhrase(const QString& text) {
 
 OnlineArtService::OnlineArtService(std::shared_ptr<QNetworkAccessManager> client,
                                    std::shared_ptr<OnlineArtRequestQueue> queue,
-                                   RadioEndpoints endpoints)
-    : client_(std::move(client)), queue_(std::move(queue)), endpoints_(std::move(endpoints)) {}
+                                   RadioOptions options)
+    : client_(std::move(client)), queue_(std::move(queue)), options_(std::move(options)) {}
 
 QString OnlineArtService::recordingQuery(const QString& artist, const QString& song) {
     return u"recording:"_s + onlineArtPhrase(song) + u" AND artist:"_s + onlineArtPhrase(artist);
 }
 
-QByteArray OnlineArtService::userAgent(const RadioEndpoints& endpoints) {
-    return (u"Tavelune ("_s + endpoints.projectPageUrl + u')').toUtf8();
+QByteArray OnlineArtService::userAgent(const RadioOptions& options) {
+    return (u"Tavelune ("_s + options.projectPageUrl + u')').toUtf8();
 }
 
 OnlineArtService::Reading OnlineArtService::releaseIdOf(const QByteArray& body) {
@@ -104,7 +104,7 @@ OnlineArtService::Reading OnlineArtService::thumbnailOf(const QByteArray& body) 
 }
 
 QCoro::Task<std::optional<QString>> OnlineArtService::fetchAlbumArt(QString title) {
-    FetchAlbumArtParam param{title, client_, endpoints_, queue_};
+    FetchAlbumArtParam param{title, client_, options_, queue_};
     std::exception_ptr failure;
     try {
         auto lookup = fetchAlbumArtOnWorker(std::move(param));
@@ -126,12 +126,12 @@ QCoro::Task<std::optional<QString>> OnlineArtService::fetchAlbumArtOnWorker(
     std::optional<QString> releaseId;
     try {
         const RadioHttpClient::Headers headers{{"Accept", "application/json"},
-                                               {"User-Agent", userAgent(param.endpoints)}};
+                                               {"User-Agent", userAgent(param.options)}};
         const RadioHttpClient::QueryItems query{{u"query"_s, recordingQuery(artist, *song)}};
         const QUrl url =
-            RadioHttpClient::join(param.endpoints.musicBrainzUrl, "/ws/2/recording/", query);
-        RadioHttpClient http(param.client, param.endpoints.transferTimeout,
-                             param.endpoints.maxBodyBytes);
+            RadioHttpClient::join(param.options.endpoints.musicBrainz, "/ws/2/recording/", query);
+        RadioHttpClient http(param.client, param.options.transferTimeout,
+                             param.options.maxBodyBytes);
         auto waiting = param.queue->turn();
         co_await std::move(waiting);
         auto request = http.get(url, headers);
@@ -174,13 +174,13 @@ QCoro::Task<std::optional<QString>> OnlineArtService::fetchAlbumArtUrlFromReleas
     constexpr int maxRedirects = 5;
     std::exception_ptr failure;
     try {
-        const RadioHttpClient::Headers headers{{"User-Agent", userAgent(param.endpoints)}};
+        const RadioHttpClient::Headers headers{{"User-Agent", userAgent(param.options)}};
         // The id comes from an answer: one path segment, whatever it holds.
         const QUrl url =
-            RadioHttpClient::join(param.endpoints.coverArtArchiveUrl,
+            RadioHttpClient::join(param.options.endpoints.coverArtArchive,
                                   "/release/" + RadioHttpClient::pathSegment(releaseId));
-        RadioHttpClient http(param.client, param.endpoints.transferTimeout,
-                             param.endpoints.maxBodyBytes);
+        RadioHttpClient http(param.client, param.options.transferTimeout,
+                             param.options.maxBodyBytes);
         auto request = http.get(url, headers, maxRedirects);
         const RadioHttpAnswer answer = co_await std::move(request);
         // A release without images answers 404: that is an answer, not a failure.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "radio/data/fetch_album_art_param.h"
-#include "radio/data/radio_endpoints.h"
+#include "radio/data/radio_options.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,8 +23,7 @@ public:
 
     // `queue` paces the recording searches; the process shares one.
     OnlineArtService(std::shared_ptr<QNetworkAccessManager> client,
-                     std::shared_ptr<OnlineArtRequestQueue> queue,
-                     RadioEndpoints endpoints = RadioEndpoints::production());
+                     std::shared_ptr<OnlineArtRequestQueue> queue, RadioOptions options = {});
 
     // The image address, or none. Never fails: every failure is logged and gives none.
     QCoro::Task<std::optional<QString>> fetchAlbumArt(QString title);
@@ -47,9 +46,9 @@ private:
     static QCoro::Task<std::optional<QString>> fetchAlbumArtOnWorker(FetchAlbumArtParam param);
     static QCoro::Task<std::optional<QString>> fetchAlbumArtUrlFromReleaseId(
         FetchAlbumArtParam param, QString releaseId);
-    static QByteArray userAgent(const RadioEndpoints& endpoints);
+    static QByteArray userAgent(const RadioOptions& options);
 
     std::shared_ptr<QNetworkAccessManager> client_;
     std::shared_ptr<OnlineArtRequestQueue> queue_;
-    RadioEndpoints endpoints_;
+    RadioOptions options_;
 };

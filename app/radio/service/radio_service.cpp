@@ -41,13 +41,13 @@ bool hasRadioUuid(const Audio& station) {
 }  // namespace
 
 RadioService::RadioService(std::shared_ptr<RadioDao> dao,
-                           std::shared_ptr<QNetworkAccessManager> network, RadioEndpoints endpoints,
+                           std::shared_ptr<QNetworkAccessManager> network, RadioOptions options,
                            RandomIndex random)
     : dao_(std::move(dao)),
-      endpoints_(std::move(endpoints)),
+      options_(std::move(options)),
       random_(std::move(random)),
-      http_(std::make_shared<RadioHttpClient>(std::move(network), endpoints_.transferTimeout,
-                                              endpoints_.maxBodyBytes)) {
+      http_(std::make_shared<RadioHttpClient>(std::move(network), options_.transferTimeout,
+                                              options_.maxBodyBytes)) {
     if (!random_) {
         random_ = [](qsizetype count) {
             return qsizetype(QRandomGenerator::global()->bounded(qint64(count)));
@@ -85,20 +85,20 @@ QCoro::Task<QString> RadioService::connectToServer(QSet<QString> excludeHosts) {
     const qsizetype index =
         std::clamp<qsizetype>(random_(candidates.size()), 0, candidates.size() - 1);
     const QString host = candidates.at(index);
-    connection_ =
-        std::make_shared<const RadioDirectoryConnection>(host, endpoints_.hostBaseUrl(host), http_);
+    connection_ = std::make_shared<const RadioDirectoryConnection>(
+        host, options_.endpoints.radioHostBase(host), http_);
     co_return host;
 }
 
 QCoro::Task<QStringList> RadioService::discoverHosts() {
     if (!discovery_)
-        discovery_ = startFuture(
-            RadioHostFinder::findHosts(http_, endpoints_.resolverUrl, endpoints_.pooledName));
+        discovery_ = startFuture(RadioHostFinder::findHosts(http_, options_.endpoints.radioResolver,
+                                                            options_.endpoints.radioPooledName));
     const Future<QStringList> shared = *discovery_;
     const std::uint64_t generation = discoveryGeneration_;
     QPointer<RadioService> alive(this);
     auto waiting = awaitRadioDiscovery(shared);
-    auto limited = withTimeout(std::move(waiting), endpoints_.discoveryTimeout,
+    auto limited = withTimeout(std::move(waiting), options_.discoveryTimeout,
                                FindRadioBrowserHostsTimeoutException());
     std::exception_ptr error;
     QStringList found;
@@ -152,7 +152,7 @@ QCoro::Task<QList<Audio>> RadioService::search(int limit, std::optional<QString>
 }
 
 QCoro::Task<QList<RadioTagRecord>> RadioService::loadTags() {
-    const Millis limit = endpoints_.tagsTimeout;
+    const Millis limit = options_.tagsTimeout;
     auto request = [limit](const RadioDirectoryConnection& c) {
         return withTimeout(c.tags(maxTags), limit, LoadTagsTimeoutException());
     };

@@ -6,9 +6,9 @@
 #include "platform/completer.h"
 #include "radio/data/radio_browser_server_unavailable_exception.h"
 #include "radio/data/radio_directory_not_connected_exception.h"
-#include "radio/data/radio_endpoints.h"
 #include "radio/data/radio_format_exception.h"
 #include "radio/data/radio_network_exception.h"
+#include "radio/data/radio_options.h"
 #include "radio/service/radio_directory_connection.h"
 
 #include <QObject>
@@ -39,7 +39,7 @@ public:
 
     // Without a generator the process-wide one is used.
     RadioService(std::shared_ptr<RadioDao> dao, std::shared_ptr<QNetworkAccessManager> network,
-                 RadioEndpoints endpoints = RadioEndpoints::production(), RandomIndex random = {});
+                 RadioOptions options = {}, RandomIndex random = {});
     ~RadioService() override;
 
     // The host of the current connection; connects to a random server not in excludeHosts
@@ -103,7 +103,7 @@ private:
     static QString closedText();
 
     std::shared_ptr<RadioDao> dao_;
-    RadioEndpoints endpoints_;
+    RadioOptions options_;
     RandomIndex random_;
     std::shared_ptr<RadioHttpClient> http_;
     QStringList hosts_;

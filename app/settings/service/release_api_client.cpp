@@ -1,14 +1,12 @@
 #include "settings/service/release_api_client.h"
 
-#include "platform/completer.h"
-#include "platform/http_body_reader.h"
 #include "platform/origin_redirect_guard.h"
+#include "platform/outside_request.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrlQuery>
@@ -90,45 +88,21 @@ std::optional<QUrl> ReleaseApiClient::nextLink(const QByteArray& linkHeader) {
 }
 
 QCoro::Task<ReleaseApiClient::Answer> ReleaseApiClient::get(QUrl url) {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(int(timeout_.count()));
+    OutsideRequest request;
+    request.url = url;
+    request.headers = {{"User-Agent", "Tavelune"}, {"Accept", "application/vnd.github+json"}};
+    request.transferTimeout = timeout_;
     // A redirect would leave the API's host unchecked.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setHeader(QNetworkRequest::UserAgentHeader, u"Tavelune"_s);
-    request.setRawHeader("Accept", "application/vnd.github+json");
-
-    Completer<Answer> completer;
-    Future<Answer> future = completer.future();
-    HttpBodyReader::prepare(request);
-    QNetworkReply* reply = network_->get(request);
-    const std::shared_ptr<HttpBodyReader> reader =
-        HttpBodyReader::attach(reply, releaseApiMaxBytes);
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply, [reply, reader, completer, url]() mutable {
-            reply->deleteLater();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QString where = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
-            const auto error = reply->error();
-            auto fail = [&](const QString& message, int code = 0) {
-                completer.completeError(
-                    std::make_exception_ptr(ReleaseApiException(message, code, url.host(), error)));
-            };
-            if (reader->tooLarge()) return fail(u"The answer of "_s + where + u" is too large"_s);
-            if (status != 0 && status != 200)
-                return fail(
-                    u"Request to "_s + where + u" failed with status "_s + QString::number(status),
-                    status);
-            if (error == QNetworkReply::OperationCanceledError ||
-                error == QNetworkReply::TimeoutError)
-                return fail(u"No answer from "_s + where + u" in time"_s);
-            // errorString() names the whole address; the query is left out of ours.
-            if (error != QNetworkReply::NoError)
-                return fail(u"Request to "_s + where + u" failed"_s);
-            Answer answer{reader->take(), reply->rawHeader("Link")};
-            completer.complete(std::move(answer));
-        });
-    co_return co_await future;
+    request.redirects = OutsideRequest::Redirects::none;
+    request.maxBodyBytes = releaseApiMaxBytes;
+    auto sending = OutsideRequest::send(*network_, std::move(request));
+    OutsideRequest::Answer answer = co_await std::move(sending);
+    if (const auto problem = answer.problem()) {
+        const bool status = problem->failure == OutsideRequest::Failure::httpStatus;
+        throw ReleaseApiException(problem->text, status ? problem->status : 0, url.host(),
+                                  answer.error);
+    }
+    co_return Answer{std::move(answer.body), answer.header("Link")};
 }
 
 QCoro::Task<std::optional<Release>> ReleaseApiClient::latestRelease(QString owner,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/data/outside_endpoints.h"
 #include "platform/http_request_exception.h"
 #include "settings/data/contributor.h"
 #include "settings/data/release.h"
@@ -34,12 +35,11 @@ private:
 // contributors. Tests point the base URL at a loopback server.
 class ReleaseApiClient {
 public:
-    static inline const QUrl defaultBaseUrl{QStringLiteral("https://api.github.com")};
     // A contributor list longer than this many pages is cut there.
     static constexpr int maxContributorPages = 10;
 
     explicit ReleaseApiClient(std::shared_ptr<QNetworkAccessManager> network,
-                              QUrl baseUrl = defaultBaseUrl,
+                              QUrl baseUrl = OutsideEndpoints{}.releaseApi,
                               std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
     // The newest release, asked for alone, with its files' download counts summed; none when

@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -42,10 +41,10 @@ QCoro::Task<QJsonObject> LastfmClient::call(QString method, ScrobbleFields field
     fields.prepend({u"method"_s, method});
     fields << std::pair{u"api_sig"_s, signature(fields, apiSecret_)};
     fields << std::pair{u"format"_s, u"json"_s};
-    QNetworkRequest request(options_.lastFmApiRoot);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
-    auto posting = ScrobbleHttp::post(network_, request, ScrobbleHttp::formBody(fields),
-                                      kLastfmServiceName, method, options_.transferTimeout);
+    ScrobbleHttp::Headers headers{{"Content-Type", "application/x-www-form-urlencoded"}};
+    auto posting = ScrobbleHttp::post(network_, options_.endpoints.lastFmApi, std::move(headers),
+                                      ScrobbleHttp::formBody(fields), kLastfmServiceName, method,
+                                      options_.transferTimeout);
     const ScrobbleAnswer answer = co_await std::move(posting);
 
     const QJsonDocument document = QJsonDocument::fromJson(answer.body);
@@ -73,7 +72,7 @@ QCoro::Task<QString> LastfmClient::requestToken() {
 }
 
 QUrl LastfmClient::authorizationUrl(const QString& token) const {
-    QUrl url = options_.lastFmAuthPage;
+    QUrl url = options_.endpoints.lastFmAuthPage;
     QUrlQuery query;
     query.addQueryItem(u"api_key"_s, QString::fromLatin1(QUrl::toPercentEncoding(apiKey_)));
     query.addQueryItem(u"token"_s, QString::fromLatin1(QUrl::toPercentEncoding(token)));

@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QNetworkRequest>
 
 using namespace Qt::StringLiterals;
 
@@ -44,13 +43,12 @@ QCoro::Task<void> ListenBrainzClient::submit(QString listenType, QJsonObject lis
     QJsonObject document;
     document.insert(u"listen_type"_s, listenType);
     document.insert(u"payload"_s, QJsonArray{listen});
-    QUrl url = options_.listenBrainzApiRoot;
+    QUrl url = options_.endpoints.listenBrainzApi;
     url.setPath(url.path().chopped(url.path().endsWith(u'/') ? 1 : 0) + u"/1/submit-listens"_s);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-    request.setRawHeader("Authorization", "Token " + token_.toUtf8());
+    ScrobbleHttp::Headers headers{{"Content-Type", "application/json"},
+                                  {"Authorization", "Token " + token_.toUtf8()}};
     const QString method = u"submit-listens "_s + listenType;
-    auto posting = ScrobbleHttp::post(network_, request,
+    auto posting = ScrobbleHttp::post(network_, url, std::move(headers),
                                       QJsonDocument(document).toJson(QJsonDocument::Compact),
                                       kListenBrainzServiceName, method, options_.transferTimeout);
     const ScrobbleAnswer answer = co_await std::move(posting);

@@ -1,13 +1,9 @@
 #include "player/service/scrobbling/scrobble_http.h"
 
-#include "platform/completer.h"
-#include "platform/http_body_reader.h"
-#include "platform/origin_redirect_guard.h"
+#include "platform/outside_request.h"
 #include "player/service/scrobbling/scrobble_exception.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -26,43 +22,30 @@ QByteArray ScrobbleHttp::formBody(const ScrobbleFields& fields) {
 }
 
 QCoro::Task<ScrobbleAnswer> ScrobbleHttp::post(std::shared_ptr<QNetworkAccessManager> network,
-                                               QNetworkRequest request, QByteArray body,
+                                               QUrl url, Headers headers, QByteArray body,
                                                QString service, QString method,
                                                std::chrono::milliseconds timeout) {
-    request.setTransferTimeout(int(timeout.count()));
-    request.setHeader(QNetworkRequest::UserAgentHeader, u"Tavelune"_s);
+    OutsideRequest request;
+    request.url = url;
+    request.postBody = std::move(body);
+    request.headers = std::move(headers);
+    request.headers.append(std::pair<QByteArray, QByteArray>("User-Agent", "Tavelune"));
+    request.transferTimeout = timeout;
     // Keys and tokens go in headers and bodies: they stay with the service's origin.
-    OriginRedirectGuard::prepare(request);
-    Completer<ScrobbleAnswer> completer;
-    const Future<ScrobbleAnswer> answered = completer.future();
-    HttpBodyReader::prepare(request);
-    QNetworkReply* reply = network->post(request, body);
-    const QString host = request.url().host();
-    const std::shared_ptr<HttpBodyReader> reader =
-        HttpBodyReader::attach(reply, scrobbleAnswerMaxBytes);
-    const std::shared_ptr<OriginRedirectGuard> redirects = OriginRedirectGuard::attach(reply);
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, reader, redirects, completer, service, method, host]() mutable {
-                         reply->deleteLater();
-                         const int status =
-                             reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                         const auto error = reply->error();
-                         auto fail = [&](const QString& what) {
-                             completer.completeError(std::make_exception_ptr(
-                                 ScrobbleException(service, method, 0, what, host, error)));
-                         };
-                         if (redirects->refusedTarget())
-                             return fail(u"sent on to another server, not followed"_s);
-                         if (reader->tooLarge()) return fail(u"the answer is too large"_s);
-                         if (status == 0 && error != QNetworkReply::NoError) {
-                             // errorString() holds the address: only the kind of failure here.
-                             const bool silent = error == QNetworkReply::OperationCanceledError ||
-                                                 error == QNetworkReply::TimeoutError;
-                             const QString what = silent ? u"no answer in time"_s
-                                                         : u"network error %1"_s.arg(int(error));
-                             return fail(what);
-                         }
-                         completer.complete(ScrobbleAnswer{status, reader->take()});
-                     });
-    co_return co_await answered;
+    request.redirects = OutsideRequest::Redirects::sameOrigin;
+    request.maxBodyBytes = scrobbleAnswerMaxBytes;
+    auto sending = OutsideRequest::send(*network, std::move(request));
+    OutsideRequest::Answer answer = co_await std::move(sending);
+    auto failed = [&](const QString& what) {
+        return ScrobbleException(service, method, 0, what, url.host(), answer.error);
+    };
+    if (answer.refusedTarget) throw failed(u"sent on to another server, not followed"_s);
+    if (answer.tooLarge) throw failed(u"the answer is too large"_s);
+    if (answer.status == 0 && (answer.error != QNetworkReply::NoError || answer.gone)) {
+        // errorString() holds the address: only the kind of failure here.
+        const bool silent = answer.failure() == OutsideRequest::Failure::timedOut;
+        throw failed(silent ? u"no answer in time"_s
+                            : u"network error %1"_s.arg(int(answer.error)));
+    }
+    co_return ScrobbleAnswer{answer.status, std::move(answer.body)};
 }

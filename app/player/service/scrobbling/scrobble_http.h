@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkRequest>
 #include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
@@ -28,10 +28,12 @@ public:
     // application/x-www-form-urlencoded, UTF-8, every reserved character escaped ('+' too).
     static QByteArray formBody(const ScrobbleFields& fields);
 
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
     // Answers any HTTP status; a failed connection or a server silent for `timeout` throws
     // ScrobbleException naming `service` and `method`.
     static QCoro::Task<ScrobbleAnswer> post(std::shared_ptr<QNetworkAccessManager> network,
-                                            QNetworkRequest request, QByteArray body,
+                                            QUrl url, Headers headers, QByteArray body,
                                             QString service, QString method,
                                             std::chrono::milliseconds timeout);
 };
