@@ -335,11 +335,12 @@ TEST_P(CrashTest, EveryKillLeavesTheOldOrTheNewStateAndLosesNoAcknowledgedWrite)
         return response;
     });
     // Bounded by a count of kills (each costs a start of the child; TAVELUNE_CRASH_KILLS for
-    // more), and by time only as a guard: an overloaded machine starts the child in seconds.
+    // more), and by time only as a guard: an overloaded machine starts the child in seconds,
+    // so the guard leaves room for the few kills the test needs even there.
     const int kills = qEnvironmentVariableIsSet("TAVELUNE_CRASH_KILLS")
                           ? qEnvironmentVariableIntValue("TAVELUNE_CRASH_KILLS")
                           : 16;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     int run = 0;
     for (; run < kills && std::chrono::steady_clock::now() < deadline; ++run) {
         crashKillChildOnce(QString::fromLatin1(GetParam().name), tmp.path(),
