@@ -126,10 +126,14 @@ TEST_F(OutsideRequestTest, TimeOutsOnTheClockEndTheRequest) {
                   20ms));
     OutsideRequest slow = get(u"/slow"_s);
     slow.stallTimeout = 5s;
+    // What this side has read, not what the server has sent: on a loaded machine a piece can
+    // still be on its way.
+    qint64 received = 0;
+    slow.onProgress = [&received](qint64 bytes, qint64) { received = bytes; };
     auto answer = startFuture(OutsideRequest::send(network, std::move(slow)));
     for (int i = 0; i < 5 && !answer.isCompleted(); ++i) {
-        const int before = sent->load();
-        ASSERT_TRUE(waitUntil([&] { return sent->load() > before || answer.isCompleted(); }));
+        const qint64 before = received;
+        ASSERT_TRUE(waitUntil([&] { return received > before || answer.isCompleted(); }));
         settle();
         clock.advance(3s);
     }

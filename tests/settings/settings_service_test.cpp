@@ -129,6 +129,20 @@ TEST(SettingsService, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(awaitSync(f.service->setValue(PreferenceKeys::themeIndex, 1)));
 }
 
+// A setting read through its declaration: the stored value, else its own default, also when
+// the stored value has another type.
+TEST(SettingsService, ASettingReadsItsStoredValueOrItsDefault) {
+    SettingsFixture f;
+    const Setting<bool> on{u"on"_s, true};
+    const Setting<qint64> count{u"count"_s, 7};
+    EXPECT_TRUE(f.service->value(on));
+    EXPECT_EQ(f.service->value(count), 7);
+    awaitSync(f.service->setValue(u"on"_s, false));
+    awaitSync(f.service->setValue(u"count"_s, u"seven"_s));
+    EXPECT_FALSE(f.service->value(on));
+    EXPECT_EQ(f.service->value(count), 7);
+}
+
 TEST(SettingsService, DownloadsDirOrDefault) {
     SettingsFixture f;
     const auto fallback = awaitSync(f.service->downloadsDirOrDefault());

@@ -23,7 +23,7 @@ void FailedImportsSnackBar::showIfNotBlocked(StateScope& scope, QWidget* context
                                              const std::optional<QString>& message) {
     if (!context) return;
     auto settings = scope.services().get<SettingsService>();
-    if (settings->getBool(PreferenceKeys::neverShowImportFails).value_or(false)) return;
+    if (settings->value(PreferenceKeys::neverShowImportFails)) return;
     const auto& l10n = AppLocalizations::of();
     const QColor background = ThemeController::current().snackBarBackground;
     const QColor text = background.isValid() ? ColorX::contrastColor(background)

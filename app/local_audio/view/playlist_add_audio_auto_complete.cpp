@@ -75,8 +75,7 @@ void PlaylistAddAudioAutoComplete::rebuild() {
         edit->setPlaceholderText(l10n.search() + u": "_s + l10n.localAudio());
         edit->setMinimumHeight(fieldHeight);
         auto* settings = scope_.services().peek<SettingsService>();
-        const bool desktopLook =
-            settings && settings->getBool(PreferenceKeys::useVerdelTheme).value_or(false);
+        const bool desktopLook = settings && settings->value(PreferenceKeys::useVerdelTheme);
         edit->setProperty("desktopInput", desktopLook);
         field_->setOptionsBuilder(
             [this](const QString& typed) { return options_.rows(typed, &shown_); });

@@ -177,7 +177,7 @@ QCoro::Task<std::optional<QString>> DownloadService::download(DownloadCancelToke
 QCoro::Task<std::optional<QString>> DownloadService::setDownloadsDirectory(bool reportOnly) {
     if (!reportOnly) {
         auto asking = externalPaths_->getPathOfDirectory(
-            settings_->getString(PreferenceKeys::downloadsCustomDir).value_or(QString()));
+            settings_->value(PreferenceKeys::downloadsCustomDir));
         const std::optional<QString> chosen = co_await std::move(asking);
         if (chosen && !chosen->isEmpty() && QFileInfo(*chosen).isDir()) {
             // A uniquely named probe: an entry of the user's is never touched.

@@ -58,8 +58,7 @@ std::shared_ptr<PodcastDirectoryClient> PodcastService::client() {
         // A stored empty text still counts as given.
         const auto key = settings_->getString(PreferenceKeys::podcastIndexApiKey);
         const auto secret = settings_->getString(PreferenceKeys::podcastIndexApiSecret);
-        const bool usePodcastIndex =
-            settings_->getBool(PreferenceKeys::usePodcastIndex).value_or(false);
+        const bool usePodcastIndex = settings_->value(PreferenceKeys::usePodcastIndex);
         initSearchProvider(usePodcastIndex && key && secret
                                ? PodcastSearchProvider::podcastIndex(*key, *secret)
                                : PodcastSearchProvider::iTunes());

@@ -53,8 +53,9 @@ void SearchSettings::watchSet(StateScope& scope, const QString& key, QObject* ow
 }
 
 bool SearchSettings::useVerdelTheme(StateScope& scope) {
-    return getBool(scope, PreferenceKeys::useVerdelTheme).value_or(false);
+    return PreferenceKeys::useVerdelTheme.orDefault(getBool(scope, PreferenceKeys::useVerdelTheme));
 }
 bool SearchSettings::usePodcastIndex(StateScope& scope) {
-    return getBool(scope, PreferenceKeys::usePodcastIndex).value_or(false);
+    return PreferenceKeys::usePodcastIndex.orDefault(
+        getBool(scope, PreferenceKeys::usePodcastIndex));
 }

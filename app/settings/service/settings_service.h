@@ -48,6 +48,18 @@ public:
     std::optional<qint64> getInt(const QString& key) const;
     std::optional<QString> getString(const QString& key) const;
     std::optional<QStringList> getStringList(const QString& key) const;
+    // The stored value of a setting, or its default while unset (or stored with another type).
+    template <typename T>
+    T value(const Setting<T>& setting) const {
+        if constexpr (std::same_as<T, bool>)
+            return setting.orDefault(getBool(setting));
+        else if constexpr (std::same_as<T, qint64>)
+            return setting.orDefault(getInt(setting));
+        else if constexpr (std::same_as<T, QString>)
+            return setting.orDefault(getString(setting));
+        else
+            return setting.orDefault(getStringList(setting));
+    }
     // A setting read as another type than its own does not compile.
     template <typename T>
     requires(!std::same_as<T, bool>) std::optional<bool> getBool(const Setting<T>&)

@@ -133,7 +133,7 @@ QCoro::Task<void> LastfmService::exposeTitleToLastfm(QString artist, QString tit
                                                      qint64 startedAt) {
     auto self = weak_from_this().lock();
     if (!isAuthorized_ || !client_) co_return;
-    if (!settings_->getBool(PreferenceKeys::enableLastFmScrobbling).value_or(false)) co_return;
+    if (!settings_->value(PreferenceKeys::enableLastFmScrobbling)) co_return;
     auto client = client_;
     try {
         auto scrobbling = client->scrobble(artist, title, startedAt);

@@ -39,8 +39,7 @@ QCoro::Task<void> ListenBrainzService::exposeTrackToListenBrainz(
     QString artist, QString title, qint64 startedAt, std::function<bool()> stillPlaying) {
     auto self = weak_from_this().lock();
     if (!client_) co_return;
-    if (!settings_->getBool(PreferenceKeys::enableListenBrainzScrobbling).value_or(false))
-        co_return;
+    if (!settings_->value(PreferenceKeys::enableListenBrainzScrobbling)) co_return;
     auto client = client_;
     try {
         auto single = client->submitSingle(artist, title, startedAt);
