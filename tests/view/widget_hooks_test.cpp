@@ -126,4 +126,12 @@ TEST(FocusRingTest, TabAndBacktabShowTheRingAroundEveryControlAndAClickHidesIt) 
     settle();
     EXPECT_FALSE(ring.target());
     EXPECT_FALSE(ring.ring()->isVisible());
+
+    // The focused control goes away after a click (a page replaced): Qt moves the focus on
+    // with the Tab reason, but no key was pressed.
+    first->setFocus(Qt::MouseFocusReason);
+    first->hide();
+    settle();
+    EXPECT_NE(QApplication::focusWidget(), first);
+    EXPECT_FALSE(ring.target());
 }

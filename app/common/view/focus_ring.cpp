@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -66,7 +67,9 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             auto* widget = qobject_cast<QWidget*>(watched);
             if (!widget || widget != QApplication::focusWidget()) break;
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            // Qt also gives the Tab reason when the focused control goes away and the focus
+            // moves on by itself (a page replaced after a click): only the key shows the ring.
+            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && tabKeyDown_)
                 showAround(widget);
             else if (widget != target_)
                 hide();
@@ -81,6 +84,14 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Hide:
             if (watched == target_) hide();
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            tabKeyDown_ = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            break;
+        }
+        case QEvent::KeyRelease:
+            tabKeyDown_ = false;
             break;
         case QEvent::MouseButtonPress:
             // A click moves on from the keyboard's focus even where it takes no focus.

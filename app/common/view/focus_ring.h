@@ -32,4 +32,6 @@ private:
 
     QPointer<QWidget> target_;
     QPointer<QWidget> ring_;
+    // Between the press and the release of Tab or Backtab.
+    bool tabKeyDown_ = false;
 };
