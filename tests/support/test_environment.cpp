@@ -63,5 +63,10 @@ QProcessEnvironment TestEnvironment::forChildRun() {
          {u"GTEST_TOTAL_SHARDS"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_SHARD_STATUS_FILE"_s}) {
         env.remove(name);
     }
+    // A child's own home goes inside this one: children are killed on purpose, and a killed
+    // child cannot remove it.
+    const QString childTemp = home() + u"/children"_s;
+    QDir().mkpath(childTemp);
+    env.insert(u"TMPDIR"_s, childTemp);
     return env;
 }
