@@ -2,28 +2,14 @@
 #include "search_page_fixture.h"
 
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
+#include "support/fake_tile_list_environment.h"
 
 namespace {
-
-// Plays nothing: the title list only needs to be drawn.
-class IdleTileEnvironment : public TileListEnvironment {
-public:
-    std::optional<Audio> currentAudio() const override { return std::nullopt; }
-    bool isPlaying() const override { return false; }
-    QString queueName() const override { return {}; }
-    QSet<QString> likedPaths() const override { return {}; }
-    void play(QList<Audio>, QString, int) override {}
-    void pause() override {}
-    void resume() override {}
-    void addLikedAudios(QList<Audio>) override {}
-    void removeLikedAudios(QList<Audio>) override {}
-    void showAddedToLikedSongs(QWidget*) override {}
-};
 
 // Library titles fill the page's height, as every list does, rather than a few rows.
 TEST_F(SearchPageTest, LibraryTitlesFillThePage) {
     ServiceRegistry::instance().registerInstance<TileListEnvironment>(
-        std::make_shared<IdleTileEnvironment>());
+        std::make_shared<FakeTileListEnvironment>());
     manager().setAudioType(AudioType::local);
     openPage(900);
     page->resize(900, 800);
@@ -53,7 +39,7 @@ TEST_F(SearchPageTest, LibraryTitlesFillThePage) {
 // the top, as a new list would.
 TEST_F(SearchPageTest, ANewAnswerFillsTheTitleListInSightFromTheTop) {
     ServiceRegistry::instance().registerInstance<TileListEnvironment>(
-        std::make_shared<IdleTileEnvironment>());
+        std::make_shared<FakeTileListEnvironment>());
     manager().setAudioType(AudioType::local);
     openPage(900);
     auto answer = [&](const QString& query, int count) {
@@ -89,7 +75,7 @@ TEST_F(SearchPageTest, ANewAnswerFillsTheTitleListInSightFromTheTop) {
 // nothing of an older answer shows (the whole library's counts once did, for 70-90 ms).
 TEST_F(SearchPageTest, AResultShowsOnlyUnderTheTextItAnswers) {
     ServiceRegistry::instance().registerInstance<TileListEnvironment>(
-        std::make_shared<IdleTileEnvironment>());
+        std::make_shared<FakeTileListEnvironment>());
     manager().setAudioType(AudioType::local);
     openPage();
     ASSERT_TRUE(page->input()->textField());

@@ -1,4 +1,4 @@
-#include "fake_tile_list_environment.h"
+#include "support/fake_tile_list_environment.h"
 
 #include "common/view/buttons/animated_glyph.h"
 #include "common/view/buttons/like_all_icon_button.h"

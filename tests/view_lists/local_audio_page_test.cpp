@@ -1,4 +1,4 @@
-#include "fake_tile_list_environment.h"
+#include "support/fake_tile_list_environment.h"
 
 #include "common/view/tiles/local_audio_page.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"

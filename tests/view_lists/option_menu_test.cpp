@@ -6,9 +6,9 @@
 #include "common/view/option_menu/audio_tile_option_entries.h"
 #include "common/view/option_menu/audio_tile_option_environment.h"
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
-#include "fake_tile_list_environment.h"
 #include "l10n/localization_scope.h"
 #include "platform/state/state_scope.h"
+#include "support/fake_tile_list_environment.h"
 #include "support/registered.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "fake_tile_list_environment.h"
+#include "support/fake_tile_list_environment.h"
 
 #include "common/view/frame/adaptive_multi_layout_body.h"
 #include "common/view/tiles/audio_tile_list_model.h"
