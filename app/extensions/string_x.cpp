@@ -1,6 +1,7 @@
 #include "extensions/string_x.h"
 
 #include "extensions/format_exception.h"
+#include "extensions/html_entities.h"
 
 #include <QStringList>
 
@@ -190,6 +191,89 @@ std::optional<QString> textOfFragment(const QString& fragment, GumboTag context)
     return QString::fromStdString(text);
 }
 
+// A code point a numeric reference gives as it is: HTML maps the C1 range, NUL, surrogates
+// and non-characters to other characters, which only the parser knows.
+bool plainCodePoint(char32_t c) {
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0xD800) || (c >= 0xE000 && c < 0xFDD0) ||
+           (c >= 0xFDF0 && c <= 0x10FFFF && (c & 0xFFFE) != 0xFFFE);
+}
+
+int digitValue(QChar c, bool hex) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (hex && u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (hex && u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
+// "CounterClockwiseContourIntegral"
+constexpr qsizetype kLongestReferenceName = 31;
+
+bool isAsciiAlnum(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+// The references of names and titles in their common shapes ("&amp;", "&#233;", "&#xE9;",
+// an ampersand that starts none), decoded without building a document: a feed has thousands of
+// them. None for anything the parser alone decodes as HTML does (a name without ";", a mapped
+// number, a carriage return or NUL, which the input stream rewrites, broken UTF-16).
+std::optional<QString> decodeCommonReferences(const QString& text) {
+    if (text.contains(u'\r') || text.contains(QChar(0)) || !QStringView(text).isValidUtf16())
+        return std::nullopt;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype amp = text.indexOf(u'&', i);
+        if (amp < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, amp - i);
+        qsizetype j = amp + 1;
+        if (j < n && text[j] == u'#') {
+            const bool hex = j + 1 < n && (text[j + 1] == u'x' || text[j + 1] == u'X');
+            j += hex ? 2 : 1;
+            const qsizetype digits = j;
+            char32_t code = 0;
+            for (; j < n && j - digits < 7; ++j) {
+                const int d = digitValue(text[j], hex);
+                if (d < 0) break;
+                code = code * (hex ? 16 : 10) + char32_t(d);
+            }
+            if (j == digits || j >= n || text[j] != u';' || !plainCodePoint(code))
+                return std::nullopt;
+            out += QString::fromUcs4(&code, 1);
+            i = j + 1;
+            continue;
+        }
+        while (j < n && isAsciiAlnum(text[j])) ++j;
+        if (j == amp + 1) {  // "& ", "&&": the ampersand is text
+            out += u'&';
+            i = amp + 1;
+            continue;
+        }
+        const QStringView name = QStringView(text).mid(amp + 1, j - amp - 1);
+        if (j < n && text[j] == u';') {
+            if (const std::optional<QString> named = HtmlEntities::find(name)) {
+                out += *named;
+                i = j + 1;
+                continue;
+            }
+        }
+        // "AT&T", "Q&A": no name starts the run, so the ampersand is text; a known name
+        // without its ";" is decoded by HTML's own rules.
+        for (qsizetype k = 1; k <= std::min<qsizetype>(name.size(), kLongestReferenceName); ++k) {
+            if (HtmlEntities::find(name.left(k))) return std::nullopt;
+        }
+        out += u'&';
+        i = amp + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 QString NullableStringX::unEscapeHtml(const QString& html) {
@@ -207,6 +291,7 @@ std::optional<QString> NullableStringX::unEscapeHtml(const std::optional<QString
 
 QString NullableStringX::decodeHtmlReferences(const QString& text) {
     if (!text.contains(u'&')) return text;
+    if (std::optional<QString> decoded = decodeCommonReferences(text)) return *decoded;
     // A textarea's content is RCDATA: references are decoded, tags and comments stay text.
     return textOfFragment(text, GUMBO_TAG_TEXTAREA).value_or(text);
 }

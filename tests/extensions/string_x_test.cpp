@@ -74,6 +74,11 @@ TEST(NullableStringX, DecodeHtmlReferencesKeepsAngleBracketsAndMarkup) {
         {u"AT&T, Q&A, 5 &gt 3"_s, u"AT&T, Q&A, 5 > 3"_s},
         {u"  spaced  "_s, u"  spaced  "_s},
         {u""_s, u""_s},
+        // HTML's own rules where a reference is not in its common shape.
+        {u"&notit; &ampx &amp &foo; a&b;"_s, u"\u00ACit; &x & &foo; a&b;"_s},
+        {u"&#128; &#0; &#xD800; &#x110000; &#65"_s, u"\u20AC \uFFFD \uFFFD \uFFFD A"_s},
+        {u"a\r\nb &AMP; &#X41;&#97;"_s, u"a\nb & Aa"_s},
+        {u"&&; &#; &#x; &;"_s, u"&&; &#; &#x; &;"_s},
     };
     for (const auto& [text, decoded] : cases) {
         EXPECT_EQ(NullableStringX::decodeHtmlReferences(text), decoded) << text.toStdString();

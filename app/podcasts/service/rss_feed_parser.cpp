@@ -168,7 +168,7 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
             if (!isRss(r)) continue;
             if (item && r.name() == u"item"_s) {
                 if (item->title.isEmpty() && itemItunesTitle) item->title = *itemItunesTitle;
-                out.episodes.append(*item);
+                out.episodes.append(std::move(*item));
                 item.reset();
                 bases.removeLast();
             } else if (inChannel && !item && r.name() == u"channel"_s) {
