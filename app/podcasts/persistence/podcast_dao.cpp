@@ -37,15 +37,27 @@ std::optional<PodcastTableData> podcastRow(SqlConnection& c, const QString& feed
     return rows.first();
 }
 
-Audio episodeFromRow(const PodcastEpisodeTableData& row,
-                     const std::optional<PodcastTableData>& podcast, const QString& feedUrl) {
+// The columns of an episode that its list shows, in the order readEpisode reads them.
+const QString episodeColumns =
+    u"content_url, title, episode_description, podcast_description, publication_date, "
+    "duration_ms, image_url"_s;
+
+// Read by column, not as a row record: the record's date-time is a local time, which asks the
+// system for its zone on every row, and a podcast has thousands of episodes whose list needs
+// only the instant.
+Audio readEpisode(const SqlStatement& st, const std::optional<PodcastTableData>& podcast,
+                  const QString& feedUrl) {
+    static const char* const required[] = {"content_url", "title", "episode_description",
+                                           "podcast_description", "publication_date"};
+    for (int column = 0; column < 5; ++column)
+        st.requireNotNull(column, "podcast_episode_table", required[column]);
     AudioData a;
-    a.url = row.contentUrl;
+    a.url = st.text(0);
     a.audioType = AudioType::podcast;
-    a.title = row.title;
-    if (row.durationMs) a.durationMs = double(*row.durationMs);
+    a.title = st.text(1);
+    if (const auto duration = st.optionalInteger(5)) a.durationMs = double(*duration);
     const std::optional<QString> image =
-        podcast && podcast->imageUrl ? podcast->imageUrl : row.imageUrl;
+        podcast && podcast->imageUrl ? podcast->imageUrl : st.optionalText(6);
     a.imageUrl = image;
     a.albumArtUrl = image;
     a.feedUrl = feedUrl;
@@ -53,9 +65,9 @@ Audio episodeFromRow(const PodcastEpisodeTableData& row,
         a.podcastTitle = podcast->name;
         a.copyright = podcast->artist;
     }
-    a.podcastDescription = row.podcastDescription;
-    a.episodeDescription = row.episodeDescription;
-    a.publicationDate = row.publicationDate.toMSecsSinceEpoch();
+    a.podcastDescription = st.text(3);
+    a.episodeDescription = st.text(2);
+    a.publicationDate = st.integer(4) * 1000;
     return Audio(std::move(a));
 }
 
@@ -263,12 +275,14 @@ QCoro::Task<QList<Audio>> PodcastDao::getEpisodes(QString feedUrl) {
         const auto podcast = podcastRow(c, feedUrl);
         QList<Audio> out;
         QSet<QString> seen;
-        for (const auto& row :
-             c.select<PodcastEpisodeTableData>(u"podcast_feed_url = ?"_s, {feedUrl})) {
-            if (seen.contains(row.contentUrl)) continue;
-            seen.insert(row.contentUrl);
-            out.append(episodeFromRow(row, podcast, feedUrl));
-        }
+        c.query(u"SELECT "_s + episodeColumns +
+                    u" FROM podcast_episode_table WHERE podcast_feed_url = ?"_s,
+                {feedUrl}, [&](SqlStatement& st) {
+                    const QString url = st.text(0);
+                    if (seen.contains(url)) return;
+                    seen.insert(url);
+                    out.append(readEpisode(st, podcast, feedUrl));
+                });
         return out;
     });
 }
