@@ -15,6 +15,7 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -61,17 +62,49 @@ Patterns patternsFor(const QString& localeName) {
     return *p;
 }
 
-QString format(const icu::UnicodeString& pattern, const icu::Locale& locale,
-               const icu::TimeZone& zone, UDate when) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(pattern, locale, status);
-    if (U_FAILURE(status))
-        throw std::runtime_error(std::string("Formatter: ") + u_errorName(status));
-    formatter.setTimeZone(zone);
-    icu::UnicodeString out;
-    formatter.format(when, out);
-    return fromIcu(out);
-}
+// Formatting one date takes microseconds, building its formatter a millisecond or more: a list
+// formats a date per row, so the two formatters of a locale and zone are built once.
+class DateTimeFormatters {
+public:
+    QString format(const QString& localeName, const QString& timeZoneId, UDate when) {
+        QMutexLocker lock(&mutex_);
+        const QString key = localeName + u'|' + timeZoneId;
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) it = pairs_.emplace(key, make(localeName, timeZoneId)).first;
+        icu::UnicodeString out;
+        it->second.date->format(when, out);
+        out += icu::UnicodeString(u", ");
+        it->second.time->format(when, out);
+        return fromIcu(out);
+    }
+
+private:
+    struct Pair {
+        std::unique_ptr<icu::SimpleDateFormat> date, time;
+    };
+
+    static std::unique_ptr<icu::SimpleDateFormat> formatter(const icu::UnicodeString& pattern,
+                                                            const icu::Locale& locale,
+                                                            const icu::TimeZone& zone) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto formatter = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+        if (U_FAILURE(status))
+            throw std::runtime_error(std::string("Formatter: ") + u_errorName(status));
+        formatter->setTimeZone(zone);
+        return formatter;
+    }
+
+    static Pair make(const QString& localeName, const QString& timeZoneId) {
+        const icu::Locale locale(localeName.toLatin1().constData());
+        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(toIcu(timeZoneId)));
+        const Patterns patterns = patternsFor(localeName);
+        return Pair{formatter(patterns.date, locale, *zone),
+                    formatter(patterns.time, locale, *zone)};
+    }
+
+    QMutex mutex_;
+    std::map<QString, Pair> pairs_;
+};
 
 QString effectiveLocale(const QString& name) {
     if (name.isEmpty() || name == u"und" || name == u"C" || name == u"POSIX") return u"en_US"_s;
@@ -88,18 +121,11 @@ QString IntX::unixTimeToDateString(std::optional<qint64> ms) {
 QString IntX::unixTimeToDateString(std::optional<qint64> ms, const QString& localeName,
                                    const QString& timeZoneId) {
     if (!ms || std::llabs(*ms) >= 1'000'000'000'000'000LL) return QString();
-    QString text;
+    static DateTimeFormatters formatters;
     try {
-        const QString name = effectiveLocale(localeName);
-        const icu::Locale locale(name.toLatin1().constData());
-        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(toIcu(timeZoneId)));
-        const Patterns patterns = patternsFor(name);
-        const UDate when = static_cast<UDate>(*ms);
-        text = format(patterns.date, locale, *zone, when);
-        text += u", "_s + format(patterns.time, locale, *zone, when);
-        return text;
+        return formatters.format(effectiveLocale(localeName), timeZoneId, static_cast<UDate>(*ms));
     } catch (const std::exception& e) {
         Logger::e(e, u"IntX"_s);
-        return text + u", "_s;
+        return u", "_s;
     }
 }
