@@ -16,6 +16,9 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +32,17 @@ QCoro::Task<void> podcastServiceYieldOnce() {
     Completer<void> turn;
     QTimer::singleShot(0, [turn]() mutable { turn.complete(); });
     co_await turn.future();
+}
+
+// Thousands of episodes are built and sorted on a worker, not on the UI thread.
+QCoro::Task<QList<Audio>> sortedOnWorker(std::function<QList<Audio>()> build,
+                                         AudioSortOrder order) {
+    QFuture<QList<Audio>> running = QtConcurrent::run([build = std::move(build), order] {
+        QList<Audio> audios = build();
+        sortListByAudioFilter(audios, order);
+        return audios;
+    });
+    co_return co_await running;
 }
 
 }  // namespace
@@ -141,8 +155,10 @@ QCoro::Task<QList<Audio>> PodcastService::findEpisodes(QString feedUrl, bool use
                           u", loading from DB instead"_s,
                       tag);
             auto episodesRead = dao->getEpisodes(feedUrl);
-            QList<Audio> stored = co_await std::move(episodesRead);
-            sortListByAudioFilter(stored, sortOrder);
+            QList<Audio> read = co_await std::move(episodesRead);
+            auto sorting = sortedOnWorker(
+                [read = std::move(read)]() mutable { return std::move(read); }, sortOrder);
+            QList<Audio> stored = co_await std::move(sorting);
             if (order) {
                 auto recording = dao->reorderPodcast(feedUrl, sortOrder);
                 co_await std::move(recording);
@@ -174,10 +190,16 @@ QCoro::Task<QList<Audio>> PodcastService::findEpisodes(QString feedUrl, bool use
 
     PodcastFeedRecord feed = loaded.feed;
     feed.url = feedUrl;
-    QList<Audio> audios;
-    for (const PodcastEpisodeRecord& episode : loaded.episodes)
-        if (episode.contentUrl) audios.append(Audio::fromPodcast(episode, feed));
-    sortListByAudioFilter(audios, sortOrder);
+    auto building = sortedOnWorker(
+        [episodes = std::move(loaded.episodes), feed] {
+            QList<Audio> audios;
+            audios.reserve(episodes.size());
+            for (const PodcastEpisodeRecord& episode : episodes)
+                if (episode.contentUrl) audios.append(Audio::fromPodcast(episode, feed));
+            return audios;
+        },
+        sortOrder);
+    QList<Audio> audios = co_await std::move(building);
     if (order) {
         auto recording = dao->reorderPodcast(feedUrl, sortOrder);
         co_await std::move(recording);
