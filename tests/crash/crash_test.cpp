@@ -185,7 +185,7 @@ TEST(CrashChild, WritesUntilKilled) {
 // Starts the child on the folder and kills it at a random moment: sometimes while it opens
 // its files, mostly among its writes.
 void crashKillChildOnce(const QString& kind, const QString& dir, const QString& serverUrl,
-                        QRandomGenerator& random) {
+                        QRandomGenerator& random, bool waitForAWrite) {
     QProcess child;
     QProcessEnvironment env = TestEnvironment::forChildRun();
     env.insert(u"TAVELUNE_CRASH_KIND"_s, kind);
@@ -197,9 +197,10 @@ void crashKillChildOnce(const QString& kind, const QString& dir, const QString& 
     child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=CrashChild.*"_s});
     ASSERT_TRUE(child.waitForStarted(5000));
     const int before = crashLastAck(dir);
-    if (random.bounded(4) != 0) {
-        // Wait for the first write of this run so the kill lands among the writes.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (waitForAWrite || random.bounded(4) != 0) {
+        // Wait for the first write of this run so the kill lands among the writes; the guard
+        // is for a child that hangs, not for a slow start on a loaded machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (crashLastAck(dir) == before && child.state() == QProcess::Running &&
                std::chrono::steady_clock::now() < deadline) {
             QThread::msleep(2);
@@ -343,8 +344,9 @@ TEST_P(CrashTest, EveryKillLeavesTheOldOrTheNewStateAndLosesNoAcknowledgedWrite)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     int run = 0;
     for (; run < kills && std::chrono::steady_clock::now() < deadline; ++run) {
+        // The first kill always lands among the writes, so some write is acknowledged.
         crashKillChildOnce(QString::fromLatin1(GetParam().name), tmp.path(),
-                           server.baseUrl().toString(), random);
+                           server.baseUrl().toString(), random, run == 0);
         if (HasFatalFailure()) return;
         GetParam().check(tmp.path(), run);
     }
