@@ -142,11 +142,17 @@ TEST(EpisodeTileRules, InfoLineAndQueueToast) {
                           .audioType = AudioType::podcast,
                           .title = u"A & B"_s,
                           .podcastTitle = u"Show"_s});
-    EXPECT_TRUE(tile.infoLine().endsWith(u", Duration: Unknown"_s))
-        << tile.infoLine().toStdString();
+    // No date: the line starts with the duration.
+    EXPECT_EQ(tile.infoLine(), u"Duration: Unknown"_s);
     EXPECT_EQ(PodcastAudioTile::insertToastText(tile.episode), u"Show - A & B"_s);
     EXPECT_EQ(PodcastAudioTile::insertToastText(Audio({.url = u"u"_s, .podcastTitle = u"Show"_s})),
               QString());
+    tile.episode = Audio({.url = u"u"_s,
+                          .audioType = AudioType::podcast,
+                          .durationMs = 61000,
+                          .publicationDate = 0});
+    EXPECT_FALSE(tile.infoLine().startsWith(u","_s)) << tile.infoLine().toStdString();
+    EXPECT_TRUE(tile.infoLine().contains(u", Duration: "_s)) << tile.infoLine().toStdString();
     EXPECT_EQ(PodcastAudioTile::rowHeight(0) + PodcastAudioTile::descriptionHeight +
                   PodcastAudioTile::actionRowHeight,
               PodcastAudioTile::rowHeight(1));

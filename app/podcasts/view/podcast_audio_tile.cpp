@@ -20,8 +20,10 @@ QString PodcastAudioTile::infoLine() const {
     QString duration = l10n.unknown();
     if (const auto& ms = episode.durationMs())
         duration = DurationX::formattedTime(std::chrono::milliseconds(qint64(*ms)));
-    return IntX::unixTimeToDateString(episode.publicationDate()) + u", "_s + l10n.duration() +
-           u": "_s + duration;
+    const QString durationPart = l10n.duration() + u": "_s + duration;
+    // A feed may give no date: the line then starts with the duration, not with ", ".
+    const QString date = IntX::unixTimeToDateString(episode.publicationDate());
+    return date.isEmpty() ? durationPart : date + u", "_s + durationPart;
 }
 
 int PodcastAudioTile::rowHeight(double expansion) {
