@@ -78,18 +78,17 @@ struct ManualClock::Entry {
 
 class ManualTimer : public ClockTimer {
 public:
-    explicit ManualTimer(ManualClock* clock) : clock_(clock) {
+    explicit ManualTimer(ManualClock* clock) : clock_(clock), timers_(clock->timers_) {
         entry_ = new ManualClock::Entry;
-        clock_->timers_.push_back(entry_);
+        clock_->timers_->push_back(entry_);
     }
     ~ManualTimer() override {
-        if (clock_) {
-            auto& v = clock_->timers_;
-            v.erase(std::remove(v.begin(), v.end(), entry_), v.end());
-        }
+        if (const auto v = timers_.lock())
+            v->erase(std::remove(v->begin(), v->end(), entry_), v->end());
         delete entry_;
     }
     void start(Millis interval, std::function<void()> callback, bool repeat) override {
+        if (timers_.expired()) return;  // its clock is gone: it never fires
         entry_->interval = interval;
         entry_->due = clock_->now_ + interval;
         entry_->repeat = repeat;
@@ -102,6 +101,7 @@ public:
 
 private:
     ManualClock* clock_;
+    std::weak_ptr<std::vector<ManualClock::Entry*>> timers_;
     ManualClock::Entry* entry_;
 };
 
@@ -113,7 +113,7 @@ std::unique_ptr<ClockTimer> ManualClock::createTimer() {
 }
 
 int ManualClock::pendingTimers() const {
-    return int(std::count_if(timers_.begin(), timers_.end(), [](Entry* e) { return e->active; }));
+    return int(std::count_if(timers_->begin(), timers_->end(), [](Entry* e) { return e->active; }));
 }
 
 void ManualClock::advance(Millis delta) {
@@ -121,7 +121,7 @@ void ManualClock::advance(Millis delta) {
     QCoreApplication::processEvents();
     while (true) {
         Entry* next = nullptr;
-        for (Entry* e : timers_) {
+        for (Entry* e : *timers_) {
             if (!e->active || e->due > target) continue;
             if (!next || e->due < next->due || (e->due == next->due && e->order < next->order))
                 next = e;

@@ -66,5 +66,7 @@ private:
     struct Entry;
     Millis now_{0};
     std::uint64_t sequence_ = 0;
-    std::vector<Entry*> timers_;
+    // Shared with the timers: a timer may outlive its clock (a coroutine resumed after a
+    // test ended), and then only its own entry goes.
+    std::shared_ptr<std::vector<Entry*>> timers_ = std::make_shared<std::vector<Entry*>>();
 };

@@ -151,4 +151,17 @@ TEST(ManualClock, FiresDueTimersInTimeOrderAndRepeats) {
     EXPECT_EQ(fired.size(), 4u);
 }
 
+// A time-out still pending when a test's clock goes (its coroutine resumed later) is harmless.
+TEST(ManualClock, ATimerOutlivingItsClockNeverFiresAndGoesQuietly) {
+    auto clock = std::make_unique<ManualClock>();
+    auto timer = clock->singleShot(Millis(100), [] { ADD_FAILURE() << "fired without a clock"; });
+    auto later = clock->createTimer();
+    clock.reset();
+    later->start(
+        Millis(1), [] { ADD_FAILURE() << "fired without a clock"; }, false);
+    EXPECT_FALSE(later->isActive());
+    timer.reset();
+    later.reset();
+}
+
 }  // namespace
