@@ -192,9 +192,16 @@ QList<QImage> LibraryCellSource::roundCovers(const QList<qint64>& albumIds, int 
     }
     const int side = shown.size() == 4 ? qMax(1, (pixelSide + 1) / 2) : pixelSide;
     QList<QImage> images;
+    bool waiting = false;
     for (qint64 id : shown) {
         if (asked) asked(id);
-        if (auto image = cover(id, side)) images << *image;
+        if (auto image = cover(id, side)) {
+            images << *image;
+        } else {
+            waiting = true;
+        }
     }
+    // Shown together once all have come: the cell is drawn again once, not once per cover.
+    if (waiting) return {};
     return images;
 }

@@ -36,7 +36,8 @@ public:
     // The pictures of a round cell of these albums (RoundCovers), drawn in a circle of
     // `pixelSide`: those of the first four albums not known to lack a cover, so that no more
     // than four are read and decoded while they load. Four fill a quarter each and are decoded
-    // at that size. `asked` is told each album whose cover is asked for.
+    // at that size. None until all of them are decoded, so that the cell changes once.
+    // `asked` is told each album whose cover is asked for.
     QList<QImage> roundCovers(const QList<qint64>& albumIds, int pixelSide,
                               const std::function<void(qint64)>& asked = {});
     // Forgets everything (the ids shown changed).
