@@ -227,10 +227,11 @@ void registerDaosAndRadio(ServiceRegistry* r, const ServiceRegistryConfig& confi
                                                   r->get<QNetworkAccessManager>(), radio);
         });
 
-    // 17 The library's DAOs, one per job.
+    // 17 The library's DAOs, one per job; the queries are one for all, so that the reads a
+    // grid's cells ask for in one turn are gathered into one query.
     r->registerFactory<LibraryImportDao>(
         [r] { return std::make_shared<LibraryImportDao>(r->get<Database>()); });
-    r->registerFactory<LibraryQueryDao>(
+    r->registerLazySingleton<LibraryQueryDao>(
         [r] { return std::make_shared<LibraryQueryDao>(r->get<Database>()); });
     r->registerFactory<LibraryCollectionsDao>(
         [r] { return std::make_shared<LibraryCollectionsDao>(r->get<Database>()); });

@@ -156,6 +156,32 @@ TEST_F(DaoQueries, ListsInTheirOrders) {
     EXPECT_FALSE(sync(queries.findTrackIdByPath(std::nullopt)));
 }
 
+// A grid's cells ask for their rows one by one while it paints: what is asked in one turn is
+// read with one query per kind, and each caller still gets its own answer.
+TEST_F(DaoQueries, TheReadsOfOneTurnShareAQueryAndEachGetsItsOwnRow) {
+    const qint64 wheels = album(u"Wheels"_s, u"cream"_s);
+    const qint64 arrival = album(u"Arrival"_s, u"abba"_s);
+    sync(albumArt.addAlbumCover(wheels, "wheels-art", u"image/png"_s));
+    const qsizetype before = statements.all().size();
+
+    auto cream = queries.findAlbumIDsOfArtist(u"cream"_s);
+    auto abba = queries.findAlbumIDsOfArtist(u"abba"_s);
+    auto unknown = queries.findAlbumIDsOfArtist(u"Cream"_s);
+    auto wheelsName = queries.findAlbumName(wheels);
+    auto goneName = queries.findAlbumName(999);
+    auto wheelsArt = albumArt.getAlbumCover(wheels);
+    auto arrivalArt = albumArt.getAlbumCover(arrival);
+    EXPECT_EQ(sync(std::move(cream)), QList<qint64>{wheels});
+    EXPECT_EQ(sync(std::move(abba)), QList<qint64>{arrival});
+    EXPECT_EQ(sync(std::move(unknown)), QList<qint64>{});
+    EXPECT_EQ(sync(std::move(wheelsName)), u"Wheels"_s);
+    EXPECT_EQ(sync(std::move(goneName)), std::nullopt);
+    EXPECT_EQ(sync(std::move(wheelsArt)), QByteArray("wheels-art"));
+    EXPECT_EQ(sync(std::move(arrivalArt)), std::nullopt);
+    EXPECT_EQ(statements.all().size() - before, 3)
+        << statements.all().mid(before).join(u'\n').toStdString();
+}
+
 // The titles tab holds ids and fetches pages of rows by id: the same order and the same
 // records as the whole list, by id lookup (a page) and by one read of all (a whole queue).
 TEST_F(DaoQueries, TitleIdsFollowTheListOrderAndFetchTheSameRecords) {

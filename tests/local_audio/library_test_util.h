@@ -8,6 +8,7 @@
 #include "local_audio/persistence/library_query_dao.h"
 #include "platform/async.h"
 #include "qt_printers.h"
+#include "support/statement_log.h"
 
 #include <QTemporaryDir>
 
@@ -67,7 +68,12 @@ inline DatabaseConfig configIn(const QString& dir) {
 class LibraryDbTest : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
-    std::shared_ptr<Database> db = std::make_shared<Database>(configIn(tmp.path()));
+    StatementLog statements;
+    std::shared_ptr<Database> db = std::make_shared<Database>([this] {
+        DatabaseConfig config = configIn(tmp.path());
+        config.statementObserver = statements.observer();
+        return config;
+    }());
     LibraryImportDao importer{db};
     LibraryQueryDao queries{db};
     LibraryCollectionsDao collections{db};

@@ -465,6 +465,7 @@ TEST_F(ServiceTest, PinsComeBackWithTheirAlbum) {
               QStringList{u"1"_s});
 }
 
+// The queries are one for all, so that what a grid's cells ask for in one turn is one query.
 TEST_F(ServiceTest, RegistryBuildsTheServicesOnceAndADaoPerLookup) {
     ServiceRegistry registry;
     registry.registerInstance(db);
@@ -473,7 +474,7 @@ TEST_F(ServiceTest, RegistryBuildsTheServicesOnceAndADaoPerLookup) {
     EXPECT_EQ(registry.get<LocalAudioService>(), registry.get<LocalAudioService>());
     EXPECT_EQ(registry.get<LocalCoverService>(), registry.get<LocalCoverService>());
     EXPECT_NE(registry.get<LibraryImportDao>(), registry.get<LibraryImportDao>());
-    EXPECT_NE(registry.get<LibraryQueryDao>(), registry.get<LibraryQueryDao>());
+    EXPECT_EQ(registry.get<LibraryQueryDao>(), registry.get<LibraryQueryDao>());
     EXPECT_NE(registry.get<LibraryCollectionsDao>(), registry.get<LibraryCollectionsDao>());
     EXPECT_NE(registry.get<LibraryCoverDao>(), registry.get<LibraryCoverDao>());
     EXPECT_FALSE(sync(registry.get<LocalAudioService>()->hasTracks()));

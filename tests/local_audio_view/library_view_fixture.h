@@ -28,6 +28,7 @@
 #include "support/audio_fixtures.h"
 #include "support/fake_page_id_store.h"
 #include "support/label_router.h"
+#include "support/statement_log.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,7 @@ protected:
     QTemporaryDir tmp;
     QString folder = tmp.path() + u"/music"_s;
     LocalizationScope l10n{QStringList{u"en"_s}};
+    StatementLog statements;
     std::shared_ptr<Database> db;
     std::shared_ptr<SettingsService> settings;
     SwappableScan scan;
@@ -66,6 +68,7 @@ protected:
         QDir().mkpath(folder);
         DatabaseConfig config;
         config.supportDir = tmp.path();
+        config.statementObserver = statements.observer();
         db = std::make_shared<Database>(config);
         auto store = awaitSync(PreferencesStore::load(tmp.path() + u"/preferences.json"_s));
         settings =

@@ -4,6 +4,7 @@
 #include "common/view/tiles/sliver_local_audio_tile_list.h"
 #include "local_audio/manager/find_all_album_ids_manager.h"
 #include "local_audio/manager/local_audio_manager.h"
+#include "local_audio/manager/local_cover_manager.h"
 #include "local_audio/manager/pinned_album_ids_manager.h"
 #include "local_audio/manager/tracks_synced_manager.h"
 #include "local_audio/view/albums_view.h"
@@ -32,6 +33,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -253,6 +256,67 @@ TEST_F(LocalAudioLibraryPageTest, AnArtistsPictureRepaintsItsCellAlone) {
         settle();
         EXPECT_EQ(painted, QRegion(cure));
     }
+}
+
+// The cells in sight each ask for their artist's albums, then for up to four covers, while
+// they paint: the albums of all of them come with one query, their covers with another.
+TEST_F(LocalAudioLibraryPageTest, TheArtistsInSightReadTheirAlbumsAndCoversWithAQueryEach) {
+    writeLibrary();
+    setMusicFolder();
+    awaitSync(library->init(true));
+    LibraryCoverDao art(db);
+    const QList<qint64> albums{albumId(u"Arrival"_s, u"Abba"_s), albumId(u"Waterloo"_s, u"Abba"_s),
+                               albumId(u"Wish"_s, u"Cure"_s)};
+    for (qint64 id : albums)
+        awaitSync(
+            art.addAlbumCover(id, AudioFixtures::jpegImage(40, 40, Qt::red), u"image/jpeg"_s));
+    openLoaded();
+    const qsizetype before = statements.all().size();
+    selectTab(1);
+    ASSERT_TRUE(waitUntil([&] {
+        for (qint64 id : albums) {
+            if (!scope->contains(localCoverManagerProvider(id))) return false;
+            if (!scope->read(localCoverManagerProvider(id)).state().valueOrNull()) return false;
+        }
+        return true;
+    }));
+    const QStringList run = statements.all().mid(before);
+    auto count = [&](const QString& part) {
+        return std::count_if(run.begin(), run.end(), [&](const QString& sql) {
+            return sql.startsWith(u"SELECT"_s) && QString(sql).remove(u'"').contains(part);
+        });
+    };
+    EXPECT_EQ(count(u"FROM album_art_table"_s), 1) << run.join(u'\n').toStdString();
+    EXPECT_EQ(count(u"FROM album_table WHERE artist"_s), 1) << run.join(u'\n').toStdString();
+}
+
+// A round picture asks for no more than four covers while they load and passes over an album
+// found to have none; four covers each fill a quarter, so they are decoded at that size.
+TEST_F(LocalAudioLibraryPageTest, ARoundPictureAsksForFourCoversAtTheSizeOfAQuarter) {
+    for (int i = 1; i <= 5; ++i)
+        write(u"Song %1"_s.arg(i), u"Queen"_s, u"Album %1"_s.arg(i), u"Rock"_s, 1);
+    setMusicFolder();
+    awaitSync(library->init(true));
+    openLoaded();
+    const QList<qint64> ids = awaitSync(queries->findAlbumIDsOfArtist(u"Queen"_s));
+    ASSERT_EQ(ids.size(), 5);
+    LibraryCoverDao art(db);
+    for (qint64 id : ids.mid(1))
+        awaitSync(
+            art.addAlbumCover(id, AudioFixtures::jpegImage(40, 40, Qt::red), u"image/jpeg"_s));
+
+    LibraryCellSource source(*scope);
+    QList<qint64> asked;
+    auto paint = [&] {
+        asked.clear();
+        return source.roundCovers(ids, 100, [&](qint64 id) { asked << id; });
+    };
+    EXPECT_TRUE(paint().isEmpty());
+    EXPECT_EQ(asked, ids.mid(0, 4));
+    QList<QImage> images;
+    ASSERT_TRUE(waitUntil([&] { return (images = paint()).size() == 4; }));
+    EXPECT_EQ(asked, ids.mid(1));
+    for (const QImage& image : images) EXPECT_EQ(image.size(), QSize(50, 50));
 }
 
 TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTab) {

@@ -1,5 +1,6 @@
 #include "platform/async.h"
 #include "platform/async_lock.h"
+#include "platform/batch_loader.h"
 #include "platform/single_thread_executor.h"
 #include "support/registered.h"
 #include "support/wait.h"
@@ -133,6 +134,41 @@ TEST(SingleThreadExecutor, RunsJobsInOrderOffTheUiThread) {
     }));
     EXPECT_EQ(check, 1);
     EXPECT_NE(executor.thread(), QThread::currentThread());
+}
+
+// The keys of one turn go to one fetch, each once and in the order asked; every caller gets
+// its own key's value (the default for one the fetch left out), a failed fetch fails each of
+// its callers, and a later turn fetches again.
+TEST(BatchLoader, FetchesTheKeysOfOneTurnTogether) {
+    QList<QStringList> fetches;
+    bool fail = false;
+    BatchLoader<QString, int> loader([&](QStringList keys) -> QCoro::Task<QHash<QString, int>> {
+        fetches.append(keys);
+        if (fail) throw std::runtime_error("no database");
+        QHash<QString, int> values;
+        for (const QString& key : keys)
+            if (key != u"unknown"_s) values.insert(key, int(key.size()));
+        co_return values;
+    });
+    auto one = loader.load(u"a"_s);
+    auto three = loader.load(u"abc"_s);
+    auto again = loader.load(u"a"_s);
+    auto unknown = loader.load(u"unknown"_s);
+    EXPECT_TRUE(fetches.isEmpty());  // nothing until the loop turns
+    EXPECT_EQ(awaitSync(std::move(three)), 3);
+    EXPECT_EQ(awaitSync(std::move(one)), 1);
+    EXPECT_EQ(awaitSync(std::move(again)), 1);
+    EXPECT_EQ(awaitSync(std::move(unknown)), 0);
+    EXPECT_EQ(fetches, (QList<QStringList>{{u"a"_s, u"abc"_s, u"unknown"_s}}));
+
+    fail = true;
+    auto first = loader.load(u"x"_s);
+    auto second = loader.load(u"yy"_s);
+    EXPECT_THROW(awaitSync(std::move(first)), std::runtime_error);
+    EXPECT_THROW(awaitSync(std::move(second)), std::runtime_error);
+    fail = false;
+    EXPECT_EQ(awaitSync(loader.load(u"x"_s)), 1);
+    EXPECT_EQ(fetches.size(), 3);
 }
 
 TEST(ManualClock, FiresDueTimersInTimeOrderAndRepeats) {

@@ -120,7 +120,43 @@ constexpr qsizetype kIdLookup = 512;
 
 }  // namespace
 
-LibraryQueryDao::LibraryQueryDao(std::shared_ptr<Database> database) : db_(std::move(database)) {}
+namespace {
+
+QCoro::Task<QHash<QString, QList<qint64>>> readAlbumIdsOfArtists(std::shared_ptr<Database> db,
+                                                                 QStringList artists) {
+    return db->run([artists = std::move(artists)](SqlConnection& c) {
+        QHash<QString, QList<qint64>> ids;
+        c.query(
+            u"SELECT artist, id FROM album_table"
+            " WHERE artist IN (SELECT value FROM json_each(?)) AND "_s +
+                LibraryRows::shownAlbum() + u" ORDER BY id"_s,
+            {LibraryRows::jsonArray(artists)},
+            [&](SqlStatement& st) { ids[st.text(0)].append(st.integer(1)); });
+        return ids;
+    });
+}
+
+QCoro::Task<QHash<qint64, std::optional<QString>>> readAlbumNames(std::shared_ptr<Database> db,
+                                                                  QList<qint64> albumIds) {
+    return db->run([albumIds = std::move(albumIds)](SqlConnection& c) {
+        QHash<qint64, std::optional<QString>> names;
+        names.reserve(albumIds.size());
+        c.query(u"SELECT id, name FROM album_table WHERE id IN (SELECT value FROM json_each(?))"_s,
+                {LibraryRows::jsonArray(albumIds)},
+                [&](SqlStatement& st) { names.insert(st.integer(0), st.text(1)); });
+        return names;
+    });
+}
+
+}  // namespace
+
+LibraryQueryDao::LibraryQueryDao(std::shared_ptr<Database> database)
+    : db_(std::move(database)),
+      albumIdsOfArtists_([db = db_](QStringList artists) {
+          return readAlbumIdsOfArtists(db, std::move(artists));
+      }),
+      albumNames_(
+          [db = db_](QList<qint64> albumIds) { return readAlbumNames(db, std::move(albumIds)); }) {}
 
 QCoro::Task<QList<Audio>> LibraryQueryDao::findAllTracks() {
     return db_->run([](SqlConnection& c) {
@@ -229,10 +265,7 @@ QCoro::Task<QList<qint64>> LibraryQueryDao::findAllAlbumIDs() {
 }
 
 QCoro::Task<QList<qint64>> LibraryQueryDao::findAlbumIDsOfArtist(QString artist) {
-    return db_->run([artist = std::move(artist)](SqlConnection& c) {
-        return albumIds(c.select<AlbumTableData>(u"artist = ? AND "_s + LibraryRows::shownAlbum(),
-                                                 {artist}, u"ORDER BY id"_s));
-    });
+    return albumIdsOfArtists_.load(std::move(artist));
 }
 
 QCoro::Task<QList<qint64>> LibraryQueryDao::findAlbumIDsOfGenre(QString genre) {
@@ -245,10 +278,7 @@ QCoro::Task<QList<qint64>> LibraryQueryDao::findAlbumIDsOfGenre(QString genre) {
 }
 
 QCoro::Task<std::optional<QString>> LibraryQueryDao::findAlbumName(qint64 albumId) {
-    return db_->run([albumId](SqlConnection& c) -> std::optional<QString> {
-        if (auto album = albumRow(c, albumId)) return album->name;
-        return std::nullopt;
-    });
+    return albumNames_.load(albumId);
 }
 
 QCoro::Task<std::optional<QString>> LibraryQueryDao::findArtistOfAlbum(qint64 albumId) {

@@ -3,6 +3,7 @@
 #include "common/data/audio.h"
 #include "common/data/audio_filter.h"
 #include "local_audio/data/local_search_result.h"
+#include "platform/batch_loader.h"
 
 #include <QList>
 #include <QString>
@@ -16,8 +17,9 @@
 class Database;
 
 // The library's reads: titles, albums, artists, genres and the search. Every operation is
-// one job on the database thread. Keeps nothing but the database and may be dropped while
-// its jobs run.
+// one job on the database thread, except that the album ids of artists and the album names
+// asked for in one event-loop turn are read together. Keeps nothing but the database and may
+// be dropped while its jobs run.
 class LibraryQueryDao {
 public:
     explicit LibraryQueryDao(std::shared_ptr<Database> database);
@@ -37,8 +39,10 @@ public:
     QCoro::Task<QStringList> findAllArtists();
     QCoro::Task<QStringList> findAllGenres();
     QCoro::Task<QList<qint64>> findAllAlbumIDs();
+    // By id. Read with the other artists asked for in the same turn, as the grid's cells do.
     QCoro::Task<QList<qint64>> findAlbumIDsOfArtist(QString artist);
     QCoro::Task<QList<qint64>> findAlbumIDsOfGenre(QString genre);
+    // Read with the other names asked for in the same turn.
     QCoro::Task<std::optional<QString>> findAlbumName(qint64 albumId);
     QCoro::Task<std::optional<QString>> findArtistOfAlbum(qint64 albumId);
     QCoro::Task<std::optional<qint64>> findAlbumIdForArtistAndAlbum(QString album, QString artist);
@@ -48,4 +52,6 @@ public:
 
 private:
     std::shared_ptr<Database> db_;
+    BatchLoader<QString, QList<qint64>> albumIdsOfArtists_;
+    BatchLoader<qint64, std::optional<QString>> albumNames_;
 };

@@ -14,7 +14,8 @@
 void LocalAudioModule::registerServices(ServiceRegistry& registry) {
     registry.registerFactory<LibraryImportDao>(
         [&registry]() { return std::make_shared<LibraryImportDao>(registry.get<Database>()); });
-    registry.registerFactory<LibraryQueryDao>(
+    // One for all: the reads a grid's cells ask for in one turn are gathered into one query.
+    registry.registerLazySingleton<LibraryQueryDao>(
         [&registry]() { return std::make_shared<LibraryQueryDao>(registry.get<Database>()); });
     registry.registerFactory<LibraryCollectionsDao>([&registry]() {
         return std::make_shared<LibraryCollectionsDao>(registry.get<Database>());

@@ -32,11 +32,6 @@ void ArtistImage::paintEvent(QPaintEvent*) {
     painter.fillRect(circle, ThemeController::current().cardColor);
     QList<QImage> images;
     const int side = coverDecodeSize(width(), devicePixelRatioF());
-    if (auto ids = source_->albumIdsOfArtist(artist_)) {
-        for (qint64 id : *ids) {
-            if (images.size() == 4) break;
-            if (auto image = source_->cover(id, side)) images << *image;
-        }
-    }
+    if (auto ids = source_->albumIdsOfArtist(artist_)) images = source_->roundCovers(*ids, side);
     RoundCovers::paint(painter, circle, images);
 }

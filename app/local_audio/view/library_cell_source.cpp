@@ -14,7 +14,7 @@
 using namespace Qt::StringLiterals;
 
 struct LibraryCellSource::AlbumEntry {
-    Watch<FindAlbumNameManager> name;
+    std::optional<Watch<FindAlbumNameManager>> name;  // asked for by cells that show it
     std::optional<Watch<LocalCoverManager>> cover;
     QHash<qint64, QImage> decoded;  // by pixel side and corner radius
     QSet<qint64> decoding;
@@ -66,14 +66,17 @@ LibraryCellSource::AlbumEntry& LibraryCellSource::album(qint64 albumId) {
     auto it = albums_.find(albumId);
     if (it != albums_.end()) return **it;
     auto entry = std::make_shared<AlbumEntry>();
-    entry->name = scope_.watch(findAlbumNameManagerProvider(albumId),
-                               [this, albumId] { emitAlbumChanged(albumId); });
     albums_.insert(albumId, entry);
     return *entry;
 }
 
 std::optional<QString> LibraryCellSource::albumName(qint64 albumId) {
-    const auto& state = album(albumId).name.state();
+    AlbumEntry& entry = album(albumId);
+    if (!entry.name) {
+        entry.name = scope_.watch(findAlbumNameManagerProvider(albumId),
+                                  [this, albumId] { emitAlbumChanged(albumId); });
+    }
+    const auto& state = entry.name->state();
     if (const auto* value = state.valueOrNull()) return *value;
     return std::nullopt;
 }
@@ -164,4 +167,41 @@ std::optional<QList<qint64>> LibraryCellSource::albumIdsOfArtist(const QString& 
     }
     if (const auto* value = (*it)->state().valueOrNull()) return *value;
     return std::nullopt;
+}
+
+bool LibraryCellSource::lacksCover(qint64 albumId) const {
+    const auto it = albums_.constFind(albumId);
+    if (it == albums_.cend() || !(*it)->cover) return false;
+    const auto& state = (*it)->cover->state();
+    if (state.hasError()) return true;
+    if (state.isLoading()) return false;
+    const auto& bytes = state.requireValue();
+    if (!bytes || bytes->isEmpty()) return true;
+    // Bytes that decoded to nothing.
+    for (const QImage& image : (*it)->decoded)
+        if (image.isNull()) return true;
+    return false;
+}
+
+QList<QImage> LibraryCellSource::roundCovers(const QList<qint64>& albumIds, int pixelSide,
+                                             const std::function<void(qint64)>& asked) {
+    QList<qint64> shown;
+    for (qint64 id : albumIds) {
+        if (shown.size() == 4) break;
+        if (!lacksCover(id)) shown.append(id);
+    }
+    const int side = shown.size() == 4 ? qMax(1, (pixelSide + 1) / 2) : pixelSide;
+    QList<QImage> images;
+    bool waiting = false;
+    for (qint64 id : shown) {
+        if (asked) asked(id);
+        if (auto image = cover(id, side)) {
+            images << *image;
+        } else {
+            waiting = true;
+        }
+    }
+    // Shown together once all have come: the cell is drawn again once, not once per cover.
+    if (waiting) return {};
+    return images;
 }

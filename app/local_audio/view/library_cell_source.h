@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,13 @@ public:
     std::optional<QImage> cover(qint64 albumId, int pixelSide, int cornerRadius = 0);
     // None while unknown.
     std::optional<QList<qint64>> albumIdsOfArtist(const QString& artist);
+    // The pictures of a round cell of these albums (RoundCovers), drawn in a circle of
+    // `pixelSide`: those of the first four albums not known to lack a cover, so that no more
+    // than four are read and decoded while they load. Four fill a quarter each and are decoded
+    // at that size. None until all of them are decoded, so that the cell changes once.
+    // `asked` is told each album whose cover is asked for.
+    QList<QImage> roundCovers(const QList<qint64>& albumIds, int pixelSide,
+                              const std::function<void(qint64)>& asked = {});
     // Forgets everything (the ids shown changed).
     void clear();
 
@@ -49,6 +57,7 @@ private:
     void decode(qint64 albumId, int pixelSide, int cornerRadius);
     void emitAlbumChanged(qint64 albumId);
     void onCoverBytes(qint64 albumId);
+    bool lacksCover(qint64 albumId) const;
 
     StateScope& scope_;
     QHash<qint64, std::shared_ptr<AlbumEntry>> albums_;

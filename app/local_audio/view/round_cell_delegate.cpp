@@ -37,12 +37,43 @@ QRect RoundCellDelegate::circleRect(const QRect& cell) {
             side};
 }
 
+QImage RoundCellDelegate::artistPicture(const QString& artist, const QRect& circle,
+                                        qreal pixelRatio, const QList<QImage>& covers,
+                                        const QFont& font) const {
+    const ThemeData& theme = ThemeController::current();
+    QList<qint64> sources{circle.width(), qRound64(pixelRatio * 1000), theme.cardColor.rgba(),
+                          qint64(qHash(font.key()))};
+    for (const QImage& cover : covers) sources << cover.cacheKey();
+    if (const Picture* known = pictures_.object(artist); known && known->sources == sources)
+        return known->image;
+
+    const QRect local(QPoint(0, 0), circle.size());
+    QImage image(circle.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath round;
+    round.addEllipse(local);
+    painter.setClipPath(round);
+    painter.fillRect(local, theme.cardColor);
+    RoundCovers::paint(painter, local, covers);
+    drawBand(painter, local, artist, QColor(0xFF1C1C1C), Qt::white, font);
+    painter.end();
+    const qsizetype cost = image.sizeInBytes();
+    auto* picture = new Picture{std::move(sources), std::move(image)};
+    pictures_.insert(artist, picture, cost);
+    return picture->image;
+}
+
 QSize RoundCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     return grid_->gridSize();
 }
 
 void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
+    if (!grid_->isPainted(option.rect)) return;
     const RoundCellGrid::Cell& cell = grid_->cells().at(index.row());
     const QRect circle = circleRect(option.rect);
     // The theme's colours, not the view's palette: the style sheet makes the item views'
@@ -55,26 +86,30 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath round;
     round.addEllipse(circle);
+    if (cell.kind == RoundCellGrid::Kind::artist) {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QList<QImage> images;
+        if (auto ids = grid_->source().albumIdsOfArtist(cell.id)) {
+            images = grid_->source().roundCovers(
+                *ids, coverDecodeSize(circle.width(), ratio),
+                [&](qint64 id) { grid_->notePaintsCover(id, index.row()); });
+        }
+        // Already round: drawn without a clip.
+        painter->drawImage(circle.topLeft(),
+                           artistPicture(cell.id, circle, ratio, images, option.font));
+        if (hovered) {
+            painter->setClipPath(round);
+            painter->fillRect(circle, dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 30));
+        }
+        painter->restore();
+        return;
+    }
     painter->setClipPath(round);
 
     QFont font = option.font;
     switch (cell.kind) {
-        case RoundCellGrid::Kind::artist: {
-            painter->fillRect(circle, theme.cardColor);
-            QList<QImage> images;
-            const int side =
-                coverDecodeSize(circle.width(), painter->device()->devicePixelRatioF());
-            if (auto ids = grid_->source().albumIdsOfArtist(cell.id)) {
-                for (qint64 id : *ids) {
-                    if (images.size() == 4) break;
-                    grid_->notePaintsCover(id, index.row());
-                    if (auto image = grid_->source().cover(id, side)) images << *image;
-                }
-            }
-            RoundCovers::paint(*painter, circle, images);
-            drawBand(*painter, circle, cell.id, QColor(0xFF1C1C1C), Qt::white, font);
+        case RoundCellGrid::Kind::artist:
             break;
-        }
         case RoundCellGrid::Kind::genre:
         case RoundCellGrid::Kind::playlist: {
             const QColor base = ColorX::scale(getAlphabetColor(cell.id), 0, -0.2);

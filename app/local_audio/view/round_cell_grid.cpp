@@ -13,6 +13,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QToolTip>
@@ -76,6 +77,12 @@ void RoundCellGrid::relayout() {
     const int columns = qMax(1, (width + maxCellExtent - 1) / maxCellExtent);
     const int side = qMax(40, width / columns);
     setGridSize(QSize(side, side));
+}
+
+void RoundCellGrid::paintEvent(QPaintEvent* event) {
+    paintRegion_ = event->region();
+    QListView::paintEvent(event);
+    paintRegion_.reset();
 }
 
 void RoundCellGrid::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QListView>
+#include <QRegion>
 #include <QSet>
 #include <QStringList>
 
@@ -37,6 +38,12 @@ public:
     // The delegate tells which album's cover a cell paints: the cover's arrival repaints that
     // cell alone, not the whole grid.
     void notePaintsCover(qint64 albumId, int row) const { coverRows_[albumId].insert(row); }
+    // Whether a cell lies in what is being painted. The list paints every cell across the
+    // bounding rectangle of the region, so pictures arriving in cells far apart would paint
+    // all the cells between them again.
+    bool isPainted(const QRect& cell) const {
+        return !paintRegion_ || paintRegion_->intersects(cell);
+    }
 
     // The cells of each tab.
     static QList<Cell> artistCells(const QStringList& artists);
@@ -44,6 +51,7 @@ public:
     static QList<Cell> playlistCells(const QStringList& playlists);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -57,6 +65,7 @@ private:
     QStandardItemModel* model_;
     QHash<QString, int> artistRows_;
     mutable QHash<qint64, QSet<int>> coverRows_;
+    std::optional<QRegion> paintRegion_;
 };
 
 // The artists, genres and playlists tabs: progress while the list is unknown, "Nothing found"
