@@ -12,6 +12,7 @@
 #include "common/persistence/sql_connection.h"
 #include "external_path/service/external_path_service.h"
 #include "l10n/localization_scope.h"
+#include "local_audio/data/playlist_name_exception.h"
 #include "local_audio/persistence/library_collections_dao.h"
 #include "local_audio/persistence/library_import_dao.h"
 #include "platform/async.h"
@@ -32,7 +33,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,13 @@ QList<Audio> crashBatch(int n) {
         awaitSync(importer.persistAudios(batch));
         PlaylistChange change{
             .id = u"p%1"_s.arg(n), .audios = batch, .action = PlaylistAction::create};
-        awaitSync(collections.applyPlaylistChange(std::move(change)));
+        try {
+            awaitSync(collections.applyPlaylistChange(std::move(change)));
+        } catch (const PlaylistNameException& e) {
+            // The last child was killed after this write was committed and before it was
+            // acknowledged: the write stands, and is acknowledged now.
+            if (e.reason() != PlaylistNameException::Reason::exists) throw;
+        }
         crashAck(dir, n);
     }
 }
@@ -201,13 +207,14 @@ void crashKillChildOnce(const QString& kind, const QString& dir, const QString& 
         // Wait for the first write of this run so the kill lands among the writes; the guard
         // is for a child that hangs, not for a slow start on a loaded machine.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        // Waiting on the process, not sleeping: a child that ended is seen at once.
         while (crashLastAck(dir) == before && child.state() == QProcess::Running &&
                std::chrono::steady_clock::now() < deadline) {
-            QThread::msleep(2);
+            child.waitForFinished(2);
         }
     }
     // Not a wait for anything: a random moment, so the kill lands anywhere in the writes.
-    QThread::msleep(random.bounded(150));
+    child.waitForFinished(int(random.bounded(150)));
     ASSERT_EQ(child.state(), QProcess::Running) << "the child ended before the kill";
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(5000));
@@ -319,7 +326,7 @@ class CrashTest : public ::testing::TestWithParam<CrashKind> {};
 
 TEST_P(CrashTest, EveryKillLeavesTheOldOrTheNewStateAndLosesNoAcknowledgedWrite) {
     const quint32 seed = qEnvironmentVariableIsSet("TAVELUNE_CRASH_SEED")
-                             ? qEnvironmentVariableIntValue("TAVELUNE_CRASH_SEED")
+                             ? qEnvironmentVariable("TAVELUNE_CRASH_SEED").toUInt()
                              : QRandomGenerator::global()->generate();
     std::printf("crash test %s: seed %u (set TAVELUNE_CRASH_SEED to repeat)\n", GetParam().name,
                 seed);
