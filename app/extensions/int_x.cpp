@@ -2,7 +2,6 @@
 
 #include "platform/logger.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -37,14 +36,9 @@ struct Patterns {
     icu::UnicodeString time;
 };
 
-// The pattern generator is slow to build; its answer per locale never changes.
+// The locale's numeric date and 24-hour time patterns. The generator is slow to build: this
+// runs once per formatter pair below.
 Patterns patternsFor(const QString& localeName) {
-    static QMutex mutex;
-    static QHash<QString, std::shared_ptr<Patterns>> cache;
-    {
-        QMutexLocker lock(&mutex);
-        if (auto it = cache.constFind(localeName); it != cache.constEnd()) return **it;
-    }
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(localeName.toLatin1().constData());
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
@@ -52,14 +46,12 @@ Patterns patternsFor(const QString& localeName) {
     if (U_FAILURE(status) || !generator) {
         throw std::runtime_error(std::string("No date patterns: ") + u_errorName(status));
     }
-    auto p = std::make_shared<Patterns>();
-    p->date = generator->getBestPattern(icu::UnicodeString(u"yMd"), status);
+    Patterns p;
+    p.date = generator->getBestPattern(icu::UnicodeString(u"yMd"), status);
     if (U_FAILURE(status)) throw std::runtime_error(std::string("yMd: ") + u_errorName(status));
-    p->time = generator->getBestPattern(icu::UnicodeString(u"Hm"), status);
+    p.time = generator->getBestPattern(icu::UnicodeString(u"Hm"), status);
     if (U_FAILURE(status)) throw std::runtime_error(std::string("Hm: ") + u_errorName(status));
-    QMutexLocker lock(&mutex);
-    cache.insert(localeName, p);
-    return *p;
+    return p;
 }
 
 // Formatting one date takes microseconds, building its formatter a millisecond or more: a list

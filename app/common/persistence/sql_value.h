@@ -48,5 +48,11 @@ inline bool isSqlNull(const SqlValue& v) {
     return std::holds_alternative<std::monostate>(v);
 }
 
+// A set bound as one parameter: a JSON array, read by `column` + sqlInJsonSet. Never spliced
+// into SQL, and one statement whatever the set's size.
+QString sqlJsonSet(const QStringList& values);
+QString sqlJsonSet(const QList<qint64>& values);
+inline const QString sqlInJsonSet = QStringLiteral(" IN (SELECT value FROM json_each(?))");
+
 // Debug text of a bound value; never used to build SQL.
 QString sqlValueText(const SqlValue& v);

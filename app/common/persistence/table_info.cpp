@@ -1,6 +1,7 @@
 #include "common/persistence/table_info.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +28,18 @@ QString sqlType(ColumnKind kind) {
 }
 
 }  // namespace
+
+QString sqlJsonSet(const QStringList& values) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+QString sqlJsonSet(const QList<qint64>& values) {
+    QStringList numbers;
+    numbers.reserve(values.size());
+    for (qint64 value : values) numbers.append(QString::number(value));
+    return u'[' + numbers.join(u',') + u']';
+}
 
 QString sqlValueText(const SqlValue& v) {
     return std::visit(

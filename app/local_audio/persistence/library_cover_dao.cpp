@@ -2,7 +2,6 @@
 
 #include "common/persistence/database.h"
 #include "common/persistence/tables.h"
-#include "local_audio/persistence/library_rows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,11 +16,9 @@ QCoro::Task<QHash<qint64, std::optional<QByteArray>>> readCovers(std::shared_ptr
     return db->run([albumIds = std::move(albumIds)](SqlConnection& c) {
         QHash<qint64, std::optional<QByteArray>> covers;
         covers.reserve(albumIds.size());
-        c.query(
-            u"SELECT album, picture_data FROM album_art_table"
-            " WHERE album IN (SELECT value FROM json_each(?))"_s,
-            {LibraryRows::jsonArray(albumIds)},
-            [&](SqlStatement& st) { covers.insert(st.integer(0), st.blob(1)); });
+        c.query(u"SELECT album, picture_data FROM album_art_table WHERE album"_s + sqlInJsonSet,
+                {sqlJsonSet(albumIds)},
+                [&](SqlStatement& st) { covers.insert(st.integer(0), st.blob(1)); });
         return covers;
     });
 }

@@ -126,12 +126,10 @@ QCoro::Task<QHash<QString, QList<qint64>>> readAlbumIdsOfArtists(std::shared_ptr
                                                                  QStringList artists) {
     return db->run([artists = std::move(artists)](SqlConnection& c) {
         QHash<QString, QList<qint64>> ids;
-        c.query(
-            u"SELECT artist, id FROM album_table"
-            " WHERE artist IN (SELECT value FROM json_each(?)) AND "_s +
-                LibraryRows::shownAlbum() + u" ORDER BY id"_s,
-            {LibraryRows::jsonArray(artists)},
-            [&](SqlStatement& st) { ids[st.text(0)].append(st.integer(1)); });
+        c.query(u"SELECT artist, id FROM album_table WHERE artist"_s + sqlInJsonSet + u" AND "_s +
+                    LibraryRows::shownAlbum() + u" ORDER BY id"_s,
+                {sqlJsonSet(artists)},
+                [&](SqlStatement& st) { ids[st.text(0)].append(st.integer(1)); });
         return ids;
     });
 }
@@ -141,8 +139,8 @@ QCoro::Task<QHash<qint64, std::optional<QString>>> readAlbumNames(std::shared_pt
     return db->run([albumIds = std::move(albumIds)](SqlConnection& c) {
         QHash<qint64, std::optional<QString>> names;
         names.reserve(albumIds.size());
-        c.query(u"SELECT id, name FROM album_table WHERE id IN (SELECT value FROM json_each(?))"_s,
-                {LibraryRows::jsonArray(albumIds)},
+        c.query(u"SELECT id, name FROM album_table WHERE id"_s + sqlInJsonSet,
+                {sqlJsonSet(albumIds)},
                 [&](SqlStatement& st) { names.insert(st.integer(0), st.text(1)); });
         return names;
     });

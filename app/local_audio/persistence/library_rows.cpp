@@ -2,9 +2,6 @@
 
 #include "common/persistence/tables.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 using namespace Qt::StringLiterals;
 
 const QString& LibraryRows::titleColumns() {
@@ -25,18 +22,6 @@ const QString& LibraryRows::nameJoins() {
 const QString& LibraryRows::shownAlbum() {
     static const QString condition = u"(pinned = 0 OR id IN (SELECT album FROM track_table))"_s;
     return condition;
-}
-
-QString LibraryRows::jsonArray(const QStringList& values) {
-    return QString::fromUtf8(
-        QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
-}
-
-QString LibraryRows::jsonArray(const QList<qint64>& values) {
-    QStringList numbers;
-    numbers.reserve(values.size());
-    for (qint64 value : values) numbers.append(QString::number(value));
-    return u'[' + numbers.join(u',') + u']';
 }
 
 QList<Audio> LibraryRows::queryTitles(SqlConnection& c, const QString& sql, const SqlArgs& args) {

@@ -26,9 +26,6 @@ public:
     // A pinned album whose titles are all gone keeps its row, so that its pin returns with
     // it; until then it is not listed. A condition on album_table.
     static const QString& shownAlbum();
-    // A set of keys bound as one parameter, for `column IN (SELECT value FROM json_each(?))`.
-    static QString jsonArray(const QStringList& values);
-    static QString jsonArray(const QList<qint64>& values);
 
     // Artist, album and genre names repeat across neighbouring titles (rows come in the order
     // of the scan, folder by folder): a name whose bytes match the previous row's is neither

@@ -5,8 +5,6 @@
 #include "platform/logger.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTimeZone>
 
 #include <filesystem>
@@ -18,14 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString podcastDaoTag = u"PodcastDao"_s;
-
-// A set bound as one JSON array, read by json_each.
-QString jsonList(const QStringList& values) {
-    return QString::fromUtf8(
-        QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
-}
-
-const QString inList = u" IN (SELECT value FROM json_each(?))"_s;
 
 QString braced(const OrderedStringSet& set) {
     return u"{"_s + set.values().join(u", "_s) + u"}"_s;
@@ -78,12 +68,12 @@ OrderedStringSet feedColumn(SqlConnection& c, const QString& sql, const SqlArgs&
 }
 
 void deleteFeeds(SqlConnection& c, const OrderedStringSet& feeds) {
-    const QString list = jsonList(feeds.values());
-    c.deleteWhere(PodcastEpisodeTable::info, u"podcast_feed_url"_s + inList, {list});
-    c.deleteWhere(PodcastUpdateTable::info, u"podcast_feed_url"_s + inList, {list});
-    c.deleteWhere(DownloadTable::info, u"feed_url"_s + inList, {list});
-    c.deleteWhere(PodcastTable::info, u"feed_url"_s + inList, {list});
-    c.deleteWhere(PodcastGenreRelationTable::info, u"feed_url"_s + inList, {list});
+    const QString list = sqlJsonSet(feeds.values());
+    c.deleteWhere(PodcastEpisodeTable::info, u"podcast_feed_url"_s + sqlInJsonSet, {list});
+    c.deleteWhere(PodcastUpdateTable::info, u"podcast_feed_url"_s + sqlInJsonSet, {list});
+    c.deleteWhere(DownloadTable::info, u"feed_url"_s + sqlInJsonSet, {list});
+    c.deleteWhere(PodcastTable::info, u"feed_url"_s + sqlInJsonSet, {list});
+    c.deleteWhere(PodcastGenreRelationTable::info, u"feed_url"_s + sqlInJsonSet, {list});
 }
 
 bool fileExists(const QString& path) {
@@ -339,9 +329,9 @@ QCoro::Task<void> PodcastDao::addDownload(QString feedUrl, QString filePath, QSt
 }
 
 QCoro::Task<void> PodcastDao::deleteDownload(QStringList urls) {
-    const QString list = jsonList(urls);
+    const QString list = sqlJsonSet(urls);
     return db_->run([list](SqlConnection& c) {
-        c.deleteWhere(DownloadTable::info, u"url"_s + inList, {list});
+        c.deleteWhere(DownloadTable::info, u"url"_s + sqlInJsonSet, {list});
     });
 }
 
@@ -376,7 +366,7 @@ QCoro::Task<PodcastDownloadsCleanUp> PodcastDao::cleanUpDownloadMismatches(
             gone.append(row.url);
         }
         if (!gone.isEmpty()) {
-            c.deleteWhere(DownloadTable::info, u"url"_s + inList, {jsonList(gone)});
+            c.deleteWhere(DownloadTable::info, u"url"_s + sqlInJsonSet, {sqlJsonSet(gone)});
             for (const auto& url : gone) o.result.newDownloadFilePaths.remove(url);
             o.result.newFeedsWithDownloads.clear();
             for (const auto& row : rows)
