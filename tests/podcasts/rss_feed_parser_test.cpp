@@ -176,3 +176,75 @@ TEST(RssFeedParserTest, RefusesWhatIsNotAnRssFeed) {
 }
 
 }  // namespace
+
+// A long feed is read in parts on the pool; every feed read so gives what one pass gives, and
+// one that cannot be cut where items start is left to the single pass.
+TEST(RssFeedParserTest, AFeedReadInPartsIsTheFeedReadWhole) {
+    auto items = [](int from, int count, const QByteArray& extra = {}) {
+        QByteArray xml;
+        for (int i = from; i < from + count; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            xml += "<item><title>Ep " + n + " &amp; &eacute;</title><enclosure url=\"e/" + n +
+                   ".mp3\"/><pubDate>Tue, 05 Mar 2024 09:05:00 GMT</pubDate>"
+                   "<itunes:duration>1:0" +
+                   n.right(1) + "</itunes:duration>" + extra + "</item>\n";
+        }
+        return xml;
+    };
+    const QByteArray rss =
+        R"(<rss version="2.0" xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd">)";
+    const QByteArray root = R"(<?xml version="1.0" encoding="UTF-8"?>)" + rss;
+    const QByteArray head = root + R"(<channel xml:base="https://cdn.test/show/"><title>Show</title>
+<itunes:image href="art.png"/><description>About</description>)";
+    const QByteArray tail = "</channel></rss>\n";
+    struct Case {
+        const char* what;
+        QByteArray feed;
+        enum { cut, whole, either } reading;  // either: by where the cuts fall
+    };
+    const Case cases[] = {
+        {"plain", head + items(0, 9) + tail, Case::cut},
+        {"items that close themselves, an element named like one",
+         head + items(0, 3) + "<item/>\n<item />" + items(3, 4, "<items>x</items>") + tail,
+         Case::cut},
+        {"a comment holding an item", head + items(0, 4) + "<!-- <item> -->\n" + items(4, 4) + tail,
+         Case::either},
+        {"a CDATA section holding an item",
+         head + items(0, 4, "<description><![CDATA[<p>see <item> and <item >]]></description>") +
+             tail,
+         Case::either},
+        {"channel elements after the items",
+         head + items(0, 6) + "<title>Late title</title><itunes:author>Late</itunes:author>" + tail,
+         Case::whole},
+        {"a second channel",
+         head + items(0, 4) + "</channel><channel><title>Two</title>" + items(4, 3) + tail,
+         Case::whole},
+        {"items of another element",
+         head + "<x:list xmlns:x=\"urn:x\">" + items(0, 6) + "</x:list>" + items(6, 3) + tail,
+         Case::whole},
+        {"a document type",
+         "<!DOCTYPE rss [<!ENTITY who \"Someone\">]>" + rss + "<channel><title>&who;</title>" +
+             items(0, 6) + tail,
+         Case::whole},
+        {"not well-formed", head + items(0, 6) + "<item><title>open" + tail, Case::whole},
+        {"Latin-1",
+         QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + rss +
+             "<channel><title>Caf\xe9</title>" + items(0, 6) + tail,
+         Case::cut},
+    };
+    for (const Case& c : cases) {
+        std::optional<LoadedFeed> whole;
+        try {
+            whole = RssFeedParser::parse(c.feed, u"https://f.test/rss"_s);
+        } catch (const PodcastFailedException&) {
+        }
+        for (int parts : {2, 3, 5}) {
+            const auto inParts =
+                RssFeedParser::parseInParts(c.feed, u"https://f.test/rss"_s, QUrl(), parts);
+            if (c.reading != Case::either)
+                EXPECT_EQ(inParts.has_value(), c.reading == Case::cut)
+                    << c.what << ", parts: " << parts;
+            if (inParts) EXPECT_EQ(inParts, whole) << c.what << ", parts: " << parts;
+        }
+    }
+}

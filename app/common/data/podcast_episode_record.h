@@ -14,4 +14,6 @@ struct PodcastEpisodeRecord {
     std::optional<QString> contentUrl{};  // the enclosure's URL
     std::optional<QString> imageUrl{};    // the item's itunes:image
     std::optional<std::chrono::microseconds> duration{};
+
+    bool operator==(const PodcastEpisodeRecord&) const = default;
 };

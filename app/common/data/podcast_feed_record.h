@@ -11,4 +11,6 @@ struct PodcastFeedRecord {
     std::optional<QString> description{};
     std::optional<QString> image{};      // itunes:image, else the channel image
     std::optional<QString> copyright{};  // itunes:author, trimmed
+
+    bool operator==(const PodcastFeedRecord&) const = default;
 };

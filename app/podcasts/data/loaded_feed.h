@@ -9,4 +9,6 @@
 struct LoadedFeed {
     PodcastFeedRecord feed{};
     QList<PodcastEpisodeRecord> episodes{};
+
+    bool operator==(const LoadedFeed&) const = default;
 };

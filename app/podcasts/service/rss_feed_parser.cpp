@@ -4,11 +4,14 @@
 #include "extensions/string_x.h"
 #include "podcasts/data/podcast_failed_exception.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimeZone>
 #include <QXmlStreamReader>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -129,10 +132,25 @@ std::optional<QDateTime> RssFeedParser::parseDate(const QString& text) {
     return utc.addSecs(-qint64(offsetMinutes) * 60);
 }
 
-LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
-                                const QUrl& baseUrl) {
-    if (body.size() > maxBytes) failParse(u"the feed is larger than 32 MiB"_s);
+namespace {
+
+// What one reader's pass over a feed (or over a part of it) found, before the fall-backs.
+struct FeedPass {
     LoadedFeed out;
+    std::optional<QString> channelImage, itunesImage, itunesAuthor, copyright, itunesSummary,
+        itunesTitle;
+    // Channels and channel-level elements other than items: a part of a feed holds only the
+    // ones of the head it starts with.
+    int channelElements = 0;
+    std::optional<QString> error;
+    // Where the pass stopped with a well-formed document; used to close a head in the same
+    // shape.
+    QByteArray rootName, channelName;
+};
+
+FeedPass readFeed(const QByteArray& body, const QString& feedUrl, const QUrl& baseUrl) {
+    FeedPass p;
+    LoadedFeed& out = p.out;
     out.feed.url = feedUrl;
 
     QXmlStreamReader r(body);
@@ -140,9 +158,15 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
     // Feeds write HTML's named entities ("&eacute;", "&starf;") without declaring them.
     HtmlEntityResolver entities;
     r.setEntityResolver(&entities);
-    if (!r.readNextStartElement())
-        failParse(r.hasError() ? r.errorString() : u"the feed is empty"_s);
-    if (r.name() != u"rss"_s) failParse(u"the root element is not rss"_s);
+    if (!r.readNextStartElement()) {
+        p.error = r.hasError() ? r.errorString() : u"the feed is empty"_s;
+        return p;
+    }
+    if (r.name() != u"rss"_s) {
+        p.error = u"the root element is not rss"_s;
+        return p;
+    }
+    p.rootName = r.qualifiedName().toUtf8();
     // RSS 2.0 has no namespace of its own (a few feeds give the root one): RSS elements are
     // those of the root's namespace.
     const QString rssNs = r.namespaceUri().toString();
@@ -160,8 +184,6 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
     bool inChannel = false;
     std::optional<PodcastEpisodeRecord> item;
     std::optional<QString> itemItunesTitle;
-    std::optional<QString> channelImage, itunesImage, itunesAuthor, copyright, itunesSummary,
-        itunesTitle;
     while (!r.atEnd()) {
         const auto token = r.readNext();
         if (token == QXmlStreamReader::EndElement) {
@@ -185,6 +207,8 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
         if (!inChannel) {
             if (rss && name == u"channel"_s) {
                 inChannel = true;
+                ++p.channelElements;
+                if (p.channelName.isEmpty()) p.channelName = r.qualifiedName().toUtf8();
                 bases.append(baseOf(r, bases.last()));
             } else {
                 r.skipCurrentElement();
@@ -199,7 +223,7 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
                 item->imageUrl = address(r.attributes().value(u"href"_s).toString());
                 r.skipCurrentElement();
             } else if (isItunes(r) && name == u"duration"_s) {
-                item->duration = parseDuration(readText(r));
+                item->duration = RssFeedParser::parseDuration(readText(r));
             } else if (rss && name == u"title"_s) {
                 item->title = plainText(readText(r)).value_or(QString());
             } else if (isItunes(r) && name == u"title"_s) {
@@ -210,7 +234,7 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
                 const QString summary = readText(r).trimmed();
                 if (item->description.isEmpty()) item->description = summary;
             } else if (rss && name == u"pubDate"_s) {
-                item->publicationDate = parseDate(readText(r));
+                item->publicationDate = RssFeedParser::parseDate(readText(r));
             } else {
                 r.skipCurrentElement();
             }
@@ -220,38 +244,132 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
             item.emplace();
             itemItunesTitle.reset();
             bases.append(baseOf(r, bases.last()));
-        } else if (isItunes(r) && name == u"image"_s) {
-            itunesImage = address(r.attributes().value(u"href"_s).toString());
+            continue;
+        }
+        ++p.channelElements;
+        if (isItunes(r) && name == u"image"_s) {
+            p.itunesImage = address(r.attributes().value(u"href"_s).toString());
             r.skipCurrentElement();
         } else if (rss && name == u"image"_s) {
             const QUrl imageBase = baseOf(r, bases.last());
             while (r.readNextStartElement()) {
                 if (isRss(r) && r.name() == u"url"_s) {
                     const QUrl urlBase = baseOf(r, imageBase);
-                    channelImage = resolvedAddress(readText(r), urlBase);
+                    p.channelImage = resolvedAddress(readText(r), urlBase);
                 } else
                     r.skipCurrentElement();
             }
         } else if (isItunes(r) && name == u"author"_s) {
-            itunesAuthor = plainText(readText(r));
+            p.itunesAuthor = plainText(readText(r));
         } else if (isItunes(r) && name == u"summary"_s) {
-            itunesSummary = nonEmpty(readText(r));
+            p.itunesSummary = nonEmpty(readText(r));
         } else if (isItunes(r) && name == u"title"_s) {
-            itunesTitle = plainText(readText(r));
+            p.itunesTitle = plainText(readText(r));
         } else if (rss && name == u"title"_s) {
             out.feed.title = plainText(readText(r));
         } else if (rss && name == u"description"_s) {
             out.feed.description = nonEmpty(readText(r));
         } else if (rss && name == u"copyright"_s) {
-            copyright = plainText(readText(r));
+            p.copyright = plainText(readText(r));
         } else {
             r.skipCurrentElement();
         }
     }
-    if (r.hasError()) failParse(r.errorString());
-    if (!out.feed.title) out.feed.title = itunesTitle;
-    out.feed.image = itunesImage ? itunesImage : channelImage;
-    out.feed.copyright = itunesAuthor ? itunesAuthor : copyright;
-    if (!out.feed.description) out.feed.description = itunesSummary;
+    if (r.hasError()) p.error = r.errorString();
+    return p;
+}
+
+LoadedFeed finished(FeedPass p) {
+    LoadedFeed out = std::move(p.out);
+    if (!out.feed.title) out.feed.title = p.itunesTitle;
+    out.feed.image = p.itunesImage ? p.itunesImage : p.channelImage;
+    out.feed.copyright = p.itunesAuthor ? p.itunesAuthor : p.copyright;
+    if (!out.feed.description) out.feed.description = p.itunesSummary;
     return out;
+}
+
+// Where an unprefixed item may start: "<item" and then ">", "/" or a space.
+qsizetype itemStartFrom(const QByteArray& body, qsizetype from) {
+    for (qsizetype at = body.indexOf("<item", from); at >= 0; at = body.indexOf("<item", at + 5)) {
+        if (at + 5 >= body.size()) return -1;
+        const char next = body.at(at + 5);
+        if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\n' ||
+            next == '\r')
+            return at;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<LoadedFeed> RssFeedParser::parseInParts(const QByteArray& body,
+                                                      const QString& feedUrl, const QUrl& baseUrl,
+                                                      int parts) {
+    if (parts < 2 || body.size() > maxBytes) return std::nullopt;
+    const qsizetype head = itemStartFrom(body, 0);
+    // A document type may declare entities that every part would need.
+    if (head <= 0 || body.left(head).contains("<!DOCTYPE")) return std::nullopt;
+
+    // The cuts fall where an item seems to start. A cut inside a comment, a CDATA section or
+    // another element leaves the part before it unclosed or closed wrongly, so that part fails
+    // and the whole feed is read in one pass instead.
+    QList<qsizetype> cuts{head};
+    for (int k = 1; k < parts; ++k) {
+        const qsizetype at =
+            itemStartFrom(body, std::max(cuts.last() + 1, head + (body.size() - head) * k / parts));
+        if (at < 0) break;
+        cuts.append(at);
+    }
+    if (cuts.size() < 2) return std::nullopt;
+
+    // The head alone, closed as the feed closes it: it must be well-formed and hold no item.
+    const QByteArray headBytes = body.left(head);
+    FeedPass headPass = readFeed(headBytes, feedUrl, baseUrl);
+    if (headPass.channelName.isEmpty()) return std::nullopt;
+    const QByteArray closing = "</" + headPass.channelName + "></" + headPass.rootName + ">";
+    headPass = readFeed(headBytes + closing, feedUrl, baseUrl);
+    if (headPass.error || !headPass.out.episodes.isEmpty()) return std::nullopt;
+
+    // The first part is the feed's own beginning; each later one is read after the head.
+    auto partBytes = [&](qsizetype i) {
+        const qsizetype from = i == 0 ? 0 : cuts.at(i);
+        const qsizetype to = i + 1 < cuts.size() ? cuts.at(i + 1) : body.size();
+        QByteArray bytes = i == 0 ? QByteArray() : headBytes;
+        bytes += QByteArrayView(body).sliced(from, to - from);
+        if (i + 1 < cuts.size()) bytes += closing;
+        return bytes;
+    };
+    QList<QFuture<FeedPass>> later;
+    for (qsizetype i = 1; i < cuts.size(); ++i)
+        later.append(QtConcurrent::run([bytes = partBytes(i), feedUrl, baseUrl] {
+            return readFeed(bytes, feedUrl, baseUrl);
+        }));
+    // A channel element after the head (a late title, a second channel) is read in its place
+    // by one pass only: the later parts would be read in the wrong channel.
+    auto partOfHead = [&headPass](const FeedPass& read) {
+        return !read.error && read.channelElements == headPass.channelElements;
+    };
+    FeedPass first = readFeed(partBytes(0), feedUrl, baseUrl);
+    bool whole = partOfHead(first);
+    for (QFuture<FeedPass>& part : later) {
+        const FeedPass& read = part.result();
+        if (!partOfHead(read)) whole = false;
+        if (whole) first.out.episodes += read.out.episodes;
+    }
+    if (!whole) return std::nullopt;
+    return finished(std::move(first));
+}
+
+LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
+                                const QUrl& baseUrl) {
+    if (body.size() > maxBytes) failParse(u"the feed is larger than 32 MiB"_s);
+    // A long feed is read in parts at once, one per processor.
+    const int parts =
+        int(std::min<qsizetype>(QThread::idealThreadCount(), body.size() / partBytes));
+    if (parts >= 2) {
+        if (auto read = parseInParts(body, feedUrl, baseUrl, parts)) return std::move(*read);
+    }
+    FeedPass pass = readFeed(body, feedUrl, baseUrl);
+    if (pass.error) failParse(*pass.error);
+    return finished(std::move(pass));
 }

@@ -22,6 +22,14 @@ public:
     // and titles come with HTML character references decoded; descriptions stay HTML.
     static LoadedFeed parse(const QByteArray& body, const QString& feedUrl,
                             const QUrl& baseUrl = QUrl());
+    // The same feed read in up to `parts` parts on the thread pool, cut where items start:
+    // what parse() gives, or nothing when the feed cannot be cut so (a document type, a cut
+    // that falls inside a comment, channel elements after the items, a feed that is not
+    // well-formed), and then parse() reads it in one pass.
+    static std::optional<LoadedFeed> parseInParts(const QByteArray& body, const QString& feedUrl,
+                                                  const QUrl& baseUrl, int parts);
+    // A feed is read in parts when it has at least two of this size.
+    static constexpr qsizetype partBytes = 256 * 1024;
 
     // "1:02:03", "62:03", "3723" and "3723.5" (seconds); nothing for anything else.
     static std::optional<std::chrono::microseconds> parseDuration(const QString& text);
