@@ -83,18 +83,30 @@ TEST_F(PodcastDaoTest, EpisodeUpsertKeepsThePositionAndDatesMissingPublications)
     }
 }
 
-TEST_F(PodcastDaoTest, StoredEpisodesTakeThePodcastsImage) {
+// A podcast is stored whole with its picture and its episodes: only then is the store read
+// instead of the feed.
+TEST_F(PodcastDaoTest, StoredEpisodesTakeThePodcastsImageAndAreReadWholeOnlyWithIt) {
     AudioData withImage;
     withImage.url = u"https://m/1"_s;
     withImage.imageUrl = u"https://img/episode.png"_s;
     awaitSync(dao->upsertEpisodes({Audio(withImage)}, feedA, {}));
     EXPECT_EQ(awaitSync(dao->getEpisodes(feedA)).first().albumArtUrl(),
               u"https://img/episode.png"_s);
+    EXPECT_EQ(awaitSync(dao->getWholeStoredEpisodes(feedA)), std::nullopt) << "no podcast row";
     awaitSync(dao->addPodcast(u"Artist"_s, feedA, u"https://img/show.png"_s, u"Show"_s, false));
     const Audio stored = awaitSync(dao->getEpisodes(feedA)).first();
     EXPECT_EQ(stored.imageUrl(), u"https://img/show.png"_s);
     EXPECT_EQ(stored.podcastTitle(), u"Show"_s);
     EXPECT_EQ(stored.copyright(), u"Artist"_s);
+    EXPECT_EQ(awaitSync(dao->getWholeStoredEpisodes(feedA)), awaitSync(dao->getEpisodes(feedA)));
+
+    awaitSync(dao->addPodcast(u"Artist"_s, feedB, std::nullopt, u"No picture"_s, false));
+    awaitSync(dao->upsertEpisodes({storedEpisode(u"https://m/b"_s, u"B"_s, 1000)}, feedB, {}));
+    EXPECT_EQ(awaitSync(dao->getWholeStoredEpisodes(feedB)), std::nullopt) << "no picture";
+    awaitSync(dao->addPodcast(u"Artist"_s, feedB, u"https://img/b.png"_s, u"B"_s, false));
+    awaitSync(
+        database->run([](SqlConnection& c) { c.execute(u"DELETE FROM podcast_episode_table"_s); }));
+    EXPECT_EQ(awaitSync(dao->getWholeStoredEpisodes(feedB)), std::nullopt) << "no episodes";
 }
 
 TEST_F(PodcastDaoTest, UpsertOfALoadedPodcastKeepsSubscriptionAndOrderWhileAddReplaces) {

@@ -61,6 +61,21 @@ Audio readEpisode(const SqlStatement& st, const std::optional<PodcastTableData>&
     return Audio(std::move(a));
 }
 
+QList<Audio> readEpisodes(SqlConnection& c, const std::optional<PodcastTableData>& podcast,
+                          const QString& feedUrl) {
+    QList<Audio> out;
+    QSet<QString> seen;
+    c.query(
+        u"SELECT "_s + episodeColumns + u" FROM podcast_episode_table WHERE podcast_feed_url = ?"_s,
+        {feedUrl}, [&](SqlStatement& st) {
+            const QString url = st.text(0);
+            if (seen.contains(url)) return;
+            seen.insert(url);
+            out.append(readEpisode(st, podcast, feedUrl));
+        });
+    return out;
+}
+
 OrderedStringSet feedColumn(SqlConnection& c, const QString& sql, const SqlArgs& args = {}) {
     OrderedStringSet out;
     c.query(sql, args, [&](SqlStatement& st) { out.insert(st.text(0)); });
@@ -261,19 +276,17 @@ QCoro::Task<void> PodcastDao::upsertEpisodes(QList<Audio> audios, QString feedUr
 }
 
 QCoro::Task<QList<Audio>> PodcastDao::getEpisodes(QString feedUrl) {
-    return db_->run([feedUrl](SqlConnection& c) {
+    return db_->run(
+        [feedUrl](SqlConnection& c) { return readEpisodes(c, podcastRow(c, feedUrl), feedUrl); });
+}
+
+QCoro::Task<std::optional<QList<Audio>>> PodcastDao::getWholeStoredEpisodes(QString feedUrl) {
+    return db_->run([feedUrl](SqlConnection& c) -> std::optional<QList<Audio>> {
         const auto podcast = podcastRow(c, feedUrl);
-        QList<Audio> out;
-        QSet<QString> seen;
-        c.query(u"SELECT "_s + episodeColumns +
-                    u" FROM podcast_episode_table WHERE podcast_feed_url = ?"_s,
-                {feedUrl}, [&](SqlStatement& st) {
-                    const QString url = st.text(0);
-                    if (seen.contains(url)) return;
-                    seen.insert(url);
-                    out.append(readEpisode(st, podcast, feedUrl));
-                });
-        return out;
+        if (!podcast || !podcast->imageUrl) return std::nullopt;
+        QList<Audio> episodes = readEpisodes(c, podcast, feedUrl);
+        if (episodes.isEmpty()) return std::nullopt;
+        return episodes;
     });
 }
 

@@ -61,6 +61,9 @@ public:
     QCoro::Task<void> upsertEpisodes(QList<Audio> audios, QString feedUrl,
                                      std::optional<QString> podcastDescription);
     QCoro::Task<QList<Audio>> getEpisodes(QString feedUrl);
+    // The stored episodes of a podcast stored whole (with its picture), in one read; nothing
+    // when the podcast, its picture or its episodes are not stored.
+    QCoro::Task<std::optional<QList<Audio>>> getWholeStoredEpisodes(QString feedUrl);
     QCoro::Task<bool> hasPodcastStoredEpisodes(QString feedUrl);
     QCoro::Task<OrderedStringSet> getStoredEpisodeUrls(QString feedUrl);
     QCoro::Task<void> updateAudioDuration(Audio audio);

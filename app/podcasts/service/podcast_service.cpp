@@ -135,29 +135,29 @@ QCoro::Task<QList<Audio>> PodcastService::findEpisodes(QString feedUrl, bool use
     auto directory = client();
     const std::chrono::milliseconds limit = options_.feedLimit;
 
+    // The reads are sent together: each would otherwise wait its turn on this thread, which
+    // is building the page that asked.
+    std::optional<QCoro::Task<AudioSortOrder>> orderRead;
+    if (!order) orderRead.emplace(dao->getPodcastOrder(feedUrl));
+    auto subscribedRead = dao->isPodcastSubscribed(feedUrl);
+    std::optional<QCoro::Task<std::optional<QList<Audio>>>> storedRead;
+    if (useStore) storedRead.emplace(dao->getWholeStoredEpisodes(feedUrl));
+
     AudioSortOrder sortOrder;
     if (order) {
         sortOrder = *order;
     } else {
-        auto reading = dao->getPodcastOrder(feedUrl);
-        sortOrder = co_await std::move(reading);
+        sortOrder = co_await std::move(*orderRead);
     }
-    auto subscribedRead = dao->isPodcastSubscribed(feedUrl);
     const bool subscribed = co_await std::move(subscribedRead);
-    auto storedRead = dao->hasPodcastStoredEpisodes(feedUrl);
-    const bool hasStored = co_await std::move(storedRead);
-
-    if (useStore && hasStored) {
-        auto imageRead = dao->getPodcastImage(feedUrl);
-        const std::optional<QString> image = co_await std::move(imageRead);
-        if (image) {
+    if (storedRead) {
+        std::optional<QList<Audio>> read = co_await std::move(*storedRead);
+        if (read) {
             Logger::i(u"Skipping episode load from network for "_s + feedUrl +
                           u", loading from DB instead"_s,
                       tag);
-            auto episodesRead = dao->getEpisodes(feedUrl);
-            QList<Audio> read = co_await std::move(episodesRead);
             auto sorting = sortedOnWorker(
-                [read = std::move(read)]() mutable { return std::move(read); }, sortOrder);
+                [read = std::move(*read)]() mutable { return std::move(read); }, sortOrder);
             QList<Audio> stored = co_await std::move(sorting);
             if (order) {
                 auto recording = dao->reorderPodcast(feedUrl, sortOrder);
