@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -43,6 +44,28 @@ QCoro::Task<QList<Audio>> sortedOnWorker(std::function<QList<Audio>()> build,
         return audios;
     });
     co_return co_await running;
+}
+
+// The episodes that can be played, built in parts on the pool: a feed may have thousands.
+QList<Audio> episodesOf(const QList<PodcastEpisodeRecord>& episodes,
+                        const PodcastFeedRecord& feed) {
+    auto build = [&episodes, &feed](qsizetype from, qsizetype to) {
+        QList<Audio> audios;
+        audios.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i)
+            if (episodes.at(i).contentUrl) audios.append(Audio::fromPodcast(episodes.at(i), feed));
+        return audios;
+    };
+    constexpr qsizetype partSize = 500;
+    const qsizetype count = episodes.size();
+    const qsizetype parts =
+        std::clamp<qsizetype>(count / partSize, 1, std::max(1, QThread::idealThreadCount()));
+    QList<QFuture<QList<Audio>>> later;
+    for (qsizetype k = 1; k < parts; ++k)
+        later.append(QtConcurrent::run(build, count * k / parts, count * (k + 1) / parts));
+    QList<Audio> audios = build(0, count / parts);
+    for (QFuture<QList<Audio>>& part : later) audios += part.result();
+    return audios;
 }
 
 }  // namespace
@@ -182,23 +205,17 @@ QCoro::Task<QList<Audio>> PodcastService::findEpisodes(QString feedUrl, bool use
         throw;
     }
 
+    // The episodes are built while the podcast's row is stored.
+    PodcastFeedRecord feed = loaded.feed;
+    feed.url = feedUrl;
+    auto building = sortedOnWorker(
+        [episodes = std::move(loaded.episodes), feed] { return episodesOf(episodes, feed); },
+        sortOrder);
     // The row may have changed during the load: its subscription and order stay.
     auto storing =
         dao->upsertPodcast(loaded.feed.copyright.value_or(QString()), feedUrl, loaded.feed.image,
                            loaded.feed.title.value_or(QString()), subscribed);
     co_await std::move(storing);
-
-    PodcastFeedRecord feed = loaded.feed;
-    feed.url = feedUrl;
-    auto building = sortedOnWorker(
-        [episodes = std::move(loaded.episodes), feed] {
-            QList<Audio> audios;
-            audios.reserve(episodes.size());
-            for (const PodcastEpisodeRecord& episode : episodes)
-                if (episode.contentUrl) audios.append(Audio::fromPodcast(episode, feed));
-            return audios;
-        },
-        sortOrder);
     QList<Audio> audios = co_await std::move(building);
     if (order) {
         auto recording = dao->reorderPodcast(feedUrl, sortOrder);
