@@ -253,6 +253,32 @@ TEST(FindEpisodesTest, AFeedIsStoredWithItsPlayableEpisodesAndKeepsPositionsOnRe
     EXPECT_EQ(f.server.requestCount(), 0);
 }
 
+// A long feed's episodes are built in parts: every playable one comes, once, in its order.
+TEST(FindEpisodesTest, ALongFeedGivesEveryPlayableEpisodeOnceInOrder) {
+    PodcastFixture f;
+    QByteArray feed = R"(<rss version="2.0"><channel><title>Long</title>)";
+    QStringList expected;
+    for (int i = 0; i < 1600; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QDateTime published =
+            QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(i) * 3600);
+        feed += "<item><title>" + n + "</title><pubDate>" +
+                published.toString(Qt::RFC2822Date).toUtf8() + "</pubDate>";
+        if (i % 5 != 0) {
+            feed += "<enclosure url=\"https://media.test/" + n + ".mp3\"/>";
+            expected.prepend(u"https://media.test/"_s + QString::number(i) + u".mp3"_s);
+        }
+        feed += "</item>";
+    }
+    feed += "</channel></rss>";
+    f.server.on("GET", u"/feed.xml"_s, LoopbackResponse::xml(feed));
+    QStringList urls;
+    for (const Audio& episode : awaitSync(f.service->findEpisodes(f.feedUrl(), false)))
+        urls.append(episode.url().value_or(QString()));
+    EXPECT_EQ(urls, expected);
+    EXPECT_EQ(f.count(u"podcast_episode_table"_s), expected.size());
+}
+
 TEST(FindEpisodesTest, AStoredPodcastWithoutImageIsLoadedFromTheNetwork) {
     PodcastFixture f;
     QByteArray feed = threeItemFeed();
