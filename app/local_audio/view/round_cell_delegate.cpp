@@ -1,6 +1,7 @@
 #include "local_audio/view/round_cell_delegate.h"
 
 #include "common/view/icons/iconz.h"
+#include "common/view/images/image_painter.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
@@ -87,8 +88,9 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                 grid_->notePaintsCover(id, index.row());
             });
         }
-        painter->drawImage(circle.topLeft(),
-                           picture ? *picture : emptyPicture(pixelSide, ratio, style));
+        const QImage& shown = picture ? *picture : emptyPicture(pixelSide, ratio, style);
+        ImagePainter::copy(*painter, QRectF(circle.topLeft(), shown.deviceIndependentSize()),
+                           shown);
         drawName(*painter, bandRect(circle, band), cell.id, Qt::white, option.font);
         if (hovered) {
             painter->setClipPath(round);
