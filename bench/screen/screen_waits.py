@@ -4,8 +4,9 @@ timed by the screen's damage (damage_watch, XDamage on the root window, CLOCK_MO
 
 Each round starts every program once (the order rotates) with a home of its own holding a copy
 of TEMPLATE_DB, and runs STEPS: a click at a window point, then the screen's flushes until it is
-still. A "tab" step gives the first large flush (at least a fifth of the window) and the last
-one before the screen went still; a "fade" step gives the fade's frames and their spacing.
+still. A "tab" step gives the first large flush (at least a fifth of the window), the last
+one before the screen went still, and the last flush of any size (still_ms, one cell's
+picture among them); a "fade" step gives the fade's frames and their spacing.
 
   gcc -O2 bench/screen/damage_watch.c -o /tmp/damage_watch -lX11 -l:libXdamage.so.1
   build/release/bench/library_view_bench --make 50000 --db /tmp/lib      # the library
@@ -175,9 +176,12 @@ for r in range(rounds):
                      'max_gap_ms': max(gaps) if gaps else 0,
                      'median_gap_ms': statistics.median(gaps) if gaps else 0}
             else:
-                big = [t for t, a in flushes(ev) if a >= area // 5]
+                fl = flushes(ev)
+                big = [t for t, a in fl if a >= area // 5]
+                # still_ms: the last flush of any size, such as one cell's picture.
                 v = {'first_ms': (big[0] - t0) / 1e6 if big else None,
-                     'settled_ms': (big[-1] - t0) / 1e6 if big else None}
+                     'settled_ms': (big[-1] - t0) / 1e6 if big else None,
+                     'still_ms': (fl[-1][0] - t0) / 1e6 if fl else None}
             results[name].setdefault(label, []).append(v)
             if os.environ.get("DUMP"): json.dump([(e[0]-t0,)+tuple(e[1:]) for e in ev], open(f"{os.environ['DUMP']}/{name}-{r}-{label}.json", "w"))
             if shots and r == 0: s.shot(f'{shots}/{name}-{label}.png')

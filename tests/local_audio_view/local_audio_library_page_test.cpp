@@ -13,6 +13,7 @@
 #include "local_audio/view/local_audio_control_panel.h"
 #include "local_audio/view/local_audio_library_page.h"
 #include "local_audio/view/round_cell_grid.h"
+#include "local_audio/view/round_covers.h"
 #include "player/manager/queue_manager.h"
 #include "settings/manager/settings_manager.h"
 #include "settings/manager/settings_scroll_index.h"
@@ -291,32 +292,63 @@ TEST_F(LocalAudioLibraryPageTest, TheArtistsInSightReadTheirAlbumsAndCoversWithA
 }
 
 // A round picture asks for no more than four covers while they load and passes over an album
-// found to have none; four covers each fill a quarter, so they are decoded at that size.
-TEST_F(LocalAudioLibraryPageTest, ARoundPictureAsksForFourCoversAtTheSizeOfAQuarter) {
-    for (int i = 1; i <= 5; ++i)
+// found to have none, or whose cover is no picture. A worker draws the whole circle: the
+// picture is not drawn while the cell paints, and comes with its four quarters at once.
+TEST_F(LocalAudioLibraryPageTest, ARoundPictureIsDrawnWholeOnAWorkerFromFourCovers) {
+    for (int i = 1; i <= 6; ++i)
         write(u"Song %1"_s.arg(i), u"Queen"_s, u"Album %1"_s.arg(i), u"Rock"_s, 1);
     setMusicFolder();
     awaitSync(library->init(true));
     openLoaded();
     const QList<qint64> ids = awaitSync(queries->findAlbumIDsOfArtist(u"Queen"_s));
-    ASSERT_EQ(ids.size(), 5);
+    ASSERT_EQ(ids.size(), 6);
+    // The first has no cover, the second one that is no picture.
     LibraryCoverDao art(db);
-    for (qint64 id : ids.mid(1))
-        awaitSync(
-            art.addAlbumCover(id, AudioFixtures::jpegImage(40, 40, Qt::red), u"image/jpeg"_s));
+    awaitSync(art.addAlbumCover(ids[1], QByteArray("not a picture"), u"image/jpeg"_s));
+    const QList<QColor> colors{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int i = 0; i < 4; ++i)
+        awaitSync(art.addAlbumCover(ids[2 + i], AudioFixtures::jpegImage(40, 40, colors[i]),
+                                    u"image/jpeg"_s));
 
     LibraryCellSource source(*scope);
+    const RoundCovers::Style style{Qt::black};
     QList<qint64> asked;
     auto paint = [&] {
         asked.clear();
-        return source.roundCovers(ids, 100, [&](qint64 id) { asked << id; });
+        return source.roundPicture(ids, 100, 1.0, style, [&](qint64 id) { asked << id; });
     };
-    EXPECT_TRUE(paint().isEmpty());
+    EXPECT_FALSE(paint().has_value());
     EXPECT_EQ(asked, ids.mid(0, 4));
-    QList<QImage> images;
-    ASSERT_TRUE(waitUntil([&] { return (images = paint()).size() == 4; }));
-    EXPECT_EQ(asked, ids.mid(1));
-    for (const QImage& image : images) EXPECT_EQ(image.size(), QSize(50, 50));
+    std::optional<QImage> picture;
+    ASSERT_TRUE(waitUntil([&] { return (picture = paint()).has_value(); }));
+    EXPECT_EQ(asked, ids.mid(2, 4));
+    ASSERT_EQ(picture->size(), QSize(100, 100));
+    EXPECT_EQ(qAlpha(picture->pixel(1, 1)), 0) << "outside the circle";
+    const QList<QPoint> quarters{{30, 30}, {70, 30}, {30, 70}, {70, 70}};
+    for (int i = 0; i < 4; ++i) {
+        const QColor seen = picture->pixelColor(quarters[i]);
+        EXPECT_LT(std::abs(seen.red() - colors[i].red()) +
+                      std::abs(seen.green() - colors[i].green()) +
+                      std::abs(seen.blue() - colors[i].blue()),
+                  40)
+            << i << ": " << seen.name().toStdString();
+    }
+
+    // A changed cover: the picture drawn before stays until the new one is drawn.
+    awaitSync(
+        art.addAlbumCover(ids[2], AudioFixtures::jpegImage(40, 40, Qt::white), u"image/jpeg"_s));
+    scope->invalidate(localCoverManagerProvider(ids[2]));
+    bool alwaysShown = true;
+    ASSERT_TRUE(waitUntil([&] {
+        picture = paint();
+        alwaysShown = alwaysShown && picture.has_value();
+        return picture && picture->pixelColor(30, 30).lightness() > 220;
+    }));
+    EXPECT_TRUE(alwaysShown);
+
+    // With all the covers known, a new size is still drawn on the worker, not in the paint.
+    EXPECT_FALSE(source.roundPicture(ids, 60, 1.0, style).has_value());
+    ASSERT_TRUE(waitUntil([&] { return source.roundPicture(ids, 60, 1.0, style).has_value(); }));
 }
 
 TEST_F(LocalAudioLibraryPageTest, AnEmptyLibraryShowsTheEmptyCollectionOnEveryTab) {

@@ -3,6 +3,7 @@
 #include "common/view/cards/card_geometry.h"
 #include "common/view/icons/iconz.h"
 #include "common/view/images/cover_background.h"
+#include "common/view/images/image_painter.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
@@ -90,10 +91,10 @@ void AlbumCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int pixelSide = coverDecodeSize(AlbumGrid::coverSize, ratio);
     const int cornerRadius = qMax(1, qRound(10 * ratio));
     if (auto image = grid_->cells().cover(albumId, pixelSide, cornerRadius)) {
-        painter->drawPixmap(cover.topLeft(), card.plain);
-        painter->drawImage(QRectF(cover), *image);
+        ImagePainter::copy(*painter, cover.topLeft(), card.plain);
+        ImagePainter::copy(*painter, QRectF(cover), *image);
     } else {
-        painter->drawPixmap(cover.topLeft(), card.fallback);
+        ImagePainter::copy(*painter, cover.topLeft(), card.fallback);
     }
     if (hovered) {
         // Darker in a light theme, lighter in a dark one.

@@ -7,7 +7,6 @@
 #include "platform/state/state_scope.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -23,15 +22,11 @@ ArtistImage::ArtistImage(StateScope& scope, QString artist, double dimension, QW
 
 void ArtistImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect circle = rect();
-    QPainterPath round;
-    round.addEllipse(circle);
-    painter.setClipPath(round);
-    painter.fillRect(circle, ThemeController::current().cardColor);
-    QList<QImage> images;
-    const int side = coverDecodeSize(width(), devicePixelRatioF());
-    if (auto ids = source_->albumIdsOfArtist(artist_)) images = source_->roundCovers(*ids, side);
-    RoundCovers::paint(painter, circle, images);
+    const qreal ratio = devicePixelRatioF();
+    const int side = coverDecodeSize(width(), ratio);
+    const RoundCovers::Style style{ThemeController::current().cardColor};
+    std::optional<QImage> picture;
+    if (auto ids = source_->albumIdsOfArtist(artist_))
+        picture = source_->roundPicture(*ids, side, ratio, style);
+    painter.drawImage(QPoint(0, 0), picture ? *picture : RoundCovers::draw(side, ratio, {}, style));
 }

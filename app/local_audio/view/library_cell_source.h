@@ -3,8 +3,10 @@
 #include "local_audio/manager/album_ids_of_artist_manager.h"
 #include "local_audio/manager/find_album_name_manager.h"
 #include "local_audio/manager/local_cover_manager.h"
+#include "local_audio/view/round_covers.h"
 #include "platform/state/watch.h"
 
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -33,13 +35,15 @@ public:
     std::optional<QImage> cover(qint64 albumId, int pixelSide, int cornerRadius = 0);
     // None while unknown.
     std::optional<QList<qint64>> albumIdsOfArtist(const QString& artist);
-    // The pictures of a round cell of these albums (RoundCovers), drawn in a circle of
-    // `pixelSide`: those of the first four albums not known to lack a cover, so that no more
-    // than four are read and decoded while they load. Four fill a quarter each and are decoded
-    // at that size. None until all of them are decoded, so that the cell changes once.
+    // The round picture of these albums (RoundCovers), `pixelSide` pixels square: the covers
+    // of the first four albums not known to lack one, so that no more than four are read and
+    // decoded. A worker decodes them (four at the size of the quarter each fills) and draws
+    // the whole circle, so that the cell only copies it. None until it is drawn, and where no
+    // album has a cover; while a changed cover is drawn again, the picture drawn before.
     // `asked` is told each album whose cover is asked for.
-    QList<QImage> roundCovers(const QList<qint64>& albumIds, int pixelSide,
-                              const std::function<void(qint64)>& asked = {});
+    std::optional<QImage> roundPicture(const QList<qint64>& albumIds, int pixelSide,
+                                       qreal pixelRatio, const RoundCovers::Style& style,
+                                       const std::function<void(qint64)>& asked = {});
     // Forgets everything (the ids shown changed).
     void clear();
 
@@ -58,8 +62,17 @@ private:
     void emitAlbumChanged(qint64 albumId);
     void onCoverBytes(qint64 albumId);
     bool lacksCover(qint64 albumId) const;
+    struct Round;
+    struct Drawn;
+    // The bytes of the covers of a round picture, once all are known.
+    std::optional<QList<QByteArray>> roundBytes(const QList<qint64>& albumIds) const;
+    void drawRound(const QByteArray& key);
 
     StateScope& scope_;
     QHash<qint64, std::shared_ptr<AlbumEntry>> albums_;
     QHash<QString, std::shared_ptr<Watch<AlbumIDsOfArtistManager>>> artists_;
+    // Round pictures asked for and not drawn yet, waiting for their covers or being drawn.
+    QHash<QByteArray, std::shared_ptr<Round>> rounds_;
+    // Those drawn, up to some 32 MiB, with the bytes they were drawn from.
+    QCache<QByteArray, Drawn> drawn_{32 << 20};
 };

@@ -1,6 +1,7 @@
 #include "local_audio/view/round_cell_delegate.h"
 
 #include "common/view/icons/iconz.h"
+#include "common/view/images/image_painter.h"
 #include "common/view/theme/color_x.h"
 #include "common/view/theme/theme_controller.h"
 #include "common/view/theme/theme_data_x.h"
@@ -12,18 +13,26 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
-void drawBand(QPainter& painter, const QRect& circle, const QString& text, const QColor& band,
-              const QColor& color, const QFont& font) {
+QRect bandRect(const QRect& circle, int height) {
+    return {circle.x(), circle.center().y() - height / 2, circle.width(), height};
+}
+
+void drawName(QPainter& painter, const QRect& band, const QString& text, const QColor& color,
+              const QFont& font) {
     const QFontMetrics metrics(font);
-    const int height = metrics.height() + 8;
-    const QRect box(circle.x(), circle.center().y() - height / 2, circle.width(), height);
-    if (band.alpha() > 0) painter.fillRect(box, band);
     painter.setPen(color);
     painter.setFont(font);
-    painter.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-                     metrics.elidedText(text, Qt::ElideRight, box.width() - 16));
+    painter.drawText(band.adjusted(8, 0, -8, 0), Qt::AlignCenter,
+                     metrics.elidedText(text, Qt::ElideRight, band.width() - 16));
+}
+
+int bandHeight(const QFont& font) {
+    return QFontMetrics(font).height() + 8;
 }
 
 }  // namespace
@@ -37,34 +46,14 @@ QRect RoundCellDelegate::circleRect(const QRect& cell) {
             side};
 }
 
-QImage RoundCellDelegate::artistPicture(const QString& artist, const QRect& circle,
-                                        qreal pixelRatio, const QList<QImage>& covers,
-                                        const QFont& font) const {
-    const ThemeData& theme = ThemeController::current();
-    QList<qint64> sources{circle.width(), qRound64(pixelRatio * 1000), theme.cardColor.rgba(),
-                          qint64(qHash(font.key()))};
-    for (const QImage& cover : covers) sources << cover.cacheKey();
-    if (const Picture* known = pictures_.object(artist); known && known->sources == sources)
-        return known->image;
-
-    const QRect local(QPoint(0, 0), circle.size());
-    QImage image(circle.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath round;
-    round.addEllipse(local);
-    painter.setClipPath(round);
-    painter.fillRect(local, theme.cardColor);
-    RoundCovers::paint(painter, local, covers);
-    drawBand(painter, local, artist, QColor(0xFF1C1C1C), Qt::white, font);
-    painter.end();
-    const qsizetype cost = image.sizeInBytes();
-    auto* picture = new Picture{std::move(sources), std::move(image)};
-    pictures_.insert(artist, picture, cost);
-    return picture->image;
+const QImage& RoundCellDelegate::emptyPicture(int pixelSide, qreal pixelRatio,
+                                              const RoundCovers::Style& style) const {
+    if (empty_.isNull() || empty_.width() != pixelSide || empty_.devicePixelRatio() != pixelRatio ||
+        !(emptyStyle_ == style)) {
+        empty_ = RoundCovers::draw(pixelSide, pixelRatio, {}, style);
+        emptyStyle_ = style;
+    }
+    return empty_;
 }
 
 QSize RoundCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
@@ -87,16 +76,22 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QPainterPath round;
     round.addEllipse(circle);
     if (cell.kind == RoundCellGrid::Kind::artist) {
+        // Drawn on a worker, already round: the cell copies it and writes the name.
         const qreal ratio = painter->device()->devicePixelRatioF();
-        QList<QImage> images;
+        const int pixelSide = coverDecodeSize(circle.width(), ratio);
+        const int band = bandHeight(option.font);
+        const RoundCovers::Style style{theme.cardColor, int(std::lround(band * ratio)),
+                                       QColor(0xFF1C1C1C)};
+        std::optional<QImage> picture;
         if (auto ids = grid_->source().albumIdsOfArtist(cell.id)) {
-            images = grid_->source().roundCovers(
-                *ids, coverDecodeSize(circle.width(), ratio),
-                [&](qint64 id) { grid_->notePaintsCover(id, index.row()); });
+            picture = grid_->source().roundPicture(*ids, pixelSide, ratio, style, [&](qint64 id) {
+                grid_->notePaintsCover(id, index.row());
+            });
         }
-        // Already round: drawn without a clip.
-        painter->drawImage(circle.topLeft(),
-                           artistPicture(cell.id, circle, ratio, images, option.font));
+        const QImage& shown = picture ? *picture : emptyPicture(pixelSide, ratio, style);
+        ImagePainter::copy(*painter, QRectF(circle.topLeft(), shown.deviceIndependentSize()),
+                           shown);
+        drawName(*painter, bandRect(circle, band), cell.id, Qt::white, option.font);
         if (hovered) {
             painter->setClipPath(round);
             painter->fillRect(circle, dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 30));
@@ -117,7 +112,8 @@ void RoundCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             gradient.setColorAt(0, base);
             gradient.setColorAt(1, ColorX::scale(base, -0.3));
             painter->fillRect(circle, gradient);
-            drawBand(*painter, circle, cell.id, Qt::transparent, ColorX::contrastColor(base), font);
+            drawName(*painter, bandRect(circle, bandHeight(font)), cell.id,
+                     ColorX::contrastColor(base), font);
             break;
         }
         case RoundCellGrid::Kind::newPlaylist: {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QCache>
+#include "local_audio/view/round_covers.h"
+
 #include <QImage>
-#include <QList>
 #include <QStyledItemDelegate>
 
 class RoundCellGrid;
@@ -21,16 +21,12 @@ public:
     static QRect circleRect(const QRect& cell);
 
 private:
-    // An artist's circle as last drawn, and what it was drawn from.
-    struct Picture {
-        QList<qint64> sources;
-        QImage image;
-    };
-    QImage artistPicture(const QString& artist, const QRect& circle, qreal pixelRatio,
-                         const QList<QImage>& covers, const QFont& font) const;
+    // The circle of an artist whose picture is not drawn yet (or who has no cover): one for
+    // all cells of its size.
+    const QImage& emptyPicture(int pixelSide, qreal pixelRatio,
+                               const RoundCovers::Style& style) const;
 
     RoundCellGrid* grid_;
-    // By artist, up to some 16 MiB: a cell whose covers have not changed is copied, not drawn
-    // again through its round clip, while the others' covers arrive.
-    mutable QCache<QString, Picture> pictures_{16 << 20};
+    mutable QImage empty_;
+    mutable RoundCovers::Style emptyStyle_;
 };

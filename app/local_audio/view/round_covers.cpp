@@ -30,3 +30,28 @@ void RoundCovers::paint(QPainter& painter, const QRect& circle, const QList<QIma
         painter.restore();
     }
 }
+
+QImage RoundCovers::draw(int pixelSide, qreal pixelRatio, const QList<QImage>& images,
+                         const Style& style) {
+    const int side = qMax(1, pixelSide);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect circle(0, 0, side, side);
+        QPainterPath round;
+        round.addEllipse(circle);
+        painter.setClipPath(round);
+        painter.fillRect(circle, style.card);
+        paint(painter, circle, images);
+        if (style.bandHeight > 0) {
+            painter.fillRect(
+                QRect(0, circle.center().y() - style.bandHeight / 2, side, style.bandHeight),
+                style.band);
+        }
+    }
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
+}

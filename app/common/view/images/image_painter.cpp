@@ -45,3 +45,19 @@ void ImagePainter::paint(QPainter& painter, const QRectF& box, const QImage& ima
     painter.drawImage(target, image);
     painter.restore();
 }
+
+void ImagePainter::copy(QPainter& painter, const QRectF& target, const QImage& image) {
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.drawImage(target, image);
+    painter.restore();
+}
+
+void ImagePainter::copy(QPainter& painter, const QPointF& topLeft, const QPixmap& pixmap) {
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRect(QRectF(topLeft, pixmap.deviceIndependentSize()), Qt::IntersectClip);
+    painter.drawPixmap(topLeft, pixmap);
+    painter.restore();
+}
