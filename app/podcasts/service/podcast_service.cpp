@@ -4,6 +4,7 @@
 #include "common/view/tiles/sort_list_by_audio_filter.h"
 #include "platform/async.h"
 #include "platform/logger.h"
+#include "platform/parallel.h"
 #include "podcasts/data/find_episodes_timeout_exception.h"
 #include "podcasts/data/podcast_search_not_successful_exception.h"
 #include "podcasts/data/podcast_update_failures_exception.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -46,25 +46,22 @@ QCoro::Task<QList<Audio>> sortedOnWorker(std::function<QList<Audio>()> build,
     co_return co_await running;
 }
 
-// The episodes that can be played, built in parts on the pool: a feed may have thousands.
+// The episodes that can be played, built in parts at once: a feed may have thousands.
 QList<Audio> episodesOf(const QList<PodcastEpisodeRecord>& episodes,
                         const PodcastFeedRecord& feed) {
-    auto build = [&episodes, &feed](qsizetype from, qsizetype to) {
-        QList<Audio> audios;
-        audios.reserve(to - from);
-        for (qsizetype i = from; i < to; ++i)
-            if (episodes.at(i).contentUrl) audios.append(Audio::fromPodcast(episodes.at(i), feed));
-        return audios;
-    };
-    constexpr qsizetype partSize = 500;
-    const qsizetype count = episodes.size();
-    const qsizetype parts =
-        std::clamp<qsizetype>(count / partSize, 1, std::max(1, QThread::idealThreadCount()));
-    QList<QFuture<QList<Audio>>> later;
-    for (qsizetype k = 1; k < parts; ++k)
-        later.append(QtConcurrent::run(build, count * k / parts, count * (k + 1) / parts));
-    QList<Audio> audios = build(0, count / parts);
-    for (QFuture<QList<Audio>>& part : later) audios += part.result();
+    constexpr qsizetype kPerChunk = 500;
+    auto parts =
+        std::vector<QList<Audio>>(size_t(Parallel::chunkCount(episodes.size(), kPerChunk)));
+    Parallel::forChunks(episodes.size(), kPerChunk, [&](int chunk, qsizetype begin, qsizetype end) {
+        QList<Audio> part;
+        part.reserve(end - begin);
+        for (qsizetype i = begin; i < end; ++i)
+            if (episodes.at(i).contentUrl) part.append(Audio::fromPodcast(episodes.at(i), feed));
+        parts[size_t(chunk)] = std::move(part);
+    });
+    QList<Audio> audios;
+    audios.reserve(episodes.size());
+    for (QList<Audio>& part : parts) audios.append(std::move(part));
     return audios;
 }
 

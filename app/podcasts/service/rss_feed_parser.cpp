@@ -2,18 +2,18 @@
 
 #include "extensions/html_entities.h"
 #include "extensions/string_x.h"
+#include "platform/parallel.h"
 #include "podcasts/data/podcast_failed_exception.h"
 
-#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTimeZone>
 #include <QXmlStreamReader>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -339,24 +339,19 @@ std::optional<LoadedFeed> RssFeedParser::parseInParts(const QByteArray& body,
         if (i + 1 < cuts.size()) bytes += closing;
         return bytes;
     };
-    QList<QFuture<FeedPass>> later;
-    for (qsizetype i = 1; i < cuts.size(); ++i)
-        later.append(QtConcurrent::run([bytes = partBytes(i), feedUrl, baseUrl] {
-            return readFeed(bytes, feedUrl, baseUrl);
-        }));
+    std::vector<FeedPass> read(size_t(cuts.size()));
+    Parallel::forChunks(cuts.size(), 1, [&](int, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            read[size_t(i)] = readFeed(partBytes(i), feedUrl, baseUrl);
+    });
     // A channel element after the head (a late title, a second channel) is read in its place
     // by one pass only: the later parts would be read in the wrong channel.
-    auto partOfHead = [&headPass](const FeedPass& read) {
-        return !read.error && read.channelElements == headPass.channelElements;
-    };
-    FeedPass first = readFeed(partBytes(0), feedUrl, baseUrl);
-    bool whole = partOfHead(first);
-    for (QFuture<FeedPass>& part : later) {
-        const FeedPass& read = part.result();
-        if (!partOfHead(read)) whole = false;
-        if (whole) first.out.episodes += read.out.episodes;
-    }
+    const bool whole = std::all_of(read.begin(), read.end(), [&headPass](const FeedPass& part) {
+        return !part.error && part.channelElements == headPass.channelElements;
+    });
     if (!whole) return std::nullopt;
+    FeedPass first = std::move(read.front());
+    for (size_t i = 1; i < read.size(); ++i) first.out.episodes += read[i].out.episodes;
     return finished(std::move(first));
 }
 
@@ -364,8 +359,7 @@ LoadedFeed RssFeedParser::parse(const QByteArray& body, const QString& feedUrl,
                                 const QUrl& baseUrl) {
     if (body.size() > maxBytes) failParse(u"the feed is larger than 32 MiB"_s);
     // A long feed is read in parts at once, one per processor.
-    const int parts =
-        int(std::min<qsizetype>(QThread::idealThreadCount(), body.size() / partBytes));
+    const int parts = Parallel::chunkCount(body.size(), partBytes);
     if (parts >= 2) {
         if (auto read = parseInParts(body, feedUrl, baseUrl, parts)) return std::move(*read);
     }
