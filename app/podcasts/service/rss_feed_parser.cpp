@@ -143,8 +143,8 @@ struct FeedPass {
     // ones of the head it starts with.
     int channelElements = 0;
     std::optional<QString> error;
-    // Where the pass stopped with a well-formed document; used to close a head in the same
-    // shape.
+    // The root's and the first channel's names as written, to close a head the way the feed
+    // closes it.
     QByteArray rootName, channelName;
 };
 
@@ -331,7 +331,7 @@ std::optional<LoadedFeed> RssFeedParser::parseInParts(const QByteArray& body,
     if (headPass.error || !headPass.out.episodes.isEmpty()) return std::nullopt;
 
     // The first part is the feed's own beginning; each later one is read after the head.
-    auto partBytes = [&](qsizetype i) {
+    auto bytesOfPart = [&](qsizetype i) {
         const qsizetype from = i == 0 ? 0 : cuts.at(i);
         const qsizetype to = i + 1 < cuts.size() ? cuts.at(i + 1) : body.size();
         QByteArray bytes = i == 0 ? QByteArray() : headBytes;
@@ -342,7 +342,7 @@ std::optional<LoadedFeed> RssFeedParser::parseInParts(const QByteArray& body,
     std::vector<FeedPass> read(size_t(cuts.size()));
     Parallel::forChunks(cuts.size(), 1, [&](int, qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
-            read[size_t(i)] = readFeed(partBytes(i), feedUrl, baseUrl);
+            read[size_t(i)] = readFeed(bytesOfPart(i), feedUrl, baseUrl);
     });
     // A channel element after the head (a late title, a second channel) is read in its place
     // by one pass only: the later parts would be read in the wrong channel.
