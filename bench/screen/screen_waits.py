@@ -186,6 +186,7 @@ for r in range(rounds):
             if os.environ.get("DUMP"): json.dump([(e[0]-t0,)+tuple(e[1:]) for e in ev], open(f"{os.environ['DUMP']}/{name}-{r}-{label}.json", "w"))
             if shots and r == 0: s.shot(f'{shots}/{name}-{label}.png')
         s.close()
+        shutil.rmtree(home, ignore_errors=True)  # a copy of the library each
         print(name, r, {k: v[-1] for k, v in results[name].items()}, flush=True)
 damage.stop()
 print(json.dumps(results))

@@ -109,6 +109,33 @@ TEST_F(PodcastDaoTest, StoredEpisodesTakeThePodcastsImageAndAreReadWholeOnlyWith
     EXPECT_EQ(awaitSync(dao->getWholeStoredEpisodes(feedB)), std::nullopt) << "no episodes";
 }
 
+// A long podcast is read on several threads: every row comes once, in the table's order, with
+// the podcast description that its own row holds.
+TEST_F(PodcastDaoTest, ALongPodcastIsReadWholeInOrderWithEachRowsOwnDescription) {
+    auto episodes = [](int from, int to) {
+        QList<Audio> out;
+        for (int i = from; i < to; ++i)
+            out.append(storedEpisode(u"https://m/%1"_s.arg(i), u"T%1"_s.arg(i), i * 1000));
+        return out;
+    };
+    awaitSync(dao->upsertEpisodes(episodes(0, 1200), feedA, u"Old"_s));
+    awaitSync(dao->upsertEpisodes(episodes(800, 1600), feedA, u"New"_s));
+    awaitSync(dao->upsertEpisodes(episodes(5, 6), feedA, QString(u""_s)));
+    awaitSync(dao->upsertEpisodes(episodes(0, 1), feedB, u"Other"_s));
+
+    const QList<Audio> read = awaitSync(dao->getEpisodes(feedA));
+    ASSERT_EQ(read.size(), 1599);
+    for (int i = 1; i < 1600; ++i) {
+        const Audio& a = read.at(i - 1);
+        const QString description = i == 5 ? u""_s : i < 800 ? u"Old"_s : u"New"_s;
+        ASSERT_EQ(a.url(), u"https://m/%1"_s.arg(i)) << i;
+        EXPECT_EQ(a.title(), u"T%1"_s.arg(i));
+        EXPECT_EQ(a.podcastDescription(), description) << i;
+        EXPECT_EQ(a.publicationDate(), qint64(i) * 1000);
+        EXPECT_EQ(a.feedUrl(), feedA);
+    }
+}
+
 TEST_F(PodcastDaoTest, UpsertOfALoadedPodcastKeepsSubscriptionAndOrderWhileAddReplaces) {
     awaitSync(dao->upsertPodcast(u"A"_s, feedA, {}, u"Show"_s, false));
     awaitSync(dao->setPodcastSubscription(feedA, true));

@@ -97,18 +97,12 @@ std::pair<QList<Audio>, QList<qint64>> readAllTracks(SqlConnection& c, const QSt
             (where.isEmpty() ? QString() : u" WHERE "_s + where),
         args, [&](SqlStatement& st) { rows.append(st); });
     constexpr qsizetype kPerChunk = 4096;
-    auto parts = std::vector<QList<Audio>>(size_t(Parallel::chunkCount(rows.size(), kPerChunk)));
-    Parallel::forChunks(rows.size(), kPerChunk, [&](int chunk, qsizetype begin, qsizetype end) {
-        LibraryRows::NamePool pool;
-        QList<Audio> part;  // filled here and stored once: list headers share cache lines
-        part.reserve(end - begin);
-        for (qsizetype i = begin; i < end; ++i)
-            part.append(LibraryRows::readTitle(rows.row(i), pool, &known));
-        parts[size_t(chunk)] = std::move(part);
-    });
-    QList<Audio> audios;
-    audios.reserve(rows.size());
-    for (QList<Audio>& part : parts) audios.append(std::move(part));
+    QList<Audio> audios = Parallel::collect<Audio>(
+        rows.size(), kPerChunk, [&](QList<Audio>& part, qsizetype begin, qsizetype end) {
+            LibraryRows::NamePool pool;
+            for (qsizetype i = begin; i < end; ++i)
+                part.append(LibraryRows::readTitle(rows.row(i), pool, &known));
+        });
     QList<qint64> ids;
     ids.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) ids.append(rows.row(i).integer(12));

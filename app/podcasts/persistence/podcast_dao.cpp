@@ -1,8 +1,10 @@
 #include "podcasts/persistence/podcast_dao.h"
 
+#include "common/persistence/captured_rows.h"
 #include "common/persistence/database.h"
 #include "common/persistence/tables.h"
 #include "platform/logger.h"
+#include "platform/parallel.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
@@ -27,7 +29,7 @@ std::optional<PodcastTableData> podcastRow(SqlConnection& c, const QString& feed
     return rows.first();
 }
 
-// The columns of an episode that its list shows, in the order readEpisode reads them.
+// The columns of an episode that its list shows, in the order readEpisodes reads them.
 const QString episodeColumns =
     u"content_url, title, episode_description, podcast_description, publication_date, "
     "duration_ms, image_url"_s;
@@ -35,19 +37,15 @@ const QString episodeColumns =
 // Read by column, not as a row record: the record's date-time is a local time, which asks the
 // system for its zone on every row, and a podcast has thousands of episodes whose list needs
 // only the instant.
-Audio readEpisode(const SqlStatement& st, const std::optional<PodcastTableData>& podcast,
-                  const QString& feedUrl) {
-    static const char* const required[] = {"content_url", "title", "episode_description",
-                                           "podcast_description", "publication_date"};
-    for (int column = 0; column < 5; ++column)
-        st.requireNotNull(column, "podcast_episode_table", required[column]);
+Audio episodeOf(const CapturedRows::Row& row, const std::optional<PodcastTableData>& podcast,
+                const QString& feedUrl, const QString& podcastDescription) {
     AudioData a;
-    a.url = st.text(0);
+    a.url = row.text(0);
     a.audioType = AudioType::podcast;
-    a.title = st.text(1);
-    if (const auto duration = st.optionalInteger(5)) a.durationMs = double(*duration);
+    a.title = row.text(1);
+    if (const auto duration = row.optionalInteger(5)) a.durationMs = double(*duration);
     const std::optional<QString> image =
-        podcast && podcast->imageUrl ? podcast->imageUrl : st.optionalText(6);
+        podcast && podcast->imageUrl ? podcast->imageUrl : row.optionalText(6);
     a.imageUrl = image;
     a.albumArtUrl = image;
     a.feedUrl = feedUrl;
@@ -55,25 +53,41 @@ Audio readEpisode(const SqlStatement& st, const std::optional<PodcastTableData>&
         a.podcastTitle = podcast->name;
         a.copyright = podcast->artist;
     }
-    a.podcastDescription = st.text(3);
-    a.episodeDescription = st.text(2);
-    a.publicationDate = st.integer(4) * 1000;
+    a.podcastDescription = podcastDescription;
+    a.episodeDescription = row.text(2);
+    a.publicationDate = row.integer(4) * 1000;
     return Audio(std::move(a));
 }
 
+// The rows are copied raw and turned into records on all cores: a long podcast's records are
+// most of the read. The content URL is the table's key, so each episode comes once.
 QList<Audio> readEpisodes(SqlConnection& c, const std::optional<PodcastTableData>& podcast,
                           const QString& feedUrl) {
-    QList<Audio> out;
-    QSet<QString> seen;
+    static const char* const required[] = {"content_url", "title", "episode_description",
+                                           "podcast_description", "publication_date"};
+    CapturedRows rows(7);
     c.query(
         u"SELECT "_s + episodeColumns + u" FROM podcast_episode_table WHERE podcast_feed_url = ?"_s,
         {feedUrl}, [&](SqlStatement& st) {
-            const QString url = st.text(0);
-            if (seen.contains(url)) return;
-            seen.insert(url);
-            out.append(readEpisode(st, podcast, feedUrl));
+            for (int column = 0; column < 5; ++column)
+                st.requireNotNull(column, "podcast_episode_table", required[column]);
+            rows.append(st);
         });
-    return out;
+    constexpr qsizetype kPerChunk = 500;
+    auto fill = [&](QList<Audio>& part, qsizetype begin, qsizetype end) {
+        // Every episode carries its podcast's description: one copy serves a run of them.
+        QByteArrayView lastDescription;
+        QString description;
+        for (qsizetype i = begin; i < end; ++i) {
+            const CapturedRows::Row row = rows.row(i);
+            if (i == begin || row.utf8(3) != lastDescription) {
+                lastDescription = row.utf8(3);
+                description = row.text(3);
+            }
+            part.append(episodeOf(row, podcast, feedUrl, description));
+        }
+    };
+    return Parallel::collect<Audio>(rows.size(), kPerChunk, fill);
 }
 
 OrderedStringSet feedColumn(SqlConnection& c, const QString& sql, const SqlArgs& args = {}) {

@@ -50,19 +50,12 @@ QCoro::Task<QList<Audio>> sortedOnWorker(std::function<QList<Audio>()> build,
 QList<Audio> episodesOf(const QList<PodcastEpisodeRecord>& episodes,
                         const PodcastFeedRecord& feed) {
     constexpr qsizetype kPerChunk = 500;
-    auto parts =
-        std::vector<QList<Audio>>(size_t(Parallel::chunkCount(episodes.size(), kPerChunk)));
-    Parallel::forChunks(episodes.size(), kPerChunk, [&](int chunk, qsizetype begin, qsizetype end) {
-        QList<Audio> part;
-        part.reserve(end - begin);
-        for (qsizetype i = begin; i < end; ++i)
-            if (episodes.at(i).contentUrl) part.append(Audio::fromPodcast(episodes.at(i), feed));
-        parts[size_t(chunk)] = std::move(part);
-    });
-    QList<Audio> audios;
-    audios.reserve(episodes.size());
-    for (QList<Audio>& part : parts) audios.append(std::move(part));
-    return audios;
+    return Parallel::collect<Audio>(
+        episodes.size(), kPerChunk, [&](QList<Audio>& part, qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                if (episodes.at(i).contentUrl)
+                    part.append(Audio::fromPodcast(episodes.at(i), feed));
+        });
 }
 
 }  // namespace
