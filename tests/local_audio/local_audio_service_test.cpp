@@ -212,6 +212,24 @@ TEST_F(ServiceTest, ProgressAndPreferencesOfEachKindOfLoad) {
     EXPECT_EQ(settings->getInt(PreferenceKeys::lastScannedFilesCount), 0);
 }
 
+// An empty library without a folder has nothing to wipe or read: its start only counts the
+// titles. With a folder, an empty library is read at each start.
+TEST_F(ServiceTest, AnEmptyLibraryWithoutAFolderStartsWithOneRead) {
+    EXPECT_EQ(sync(importer.getTrackCount()), 0);  // the file opened and set up
+    for (const std::optional<QString>& none : {std::optional<QString>(), std::optional(u""_s)}) {
+        if (none) store(PreferenceKeys::directory, *none);
+        const qsizetype before = statements.all().size();
+        EXPECT_EQ(init(false).progress, (QList<double>{0.0, 1.0}));
+        EXPECT_EQ(statements.all().size() - before, 1)
+            << statements.all().mid(before).join(u'\n').toStdString();
+    }
+
+    write(u"one"_s, FixtureFormat::flac);
+    store(PreferenceKeys::directory, folder);
+    EXPECT_EQ(init(false).progress, (QList<double>{0.0, 0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(sync(importer.getTrackCount()), 1);
+}
+
 TEST_F(ServiceTest, OverlappingLoadsScanOnce) {
     write(u"one"_s, FixtureFormat::flac);
     store(PreferenceKeys::directory, folder);

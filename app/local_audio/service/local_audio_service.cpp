@@ -132,12 +132,19 @@ QCoro::Task<LocalAudioInitResult> LocalAudioService::initLocked(bool forceInit,
         co_return result;
     }
 
-    Logger::i(
-        u"Wiping local audio library if present and scanning directory for new audio files."_s,
-        kTag);
     const std::optional<QString> folder = options.newDirectory
                                               ? options.newDirectory
                                               : settings_->getString(PreferenceKeys::directory);
+    // An empty library with no folder to read has nothing to wipe or scan: its start writes
+    // nothing and waits for nothing.
+    if (count == 0 && !forceInit && (!folder || folder->isEmpty())) {
+        progress(1.0);
+        co_return result;
+    }
+
+    Logger::i(
+        u"Wiping local audio library if present and scanning directory for new audio files."_s,
+        kTag);
 
     // Read everything first: until the import below, a failure leaves the library as it was.
     LocalAudioScanResult scan;
