@@ -124,6 +124,15 @@ LibraryCellSource::AlbumEntry& LibraryCellSource::album(qint64 albumId) {
     return *entry;
 }
 
+LibraryCellSource::AlbumEntry& LibraryCellSource::albumWithCover(qint64 albumId) {
+    AlbumEntry& entry = album(albumId);
+    if (!entry.cover) {
+        entry.cover = scope_.watch(localCoverManagerProvider(albumId),
+                                   [this, albumId] { onCoverBytes(albumId); });
+    }
+    return entry;
+}
+
 std::optional<QString> LibraryCellSource::albumName(qint64 albumId) {
     AlbumEntry& entry = album(albumId);
     if (!entry.name) {
@@ -141,11 +150,7 @@ void LibraryCellSource::emitAlbumChanged(qint64 albumId) {
 }
 
 std::optional<QImage> LibraryCellSource::cover(qint64 albumId, int pixelSide, int cornerRadius) {
-    AlbumEntry& entry = album(albumId);
-    if (!entry.cover) {
-        entry.cover = scope_.watch(localCoverManagerProvider(albumId),
-                                   [this, albumId] { onCoverBytes(albumId); });
-    }
+    AlbumEntry& entry = albumWithCover(albumId);
     if (!entry.wanted.contains(std::pair{pixelSide, cornerRadius}))
         entry.wanted.append({pixelSide, cornerRadius});
     const qint64 key = coverKey(pixelSide, cornerRadius);
@@ -262,11 +267,7 @@ std::optional<QImage> LibraryCellSource::roundPicture(const QList<qint64>& album
     if (shown.isEmpty()) return std::nullopt;
     for (qint64 id : shown) {
         if (asked) asked(id);
-        AlbumEntry& entry = album(id);
-        if (!entry.cover) {
-            entry.cover =
-                scope_.watch(localCoverManagerProvider(id), [this, id] { onCoverBytes(id); });
-        }
+        albumWithCover(id);
     }
     const QByteArray key = roundKey(shown, pixelSide, pixelRatio, style);
     const Drawn* drawn = drawn_.object(key);

@@ -58,6 +58,8 @@ Q_SIGNALS:
 private:
     struct AlbumEntry;
     AlbumEntry& album(qint64 albumId);
+    // The entry with its cover watched: its bytes are read and kept.
+    AlbumEntry& albumWithCover(qint64 albumId);
     void decode(qint64 albumId, int pixelSide, int cornerRadius);
     void emitAlbumChanged(qint64 albumId);
     void onCoverBytes(qint64 albumId);

@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-void RoundCovers::paint(QPainter& painter, const QRect& circle, const QList<QImage>& images) {
+namespace {
+
+// The covers into `circle` (the caller clips).
+void paintCovers(QPainter& painter, const QRect& circle, const QList<QImage>& images) {
     auto drawInto = [&painter](const QRectF& box, const QImage& image) {
         const QSizeF drawn = QSizeF(image.size()).scaled(box.size(), Qt::IgnoreAspectRatio);
         painter.drawImage(QRectF(box.topLeft(), drawn), image);
@@ -31,6 +34,8 @@ void RoundCovers::paint(QPainter& painter, const QRect& circle, const QList<QIma
     }
 }
 
+}  // namespace
+
 QImage RoundCovers::draw(int pixelSide, qreal pixelRatio, const QList<QImage>& images,
                          const Style& style) {
     const int side = qMax(1, pixelSide);
@@ -45,7 +50,7 @@ QImage RoundCovers::draw(int pixelSide, qreal pixelRatio, const QList<QImage>& i
         round.addEllipse(circle);
         painter.setClipPath(round);
         painter.fillRect(circle, style.card);
-        paint(painter, circle, images);
+        paintCovers(painter, circle, images);
         if (style.bandHeight > 0) {
             painter.fillRect(
                 QRect(0, circle.center().y() - style.bandHeight / 2, side, style.bandHeight),

@@ -3,9 +3,6 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QRect>
-
-class QPainter;
 
 // Up to four covers in a circle: one whole, two or three as the first with the second cut
 // diagonally over its bottom-left half, four or more as a 2 x 2 grid.
@@ -21,8 +18,6 @@ public:
         bool operator==(const Style&) const = default;
     };
 
-    // The covers into `circle` (the caller clips).
-    static void paint(QPainter& painter, const QRect& circle, const QList<QImage>& images);
     // The whole round picture, `pixelSide` pixels square, transparent outside the circle.
     // Plain image work, so a worker draws it and the UI thread only copies it.
     static QImage draw(int pixelSide, qreal pixelRatio, const QList<QImage>& images,

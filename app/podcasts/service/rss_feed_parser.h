@@ -22,8 +22,8 @@ public:
     // and titles come with HTML character references decoded; descriptions stay HTML.
     static LoadedFeed parse(const QByteArray& body, const QString& feedUrl,
                             const QUrl& baseUrl = QUrl());
-    // The same feed read in up to `parts` parts on the thread pool, cut where items start:
-    // what parse() gives, or nothing when the feed cannot be cut so (a document type, a cut
+    // The same feed read in up to `parts` parts at once (Parallel::forChunks), cut where items
+    // start: what parse() gives, or nothing when the feed cannot be cut so (a document type, a cut
     // that falls inside a comment, channel elements after the items, a feed that is not
     // well-formed), and then parse() reads it in one pass.
     static std::optional<LoadedFeed> parseInParts(const QByteArray& body, const QString& feedUrl,
